@@ -1,0 +1,139 @@
+#include "net/NetWorkingEngine.h"
+
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+
+namespace {
+bool acceptedJsonType(const std::string& contentType) {
+    return contentType == "application/json" || contentType == "text/json" || contentType == "text/javascript" ||
+           contentType == "text/html" || contentType == "text/plain";
+}
+
+// The JSON reader takes objects and arrays only, as the platform's parser does
+// without its fragment option.
+bool parseJson(const std::string& body, Value& out) {
+    bool ok = false;
+    Value v = Value::parse(body, &ok);
+    if (!ok || !(v.isObject() || v.isArray())) return false;
+    out = std::move(v);
+    return true;
+}
+
+std::string dictionaryDump(const std::map<std::string, std::string>& fields) {
+    std::string s = "{";
+    for (auto& [k, v] : fields) s += "\n    " + k + " = " + v + ";";
+    return s + "\n}";
+}
+
+std::optional<std::string> storedToken() {
+    auto token = Defaults::standard().stringForKey(SessionKey::Token);
+    if (token && !token->empty()) Log::addSecret(*token);
+    return token;
+}
+}  // namespace
+
+std::shared_ptr<NetWorkingEngine> NetWorkingEngine::make(SuccessBlock success, FailBlock fail) {
+    return std::make_shared<NetWorkingEngine>(std::move(success), std::move(fail));
+}
+
+NetWorkingEngine::NetWorkingEngine(SuccessBlock success, FailBlock fail)
+    : successfulBlock(std::move(success)), failBlock(std::move(fail)) {}
+
+bool NetWorkingEngine::isServiceUrl(const std::string& url) {
+    std::string base = ServiceConfig::serviceBase();
+    if (!text::startsWith(url, base)) return false;
+    // "https://host/rest" must not match "https://host/restless".
+    if (url.size() == base.size()) return true;
+    char next = url[base.size()];
+    return next == '/' || next == '?' || next == '&';
+}
+
+void NetWorkingEngine::finish(const std::function<void()>& fn) {
+    if (done_) return;
+    done_ = true;
+    fn();
+}
+
+void NetWorkingEngine::getString(const std::string& url) {
+    std::string full = url;
+    if (isServiceUrl(url)) {
+        auto token = storedToken();
+        full += (url.find('?') == std::string::npos ? "?token=" : "&token=");
+        full += token ? *token : "(null)";
+    }
+    sentUrl_ = Url::escapeWhole(full);
+    HttpRequest req;
+    req.method = "GET";
+    req.url = sentUrl_;
+    auto self = shared_from_this();
+    manager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) {
+        if (!r.transportOk) {
+            NetError e{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error};
+            self->finish([&] { if (self->failBlock) self->failBlock(e); });
+            return;
+        }
+        if (r.status < 200 || r.status > 299) {
+            NetError e{(int)r.status, r.status, "Request failed: status " + std::to_string(r.status)};
+            self->finish([&] { if (self->failBlock) self->failBlock(e); });
+            return;
+        }
+        if (!acceptedJsonType(r.contentType)) {
+            NetError e{-1016, r.status, "Request failed: unacceptable content-type: " + r.contentType};
+            self->finish([&] { if (self->failBlock) self->failBlock(e); });
+            return;
+        }
+        Value v;
+        if (!parseJson(r.body, v)) {
+            NetError e{3840, r.status, "JSON text did not start with array or object."};
+            self->finish([&] { if (self->failBlock) self->failBlock(e); });
+            return;
+        }
+        self->finish([&] { if (self->successfulBlock) self->successfulBlock(v); });
+    });
+}
+
+void NetWorkingEngine::postGetData(const std::string& url, const std::map<std::string, std::string>& dic) {
+    sentUrl_ = Url::escapeWhole(url);
+    std::map<std::string, std::string> fields = dic;
+    bool toService = isServiceUrl(url);
+    auto token = toService ? storedToken() : std::nullopt;
+    Log::f("tokendic = %@", dictionaryDump(fields));
+    if (toService && fields.find("deviceToken") == fields.end()) {
+        if (token) fields["token"] = *token;
+        else fields.erase("token");
+    }
+    Log::f("%@", dictionaryDump(fields));
+    sentFields_ = fields;
+    HttpRequest req;
+    req.method = "POST";
+    req.url = sentUrl_;
+    for (auto& [k, v] : fields) req.form.emplace_back(k, v);  // ascending name order
+    auto self = shared_from_this();
+    postManager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) {
+        if (!r.transportOk) {
+            NetError e{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error};
+            self->finish([&] { if (self->failBlock) self->failBlock(e); });
+            return;
+        }
+        if (r.status < 200 || r.status > 299) {
+            NetError e{(int)r.status, r.status, "Request failed: status " + std::to_string(r.status)};
+            self->finish([&] { if (self->failBlock) self->failBlock(e); });
+            return;
+        }
+        Value v;
+        if (!parseJson(r.body, v)) v = Value();  // not JSON: the success callback gets nothing
+        self->finish([&] { if (self->successfulBlock) self->successfulBlock(v); });
+    });
+}
+
+void NetWorkingEngine::stopGetLoading() {
+    if (manager_) HttpClient::shared().cancel(manager_);
+}
+
+void NetWorkingEngine::stopingPostData() {
+    if (postManager_) HttpClient::shared().cancel(postManager_);
+}

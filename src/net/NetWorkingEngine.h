@@ -1,0 +1,65 @@
+#pragma once
+// The request wrapper: one object per request. A page formats the full URL,
+// makes a wrapper with a success and a failure callback, and sends exactly one
+// GET or one form POST through it. The wrapper adds the session token, escapes
+// the URL once, reads the answer and calls exactly one of the callbacks, once, on
+// the main thread. The HTTP client keeps the wrapper (and so its callbacks and
+// whatever they capture) alive until the answer has been handled.
+//
+//  GET: "token" is appended to the query ("?token=" or "&token=", the text
+//  "(null)" when no token is stored); the answer must be JSON (application/json,
+//  text/json, text/javascript, text/html or text/plain) with a 2xx status, else
+//  the failure callback gets the error.
+//  POST: a form; "token" is added unless the fields hold "deviceToken"; fields go
+//  in ascending name order; a 2xx answer reaches the success callback parsed, or
+//  as an absent value when the body is not JSON.
+//
+// The token goes only to the service's own base address: a request to any
+// other address (the payment gateway that the service names) carries none.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/Value.h"
+#include "http/HttpClient.h"
+
+struct NetError {
+    int code = 0;            // transport code, or the HTTP status for a refused status
+    long status = 0;         // HTTP status when there was an answer
+    std::string message;
+    std::string describe() const { return message; }
+};
+
+class NetWorkingEngine : public std::enable_shared_from_this<NetWorkingEngine> {
+public:
+    using SuccessBlock = std::function<void(const Value&)>;
+    using FailBlock = std::function<void(const NetError&)>;
+
+    // initWithSuccessfulBlock:failBlock:
+    static std::shared_ptr<NetWorkingEngine> make(SuccessBlock success, FailBlock fail);
+    NetWorkingEngine(SuccessBlock success, FailBlock fail);
+
+    void getString(const std::string& url);
+    void postGetData(const std::string& url, const std::map<std::string, std::string>& dic);
+    void stopGetLoading();
+    void stopingPostData();
+
+    SuccessBlock successfulBlock;
+    FailBlock failBlock;
+
+    // What the wrapper sent (for logs and tests): the escaped URL and the fields.
+    const std::string& sentUrl() const { return sentUrl_; }
+    const std::map<std::string, std::string>& sentFields() const { return sentFields_; }
+
+    // True when the URL is under the service base address (the token may go there).
+    static bool isServiceUrl(const std::string& url);
+
+private:
+    void finish(const std::function<void()>& fn);
+    HttpClient::RequestId manager_ = 0;
+    HttpClient::RequestId postManager_ = 0;
+    bool done_ = false;
+    std::string sentUrl_;
+    std::map<std::string, std::string> sentFields_;
+};

@@ -1,0 +1,270 @@
+#include "Format.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "Text.h"
+
+namespace {
+
+// Widths and precisions beyond this are typos, not layouts; keep them from allocating wildly.
+constexpr int kMaxWidth = 4096;
+
+enum class Length { None, Char, Short, Long };
+
+const FormatArg* argAt(const std::vector<FormatArg>& args, size_t index) {
+    return index < args.size() ? &args[index] : nullptr;
+}
+
+long long clampToLongLong(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775808.0) return LLONG_MAX;
+    if (d < -9223372036854775808.0) return LLONG_MIN;
+    return static_cast<long long>(d);
+}
+
+long long integerOf(const FormatArg* a) {
+    if (!a) return 0;
+    struct {
+        long long operator()(std::monostate) const { return 0; }
+        long long operator()(long long v) const { return v; }
+        long long operator()(double d) const { return clampToLongLong(d); }
+        long long operator()(const std::string& s) const { return leadingInteger(s); }
+        long long operator()(const Value& v) const { return v.longLongValue(); }
+    } visit;
+    return std::visit(visit, a->v);
+}
+
+double realOf(const FormatArg* a) {
+    if (!a) return 0;
+    struct {
+        double operator()(std::monostate) const { return 0; }
+        double operator()(long long v) const { return static_cast<double>(v); }
+        double operator()(double d) const { return d; }
+        double operator()(const std::string& s) const { return leadingDouble(s); }
+        double operator()(const Value& v) const { return v.doubleValue(); }
+    } visit;
+    return std::visit(visit, a->v);
+}
+
+// What "%@" prints for an argument.
+std::string objectOf(const FormatArg* a) {
+    if (!a) return "(null)";
+    struct {
+        std::string operator()(std::monostate) const { return "(null)"; }
+        std::string operator()(long long v) const { return std::to_string(v); }
+        std::string operator()(double d) const { return shortestNumberText(d); }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const Value& v) const { return v.describe(); }
+    } visit;
+    return std::visit(visit, a->v);
+}
+
+void appendUtf8(std::string& out, long long cp) {
+    if (cp <= 0) return;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Pads a text conversion to its width, counting UTF-16 units as the platform does.
+void appendPadded(std::string& out, const std::string& s, int width, bool left) {
+    const size_t len = width > 0 ? text::length(s) : 0;
+    const size_t pad = width > 0 && static_cast<size_t>(width) > len ? static_cast<size_t>(width) - len : 0;
+    if (!left) out.append(pad, ' ');
+    out += s;
+    if (left) out.append(pad, ' ');
+}
+
+template <typename T>
+void appendPrintf(std::string& out, const std::string& spec, T value) {
+    char buf[512];
+    const int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof buf) {
+        out.append(buf, static_cast<size_t>(n));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    big.resize(static_cast<size_t>(n));
+    out += big;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int readNumber(std::string_view p, size_t& i) {
+    long long v = 0;
+    while (i < p.size() && isDigit(p[i])) {
+        if (v <= kMaxWidth) v = v * 10 + (p[i] - '0');
+        ++i;
+    }
+    return static_cast<int>(v > kMaxWidth ? kMaxWidth : v);
+}
+
+}  // namespace
+
+std::string formatv(std::string_view p, const std::vector<FormatArg>& args) {
+    std::string out;
+    out.reserve(p.size() + 16 * args.size());
+    size_t next = 0;  // next argument in order
+    size_t i = 0;
+    while (i < p.size()) {
+        const size_t pct = p.find('%', i);
+        if (pct == std::string_view::npos) {
+            out.append(p.substr(i));
+            break;
+        }
+        out.append(p.substr(i, pct - i));
+        size_t j = pct + 1;
+        if (j < p.size() && p[j] == '%') {
+            out += '%';
+            i = j + 1;
+            continue;
+        }
+
+        // %n$ picks an argument by position.
+        size_t argIndex = SIZE_MAX;
+        {
+            size_t k = j;
+            while (k < p.size() && isDigit(p[k])) ++k;
+            if (k > j && k < p.size() && p[k] == '$') {
+                size_t pos = j;
+                const int n = readNumber(p, pos);
+                if (n > 0) argIndex = static_cast<size_t>(n - 1);
+                j = k + 1;
+            }
+        }
+        auto takeArg = [&]() -> const FormatArg* {
+            if (argIndex != SIZE_MAX) return argAt(args, argIndex);
+            return argAt(args, next++);
+        };
+
+        std::string flags;
+        bool left = false;
+        while (j < p.size() && (p[j] == '-' || p[j] == '+' || p[j] == ' ' || p[j] == '#' || p[j] == '0' || p[j] == '\'')) {
+            if (p[j] == '-') left = true;
+            if (p[j] != '\'' && flags.find(p[j]) == std::string::npos) flags += p[j];
+            ++j;
+        }
+        int width = -1;
+        if (j < p.size() && p[j] == '*') {
+            long long w = integerOf(argAt(args, next++));
+            if (w < 0) {
+                left = true;
+                if (flags.find('-') == std::string::npos) flags += '-';
+                w = w == LLONG_MIN ? kMaxWidth : -w;
+            }
+            width = static_cast<int>(w > kMaxWidth ? kMaxWidth : w);
+            ++j;
+        } else if (j < p.size() && isDigit(p[j])) {
+            width = readNumber(p, j);
+        }
+        int precision = -1;
+        if (j < p.size() && p[j] == '.') {
+            ++j;
+            if (j < p.size() && p[j] == '*') {
+                const long long pr = integerOf(argAt(args, next++));
+                precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxWidth ? kMaxWidth : pr);
+                ++j;
+            } else {
+                precision = readNumber(p, j);
+            }
+        }
+        Length length = Length::None;
+        while (j < p.size()) {
+            const char c = p[j];
+            if (c == 'h') {
+                length = length == Length::Short ? Length::Char : Length::Short;
+            } else if (c == 'l' || c == 'q' || c == 'L' || c == 'z' || c == 't' || c == 'j') {
+                length = Length::Long;
+            } else {
+                break;
+            }
+            ++j;
+        }
+        if (j >= p.size()) {
+            // An unfinished conversion prints as written.
+            out.append(p.substr(pct));
+            break;
+        }
+        const char conv = p[j];
+        i = j + 1;
+
+        std::string spec = "%" + flags;
+        if (width >= 0) spec += std::to_string(width);
+        if (precision >= 0) spec += "." + std::to_string(precision);
+
+        switch (conv) {
+            case 'd':
+            case 'i': {
+                long long v = integerOf(takeArg());
+                if (length == Length::Short) v = static_cast<short>(v);
+                if (length == Length::Char) v = static_cast<signed char>(v);
+                appendPrintf(out, spec + "lld", v);
+                break;
+            }
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o': {
+                const long long v = integerOf(takeArg());
+                unsigned long long u = static_cast<unsigned long long>(v);
+                if (length == Length::None) u = static_cast<unsigned int>(u);
+                if (length == Length::Short) u = static_cast<unsigned short>(u);
+                if (length == Length::Char) u = static_cast<unsigned char>(u);
+                appendPrintf(out, spec + "ll" + conv, u);
+                break;
+            }
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
+                appendPrintf(out, spec + conv, realOf(takeArg()));
+                break;
+            case 'p': {
+                const auto u = static_cast<unsigned long long>(integerOf(takeArg()));
+                appendPrintf(out, "%#" + spec.substr(1) + "llx", u);
+                break;
+            }
+            case '@':
+            case 's':
+            case 'S': {
+                std::string s = objectOf(takeArg());
+                if (precision >= 0) s = text::substringTo(s, static_cast<size_t>(precision));
+                appendPadded(out, s, width, left);
+                break;
+            }
+            case 'c':
+            case 'C': {
+                std::string s;
+                appendUtf8(s, integerOf(takeArg()));
+                appendPadded(out, s, width, left);
+                break;
+            }
+            default:
+                // Not a conversion we know: keep the text as written.
+                out.append(p.substr(pct, i - pct));
+                break;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// format() takes the format strings of the pages as written:
+// %@ (describe() of a Value, a text as it is), %d %i %ld %lld %u %lu (integers),
+// %f %.Nf %.f %g (reals, rounded as printf rounds), %s, %x, %c, %% and widths/flags.
+// A Value passed to a numeric conversion is coerced (longLongValue/doubleValue), a text
+// reads its leading number; a missing argument prints "(null)" for %@ and 0 for numbers.
+// Numbers are rounded by printf itself; %@ of a number prints its shortest text.
+// Positional arguments ("%2$@") and '*' widths work as in printf.
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Value.h"
+
+struct FormatArg {
+    std::variant<std::monostate, long long, double, std::string, Value> v;
+    FormatArg(int i) : v((long long)i) {}
+    FormatArg(long i) : v((long long)i) {}
+    FormatArg(long long i) : v(i) {}
+    FormatArg(unsigned i) : v((long long)i) {}
+    FormatArg(unsigned long i) : v((long long)i) {}
+    FormatArg(unsigned long long i) : v((long long)i) {}
+    FormatArg(bool b) : v((long long)b) {}
+    FormatArg(float d) : v((double)d) {}
+    FormatArg(double d) : v(d) {}
+    // A null C string is nil: "%@" prints "(null)".
+    FormatArg(const char* s) : v(s ? decltype(v)(std::string(s)) : decltype(v)()) {}
+    FormatArg(std::string s) : v(std::move(s)) {}
+    FormatArg(std::string_view s) : v(std::string(s)) {}
+    FormatArg(Value val) : v(std::move(val)) {}
+};
+
+std::string formatv(std::string_view pattern, const std::vector<FormatArg>& args);
+
+template <typename... Args>
+std::string format(std::string_view pattern, Args&&... args) {
+    return formatv(pattern, std::vector<FormatArg>{FormatArg(std::forward<Args>(args))...});
+}

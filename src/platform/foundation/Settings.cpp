@@ -1,0 +1,96 @@
+#include "Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+namespace Settings {
+namespace {
+
+struct Store {
+    std::mutex mutex;
+    std::map<std::string, std::string> overrides;
+    std::map<std::string, std::string> file;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string envName(const std::string& key) {
+    std::string out = "LENDCLIENT_";
+    for (unsigned char c : key) {
+        if (c == '.' || c == '-') out += '_';
+        else out += static_cast<char>(std::toupper(c));
+    }
+    return out;
+}
+
+std::optional<std::string> get(const std::string& key) {
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (auto it = s.overrides.find(key); it != s.overrides.end()) return it->second;
+    // An empty variable counts as unset: "VAR= cmd" is how a shell clears one.
+    if (const char* env = std::getenv(envName(key).c_str()); env && *env) return std::string(env);
+    if (auto it = s.file.find(key); it != s.file.end()) return it->second;
+    return std::nullopt;
+}
+
+std::string get(const std::string& key, const std::string& fallback) { return get(key).value_or(fallback); }
+
+void set(const std::string& key, const std::string& value) {
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.overrides[key] = value;
+}
+
+void unset(const std::string& key) {
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.overrides.erase(key);
+}
+
+void clearOverrides() {
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.overrides.clear();
+}
+
+bool loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::map<std::string, std::string> read;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string t = trimmed(line);
+        if (t.empty() || t[0] == '#') continue;
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = trimmed(t.substr(0, eq));
+        if (key.empty()) continue;
+        read[key] = trimmed(t.substr(eq + 1));
+    }
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto& [k, v] : read) s.file[k] = v;
+    return true;
+}
+
+void clearLoaded() {
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.file.clear();
+}
+
+}  // namespace Settings

@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers in the platform's terms: lengths and indexes count UTF-16 units,
+// as the phone's strings do (a Chinese character is 1 unit, an emoji 2). Every cut is
+// clamped, so short and empty texts are safe. A position that falls inside an emoji's
+// surrogate pair counts as the start of that emoji, so a cut never splits a character
+// and substringTo(s, k) + substringFrom(s, k) is always s. Bytes that are not UTF-8
+// count as one unit each.
+// As on the phone, an empty needle is never found: contains/startsWith/endsWith with
+// "" are false; split with an empty separator gives the whole text as one part.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+size_t length(std::string_view s);                                  // UTF-16 units
+std::string substring(std::string_view s, size_t from, size_t len = std::string::npos);
+std::string substringFrom(std::string_view s, size_t from);
+std::string substringTo(std::string_view s, size_t to);
+std::string lastChars(std::string_view s, size_t n);                // whole text when shorter
+std::string replaceRange(std::string_view s, size_t from, size_t len, std::string_view with);
+std::string trim(std::string_view s);                               // blanks and newlines
+std::vector<std::string> split(std::string_view s, std::string_view sep);  // like componentsSeparatedByString
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
+bool contains(std::string_view s, std::string_view part);
+bool startsWith(std::string_view s, std::string_view prefix);
+bool endsWith(std::string_view s, std::string_view suffix);
+std::u16string toUtf16(std::string_view s);
+std::string fromUtf16(std::u16string_view s);
+}  // namespace text

@@ -1,0 +1,748 @@
+#include "Value.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const Value& absentValue() {
+    static const Value v;
+    return v;
+}
+const Value::Elements& noElements() {
+    static const Value::Elements e;
+    return e;
+}
+const Value::Members& noMembers() {
+    static const Value::Members m;
+    return m;
+}
+const std::string& noString() {
+    static const std::string s;
+    return s;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t skipBlanks(std::string_view t, size_t i = 0) {
+    while (i < t.size() && isBlank(t[i])) ++i;
+    return i;
+}
+
+// Real -> integer conversions truncate toward zero and clamp; NaN reads as 0.
+long long clampToLongLong(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775808.0) return LLONG_MAX;
+    if (d < -9223372036854775808.0) return LLONG_MIN;
+    return static_cast<long long>(d);
+}
+int clampToInt(long long v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+int clampToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 2147483648.0) return INT_MAX;
+    if (d <= -2147483649.0) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+// Later duplicates win but keep the place of the first occurrence.
+void dedupeMembers(Value::Members& m) {
+    const size_t n = m.size();
+    if (n < 2) return;
+    bool duplicate = false;
+    if (n <= 32) {
+        for (size_t j = 1; j < n && !duplicate; ++j) {
+            const std::string& kj = m[j].first;
+            for (size_t i = 0; i < j; ++i) {
+                if (m[i].first.size() == kj.size() && m[i].first == kj) {
+                    duplicate = true;
+                    break;
+                }
+            }
+        }
+    } else {
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(n);
+        for (const auto& member : m) {
+            if (!seen.insert(member.first).second) {
+                duplicate = true;
+                break;
+            }
+        }
+    }
+    if (!duplicate) return;
+    Value::Members out;
+    out.reserve(n);
+    std::unordered_map<std::string, size_t> where;
+    for (auto& member : m) {
+        auto [it, inserted] = where.try_emplace(member.first, out.size());
+        if (inserted)
+            out.push_back(std::move(member));
+        else
+            out[it->second].second = std::move(member.second);
+    }
+    m = std::move(out);
+}
+
+// Decodes one UTF-8 character at s[i]; returns its length, 0 when the bytes there are not valid UTF-8.
+size_t validUtf8At(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t len;
+    unsigned cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+void appendJsonString(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    size_t i = 0;
+    while (i < s.size()) {
+        // Copy runs of plain characters in one go.
+        size_t run = i;
+        while (run < s.size()) {
+            const auto c = static_cast<unsigned char>(s[run]);
+            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+            ++run;
+        }
+        out.append(s.data() + i, run - i);
+        i = run;
+        if (i >= s.size()) break;
+        const auto c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+            case '"': out += "\\\""; ++i; continue;
+            case '\\': out += "\\\\"; ++i; continue;
+            case '\b': out += "\\b"; ++i; continue;
+            case '\f': out += "\\f"; ++i; continue;
+            case '\n': out += "\\n"; ++i; continue;
+            case '\r': out += "\\r"; ++i; continue;
+            case '\t': out += "\\t"; ++i; continue;
+            default: break;
+        }
+        if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            ++i;
+            continue;
+        }
+        const size_t len = validUtf8At(s, i);
+        if (len == 0) {
+            // A text built from bad bytes still serialises as valid JSON.
+            out += "\\ufffd";
+            ++i;
+        } else {
+            out.append(s.data() + i, len);
+            i += len;
+        }
+    }
+    out += '"';
+}
+
+void appendInteger(std::string& out, long long v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendNewline(std::string& out, int indent) {
+    out += '\n';
+    out.append(static_cast<size_t>(indent), ' ');
+}
+
+// Texts in the platform's container descriptions are quoted unless they are plain words.
+bool needsQuotes(std::string_view s) {
+    if (s.empty()) return true;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) && u < 0x80) && c != '_' && c != '.' && c != '$' && c != '/' && c != ':') return true;
+    }
+    return false;
+}
+
+void appendDescribedText(std::string& out, std::string_view s) {
+    if (!needsQuotes(s)) {
+        out += s;
+        return;
+    }
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+// ---- construction ----
+
+Value::Value(std::nullptr_t) : type_(Type::Null) {}
+Value::Value(bool b) : type_(Type::Bool), b_(b) {}
+Value::Value(int i) : type_(Type::Integer), i_(i) {}
+Value::Value(long i) : type_(Type::Integer), i_(i) {}
+Value::Value(long long i) : type_(Type::Integer), i_(i) {}
+Value::Value(unsigned i) : type_(Type::Integer), i_(i) {}
+Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+Value::Value(unsigned long long i) {
+    // Beyond the integer range a number is kept as a real, as the JSON reader does.
+    if (i <= static_cast<unsigned long long>(LLONG_MAX)) {
+        type_ = Type::Integer;
+        i_ = static_cast<long long>(i);
+    } else {
+        type_ = Type::Real;
+        d_ = static_cast<double>(i);
+    }
+}
+Value::Value(double d) : type_(Type::Real), d_(d) {}
+Value::Value(const char* s) {
+    if (s) {
+        type_ = Type::String;
+        s_ = std::make_shared<const std::string>(s);
+    }
+}
+Value::Value(std::string s) : type_(Type::String), s_(std::make_shared<const std::string>(std::move(s))) {}
+Value::Value(std::string_view s) : type_(Type::String), s_(std::make_shared<const std::string>(s)) {}
+
+Value Value::array(Elements items) {
+    Value v;
+    v.type_ = Type::Array;
+    v.a_ = std::make_shared<Elements>(std::move(items));
+    return v;
+}
+
+Value Value::object(Members members) {
+    dedupeMembers(members);
+    Value v;
+    v.type_ = Type::Object;
+    v.o_ = std::make_shared<Members>(std::move(members));
+    return v;
+}
+
+Value Value::object(std::initializer_list<std::pair<std::string, Value>> members) {
+    return object(Members(members));
+}
+
+// ---- lookups ----
+
+const Value& Value::operator[](std::string_view key) const {
+    if (type_ != Type::Object) return absentValue();
+    for (const auto& m : *o_)
+        if (m.first == key) return m.second;
+    return absentValue();
+}
+
+const Value& Value::operator[](size_t index) const {
+    if (type_ != Type::Array || index >= a_->size()) return absentValue();
+    return (*a_)[index];
+}
+
+const Value& Value::operator[](int index) const {
+    if (index < 0) return absentValue();
+    return (*this)[static_cast<size_t>(index)];
+}
+
+bool Value::has(std::string_view key) const {
+    if (type_ != Type::Object) return false;
+    for (const auto& m : *o_)
+        if (m.first == key) return true;
+    return false;
+}
+
+size_t Value::size() const {
+    if (type_ == Type::Array) return a_->size();
+    if (type_ == Type::Object) return o_->size();
+    return 0;
+}
+
+const Value::Elements& Value::elements() const { return type_ == Type::Array ? *a_ : noElements(); }
+const Value::Members& Value::members() const { return type_ == Type::Object ? *o_ : noMembers(); }
+const std::string& Value::rawString() const { return type_ == Type::String ? *s_ : noString(); }
+
+// ---- building ----
+
+void Value::detach() {
+    if (a_ && a_.use_count() > 1) a_ = std::make_shared<Elements>(*a_);
+    if (o_ && o_.use_count() > 1) o_ = std::make_shared<Members>(*o_);
+}
+
+Value& Value::set(std::string_view key, Value v) {
+    if (type_ != Type::Object) *this = object();
+    detach();
+    auto it = std::find_if(o_->begin(), o_->end(), [&](const auto& m) { return m.first == key; });
+    if (v.isAbsent()) {
+        // Like setValue:nil forKey:, setting nothing removes the key.
+        if (it != o_->end()) o_->erase(it);
+    } else if (it != o_->end()) {
+        it->second = std::move(v);
+    } else {
+        o_->emplace_back(std::string(key), std::move(v));
+    }
+    return *this;
+}
+
+Value& Value::append(Value v) {
+    if (type_ != Type::Array) *this = array();
+    detach();
+    // An array never holds nothing; appending an absent value is ignored.
+    if (!v.isAbsent()) a_->push_back(std::move(v));
+    return *this;
+}
+
+void Value::remove(std::string_view key) {
+    if (type_ != Type::Object) return;
+    detach();
+    auto it = std::find_if(o_->begin(), o_->end(), [&](const auto& m) { return m.first == key; });
+    if (it != o_->end()) o_->erase(it);
+}
+
+// ---- coercions ----
+
+long long Value::longLongValue() const {
+    switch (type_) {
+        case Type::Bool: return b_ ? 1 : 0;
+        case Type::Integer: return i_;
+        case Type::Real: return clampToLongLong(d_);
+        case Type::String: return leadingInteger(*s_);
+        default: return 0;
+    }
+}
+
+int Value::intValue() const {
+    switch (type_) {
+        case Type::Bool: return b_ ? 1 : 0;
+        case Type::Integer: return clampToInt(i_);
+        case Type::Real: return clampToInt(d_);
+        case Type::String: return clampToInt(leadingInteger(*s_));
+        default: return 0;
+    }
+}
+
+double Value::doubleValue() const {
+    switch (type_) {
+        case Type::Bool: return b_ ? 1 : 0;
+        case Type::Integer: return static_cast<double>(i_);
+        case Type::Real: return d_;
+        case Type::String: return leadingDouble(*s_);
+        default: return 0;
+    }
+}
+
+float Value::floatValue() const {
+    const double d = doubleValue();
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+bool Value::boolValue() const {
+    switch (type_) {
+        case Type::Bool: return b_;
+        case Type::Integer: return i_ != 0;
+        case Type::Real: return d_ != 0 && !std::isnan(d_);
+        case Type::String: {
+            // The platform's rule: blanks, one sign, any zeros, then Y/y/T/t or a digit 1-9.
+            std::string_view t = *s_;
+            size_t i = skipBlanks(t);
+            if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+            while (i < t.size() && t[i] == '0') ++i;
+            if (i >= t.size()) return false;
+            const char c = t[i];
+            return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+        }
+        default: return false;
+    }
+}
+
+std::string Value::stringValue() const {
+    switch (type_) {
+        case Type::String: return *s_;
+        case Type::Bool:
+        case Type::Integer:
+        case Type::Real: return describe();
+        default: return std::string();
+    }
+}
+
+// ---- description ----
+
+namespace {
+void describeInto(std::string& out, const Value& v, int indent) {
+    switch (v.type()) {
+        case Value::Type::Array: {
+            out += '(';
+            bool first = true;
+            for (const auto& e : v.elements()) {
+                if (!first) out += ',';
+                first = false;
+                appendNewline(out, indent + 4);
+                describeInto(out, e, indent + 4);
+            }
+            appendNewline(out, indent);
+            out += ')';
+            break;
+        }
+        case Value::Type::Object: {
+            out += '{';
+            for (const auto& m : v.members()) {
+                appendNewline(out, indent + 4);
+                appendDescribedText(out, m.first);
+                out += " = ";
+                describeInto(out, m.second, indent + 4);
+                out += ';';
+            }
+            appendNewline(out, indent);
+            out += '}';
+            break;
+        }
+        case Value::Type::String:
+            // Inside a container texts are quoted when they are not plain words.
+            appendDescribedText(out, v.rawString());
+            break;
+        default: out += v.describe(); break;
+    }
+}
+}  // namespace
+
+std::string Value::describe() const {
+    switch (type_) {
+        case Type::Absent: return "(null)";
+        case Type::Null: return "<null>";
+        case Type::Bool: return b_ ? "1" : "0";
+        case Type::Integer: return std::to_string(i_);
+        case Type::Real: return shortestNumberText(d_);
+        case Type::String: return *s_;
+        case Type::Array:
+        case Type::Object: {
+            std::string out;
+            describeInto(out, *this, 0);
+            return out;
+        }
+    }
+    return std::string();
+}
+
+// ---- JSON out ----
+
+namespace {
+void toJsonInto(std::string& out, const Value& v, bool pretty, int indent) {
+    switch (v.type()) {
+        case Value::Type::Absent:
+        case Value::Type::Null: out += "null"; break;
+        case Value::Type::Bool: out += v.rawBool() ? "true" : "false"; break;
+        case Value::Type::Integer: appendInteger(out, v.rawInteger()); break;
+        case Value::Type::Real: {
+            const double d = v.rawReal();
+            if (!std::isfinite(d)) {
+                out += "null";
+                break;
+            }
+            const std::string t = shortestNumberText(d);
+            out += t;
+            // Keep a real a real when it is read back.
+            if (t.find_first_of(".eE") == std::string::npos) out += ".0";
+            break;
+        }
+        case Value::Type::String: appendJsonString(out, v.rawString()); break;
+        case Value::Type::Array: {
+            out += '[';
+            const auto& items = v.elements();
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i) out += ',';
+                if (pretty) appendNewline(out, indent + 2);
+                toJsonInto(out, items[i], pretty, indent + 2);
+            }
+            if (pretty && !items.empty()) appendNewline(out, indent);
+            out += ']';
+            break;
+        }
+        case Value::Type::Object: {
+            out += '{';
+            const auto& members = v.members();
+            for (size_t i = 0; i < members.size(); ++i) {
+                if (i) out += ',';
+                if (pretty) appendNewline(out, indent + 2);
+                appendJsonString(out, members[i].first);
+                out += pretty ? " : " : ":";
+                toJsonInto(out, members[i].second, pretty, indent + 2);
+            }
+            if (pretty && !members.empty()) appendNewline(out, indent);
+            out += '}';
+            break;
+        }
+    }
+}
+}  // namespace
+
+std::string Value::toJson(bool pretty) const {
+    std::string out;
+    toJsonInto(out, *this, pretty, 0);
+    return out;
+}
+
+// ---- JSON in ----
+
+// Builds Values straight from the reader's events. Open containers keep their pending
+// children on one shared stack, so each container is allocated once at its final size.
+class ValueBuilder {
+public:
+    using json = nlohmann::json;
+    // Deeper input is refused: the nesting would make destruction and printing recurse too far.
+    static constexpr size_t kMaxDepth = 512;
+
+    Value result;
+
+    bool null() { return add(Value(nullptr)); }
+    bool boolean(bool b) { return add(Value(b)); }
+    bool number_integer(json::number_integer_t v) { return add(Value(static_cast<long long>(v))); }
+    bool number_unsigned(json::number_unsigned_t v) { return add(Value(static_cast<unsigned long long>(v))); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return add(Value(static_cast<double>(v))); }
+    bool string(json::string_t& s) { return add(Value(std::move(s))); }
+    bool binary(json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return open(true); }
+    bool key(json::string_t& k) {
+        keys_.push_back(std::move(k));
+        return true;
+    }
+    bool end_object() {
+        const Frame f = frames_.back();
+        frames_.pop_back();
+        const size_t n = values_.size() - f.firstValue;
+        Value::Members members;
+        members.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            members.emplace_back(std::move(keys_[f.firstKey + i]), std::move(values_[f.firstValue + i]));
+        values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue), values_.end());
+        keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(f.firstKey), keys_.end());
+        dedupeMembers(members);
+        Value v;
+        v.type_ = Value::Type::Object;
+        v.o_ = std::make_shared<Value::Members>(std::move(members));
+        return add(std::move(v));
+    }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_array() {
+        const Frame f = frames_.back();
+        frames_.pop_back();
+        Value v;
+        v.type_ = Value::Type::Array;
+        v.a_ = std::make_shared<Value::Elements>(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue)),
+                                                 std::make_move_iterator(values_.end()));
+        values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue), values_.end());
+        return add(std::move(v));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+
+    void reserve(size_t textSize) { values_.reserve(std::min<size_t>(textSize / 8 + 16, 4096)); }
+
+private:
+    struct Frame {
+        size_t firstValue;
+        size_t firstKey;
+    };
+    std::vector<Value> values_;
+    std::vector<std::string> keys_;
+    std::vector<Frame> frames_;
+
+    bool open(bool object) {
+        if (frames_.size() >= kMaxDepth) return false;
+        frames_.push_back({values_.size(), keys_.size()});
+        return true;
+    }
+    bool add(Value&& v) {
+        if (frames_.empty())
+            result = std::move(v);
+        else
+            values_.push_back(std::move(v));
+        return true;
+    }
+};
+
+Value Value::parse(std::string_view text, bool* ok) {
+    ValueBuilder builder;
+    builder.reserve(text.size());
+    bool good = false;
+    try {
+        good = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+    } catch (...) {
+        good = false;
+    }
+    if (ok) *ok = good;
+    if (!good) return Value();
+    return std::move(builder.result);
+}
+
+bool Value::operator==(const Value& other) const {
+    const bool numeric = (type_ == Type::Integer || type_ == Type::Real);
+    const bool otherNumeric = (other.type_ == Type::Integer || other.type_ == Type::Real);
+    if (numeric && otherNumeric && type_ != other.type_) {
+        // 12 and 12.0 are the same number.
+        const long long i = type_ == Type::Integer ? i_ : other.i_;
+        const double d = type_ == Type::Real ? d_ : other.d_;
+        if (!std::isfinite(d) || d != std::trunc(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+            return false;
+        return static_cast<long long>(d) == i;
+    }
+    if (type_ != other.type_) return false;
+    switch (type_) {
+        case Type::Absent:
+        case Type::Null: return true;
+        case Type::Bool: return b_ == other.b_;
+        case Type::Integer: return i_ == other.i_;
+        case Type::Real: return d_ == other.d_;
+        case Type::String: return s_ == other.s_ || *s_ == *other.s_;
+        case Type::Array: return a_ == other.a_ || *a_ == *other.a_;
+        case Type::Object: {
+            if (o_ == other.o_) return true;
+            if (o_->size() != other.o_->size()) return false;
+            // Members compare as a dictionary: order does not matter.
+            for (size_t k = 0; k < o_->size(); ++k) {
+                const auto& m = (*o_)[k];
+                const auto& om = (*other.o_)[k];
+                if (m.first == om.first) {
+                    if (m.second != om.second) return false;
+                } else {
+                    if (!other.has(m.first) || other[m.first] != m.second) return false;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- leading numbers ----
+
+long long leadingInteger(std::string_view t) {
+    size_t i = skipBlanks(t);
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    // Accumulate as a negative number so LLONG_MIN fits; saturate on overflow.
+    long long v = 0;
+    bool overflow = false;
+    for (; i < t.size() && isDigit(t[i]); ++i) {
+        const int digit = t[i] - '0';
+        if (!overflow) {
+            if (v < (LLONG_MIN + digit) / 10) {
+                overflow = true;
+            } else {
+                v = v * 10 - digit;
+            }
+        }
+    }
+    if (overflow) return negative ? LLONG_MIN : LLONG_MAX;
+    if (negative) return v;
+    return v == LLONG_MIN ? LLONG_MAX : -v;
+}
+
+double leadingDouble(std::string_view t) {
+    size_t i = skipBlanks(t);
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    const size_t start = i;
+    size_t intDigits = 0, firstNonZero = std::string_view::npos;
+    while (i < t.size() && isDigit(t[i])) {
+        if (t[i] != '0' && firstNonZero == std::string_view::npos) firstNonZero = i;
+        ++i;
+        ++intDigits;
+    }
+    size_t fracDigits = 0;
+    size_t fracLeadingZeros = 0;
+    bool fracNonZero = false;
+    if (i < t.size() && t[i] == '.') {
+        size_t j = i + 1;
+        while (j < t.size() && isDigit(t[j])) {
+            if (t[j] != '0') fracNonZero = true;
+            if (!fracNonZero) ++fracLeadingZeros;
+            ++j;
+            ++fracDigits;
+        }
+        if (intDigits + fracDigits > 0) i = j;
+    }
+    if (intDigits + fracDigits == 0) return 0;
+    long long exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        bool expNegative = false;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
+            expNegative = t[j] == '-';
+            ++j;
+        }
+        if (j < t.size() && isDigit(t[j])) {
+            while (j < t.size() && isDigit(t[j])) {
+                if (exponent < 100000) exponent = exponent * 10 + (t[j] - '0');
+                ++j;
+            }
+            if (expNegative) exponent = -exponent;
+            i = j;
+        }
+    }
+    double d = 0;
+    auto r = std::from_chars(t.data() + start, t.data() + i, d, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too big reads as infinity, too small as zero.
+        long long magnitude;
+        if (firstNonZero != std::string_view::npos)
+            magnitude = static_cast<long long>(start + intDigits - firstNonZero) - 1 + exponent;
+        else if (fracNonZero)
+            magnitude = -static_cast<long long>(fracLeadingZeros) - 1 + exponent;
+        else
+            magnitude = 0;
+        d = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (r.ec != std::errc()) {
+        d = 0;
+    }
+    return negative ? -d : d;
+}
+
+std::string shortestNumberText(double d) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    if (r.ec != std::errc()) return std::string();
+    return std::string(buf, r.ptr);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Value is the app's view of a JSON answer, read the way the phone platform reads
+// its parsed objects: reading a key of something that is not an object, an index
+// out of range or a missing key gives an absent value, never an exception; the
+// coercions turn texts and numbers into each other leniently and read absent and
+// null as nil (0, false, empty). Arrays and objects share their storage between
+// copies and copy on write, so passing records around is cheap.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class Value {
+public:
+    enum class Type { Absent, Null, Bool, Integer, Real, String, Array, Object };
+    using Members = std::vector<std::pair<std::string, Value>>;
+    using Elements = std::vector<Value>;
+
+    Value() = default;  // absent
+    Value(std::nullptr_t);  // JSON null
+    Value(bool b);
+    Value(int i);
+    Value(long i);
+    Value(long long i);
+    Value(unsigned i);
+    Value(unsigned long i);
+    Value(unsigned long long i);
+    Value(double d);
+    Value(const char* s);
+    Value(std::string s);
+    Value(std::string_view s);
+
+    static Value null() { return Value(nullptr); }
+    static Value array(Elements items = {});
+    static Value object(Members members = {});
+    // object({{"rcd", "R0001"}, {"rmg", "ok"}})
+    static Value object(std::initializer_list<std::pair<std::string, Value>> members);
+
+    Type type() const { return type_; }
+    bool isAbsent() const { return type_ == Type::Absent; }
+    bool isNull() const { return type_ == Type::Null; }
+    bool isNil() const { return type_ == Type::Absent || type_ == Type::Null; }  // nil or NSNull
+    bool isBool() const { return type_ == Type::Bool; }
+    bool isNumber() const { return type_ == Type::Bool || type_ == Type::Integer || type_ == Type::Real; }
+    bool isInteger() const { return type_ == Type::Integer; }
+    bool isString() const { return type_ == Type::String; }
+    bool isArray() const { return type_ == Type::Array; }
+    bool isObject() const { return type_ == Type::Object; }
+    explicit operator bool() const { return !isAbsent(); }
+
+    // Lookups: absent when not an object / array or out of range.
+    const Value& operator[](std::string_view key) const;
+    const Value& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
+    const Value& operator[](const std::string& key) const { return (*this)[std::string_view(key)]; }
+    const Value& operator[](size_t index) const;
+    const Value& operator[](int index) const;
+    bool has(std::string_view key) const;  // present, possibly null
+    size_t size() const;                   // elements of an array, members of an object, else 0
+    bool empty() const { return size() == 0; }
+    const Elements& elements() const;      // empty list unless an array
+    const Members& members() const;        // empty list unless an object (in received order)
+
+    // Building.
+    Value& set(std::string_view key, Value v);  // turns an absent/null value into an object
+    Value& append(Value v);                     // turns an absent/null value into an array
+    void remove(std::string_view key);
+
+    // Coercions as the phone's objects answer them. Texts read their leading number
+    // (" 7" -> 7, "12abc" -> 12, "abc" -> 0, "12.9" -> 12 as integer); absent and null give 0.
+    int intValue() const;
+    long long longLongValue() const;
+    long long integerValue() const { return longLongValue(); }
+    double doubleValue() const;
+    float floatValue() const;
+    bool boolValue() const;
+    // Text: a string as it is, a number as describe(), absent/null/containers as "".
+    std::string stringValue() const;
+    // What "%@" prints: "(null)" for absent, "<null>" for null, the shortest
+    // round-trip text for a number, the text itself for a string, and the platform's
+    // description for arrays and objects.
+    std::string describe() const;
+
+    // JSON. parse() gives absent when the text is not JSON (ok set to false).
+    static Value parse(std::string_view text, bool* ok = nullptr);
+    std::string toJson(bool pretty = false) const;
+
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
+
+    // Raw access for callers that already checked the type.
+    bool rawBool() const { return b_; }
+    long long rawInteger() const { return i_; }
+    double rawReal() const { return d_; }
+    const std::string& rawString() const;
+
+private:
+    struct Text;
+    Type type_ = Type::Absent;
+    bool b_ = false;
+    long long i_ = 0;
+    double d_ = 0;
+    std::shared_ptr<const std::string> s_;
+    std::shared_ptr<Elements> a_;
+    std::shared_ptr<Members> o_;
+    void detach();
+    friend class ValueBuilder;
+};
+
+// Leading-number readers shared with the text helpers.
+long long leadingInteger(std::string_view text);
+double leadingDouble(std::string_view text);
+// Shortest text that reads back as the same double ("0.1", "12", "1e+30").
+std::string shortestNumberText(double d);

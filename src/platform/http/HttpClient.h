@@ -1,0 +1,71 @@
+#pragma once
+// The HTTP client: libcurl's multi interface driven from the main run loop (it
+// is a RunLoopSource), so no thread is started and every completion is delivered
+// on the main thread. GET, form POST, a one-part multipart upload and cancel.
+// TLS verification is on; redirects are not followed (a 302 is reported as
+// such). The time limit defaults to 60 s (setDefaultTimeout; whoever reads the
+// "http.timeout" setting feeds it in), a request may set its own.
+//
+// Promises: every completion is called exactly once, on the main thread, from
+// the run loop (never from inside send() or cancel()); a completion may send
+// new requests or cancel others. A cancelled request gets a response with
+// errorCode kCancelled on the next turn, unless it had already been delivered.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct HttpPart {
+    std::string name;         // form field name
+    std::string fileName;
+    std::string contentType;
+    std::string data;
+};
+
+struct HttpRequest {
+    std::string method = "GET";  // GET or POST
+    std::string url;             // already escaped
+    std::vector<std::pair<std::string, std::string>> form;  // POST fields, sent in this order
+    std::optional<HttpPart> part;                           // multipart upload (POST)
+    std::vector<std::pair<std::string, std::string>> headers;
+    double timeoutSeconds = 0;   // 0: the client's default
+};
+
+struct HttpResponse {
+    bool transportOk = false;  // false: no HTTP answer (refused, timed out, cancelled, ...)
+    int errorCode = 0;         // curl code or kCancelled
+    std::string error;         // text of the transport error
+    long status = 0;
+    std::string contentType;   // without parameters, lower-cased
+    std::string body;
+    std::string url;
+    static constexpr int kCancelled = -999;
+};
+
+class HttpClient {
+public:
+    using RequestId = uint64_t;
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    static HttpClient& shared();
+    RequestId send(HttpRequest request, Completion completion);
+    void cancel(RequestId id);   // the completion gets a cancelled transport error
+    void cancelAll();
+    size_t inFlight() const;
+    static double defaultTimeout();
+    static void setDefaultTimeout(double seconds);
+    // Every request made, for tests (method, url, form); cleared on demand.
+    struct Sent { std::string method; std::string url; std::vector<std::pair<std::string, std::string>> form; };
+    const std::vector<Sent>& sent() const;
+    void clearSent();
+
+    class Impl;
+    HttpClient();
+    ~HttpClient();
+private:
+    std::unique_ptr<Impl> impl_;
+};

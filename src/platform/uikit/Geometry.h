@@ -1,0 +1,68 @@
+#pragma once
+// Points, sizes and rectangles in points (double), as the phone's geometry.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+struct Point {
+    double x = 0, y = 0;
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+struct Size {
+    double width = 0, height = 0;
+    bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+};
+struct Rect {
+    Point origin;
+    Size size;
+    Rect() = default;
+    Rect(double x, double y, double w, double h) : origin{x, y}, size{w, h} {}
+    Rect(Point o, Size s) : origin(o), size(s) {}
+    double x() const { return origin.x; }
+    double y() const { return origin.y; }
+    double width() const { return size.width; }
+    double height() const { return size.height; }
+    double minX() const { return std::min(origin.x, origin.x + size.width); }
+    double minY() const { return std::min(origin.y, origin.y + size.height); }
+    double maxX() const { return std::max(origin.x, origin.x + size.width); }
+    double maxY() const { return std::max(origin.y, origin.y + size.height); }
+    double midX() const { return origin.x + size.width / 2; }
+    double midY() const { return origin.y + size.height / 2; }
+    bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
+    bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+    bool intersects(const Rect& o) const {
+        return !isEmpty() && !o.isEmpty() && minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
+    }
+    Rect offsetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width, size.height); }
+    Rect insetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy); }
+    bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
+    bool operator!=(const Rect& o) const { return !(*this == o); }
+    std::string describe() const;
+};
+inline Rect RectMake(double x, double y, double w, double h) { return Rect(x, y, w, h); }
+inline const Rect RectZero{};
+
+struct EdgeInsets {
+    double top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const EdgeInsets& o) const { return top == o.top && left == o.left && bottom == o.bottom && right == o.right; }
+};
+
+// An affine transform; pages use scale, translate and identity.
+struct Transform {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    static Transform identity() { return {}; }
+    static Transform scale(double sx, double sy) { Transform t; t.a = sx; t.d = sy; return t; }
+    static Transform translate(double x, double y) { Transform t; t.tx = x; t.ty = y; return t; }
+    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    bool operator==(const Transform& o) const { return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty; }
+};
+
+struct IndexPath {
+    long section = 0;
+    long row = 0;
+    static IndexPath forRow(long row, long section) { return IndexPath{section, row}; }
+    long item() const { return row; }
+    bool operator==(const IndexPath& o) const { return section == o.section && row == o.row; }
+    bool operator!=(const IndexPath& o) const { return !(*this == o); }
+    bool operator<(const IndexPath& o) const { return section != o.section ? section < o.section : row < o.row; }
+};

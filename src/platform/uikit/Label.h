@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "View.h"
+
+class Label : public View {
+public:
+    Label();
+    explicit Label(Rect frame);
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& t);
+    const std::optional<AttributedString>& attributedText() const { return attributed_; }
+    void setAttributedText(const AttributedString& a);
+    Font font() const { return font_; }
+    void setFont(Font f) { font_ = f; }
+    Color textColor() const { return color_; }
+    void setTextColor(Color c) { color_ = c; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment a) { alignment_ = a; }
+    int numberOfLines() const { return lines_; }
+    void setNumberOfLines(int n) { lines_ = n; }
+    LineBreakMode lineBreakMode() const { return lineBreak_; }
+    void setLineBreakMode(LineBreakMode m) { lineBreak_ = m; }
+    bool adjustsFontSizeToFitWidth = false;
+    double minimumScaleFactor = 0;
+
+    Size sizeThatFits(Size size) const override;
+    std::string className() const override { return "Label"; }
+    std::string stateText() const override;
+    std::string visibleText() const override { return text_; }
+
+private:
+    std::string text_;
+    std::optional<AttributedString> attributed_;
+    Font font_ = Font::system(17);
+    Color color_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Natural;
+    int lines_ = 1;
+    LineBreakMode lineBreak_ = LineBreakMode::TruncateTail;
+};
+using LabelPtr = std::shared_ptr<Label>;

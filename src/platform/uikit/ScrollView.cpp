@@ -1,0 +1,29 @@
+#include "ScrollView.h"
+
+ScrollView::ScrollView() = default;
+ScrollView::ScrollView(Rect frame) : View(frame) {}
+
+void ScrollView::setContentOffset(Point p, bool animated) {
+    Rect b = bounds();
+    if (b.origin == p) return;
+    b.origin = p;
+    setBounds(b);
+    layoutSubviews();
+    if (auto d = scrollDelegate()) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::scrollRectToVisible(Rect r, bool animated) {
+    Rect b = bounds();
+    Point p = b.origin;
+    if (r.minY() < b.minY()) p.y = r.minY();
+    else if (r.maxY() > b.maxY()) p.y = r.maxY() - b.height();
+    if (r.minX() < b.minX()) p.x = r.minX();
+    else if (r.maxX() > b.maxX()) p.x = r.maxX() - b.width();
+    setContentOffset(p, animated);
+}
+
+std::string ScrollView::stateText() const {
+    Point o = contentOffset();
+    return "content=" + Rect(0, 0, contentSize_.width, contentSize_.height).describe() +
+           (o.x != 0 || o.y != 0 ? " offset=" + Rect(o.x, o.y, 0, 0).describe() : "");
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "View.h"
+
+class ScrollView;
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+};
+
+class ScrollView : public View {
+public:
+    ScrollView();
+    explicit ScrollView(Rect frame);
+
+    Size contentSize() const { return contentSize_; }
+    void setContentSize(Size s) { contentSize_ = s; }
+    Point contentOffset() const { return bounds().origin; }
+    virtual void setContentOffset(Point p, bool animated = false);
+    EdgeInsets contentInset;
+    bool pagingEnabled = false;
+    bool scrollEnabled = true;
+    bool bounces = true;
+    bool showsHorizontalScrollIndicator = true;
+    bool showsVerticalScrollIndicator = true;
+    void setScrollDelegate(const std::shared_ptr<ScrollViewDelegate>& d) { sdelegate_ = d; }
+    std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return sdelegate_.lock(); }
+    void scrollRectToVisible(Rect r, bool animated = false);
+
+    std::string className() const override { return "ScrollView"; }
+    std::string stateText() const override;
+
+private:
+    Size contentSize_;
+    std::weak_ptr<ScrollViewDelegate> sdelegate_;
+};
+using ScrollViewPtr = std::shared_ptr<ScrollView>;

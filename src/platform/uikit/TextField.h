@@ -1,0 +1,85 @@
+#pragma once
+// A one-line text field with the platform's delegate protocol. Typing goes
+// through the delegate one character at a time: the field asks
+// shouldChangeCharacters, applies the change, then sends EditingChanged.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Control.h"
+
+class TextField;
+
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) {}
+    virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+    virtual void textFieldDidEndEditing(TextField&) {}
+    // range in UTF-16 units of the current text; replacement is the typed text ("" for delete)
+    virtual bool shouldChangeCharacters(TextField&, size_t location, size_t length, const std::string& replacement) { return true; }
+    virtual bool textFieldShouldClear(TextField&) { return true; }
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
+};
+
+enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
+enum class BorderStyle { None, Line, Bezel, RoundedRect };
+
+class TextField : public Control {
+public:
+    TextField();
+    explicit TextField(Rect frame);
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& t) { text_ = t; }
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(const std::string& p) { placeholder_ = p; }
+    std::optional<Color> placeholderColor;     // attributed placeholder's colour
+    Font font() const { return font_; }
+    void setFont(Font f) { font_ = f; }
+    Color textColor() const { return color_; }
+    void setTextColor(Color c) { color_ = c; }
+    TextAlignment textAlignment = TextAlignment::Natural;
+    bool secureTextEntry = false;
+    KeyboardType keyboardType = KeyboardType::Default;
+    BorderStyle borderStyle = BorderStyle::None;
+    int clearButtonMode = 0;
+    std::shared_ptr<View> inputView;           // replaces the keyboard (a picker, say)
+    std::shared_ptr<View> leftView;
+    int leftViewMode = 0;
+
+    void setDelegate(const std::shared_ptr<TextFieldDelegate>& d) { delegate_ = d; }
+    std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+
+    bool canBecomeFirstResponder() const override { return enabled() && userInteractionEnabled(); }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isFirstResponder() const override;
+
+    // What the keyboard does: insert text at the end (through the delegate), delete
+    // the last character, press return.
+    bool typeText(const std::string& s);
+    bool deleteBackward();
+    bool pressReturn();
+
+    bool handleTap() override;
+    std::string className() const override { return "TextField"; }
+    std::string stateText() const override;
+    std::string visibleText() const override { return text_.empty() ? placeholder_ : text_; }
+
+private:
+    std::string text_;
+    std::string placeholder_;
+    Font font_ = Font::system(17);
+    Color color_ = Color::black();
+    std::weak_ptr<TextFieldDelegate> delegate_;
+};
+using TextFieldPtr = std::shared_ptr<TextField>;
+
+// The one first responder of the app (a text field being edited), if any.
+namespace FirstResponder {
+std::shared_ptr<View> current();
+void set(const std::shared_ptr<View>& v);
+void clear(const View* v);
+}

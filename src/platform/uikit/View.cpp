@@ -1,0 +1,199 @@
+#include "View.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "GestureRecognizer.h"
+#include "ViewController.h"
+#include "Window.h"
+
+std::string demangledName(const std::type_info& info) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && name) ? name : info.name();
+    std::free(name);
+    return out;
+}
+
+View::View() = default;
+View::View(Rect frame) : frame_(frame) {}
+View::~View() = default;
+
+void View::setFrame(Rect frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    layoutSubviews();
+}
+
+void View::setBounds(Rect b) {
+    boundsOrigin_ = b.origin;
+    if (!(b.size == frame_.size)) {
+        Point c = center();
+        frame_.size = b.size;
+        frame_.origin = Point{c.x - b.size.width / 2, c.y - b.size.height / 2};
+        layoutSubviews();
+    }
+}
+
+void View::setCenter(Point c) {
+    frame_.origin = Point{c.x - frame_.size.width / 2, c.y - frame_.size.height / 2};
+}
+
+Rect View::frameInRoot() const {
+    double x = frame_.origin.x, y = frame_.origin.y;
+    for (auto p = superview(); p; p = p->superview()) {
+        x += p->frame_.origin.x - p->boundsOrigin_.x;
+        y += p->frame_.origin.y - p->boundsOrigin_.y;
+    }
+    return Rect(x, y, frame_.size.width, frame_.size.height);
+}
+
+Color View::tintColor() const {
+    if (tint_) return *tint_;
+    if (auto p = superview()) return p->tintColor();
+    return Color::rgb(0, 122, 255);
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+    if (tag_ == tag) return shared_from_this();
+    for (auto& v : subviews_)
+        if (auto found = v->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+void View::detachFromSuperview() {
+    auto parent = superview_.lock();
+    if (!parent) return;
+    auto& list = parent->subviews_;
+    auto it = std::find_if(list.begin(), list.end(), [this](const ViewPtr& v) { return v.get() == this; });
+    if (it != list.end()) list.erase(it);
+    superview_.reset();
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) {
+    if (!view || view.get() == this) return;
+    auto keep = view;  // the old parent may hold the last reference
+    if (view->superview().get() == this) {
+        bringSubviewToFront(view);
+        return;
+    }
+    view->detachFromSuperview();
+    subviews_.push_back(view);
+    view->superview_ = weak_from_this();
+    view->didMoveToSuperview();
+    view->notifyMoveToWindow();
+}
+
+void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
+    if (!view || view.get() == this) return;
+    auto keep = view;
+    view->detachFromSuperview();
+    index = std::min(index, subviews_.size());
+    subviews_.insert(subviews_.begin() + (long)index, view);
+    view->superview_ = weak_from_this();
+    view->didMoveToSuperview();
+    view->notifyMoveToWindow();
+}
+
+void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+    auto keep = view;
+    if (view) view->detachFromSuperview();
+    auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    insertSubview(view, it == subviews_.end() ? subviews_.size() : (size_t)(it - subviews_.begin()));
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+    auto keep = view;
+    if (view) view->detachFromSuperview();
+    auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    insertSubview(view, it == subviews_.end() ? subviews_.size() : (size_t)(it - subviews_.begin()) + 1);
+}
+
+void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    if (it == subviews_.end()) return;
+    auto keep = *it;
+    subviews_.erase(it);
+    subviews_.push_back(keep);
+}
+
+void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    if (it == subviews_.end()) return;
+    auto keep = *it;
+    subviews_.erase(it);
+    subviews_.insert(subviews_.begin(), keep);
+}
+
+void View::removeFromSuperview() {
+    auto keep = weak_from_this().lock();
+    if (isFirstResponder()) resignFirstResponder();
+    detachFromSuperview();
+    didMoveToSuperview();
+}
+
+bool View::isDescendantOf(const View* ancestor) const {
+    for (const View* v = this; v; ) {
+        if (v == ancestor) return true;
+        auto p = v->superview_.lock();
+        v = p.get();
+    }
+    return false;
+}
+
+std::shared_ptr<Window> View::window() const {
+    std::shared_ptr<const View> v = shared_from_this();
+    while (auto p = v->superview()) v = p;
+    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(v));
+}
+
+bool View::isVisibleInTree() const {
+    for (std::shared_ptr<const View> v = shared_from_this(); v; v = v->superview())
+        if (v->hidden_ || v->alpha_ <= 0.01) return false;
+    return true;
+}
+
+void View::notifyMoveToWindow() {
+    didMoveToWindow();
+    for (auto& s : std::vector<ViewPtr>(subviews_)) s->notifyMoveToWindow();
+}
+
+bool View::endEditing(bool force) {
+    if (isFirstResponder()) return resignFirstResponder();
+    bool any = false;
+    for (auto& s : std::vector<ViewPtr>(subviews_)) any = s->endEditing(force) || any;
+    return any;
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
+    if (!g) return;
+    if (std::find(gestures_.begin(), gestures_.end(), g) != gestures_.end()) return;
+    gestures_.push_back(g);
+    g->setView(shared_from_this());
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
+    gestures_.erase(std::remove(gestures_.begin(), gestures_.end(), g), gestures_.end());
+}
+
+void View::sizeToFit() {
+    Size s = sizeThatFits(frame_.size);
+    setFrame(Rect(frame_.origin, s));
+}
+
+std::string View::className() const {
+    std::string name = demangledName(typeid(*this));
+    return name;
+}
+
+std::string View::stateText() const { return ""; }
+
+bool View::handleTap() {
+    if (!interaction_) return false;
+    auto keep = shared_from_this();
+    for (auto& g : std::vector<std::shared_ptr<GestureRecognizer>>(gestures_))
+        if (g->kind() == GestureRecognizer::Kind::Tap && g->perform()) return true;
+    return false;
+}

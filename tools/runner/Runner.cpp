@@ -1,0 +1,3 @@
+#include "Runner.h"
+
+int runnerMain(int, char**) { return 0; }

@@ -1,0 +1,2 @@
+#pragma once
+int runnerMain(int argc, char** argv);
