@@ -598,6 +598,12 @@ private:
 };
 
 Value Value::parse(std::string_view text, bool* ok) {
+    // The reader stops at a NUL byte as if the text ended there; valid JSON never holds
+    // one unescaped, so refuse it rather than accept whatever came before.
+    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr) {
+        if (ok) *ok = false;
+        return Value();
+    }
     ValueBuilder builder;
     builder.reserve(text.size());
     bool good = false;

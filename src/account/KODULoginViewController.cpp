@@ -1,0 +1,2 @@
+#include "account/KODULoginViewController.h"
+

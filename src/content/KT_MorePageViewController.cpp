@@ -1,0 +1,2 @@
+#include "content/KT_MorePageViewController.h"
+

@@ -1,0 +1,2 @@
+#include "invest/KT_HomePageViewController.h"
+

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+#include "uikit/ViewController.h"
+
+class KT_HomePageViewController : public ViewController {
+public:
+
+};

@@ -1,0 +1,399 @@
+#include "host/Driver.h"
+
+#include <algorithm>
+
+#include "components/RefreshControl.h"
+#include "foundation/Text.h"
+#include "host/Outline.h"
+#include "uikit/Application.h"
+#include "uikit/Button.h"
+#include "uikit/Controls.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "uikit/TableView.h"
+#include "uikit/TextField.h"
+#include "uikit/Window.h"
+
+namespace {
+bool shown(const std::shared_ptr<View>& v) { return v && !v->hidden() && v->alpha() > 0.01; }
+
+bool tabBarHidden(const View& v) {
+    auto c = v.superview() ? v.superview()->owningController() : nullptr;
+    auto tab = std::dynamic_pointer_cast<TabBarController>(c);
+    return tab && !tab->tabBarVisible();
+}
+
+void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
+    if (!shown(v)) return;
+    if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return;
+    out.push_back(v);
+    if (auto bar = std::dynamic_pointer_cast<NavigationBar>(v); bar && bar->item) {
+        auto item = bar->item;
+        if (item->leftBarButtonItem && item->leftBarButtonItem->customView) collect(item->leftBarButtonItem->customView, out);
+        if (item->titleView) collect(item->titleView, out);
+        if (item->rightBarButtonItem && item->rightBarButtonItem->customView) collect(item->rightBarButtonItem->customView, out);
+    }
+    for (auto& s : v->subviews()) collect(s, out);
+}
+
+std::string describeView(const std::shared_ptr<View>& v) {
+    std::string t = v->visibleText();
+    return v->className() + (t.empty() ? "" : " \"" + t + "\"");
+}
+
+std::vector<std::string> codePoints(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = (unsigned char)s[i];
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        out.push_back(s.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+std::shared_ptr<ViewController> leafOf(std::shared_ptr<ViewController> vc) {
+    while (vc) {
+        if (auto tab = std::dynamic_pointer_cast<TabBarController>(vc)) {
+            auto sel = tab->selectedViewController();
+            if (!sel) return vc;
+            vc = sel;
+        } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+            auto top = nav->topViewController();
+            if (!top) return vc;
+            vc = top;
+        } else {
+            return vc;
+        }
+    }
+    return vc;
+}
+}  // namespace
+
+Driver::Driver(std::function<std::shared_ptr<Window>()> window, std::function<void()> settle)
+    : window_(std::move(window)), settle_(std::move(settle)) {}
+
+std::string Driver::outline() const { return Outline::of(window_()); }
+
+void Driver::fail(const std::string& why) const { throw DriverError(why + "\n--- screen ---\n" + outline()); }
+
+std::vector<std::shared_ptr<View>> Driver::layers() const {
+    auto w = window_();
+    std::vector<std::shared_ptr<View>> out;
+    if (!w) return out;
+    auto& subs = w->subviews();
+    size_t start = 0;
+    Rect screen = w->bounds();
+    for (size_t i = 0; i < subs.size(); ++i) {
+        auto& s = subs[i];
+        if (!shown(s)) continue;
+        Rect f = s->frame();
+        if (f.minX() <= screen.minX() && f.minY() <= screen.minY() && f.maxX() >= screen.maxX() && f.maxY() >= screen.maxY())
+            start = i;
+    }
+    for (size_t i = start; i < subs.size(); ++i)
+        if (shown(subs[i])) out.push_back(subs[i]);
+    return out;
+}
+
+std::vector<std::shared_ptr<View>> Driver::visibleViews() const {
+    std::vector<std::shared_ptr<View>> out;
+    for (auto& l : layers()) collect(l, out);
+    return out;
+}
+
+std::vector<std::shared_ptr<View>> Driver::findAll(const std::string& text) const {
+    std::vector<std::shared_ptr<View>> out;
+    for (auto& v : visibleViews()) {
+        if (dynamic_cast<TabBar*>(v.get()) || dynamic_cast<SegmentedControl*>(v.get()) || dynamic_cast<NavigationBar*>(v.get())) continue;
+        if (dynamic_cast<Label*>(v.get()) && v->superview() && dynamic_cast<Button*>(v->superview().get())) continue;
+        if (v->visibleText() == text) out.push_back(v);
+    }
+    // Tabs and segments show their titles too.
+    return out;
+}
+
+std::shared_ptr<View> Driver::find(const std::string& text) const {
+    auto all = findAll(text);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool Driver::alertShows(const std::string& text) const {
+    auto& app = Application::shared();
+    for (auto& a : app.alerts()) {
+        if (a->title() == text || a->message() == text) return true;
+        for (auto& b : a->buttonTitles())
+            if (b == text) return true;
+    }
+    for (auto& s : app.sheets()) {
+        if (s->title() == text) return true;
+        for (auto& b : s->buttonTitles())
+            if (b == text) return true;
+    }
+    return false;
+}
+
+void Driver::requireNoModal(const std::string& what) const {
+    auto& app = Application::shared();
+    if (auto a = app.topAlert()) fail("cannot " + what + ": an alert \"" + a->title() + "\" covers the screen");
+    if (auto s = app.topSheet()) fail("cannot " + what + ": an action sheet covers the screen");
+}
+
+void Driver::tap(const std::string& text, size_t index) {
+    requireNoModal("tap \"" + text + "\"");
+    auto all = findAll(text);
+    if (all.size() <= index) {
+        // A tab title or a segment title.
+        for (auto& v : visibleViews()) {
+            if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
+                for (size_t i = 0; i < bar->items.size(); ++i)
+                    if (bar->items[i] && bar->items[i]->title == text) { tab((long)i); return; }
+            }
+            if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+                for (size_t i = 0; i < seg->numberOfSegments(); ++i)
+                    if (seg->titleForSegment(i) == text) { segment(text); return; }
+            }
+        }
+        fail("nothing on screen shows \"" + text + "\"");
+    }
+    tapView(all[index]);
+}
+
+void Driver::tapView(const std::shared_ptr<View>& view) {
+    requireNoModal("tap");
+    if (!view) fail("no view to tap");
+    if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
+    // Touches do not reach a view inside one that takes none.
+    for (auto p = view->superview(); p; p = p->superview())
+        if (!p->userInteractionEnabled()) fail("cannot tap " + describeView(view) + ": " + p->className() + " above it takes no touches");
+    for (auto cur = view; cur; cur = cur->superview()) {
+        if (!cur->userInteractionEnabled()) {
+            if (cur == view && !dynamic_cast<Control*>(cur.get())) continue;
+            fail("cannot tap " + describeView(view) + ": it takes no touches");
+        }
+        if (auto control = std::dynamic_pointer_cast<Control>(cur)) {
+            if (!control->enabled()) fail("cannot tap disabled " + describeView(cur));
+            control->handleTap();
+            settle();
+            return;
+        }
+        if (cur->handleTap()) {
+            settle();
+            return;
+        }
+    }
+    fail("nothing reacts to a tap on " + describeView(view));
+}
+
+std::shared_ptr<TableView> Driver::topTable() const {
+    std::shared_ptr<TableView> first;
+    for (auto& v : visibleViews()) {
+        if (auto t = std::dynamic_pointer_cast<TableView>(v)) {
+            if (RefreshHeader::of(t)) return t;
+            if (!first) first = t;
+        }
+    }
+    return first;
+}
+
+void Driver::tapRow(long row, long section) {
+    requireNoModal("tap a row");
+    auto table = topTable();
+    if (!table) fail("no list on screen");
+    if (!table->tapRow(IndexPath::forRow(row, section)))
+        fail("the list has no row " + std::to_string(row) + " in section " + std::to_string(section));
+    settle();
+}
+
+std::shared_ptr<View> Driver::findField(const std::string& field) const {
+    auto views = visibleViews();
+    for (auto& v : views)
+        if (auto tf = std::dynamic_pointer_cast<TextField>(v); tf && tf->placeholder() == field) return tf;
+    for (auto& v : views)
+        if (auto tf = std::dynamic_pointer_cast<TextField>(v); tf && tf->text() == field) return tf;
+    // A label beside the field: the first field among the label's superview's descendants.
+    for (auto& v : views) {
+        auto label = std::dynamic_pointer_cast<Label>(v);
+        if (!label || label->text() != field) continue;
+        for (auto parent = label->superview(); parent; parent = parent->superview()) {
+            std::vector<std::shared_ptr<View>> inside;
+            collect(parent, inside);
+            for (auto& c : inside)
+                if (std::dynamic_pointer_cast<TextField>(c)) return c;
+            if (parent->owningController()) break;
+        }
+    }
+    return nullptr;
+}
+
+void Driver::type(const std::string& field, const std::string& textToType) {
+    requireNoModal("type into \"" + field + "\"");
+    auto tf = std::dynamic_pointer_cast<TextField>(findField(field));
+    if (!tf) fail("no text field \"" + field + "\" on screen");
+    for (auto p = tf->superview(); p; p = p->superview())
+        if (!p->userInteractionEnabled()) fail("cannot type into \"" + field + "\": " + p->className() + " above it takes no touches");
+    if (!tf->enabled() || !tf->userInteractionEnabled()) fail("cannot type into disabled field \"" + field + "\"");
+    if (!tf->becomeFirstResponder()) fail("the field \"" + field + "\" does not take editing");
+    for (auto& cp : codePoints(textToType)) tf->typeText(cp);
+    settle();
+}
+
+void Driver::clear(const std::string& field) {
+    requireNoModal("clear \"" + field + "\"");
+    auto tf = std::dynamic_pointer_cast<TextField>(findField(field));
+    if (!tf) fail("no text field \"" + field + "\" on screen");
+    if (!tf->becomeFirstResponder()) fail("the field \"" + field + "\" does not take editing");
+    while (!tf->text().empty())
+        if (!tf->deleteBackward()) break;
+    settle();
+}
+
+void Driver::pressReturn() {
+    auto tf = std::dynamic_pointer_cast<TextField>(FirstResponder::current());
+    if (!tf) fail("no field is being edited");
+    tf->pressReturn();
+    settle();
+}
+
+void Driver::endEditing() {
+    if (auto fr = FirstResponder::current()) fr->resignFirstResponder();
+    settle();
+}
+
+void Driver::answer(const std::string& button) {
+    auto& app = Application::shared();
+    if (auto a = app.topAlert()) {
+        auto& titles = a->buttonTitles();
+        auto it = std::find(titles.begin(), titles.end(), button);
+        if (it == titles.end()) fail("the alert has no button \"" + button + "\"");
+        a->dismissWithClickedButtonIndex(it - titles.begin(), true);
+        settle();
+        return;
+    }
+    if (auto s = app.topSheet()) {
+        auto& titles = s->buttonTitles();
+        auto it = std::find(titles.begin(), titles.end(), button);
+        if (it == titles.end()) fail("the action sheet has no button \"" + button + "\"");
+        s->dismissWithClickedButtonIndex(it - titles.begin(), true);
+        settle();
+        return;
+    }
+    fail("no alert or action sheet on screen to answer \"" + button + "\"");
+}
+
+void Driver::tab(long index) {
+    requireNoModal("select a tab");
+    for (auto& v : visibleViews()) {
+        auto bar = std::dynamic_pointer_cast<TabBar>(v);
+        if (!bar) continue;
+        auto tabs = std::dynamic_pointer_cast<TabBarController>(bar->superview() ? bar->superview()->owningController() : nullptr);
+        if (!tabs) continue;
+        if (index < 0 || index >= (long)tabs->viewControllers().size()) fail("no tab " + std::to_string(index));
+        tabs->tapTab(index);
+        settle();
+        return;
+    }
+    fail("no tab bar on screen");
+}
+
+void Driver::tab(const std::string& title) {
+    for (auto& v : visibleViews())
+        if (auto bar = std::dynamic_pointer_cast<TabBar>(v))
+            for (size_t i = 0; i < bar->items.size(); ++i)
+                if (bar->items[i] && bar->items[i]->title == title) { tab((long)i); return; }
+    fail("no tab \"" + title + "\" on screen");
+}
+
+std::shared_ptr<ViewController> Driver::topController() const {
+    auto w = window_();
+    if (!w) return nullptr;
+    return leafOf(w->topPresentedController());
+}
+
+std::shared_ptr<NavigationController> Driver::topNavigation() const {
+    auto top = topController();
+    return top ? top->navigationController() : nullptr;
+}
+
+void Driver::back() {
+    requireNoModal("go back");
+    auto top = topController();
+    if (!top) fail("no page on screen");
+    auto& item = top->navigationItem();
+    if (item.leftBarButtonItem) {
+        if (item.leftBarButtonItem->customView && !item.leftBarButtonItem->customView->isVisibleInTree())
+            fail("the back button is hidden");
+        if (!item.leftBarButtonItem->tap()) fail("the back button does nothing");
+        settle();
+        return;
+    }
+    auto nav = top->navigationController();
+    if (nav && nav->viewControllers().size() > 1 && !item.hidesBackButton) {
+        nav->popViewControllerAnimated(true);
+        settle();
+        return;
+    }
+    fail("the page on screen has no back button");
+}
+
+bool Driver::swipeBack() {
+    requireNoModal("swipe back");
+    auto nav = topNavigation();
+    if (!nav) return false;
+    bool popped = nav->swipeBack();
+    settle();
+    return popped;
+}
+
+bool Driver::pull() {
+    requireNoModal("pull the list");
+    auto table = topTable();
+    if (!table) fail("no list on screen");
+    auto header = RefreshHeader::of(table);
+    if (!header) fail("the list on screen cannot be pulled down");
+    bool acted = header->pull();
+    settle();
+    return acted;
+}
+
+bool Driver::pullUp() {
+    requireNoModal("pull the list up");
+    auto table = topTable();
+    if (!table) fail("no list on screen");
+    auto footer = RefreshFooter::of(table);
+    if (!footer || footer->hidden()) return false;
+    bool acted = footer->pull();
+    settle();
+    return acted;
+}
+
+void Driver::scrollTo(const std::string& text) {
+    if (find(text)) return;
+    for (auto& v : visibleViews()) {
+        auto sv = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!sv || sv->bounds().height() <= 0) continue;
+        double step = std::max(sv->bounds().height() / 2, 20.0);
+        double maxY = std::max(0.0, sv->contentSize().height - sv->bounds().height());
+        for (double y = 0; y <= maxY + step; y += step) {
+            sv->setContentOffset(Point{sv->contentOffset().x, std::min(y, maxY)});
+            if (find(text)) return;
+        }
+    }
+    fail("nothing on screen shows \"" + text + "\", even after scrolling");
+}
+
+void Driver::segment(const std::string& title) {
+    requireNoModal("select a segment");
+    for (auto& v : visibleViews()) {
+        auto seg = std::dynamic_pointer_cast<SegmentedControl>(v);
+        if (!seg) continue;
+        for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
+            if (seg->titleForSegment(i) != title) continue;
+            if (!seg->enabled()) fail("the segmented control is disabled");
+            seg->tapSegment(i);
+            settle();
+            return;
+        }
+    }
+    fail("no segment \"" + title + "\" on screen");
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Drives the app as a person would: finds what is on screen by its visible text
+// (label text, button title, placeholder, tab title, segment title) or by class,
+// taps it, types into fields through their delegates, answers alerts and sheets,
+// selects tabs through the tab bar, pulls lists, swipes back. An action on
+// something that is not on screen, hidden, covered (by an alert, a sheet or a
+// page on top) or disabled fails with a DriverError that carries the screen's
+// outline. After every action the driver lets the app settle (the host's settle
+// function: the run loop runs until idle).
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "uikit/View.h"
+
+class Window;
+class TableView;
+class ViewController;
+class NavigationController;
+
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Driver {
+public:
+    Driver(std::function<std::shared_ptr<Window>()> window, std::function<void()> settle);
+
+    std::string outline() const;
+
+    // Finding (no action): the views on top of the screen that show the text exactly.
+    std::vector<std::shared_ptr<View>> findAll(const std::string& text) const;
+    std::shared_ptr<View> find(const std::string& text) const;  // first match, or null
+    bool isShowing(const std::string& text) const { return find(text) != nullptr || alertShows(text); }
+    bool alertShows(const std::string& text) const;  // title, message or a button of an alert or sheet
+    template <typename T>
+    std::shared_ptr<T> findClass() const {
+        for (auto& v : visibleViews())
+            if (auto t = std::dynamic_pointer_cast<T>(v)) return t;
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<View>> visibleViews() const;  // depth first, on the top layer
+
+    // Actions. `index` picks among several views showing the same text.
+    void tap(const std::string& text, size_t index = 0);
+    void tapView(const std::shared_ptr<View>& view);
+    void tapRow(long row, long section = 0);               // on the table on screen
+    void type(const std::string& field, const std::string& text);  // placeholder, label or current text
+    void clear(const std::string& field);
+    void pressReturn();                                    // on the field being edited
+    void endEditing();
+    void answer(const std::string& button);                // top alert or sheet
+    void tab(long index);                                  // a tap on a tab
+    void tab(const std::string& title);
+    void back();                                           // the page's own back button
+    bool swipeBack();                                      // the edge swipe; false when it did nothing
+    bool pull();                                           // pull the list on screen down; false when it cannot
+    bool pullUp();                                         // pull it up (load more); false when the footer is hidden
+    void scrollTo(const std::string& text);               // scroll lists until the text shows
+    void segment(const std::string& title);               // tap a segment of a segmented control
+
+    std::shared_ptr<ViewController> topController() const;   // the page on top
+    std::shared_ptr<NavigationController> topNavigation() const;
+    std::shared_ptr<TableView> topTable() const;
+
+private:
+    [[noreturn]] void fail(const std::string& why) const;
+    void settle() const { if (settle_) settle_(); }
+    std::vector<std::shared_ptr<View>> layers() const;
+    void requireNoModal(const std::string& what) const;
+    std::shared_ptr<View> findField(const std::string& field) const;
+    std::function<std::shared_ptr<Window>()> window_;
+    std::function<void()> settle_;
+};

@@ -1,0 +1,78 @@
+#include "host/Outline.h"
+
+#include <sstream>
+
+#include "components/StatusOverlay.h"
+#include "uikit/Application.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "uikit/Window.h"
+
+namespace {
+bool tabBarHidden(const View& v) {
+    auto c = v.superview() ? v.superview()->owningController() : nullptr;
+    auto tab = std::dynamic_pointer_cast<TabBarController>(c);
+    return tab && !tab->tabBarVisible();
+}
+
+void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
+    if (!v || v->hidden() || v->alpha() <= 0.01) return;
+    if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return;
+    std::string pad(depth * 2, ' ');
+    if (auto c = v->owningController()) {
+        out << pad << "[" << c->className();
+        if (!c->title().empty()) out << " \"" << c->title() << "\"";
+        out << "]\n";
+    }
+    out << pad << v->className() << " " << v->frame().describe();
+    std::string state = v->stateText();
+    if (!state.empty()) out << " " << state;
+    if (v->tag()) out << " tag=" << v->tag();
+    if (!v->userInteractionEnabled()) out << " no-touch";
+    out << "\n";
+    if (auto bar = std::dynamic_pointer_cast<NavigationBar>(v); bar && bar->item) {
+        auto item = bar->item;
+        if (item->leftBarButtonItem && item->leftBarButtonItem->customView) {
+            out << pad << "  (left item)\n";
+            print(out, item->leftBarButtonItem->customView, depth + 2);
+        }
+        if (item->titleView) {
+            out << pad << "  (title view)\n";
+            print(out, item->titleView, depth + 2);
+        }
+        if (item->rightBarButtonItem && item->rightBarButtonItem->customView) {
+            out << pad << "  (right item)\n";
+            print(out, item->rightBarButtonItem->customView, depth + 2);
+        }
+    }
+    for (auto& s : v->subviews()) print(out, s, depth + 1);
+}
+}  // namespace
+
+namespace Outline {
+std::string ofView(const std::shared_ptr<View>& view) {
+    std::ostringstream out;
+    print(out, view, 0);
+    return out.str();
+}
+
+std::string of(const std::shared_ptr<Window>& window) {
+    std::ostringstream out;
+    if (!window) return "(no window)\n";
+    print(out, window, 0);
+    auto& app = Application::shared();
+    for (auto& a : app.alerts()) {
+        out << "Alert \"" << a->title() << "\" \"" << a->message() << "\"";
+        for (auto& b : a->buttonTitles()) out << " [" << b << "]";
+        out << "\n";
+    }
+    for (auto& s : app.sheets()) {
+        out << "ActionSheet \"" << s->title() << "\"";
+        for (auto& b : s->buttonTitles()) out << " [" << b << "]";
+        out << "\n";
+    }
+    if (StatusOverlay::isVisible())
+        out << "StatusOverlay " << StatusOverlay::kindName(StatusOverlay::kind()) << " \"" << StatusOverlay::text() << "\"\n";
+    return out.str();
+}
+}  // namespace Outline

@@ -1,0 +1,644 @@
+#include "CollectionView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Window.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+
+namespace {
+constexpr int kMaxPasses = 8;
+// Item widths are often a third of a width; the sum must not miss the line by a rounding error.
+constexpr double kFitSlack = 1e-6;
+
+std::string describePath(IndexPath ip) {
+    return "[" + std::to_string(ip.section) + "," + std::to_string(ip.row) + "]";
+}
+
+double sane(double v) { return std::isnan(v) || v < 0 ? 0 : v; }
+Size sane(Size s) { return Size{sane(s.width), sane(s.height)}; }
+}  // namespace
+
+// ---- reusable views and cells
+
+std::string CollectionReusableView::className() const { return demangledName(typeid(*this)); }
+
+CollectionViewCell::CollectionViewCell() : CollectionReusableView(Rect(0, 0, 50, 50)) {}
+CollectionViewCell::CollectionViewCell(Rect frame) : CollectionReusableView(frame) {}
+
+void CollectionViewCell::didMake() {
+    CollectionReusableView::didMake();
+    contentView();
+}
+
+std::shared_ptr<View> CollectionViewCell::contentView() {
+    if (!contentView_) {
+        contentView_ = make<View>(bounds());
+        addSubview(contentView_);
+    }
+    return contentView_;
+}
+
+void CollectionViewCell::setSelected(bool selected) {
+    selected_ = selected;
+    refreshSelectedBackground();
+}
+
+void CollectionViewCell::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    refreshSelectedBackground();
+}
+
+void CollectionViewCell::refreshSelectedBackground() {
+    if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
+}
+
+void CollectionViewCell::setBackgroundView(std::shared_ptr<View> v) {
+    if (v == backgroundView_) return;
+    if (backgroundView_ && backgroundView_->superview().get() == this) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(v);
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        insertSubview(backgroundView_, 0);
+    }
+}
+
+void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
+    if (v == selectedBackgroundView_) return;
+    if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(v);
+    if (selectedBackgroundView_) {
+        selectedBackgroundView_->setFrame(bounds());
+        insertSubview(selectedBackgroundView_, backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0);
+        refreshSelectedBackground();
+    }
+}
+
+void CollectionViewCell::layoutSubviews() {
+    CollectionReusableView::layoutSubviews();
+    Rect b(0, 0, bounds().width(), bounds().height());
+    if (contentView_) contentView_->setFrame(b);
+    if (backgroundView_) backgroundView_->setFrame(b);
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+}
+
+std::shared_ptr<CollectionView> CollectionViewCell::collectionView() const {
+    for (auto p = superview(); p; p = p->superview())
+        if (auto cv = as<CollectionView>(p)) return cv;
+    return nullptr;
+}
+
+std::string CollectionViewCell::stateText() const {
+    std::string s;
+    if (selected_) s = "selected";
+    if (highlighted_) s += s.empty() ? "highlighted" : " highlighted";
+    return s;
+}
+
+bool CollectionViewCell::handleTap() {
+    if (!userInteractionEnabled()) return false;
+    if (View::handleTap()) return true;
+    if (auto cv = collectionView())
+        if (auto ip = cv->indexPathForCell(*this)) return cv->tapItem(*ip);
+    return false;
+}
+
+// ---- the collection
+
+bool CollectionView::Key::operator<(const Key& o) const {
+    if (section != o.section) return section < o.section;
+    if (part != o.part) return (int)part < (int)o.part;
+    return item < o.item;
+}
+
+const std::string& CollectionView::cellKind() {
+    static const std::string kind = "cell";
+    return kind;
+}
+
+CollectionView::CollectionView(Rect frame, CollectionViewFlowLayoutPtr layout)
+    : ScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>()) {}
+
+CollectionView::~CollectionView() = default;
+
+void CollectionView::setCollectionViewLayout(CollectionViewFlowLayoutPtr layout, bool) {
+    if (layout) layout_ = std::move(layout);
+    if (loaded_) {
+        needsGeometry_ = true;
+        runPasses();
+    }
+}
+
+void CollectionView::setDataSource(const std::shared_ptr<CollectionViewDataSource>& ds) {
+    if (ds == dataSource_.lock() && !dataSource_.expired()) return;
+    dataSource_ = ds;
+    needsReload_ = true;
+    scheduleReload();
+}
+
+void CollectionView::setDelegate(const std::shared_ptr<CollectionViewDelegate>& d) {
+    if (d == delegate_.lock() && !delegate_.expired()) return;
+    delegate_ = d;
+    setScrollDelegate(d);
+    needsReload_ = true;
+    scheduleReload();
+}
+
+void CollectionView::registerFactory(const std::string& kind, const std::string& id,
+                                     std::function<std::shared_ptr<CollectionReusableView>()> factory) {
+    factories_[{kind, id}] = std::move(factory);
+}
+
+std::shared_ptr<CollectionReusableView> CollectionView::dequeue(const std::string& kind, const std::string& id) {
+    auto f = factories_.find({kind, id});
+    if (f == factories_.end()) {
+        Log::line("CollectionView: unable to dequeue a view of kind " + kind + " with identifier " + id +
+                  " - must register a nib or a class for the identifier");
+        return nullptr;
+    }
+    auto& list = pool_[{kind, id}];
+    if (!list.empty()) {
+        auto view = list.back();
+        list.pop_back();
+        view->prepareForReuse();
+        return view;
+    }
+    auto view = f->second();
+    if (view) view->reuseIdentifier_ = id;
+    return view;
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& id, IndexPath) {
+    return std::static_pointer_cast<CollectionViewCell>(dequeue(cellKind(), id));
+}
+
+std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryViewOfKind(const std::string& kind, const std::string& id,
+                                                                                               IndexPath) {
+    return dequeue(kind, id);
+}
+
+void CollectionView::enqueue(const std::string& kind, const std::shared_ptr<CollectionReusableView>& view) {
+    if (!view) return;
+    if (kind == cellKind())
+        for (auto& [ip, c] : visible_)
+            if (c == view) return;
+    if (view->reuseIdentifier().empty()) {
+        removeManaged(view);
+        return;
+    }
+    auto& list = pool_[{kind, view->reuseIdentifier()}];
+    if (std::find(list.begin(), list.end(), view) == list.end()) list.push_back(view);
+}
+
+// ---- loading
+
+void CollectionView::scheduleReload() {
+    if (reloadPosted_ || !window()) return;
+    reloadPosted_ = true;
+    std::weak_ptr<View> weak = weak_from_this();
+    RunLoop::main().post([weak] {
+        auto self = std::static_pointer_cast<CollectionView>(weak.lock());
+        if (!self) return;
+        self->reloadPosted_ = false;
+        if (self->needsReload_ && self->window()) self->runPasses();
+    });
+}
+
+void CollectionView::didMoveToWindow() {
+    ScrollView::didMoveToWindow();
+    if (needsReload_) scheduleReload();
+}
+
+void CollectionView::ensureLoaded() {
+    if (needsReload_ || needsGeometry_) runPasses();
+}
+
+void CollectionView::reloadData() {
+    selected_.reset();
+    forcedItem_.reset();
+    needsReload_ = true;
+    runPasses();
+}
+
+void CollectionView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (needsReload_ && !window()) return;
+    needsLayout_ = true;
+    runPasses();
+}
+
+void CollectionView::runPasses() {
+    if (busy_) return;
+    auto keep = weak_from_this().lock();
+    busy_ = true;
+    int pass = 0;
+    for (; pass < kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_); ++pass) {
+        if (needsReload_ || needsGeometry_) {
+            if (needsReload_) recycleAll_ = true;
+            needsReload_ = needsGeometry_ = false;
+            buildModel();
+            loaded_ = true;
+            needsLayout_ = true;
+            if (needsReload_) continue;
+        }
+        needsLayout_ = false;
+        layoutVisible();
+    }
+    if (pass == kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_)) {
+        Log::line("CollectionView: the data source keeps reloading the collection while it loads; stopped");
+        needsReload_ = needsGeometry_ = needsLayout_ = false;
+    }
+    busy_ = false;
+}
+
+void CollectionView::buildModel() {
+    auto ds = dataSource();
+    auto flow = std::dynamic_pointer_cast<CollectionViewDelegateFlowLayout>(delegate());
+    auto& layout = *layout_;
+    double width = bounds().width();
+    std::vector<SectionInfo> sections;
+    long count = ds ? std::max(0L, ds->numberOfSectionsInCollectionView(*this)) : 0;
+    double y = 0;
+    for (long s = 0; s < count && !needsReload_; ++s) {
+        SectionInfo info;
+        info.top = y;
+        long n = std::max(0L, ds->numberOfItemsInSection(*this, s));
+        Size header = sane(flow ? flow->referenceSizeForHeaderInSection(*this, layout, s) : layout.headerReferenceSize);
+        if (header.height > 0) info.header = Rect(0, y, width, header.height);
+        y += header.height;
+
+        if (n > 0) {
+            EdgeInsets inset = flow ? flow->insetForSectionAtIndex(*this, layout, s) : layout.sectionInset;
+            double lineSpacing = sane(flow ? flow->minimumLineSpacingForSectionAtIndex(*this, layout, s) : layout.minimumLineSpacing);
+            double interSpacing = sane(flow ? flow->minimumInteritemSpacingForSectionAtIndex(*this, layout, s) : layout.minimumInteritemSpacing);
+            std::vector<Size> sizes;
+            sizes.reserve((size_t)n);
+            for (long i = 0; i < n; ++i) sizes.push_back(sane(flow ? flow->sizeForItemAtIndexPath(*this, layout, IndexPath{s, i}) : layout.itemSize));
+            info.items.resize((size_t)n);
+            y += inset.top;
+            double left = inset.left;
+            double available = std::max(0.0, width - inset.left - inset.right);
+            size_t i = 0;
+            while (i < sizes.size()) {
+                // Fill a line.
+                size_t j = i + 1;
+                double used = sizes[i].width;
+                double lineHeight = sizes[i].height;
+                while (j < sizes.size() && used + interSpacing + sizes[j].width <= available + kFitSlack) {
+                    used += interSpacing + sizes[j].width;
+                    lineHeight = std::max(lineHeight, sizes[j].height);
+                    ++j;
+                }
+                size_t itemsInLine = j - i;
+                double gap = interSpacing;
+                if (itemsInLine > 1) {
+                    double widths = 0;
+                    for (size_t k = i; k < j; ++k) widths += sizes[k].width;
+                    gap = std::max(interSpacing, (available - widths) / (double)(itemsInLine - 1));
+                }
+                double x = left;
+                for (size_t k = i; k < j; ++k) {
+                    info.items[k] = Rect(x, y + (lineHeight - sizes[k].height) / 2, sizes[k].width, sizes[k].height);
+                    x += sizes[k].width + gap;
+                }
+                y += lineHeight;
+                if (j < sizes.size()) y += lineSpacing;
+                i = j;
+            }
+            y += inset.bottom;
+        }
+
+        Size footer = sane(flow ? flow->referenceSizeForFooterInSection(*this, layout, s) : layout.footerReferenceSize);
+        if (footer.height > 0) info.footer = Rect(0, y, width, footer.height);
+        y += footer.height;
+        info.bottom = y;
+        sections.push_back(std::move(info));
+    }
+    if (needsReload_) return;
+    sections_ = std::move(sections);
+    contentHeight_ = y;
+    setContentSize(Size{width, contentHeight_});
+    if (selected_ && !itemExists(*selected_)) selected_.reset();
+    if (forcedItem_ && !itemExists(*forcedItem_)) forcedItem_.reset();
+}
+
+Rect CollectionView::visibleRect() const {
+    Rect b = bounds();
+    return Rect(b.x(), b.y(), b.width(), b.height());
+}
+
+bool CollectionView::itemExists(IndexPath ip) const {
+    return ip.section >= 0 && ip.section < (long)sections_.size() && ip.row >= 0 &&
+           ip.row < (long)sections_[(size_t)ip.section].items.size();
+}
+
+Rect CollectionView::itemRect(IndexPath ip) const {
+    return itemExists(ip) ? sections_[(size_t)ip.section].items[(size_t)ip.row] : Rect();
+}
+
+const CollectionView::Managed* CollectionView::managedEntry(const View* view) const {
+    auto it = managed_.find(view);
+    if (it == managed_.end()) return nullptr;
+    return it->second.view.lock().get() == view ? &it->second : nullptr;
+}
+
+void CollectionView::insertManaged(const std::shared_ptr<View>& view, Key key) {
+    managed_[view.get()] = Managed{view, key};
+    // Our views keep the order of their keys, behind whatever a page added itself.
+    std::optional<size_t> target, current;
+    size_t position = 0, afterLast = 0;
+    for (const auto& s : subviews()) {
+        if (s == view) {
+            current = position;
+            continue;
+        }
+        if (const Managed* m = managedEntry(s.get())) {
+            if (!target && key < m->key) target = position;
+            afterLast = position + 1;
+        }
+        ++position;
+    }
+    size_t index = target ? *target : afterLast;
+    if (current && *current == index) return;
+    insertSubview(view, index);
+}
+
+void CollectionView::removeManaged(const std::shared_ptr<View>& view) {
+    if (!view) return;
+    if (managedEntry(view.get())) managed_.erase(view.get());
+    if (view->superview().get() == this) view->removeFromSuperview();
+}
+
+void CollectionView::setCellSelected(IndexPath ip, bool selected) {
+    auto it = visible_.find(ip);
+    if (it != visible_.end() && it->second->selected() != selected) it->second->setSelected(selected);
+}
+
+void CollectionView::layoutVisible() {
+    auto ds = dataSource();
+    auto dg = delegate();
+    Rect vis = visibleRect();
+    if (contentSize().width != vis.width()) setContentSize(Size{vis.width(), contentHeight_});
+
+    std::vector<IndexPath> want;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        auto& info = sections_[s];
+        if (info.bottom <= vis.minY() || info.top >= vis.maxY()) continue;
+        for (size_t i = 0; i < info.items.size(); ++i)
+            if (info.items[i].intersects(vis)) want.push_back(IndexPath{(long)s, (long)i});
+    }
+    if (forcedItem_ && std::find(want.begin(), want.end(), *forcedItem_) == want.end()) {
+        want.push_back(*forcedItem_);
+        std::sort(want.begin(), want.end());
+    }
+
+    bool recycleAll = recycleAll_;
+    recycleAll_ = false;
+    std::vector<std::shared_ptr<CollectionViewCell>> leaving;
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (!recycleAll && std::binary_search(want.begin(), want.end(), it->first)) {
+            ++it;
+        } else {
+            leaving.push_back(it->second);
+            it = visible_.erase(it);
+        }
+    }
+    // Last item first: popping from the back gives each item its own cell again after a reload.
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(cellKind(), *it);
+    if (recycleAll) {
+        for (auto& [key, view] : supplementary_) enqueue(key.first, view);
+        supplementary_.clear();
+    }
+
+    for (const auto& ip : want) {
+        Rect frame = itemRect(ip);
+        auto it = visible_.find(ip);
+        if (it != visible_.end()) {
+            it->second->setFrame(frame);
+            continue;
+        }
+        std::shared_ptr<CollectionViewCell> cell;
+        if (ds) {
+            ++cellRequests_;
+            cell = ds->cellForItemAtIndexPath(*this, ip);
+        }
+        if (!cell) {
+            Log::line("CollectionView: the data source gave no cell for item " + describePath(ip) + "; showing an empty one");
+            cell = make<CollectionViewCell>();
+        }
+        visible_[ip] = cell;
+        if (needsReload_) return;
+        auto pit = pool_.find({cellKind(), cell->reuseIdentifier()});
+        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
+        insertManaged(cell, Key{ip.section, Part::Item, ip.row});
+        if (cell->frame() == frame) cell->layoutSubviews();
+        else cell->setFrame(frame);
+        bool sel = selected_ && *selected_ == ip;
+        if (cell->selected() != sel) cell->setSelected(sel);
+        if (dg) {
+            dg->willDisplayCell(*this, *cell, ip);
+            if (needsReload_) return;
+        }
+    }
+
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        placeSupplementary(elementKindSectionHeader, (long)s, sections_[s].header, vis, ds);
+        if (needsReload_) return;
+        placeSupplementary(elementKindSectionFooter, (long)s, sections_[s].footer, vis, ds);
+        if (needsReload_) return;
+    }
+    for (auto it = supplementary_.begin(); it != supplementary_.end();) {
+        if (it->first.second >= (long)sections_.size()) {
+            enqueue(it->first.first, it->second);
+            it = supplementary_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    for (auto& [key, list] : pool_)
+        for (auto& v : list)
+            if (v->superview().get() == this) removeManaged(v);
+}
+
+void CollectionView::placeSupplementary(const std::string& kind, long section, const Rect& frame, const Rect& vis,
+                                        const std::shared_ptr<CollectionViewDataSource>& ds) {
+    SupplementaryKey key{kind, section};
+    auto it = supplementary_.find(key);
+    bool shown = frame.intersects(vis);
+    if (!shown) {
+        if (it != supplementary_.end()) {
+            enqueue(kind, it->second);
+            supplementary_.erase(it);
+        }
+        return;
+    }
+    std::shared_ptr<CollectionReusableView> view;
+    if (it != supplementary_.end()) {
+        view = it->second;
+    } else {
+        if (ds) view = ds->viewForSupplementaryElementOfKind(*this, kind, IndexPath{section, 0});
+        if (needsReload_) return;
+        if (!view) return;
+        auto pit = pool_.find({kind, view->reuseIdentifier()});
+        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), view), pit->second.end());
+        supplementary_[key] = view;
+    }
+    insertManaged(view, Key{section, kind == elementKindSectionHeader ? Part::Header : Part::Footer, 0});
+    if (view->frame() == frame) view->layoutSubviews();
+    else view->setFrame(frame);
+}
+
+// ---- queries
+
+long CollectionView::numberOfSections() {
+    ensureLoaded();
+    return (long)sections_.size();
+}
+
+long CollectionView::numberOfItemsInSection(long section) {
+    ensureLoaded();
+    if (section < 0 || section >= (long)sections_.size()) return 0;
+    return (long)sections_[(size_t)section].items.size();
+}
+
+Rect CollectionView::frameForItemAtIndexPath(IndexPath ip) {
+    ensureLoaded();
+    return itemRect(ip);
+}
+
+Rect CollectionView::frameForSupplementaryElementOfKind(const std::string& kind, long section) {
+    ensureLoaded();
+    if (section < 0 || section >= (long)sections_.size()) return Rect();
+    auto& info = sections_[(size_t)section];
+    return kind == elementKindSectionHeader ? info.header : kind == elementKindSectionFooter ? info.footer : Rect();
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath ip) {
+    ensureLoaded();
+    auto it = visible_.find(ip);
+    return it == visible_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
+    ensureLoaded();
+    std::vector<std::shared_ptr<CollectionViewCell>> out;
+    for (auto& [ip, c] : visible_) out.push_back(c);
+    return out;
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
+    ensureLoaded();
+    std::vector<IndexPath> out;
+    for (auto& [ip, c] : visible_) out.push_back(ip);
+    return out;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) {
+    ensureLoaded();
+    for (auto& [ip, c] : visible_)
+        if (c.get() == &cell) return ip;
+    return std::nullopt;
+}
+
+std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElementKind(const std::string& kind, IndexPath ip) {
+    ensureLoaded();
+    auto it = supplementary_.find({kind, ip.section});
+    return it == supplementary_.end() ? nullptr : it->second;
+}
+
+// ---- scrolling and selection
+
+void CollectionView::scrollToItemAtIndexPath(IndexPath ip, CollectionViewScrollPosition position, bool animated) {
+    ensureLoaded();
+    if (!itemExists(ip)) {
+        Log::line("CollectionView: cannot scroll to missing item " + describePath(ip));
+        return;
+    }
+    Rect r = itemRect(ip);
+    Rect b = bounds();
+    double y = b.y();
+    switch (position) {
+    case CollectionViewScrollPosition::Top: y = r.y(); break;
+    case CollectionViewScrollPosition::CenteredVertically: y = r.midY() - b.height() / 2; break;
+    case CollectionViewScrollPosition::Bottom: y = r.maxY() - b.height(); break;
+    case CollectionViewScrollPosition::None:
+        if (r.y() < b.y() || r.height() > b.height()) y = r.y();
+        else if (r.maxY() > b.maxY()) y = r.maxY() - b.height();
+        break;
+    }
+    double lowest = -contentInset.top;
+    double highest = std::max(lowest, contentHeight_ + contentInset.bottom - b.height());
+    y = std::clamp(y, lowest, highest);
+    auto keep = weak_from_this().lock();
+    setContentOffset(Point{b.x(), y}, animated);
+    needsLayout_ = true;
+    runPasses();
+}
+
+void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> ip, bool animated, CollectionViewScrollPosition position) {
+    ensureLoaded();
+    if (!ip) {
+        if (selected_) deselectItemAtIndexPath(*selected_, animated);
+        return;
+    }
+    if (!itemExists(*ip)) return;
+    if (selected_ && *selected_ != *ip) setCellSelected(*selected_, false);
+    selected_ = *ip;
+    setCellSelected(*ip, true);
+    if (position != CollectionViewScrollPosition::None) scrollToItemAtIndexPath(*ip, position, animated);
+}
+
+void CollectionView::deselectItemAtIndexPath(IndexPath ip, bool) {
+    if (selected_ && *selected_ == ip) selected_.reset();
+    setCellSelected(ip, false);
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
+    return selected_ ? std::vector<IndexPath>{*selected_} : std::vector<IndexPath>{};
+}
+
+bool CollectionView::tapItem(IndexPath ip) {
+    ensureLoaded();
+    if (!allowsSelection || !itemExists(ip)) return false;
+    auto keep = weak_from_this().lock();
+    scrollToItemAtIndexPath(ip, CollectionViewScrollPosition::None, false);
+    auto cell = cellForItemAtIndexPath(ip);
+    if (!cell) {
+        forcedItem_ = ip;
+        needsLayout_ = true;
+        runPasses();
+        cell = cellForItemAtIndexPath(ip);
+    }
+    if (!cell || !cell->userInteractionEnabled()) return false;
+    auto dg = delegate();
+    if (dg && !dg->shouldSelectItemAtIndexPath(*this, ip)) return false;
+    if (selected_ && *selected_ != ip) {
+        IndexPath old = *selected_;
+        selected_.reset();
+        setCellSelected(old, false);
+        if (dg) dg->didDeselectItemAtIndexPath(*this, old);
+        if (!itemExists(ip)) return false;
+    }
+    selected_ = ip;
+    setCellSelected(ip, true);
+    if (dg) dg->didSelectItemAtIndexPath(*this, ip);
+    return true;
+}
+
+std::string CollectionView::className() const { return demangledName(typeid(*this)); }
+
+std::string CollectionView::stateText() const {
+    std::string s;
+    if (!loaded_) {
+        s = "not loaded";
+    } else {
+        s = "sections=" + std::to_string(sections_.size()) + " items=";
+        for (size_t i = 0; i < sections_.size(); ++i) s += (i ? "," : "") + std::to_string(sections_[i].items.size());
+    }
+    if (selected_) s += " selected=" + describePath(*selected_);
+    std::string base = ScrollView::stateText();
+    if (!base.empty()) s += " " + base;
+    return s;
+}

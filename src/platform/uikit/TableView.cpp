@@ -1,0 +1,709 @@
+#include "TableView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Window.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+
+namespace {
+// A delegate or data source that keeps asking for reloads from inside the reload
+// would spin for ever; after this many passes the table settles with what it has.
+constexpr int kMaxPasses = 8;
+
+std::string describePath(IndexPath ip) {
+    return "[" + std::to_string(ip.section) + "," + std::to_string(ip.row) + "]";
+}
+
+double sane(double h) { return std::isnan(h) ? 0 : h; }
+}  // namespace
+
+double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, IndexPath) { return tableView.rowHeight(); }
+double TableViewDelegate::heightForHeaderInSection(TableView&, long) { return TableView::automaticDimension; }
+double TableViewDelegate::heightForFooterInSection(TableView&, long) { return TableView::automaticDimension; }
+
+bool TableView::Key::operator<(const Key& o) const {
+    auto rank = [](const Key& k) { return k.part == Part::TableHeader ? 0 : k.part == Part::TableFooter ? 2 : 1; };
+    auto order = [](Part p) { return p == Part::Header ? 0 : p == Part::Row ? 1 : 2; };
+    if (rank(*this) != rank(o)) return rank(*this) < rank(o);
+    if (section != o.section) return section < o.section;
+    if (order(part) != order(o.part)) return order(part) < order(o.part);
+    return row < o.row;
+}
+
+TableView::TableView(Rect frame, TableViewStyle style)
+    : ScrollView(frame),
+      style_(style),
+      sectionHeaderHeight_(style == TableViewStyle::Grouped ? 18 : 22),
+      sectionFooterHeight_(style == TableViewStyle::Grouped ? 18 : 22) {}
+
+TableView::TableView(TableViewStyle style) : TableView(Rect(), style) {}
+
+TableView::~TableView() = default;
+
+// ---- data source, delegate, registration
+
+void TableView::setDataSource(const std::shared_ptr<TableViewDataSource>& ds) {
+    if (ds == dataSource_.lock() && !dataSource_.expired()) return;
+    dataSource_ = ds;
+    needsReload_ = true;
+    scheduleReload();
+}
+
+void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
+    if (d == delegate_.lock() && !delegate_.expired()) return;
+    delegate_ = d;
+    setScrollDelegate(d);
+    needsReload_ = true;
+    scheduleReload();
+}
+
+void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
+    factories_[id] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::takeFromPool(const std::string& id) {
+    auto it = pool_.find(id);
+    if (it == pool_.end() || it->second.empty()) return nullptr;
+    auto cell = it->second.back();
+    it->second.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& id) {
+    if (auto cell = takeFromPool(id)) return cell;
+    auto f = factories_.find(id);
+    if (f == factories_.end()) return nullptr;
+    auto cell = f->second();
+    if (cell) cell->setReuseIdentifier(id);
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& id, IndexPath ip) {
+    if (!isRegistered(id)) {
+        Log::line("TableView: unable to dequeue a cell with identifier " + id +
+                  " - must register a nib or a class for the identifier");
+        return nullptr;
+    }
+    return dequeueReusableCellWithIdentifier(id);
+}
+
+void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+    if (!cell) return;
+    // A page may hand out one cell for several rows; it stays while any of them shows.
+    for (auto& [ip, c] : visible_)
+        if (c == cell) return;
+    if (cell->reuseIdentifier().empty()) {
+        removeManaged(cell);
+        return;
+    }
+    auto& list = pool_[cell->reuseIdentifier()];
+    if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
+}
+
+// ---- loading
+
+void TableView::scheduleReload() {
+    if (reloadPosted_ || !window()) return;
+    reloadPosted_ = true;
+    // The phone loads at the next display pass; so do we, on the next turn.
+    std::weak_ptr<View> weak = weak_from_this();
+    RunLoop::main().post([weak] {
+        auto self = std::static_pointer_cast<TableView>(weak.lock());
+        if (!self) return;
+        self->reloadPosted_ = false;
+        if (self->needsReload_ && self->window()) self->runPasses();
+    });
+}
+
+void TableView::didMoveToWindow() {
+    ScrollView::didMoveToWindow();
+    if (needsReload_) scheduleReload();
+}
+
+void TableView::ensureLoaded() {
+    if (needsReload_ || needsGeometry_) runPasses();
+}
+
+void TableView::reloadData() {
+    selected_.reset();
+    forcedRow_.reset();
+    needsReload_ = true;
+    runPasses();
+}
+
+void TableView::reloadSections(const std::vector<long>&, TableViewRowAnimation) { reloadData(); }
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
+void TableView::insertSections(const std::vector<long>&, TableViewRowAnimation) { reloadData(); }
+void TableView::deleteSections(const std::vector<long>&, TableViewRowAnimation) { reloadData(); }
+
+void TableView::endUpdates() {
+    needsGeometry_ = true;
+    runPasses();
+}
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    // Out of a window the table waits for a reload until someone asks about its rows.
+    if (needsReload_ && !window()) return;
+    needsLayout_ = true;
+    runPasses();
+}
+
+void TableView::runPasses() {
+    if (busy_) return;  // the running pass picks the new request up
+    auto keep = weak_from_this().lock();
+    busy_ = true;
+    int pass = 0;
+    for (; pass < kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_); ++pass) {
+        if (needsReload_ || needsGeometry_) {
+            if (needsReload_) recycleAll_ = true;
+            needsReload_ = needsGeometry_ = false;
+            buildModel();
+            loaded_ = true;
+            needsLayout_ = true;
+            if (needsReload_) continue;
+        }
+        needsLayout_ = false;
+        layoutVisible();
+    }
+    if (pass == kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_)) {
+        Log::line("TableView: the data source keeps reloading the table while it loads; stopped");
+        needsReload_ = needsGeometry_ = needsLayout_ = false;
+    }
+    busy_ = false;
+}
+
+double TableView::resolveHeaderFooter(double asked, bool header, bool hasContent) const {
+    double standard = header ? sectionHeaderHeight_ : sectionFooterHeight_;
+    asked = sane(asked);
+    bool grouped = style_ == TableViewStyle::Grouped;
+    if (asked < 0) return grouped || hasContent ? std::max(0.0, standard) : 0;
+    // Grouped tables read 0 as "no answer": the standard height.
+    if (asked == 0 && grouped) return std::max(0.0, standard);
+    return asked;
+}
+
+void TableView::buildModel() {
+    auto ds = dataSource();
+    auto dg = delegate();
+    std::vector<SectionInfo> sections;
+    long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
+    double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
+    bool plain = style_ == TableViewStyle::Plain;
+    for (long s = 0; s < count && !needsReload_; ++s) {
+        SectionInfo info;
+        long rows = std::max(0L, ds->numberOfRowsInSection(*this, s));
+        info.headerTitle = ds->titleForHeaderInSection(*this, s);
+        info.footerTitle = ds->titleForFooterInSection(*this, s);
+        if (info.headerTitle && info.headerTitle->empty()) info.headerTitle.reset();
+        if (info.footerTitle && info.footerTitle->empty()) info.footerTitle.reset();
+
+        double asked = dg ? dg->heightForHeaderInSection(*this, s) : automaticDimension;
+        bool hasContent = info.headerTitle.has_value();
+        if (plain && sane(asked) < 0 && !hasContent && dg) {
+            info.earlyHeaderView = dg->viewForHeaderInSection(*this, s);
+            info.headerAsked = true;
+            hasContent = info.earlyHeaderView != nullptr;
+        }
+        info.headerY = y;
+        info.headerHeight = resolveHeaderFooter(asked, true, hasContent);
+        y += info.headerHeight;
+
+        info.rowY.reserve((size_t)rows);
+        info.rowHeight.reserve((size_t)rows);
+        for (long r = 0; r < rows; ++r) {
+            double h = dg ? sane(dg->heightForRowAtIndexPath(*this, IndexPath{s, r})) : rowHeight_;
+            if (h < 0) h = std::max(0.0, rowHeight_);
+            info.rowY.push_back(y);
+            info.rowHeight.push_back(h);
+            y += h;
+        }
+
+        asked = dg ? dg->heightForFooterInSection(*this, s) : automaticDimension;
+        hasContent = info.footerTitle.has_value();
+        if (plain && sane(asked) < 0 && !hasContent && dg) {
+            info.earlyFooterView = dg->viewForFooterInSection(*this, s);
+            info.footerAsked = true;
+            hasContent = info.earlyFooterView != nullptr;
+        }
+        info.footerY = y;
+        info.footerHeight = resolveHeaderFooter(asked, false, hasContent);
+        y += info.footerHeight;
+        sections.push_back(std::move(info));
+    }
+    if (needsReload_) return;  // asked again while loading: the next pass starts over
+    sections_ = std::move(sections);
+    contentHeight_ = y + (tableFooterView_ ? std::max(0.0, tableFooterView_->frame().height()) : 0);
+    setContentSize(Size{bounds().width(), contentHeight_});
+    if (selected_ && !rowExists(*selected_)) selected_.reset();
+    if (forcedRow_ && !rowExists(*forcedRow_)) forcedRow_.reset();
+}
+
+// ---- layout
+
+Rect TableView::visibleRect() const {
+    Rect b = bounds();
+    return Rect(0, b.y(), b.width(), b.height());
+}
+
+bool TableView::rowExists(IndexPath ip) const {
+    return ip.section >= 0 && ip.section < (long)sections_.size() && ip.row >= 0 &&
+           ip.row < (long)sections_[(size_t)ip.section].rowY.size();
+}
+
+Rect TableView::rowRect(IndexPath ip) const {
+    if (!rowExists(ip)) return Rect();
+    auto& s = sections_[(size_t)ip.section];
+    return Rect(0, s.rowY[(size_t)ip.row], bounds().width(), s.rowHeight[(size_t)ip.row]);
+}
+
+const TableView::Managed* TableView::managedEntry(const View* view) const {
+    auto it = managed_.find(view);
+    if (it == managed_.end()) return nullptr;
+    auto v = it->second.view.lock();
+    return v.get() == view ? &it->second : nullptr;
+}
+
+void TableView::insertManaged(const std::shared_ptr<View>& view, Key key) {
+    managed_[view.get()] = Managed{view, key};
+    // Our views keep the order of their keys, behind whatever a page added to the
+    // table itself. Positions count the subviews other than `view`.
+    const auto& subs = subviews();
+    std::optional<size_t> target, current;
+    size_t position = 0, afterLast = 0;
+    for (const auto& s : subs) {
+        if (s == view) {
+            current = position;
+            continue;
+        }
+        const Managed* m = managedEntry(s.get());
+        if (m || s == backgroundView_) {
+            if (!target && m && key < m->key) target = position;
+            afterLast = position + 1;
+        }
+        ++position;
+    }
+    size_t index = target ? *target : afterLast;
+    if (current && *current == index) return;
+    insertSubview(view, index);
+}
+
+void TableView::removeManaged(const std::shared_ptr<View>& view) {
+    if (!view) return;
+    if (managedEntry(view.get())) managed_.erase(view.get());
+    if (view->superview().get() == this) view->removeFromSuperview();
+}
+
+std::shared_ptr<TableViewCell> TableView::loadCell(IndexPath ip, const std::shared_ptr<TableViewDataSource>& ds) {
+    std::shared_ptr<TableViewCell> cell;
+    if (ds) {
+        ++cellRequests_;
+        cell = ds->cellForRowAtIndexPath(*this, ip);
+    }
+    if (!cell) {
+        // The phone stops the app here; a blank row is kinder.
+        Log::line("TableView: the data source gave no cell for row " + describePath(ip) + "; showing an empty row");
+        cell = make<TableViewCell>();
+    }
+    return cell;
+}
+
+void TableView::setCellSelected(IndexPath ip, bool selected, bool animated) {
+    auto it = visible_.find(ip);
+    if (it != visible_.end() && it->second->selected() != selected) it->second->setSelected(selected, animated);
+}
+
+void TableView::layoutVisible() {
+    auto ds = dataSource();
+    auto dg = delegate();
+    Rect vis = visibleRect();
+    double width = vis.width();
+    if (contentSize().width != width) setContentSize(Size{width, contentHeight_});
+
+    // Rows to show: those crossing the visible area.
+    std::vector<IndexPath> want;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        auto& info = sections_[s];
+        if (info.rowY.empty()) continue;
+        if (info.rowsEnd() <= vis.minY() || info.rowY.front() >= vis.maxY()) continue;
+        // First row whose bottom is below the top of the visible area.
+        size_t lo = 0, hi = info.rowY.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (info.rowY[mid] + info.rowHeight[mid] > vis.minY()) hi = mid;
+            else lo = mid + 1;
+        }
+        for (size_t r = lo; r < info.rowY.size() && info.rowY[r] < vis.maxY(); ++r)
+            if (info.rowY[r] + info.rowHeight[r] > vis.minY()) want.push_back(IndexPath{(long)s, (long)r});
+    }
+    if (forcedRow_ && std::find(want.begin(), want.end(), *forcedRow_) == want.end()) {
+        want.push_back(*forcedRow_);
+        std::sort(want.begin(), want.end());
+    }
+
+    // Cells that leave go back to the pool (still in the tree until the pass ends,
+    // so a cell the same row takes back does not leave and re-enter).
+    bool recycleAll = recycleAll_;
+    recycleAll_ = false;
+    if (recycleAll) {
+        std::vector<std::shared_ptr<TableViewCell>> leaving;
+        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(it->second);
+        visible_.clear();
+        // Pushed bottom row first so that, popping from the back, each row gets its own cell again.
+        for (auto& c : leaving) enqueue(c);
+        for (auto& [s, v] : headerViews_) removeManaged(v);
+        for (auto& [s, v] : footerViews_) removeManaged(v);
+        headerViews_.clear();
+        footerViews_.clear();
+    } else {
+        std::vector<std::shared_ptr<TableViewCell>> leaving;
+        for (auto it = visible_.begin(); it != visible_.end();) {
+            if (std::binary_search(want.begin(), want.end(), it->first)) {
+                ++it;
+            } else {
+                leaving.push_back(it->second);
+                it = visible_.erase(it);
+            }
+        }
+        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(*it);
+    }
+
+    placeTableViews();
+
+    for (const auto& ip : want) {
+        Rect frame = rowRect(ip);
+        auto it = visible_.find(ip);
+        if (it != visible_.end()) {
+            it->second->setFrame(frame);
+            continue;
+        }
+        auto cell = loadCell(ip, ds);
+        visible_[ip] = cell;
+        if (needsReload_) return;  // reloaded from inside: the next pass starts over
+        // A pool cell the data source did not take back may be this one.
+        auto pit = pool_.find(cell->reuseIdentifier());
+        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
+        insertManaged(cell, Key{Part::Row, ip.section, ip.row});
+        if (cell->frame() == frame) cell->layoutSubviews();
+        else cell->setFrame(frame);
+        bool sel = selected_ && *selected_ == ip;
+        if (cell->selected() != sel) cell->setSelected(sel, false);
+        if (dg) {
+            dg->willDisplayCell(*this, *cell, ip);
+            if (needsReload_) return;
+        }
+    }
+
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        placeSupplementary((long)s, true, vis);
+        if (needsReload_) return;
+        placeSupplementary((long)s, false, vis);
+        if (needsReload_) return;
+    }
+    for (auto it = headerViews_.begin(); it != headerViews_.end();) {
+        if (it->first >= (long)sections_.size()) { removeManaged(it->second); it = headerViews_.erase(it); }
+        else ++it;
+    }
+    for (auto it = footerViews_.begin(); it != footerViews_.end();) {
+        if (it->first >= (long)sections_.size()) { removeManaged(it->second); it = footerViews_.erase(it); }
+        else ++it;
+    }
+
+    // Pooled cells leave the tree.
+    for (auto& [id, list] : pool_)
+        for (auto& c : list)
+            if (c->superview().get() == this) removeManaged(c);
+
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        if (subviews().empty() || subviews().front() != backgroundView_) insertSubview(backgroundView_, 0);
+    }
+}
+
+void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
+    auto& info = sections_[(size_t)section];
+    double height = header ? info.headerHeight : info.footerHeight;
+    double y = header ? info.headerY : info.footerY;
+    if (style_ == TableViewStyle::Plain && height > 0) {
+        // Plain tables pin the header to the top (the footer to the bottom) while its section shows.
+        double top = vis.minY() + contentInset.top;
+        double bottom = vis.maxY() - contentInset.bottom;
+        if (header) y = std::max(info.headerY, std::min(top, info.footerY - height));
+        else y = std::min(info.footerY, std::max(bottom - height, info.headerY + info.headerHeight));
+    }
+    Rect frame(0, y, vis.width(), height);
+    bool shown = height > 0 && y < vis.maxY() && y + height > vis.minY();
+    auto& views = header ? headerViews_ : footerViews_;
+    auto it = views.find(section);
+    if (!shown) {
+        if (it != views.end()) {
+            removeManaged(it->second);
+            views.erase(it);
+        }
+        return;
+    }
+    std::shared_ptr<View> view;
+    if (it != views.end()) {
+        view = it->second;
+    } else {
+        bool& asked = header ? info.headerAsked : info.footerAsked;
+        auto& early = header ? info.earlyHeaderView : info.earlyFooterView;
+        if (asked) {
+            view = early;
+            asked = false;
+            early.reset();
+        } else if (auto dg = delegate()) {
+            view = header ? dg->viewForHeaderInSection(*this, section) : dg->viewForFooterInSection(*this, section);
+            if (needsReload_) return;
+        }
+        auto& title = header ? info.headerTitle : info.footerTitle;
+        if (!view && title) {
+            auto label = make<Label>();
+            label->setText(*title);
+            label->setFont(Font::system(style_ == TableViewStyle::Grouped ? 13 : 15));
+            label->setTextColor(style_ == TableViewStyle::Grouped ? Color::rgb(109, 109, 114) : Color::black());
+            if (style_ == TableViewStyle::Plain) label->setBackgroundColor(Color::rgb(247, 247, 247));
+            view = label;
+        }
+        if (!view) return;
+        views[section] = view;
+    }
+    insertManaged(view, Key{header ? Part::Header : Part::Footer, section, 0});
+    view->setFrame(frame);
+}
+
+void TableView::placeTableViews() {
+    double width = bounds().width();
+    if (tableHeaderView_) {
+        insertManaged(tableHeaderView_, Key{Part::TableHeader});
+        tableHeaderView_->setFrame(Rect(0, 0, width, tableHeaderView_->frame().height()));
+    }
+    if (tableFooterView_) {
+        double h = std::max(0.0, tableFooterView_->frame().height());
+        insertManaged(tableFooterView_, Key{Part::TableFooter});
+        tableFooterView_->setFrame(Rect(0, contentHeight_ - h, width, h));
+    }
+}
+
+// ---- queries
+
+long TableView::numberOfSections() {
+    ensureLoaded();
+    return (long)sections_.size();
+}
+
+long TableView::numberOfRowsInSection(long section) {
+    ensureLoaded();
+    if (section < 0 || section >= (long)sections_.size()) return 0;
+    return (long)sections_[(size_t)section].rowY.size();
+}
+
+Rect TableView::rectForRowAtIndexPath(IndexPath ip) {
+    ensureLoaded();
+    return rowRect(ip);
+}
+
+Rect TableView::rectForHeaderInSection(long section) {
+    ensureLoaded();
+    if (section < 0 || section >= (long)sections_.size()) return Rect();
+    auto& s = sections_[(size_t)section];
+    return Rect(0, s.headerY, bounds().width(), s.headerHeight);
+}
+
+Rect TableView::rectForFooterInSection(long section) {
+    ensureLoaded();
+    if (section < 0 || section >= (long)sections_.size()) return Rect();
+    auto& s = sections_[(size_t)section];
+    return Rect(0, s.footerY, bounds().width(), s.footerHeight);
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
+    ensureLoaded();
+    auto it = visible_.find(ip);
+    return it == visible_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
+    ensureLoaded();
+    std::vector<std::shared_ptr<TableViewCell>> out;
+    for (auto& [ip, c] : visible_) out.push_back(c);
+    return out;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
+    ensureLoaded();
+    std::vector<IndexPath> out;
+    for (auto& [ip, c] : visible_) out.push_back(ip);
+    return out;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
+    ensureLoaded();
+    for (auto& [ip, c] : visible_)
+        if (c.get() == &cell) return ip;
+    return std::nullopt;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(long section) {
+    ensureLoaded();
+    auto it = headerViews_.find(section);
+    return it == headerViews_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<View> TableView::footerViewForSection(long section) {
+    ensureLoaded();
+    auto it = footerViews_.find(section);
+    return it == footerViews_.end() ? nullptr : it->second;
+}
+
+// ---- scrolling and selection
+
+void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition position, bool animated) {
+    ensureLoaded();
+    if (!rowExists(ip)) {
+        Log::line("TableView: cannot scroll to missing row " + describePath(ip));
+        return;
+    }
+    Rect r = rowRect(ip);
+    Rect b = bounds();
+    double y = b.y();
+    switch (position) {
+    case TableViewScrollPosition::Top: y = r.y(); break;
+    case TableViewScrollPosition::Middle: y = r.midY() - b.height() / 2; break;
+    case TableViewScrollPosition::Bottom: y = r.maxY() - b.height(); break;
+    case TableViewScrollPosition::None:
+        if (r.y() < b.y() || r.height() > b.height()) y = r.y();
+        else if (r.maxY() > b.maxY()) y = r.maxY() - b.height();
+        break;
+    }
+    double lowest = -contentInset.top;
+    double highest = std::max(lowest, contentHeight_ + contentInset.bottom - b.height());
+    y = std::clamp(y, lowest, highest);
+    auto keep = weak_from_this().lock();
+    setContentOffset(Point{b.x(), y}, animated);
+    needsLayout_ = true;
+    runPasses();
+}
+
+void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position) {
+    ensureLoaded();
+    if (!ip) {
+        if (selected_) deselectRowAtIndexPath(*selected_, animated);
+        return;
+    }
+    if (!rowExists(*ip)) return;
+    if (selected_ && *selected_ != *ip) setCellSelected(*selected_, false, animated);
+    selected_ = *ip;
+    setCellSelected(*ip, true, animated);
+    if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(*ip, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(IndexPath ip, bool animated) {
+    lastDeselectAnimated_ = animated;
+    if (selected_ && *selected_ == ip) selected_.reset();
+    setCellSelected(ip, false, animated);
+}
+
+bool TableView::tapRow(IndexPath ip) {
+    ensureLoaded();
+    if (!allowsSelection || !rowExists(ip)) return false;
+    auto keep = weak_from_this().lock();
+    scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, false);
+    auto cell = cellForRowAtIndexPath(ip);
+    if (!cell) {
+        // The table shows no rows at all (no height): load this one anyway.
+        forcedRow_ = ip;
+        needsLayout_ = true;
+        runPasses();
+        cell = cellForRowAtIndexPath(ip);
+    }
+    if (!cell || !cell->userInteractionEnabled()) return false;
+    auto dg = delegate();
+    if (selected_ && *selected_ != ip) {
+        IndexPath old = *selected_;
+        selected_.reset();
+        setCellSelected(old, false, false);
+        if (dg) dg->didDeselectRowAtIndexPath(*this, old);
+        if (!rowExists(ip)) return false;  // the delegate reloaded the table away
+    }
+    selected_ = ip;
+    setCellSelected(ip, true, false);
+    if (dg) dg->didSelectRowAtIndexPath(*this, ip);
+    return true;
+}
+
+// ---- properties
+
+void TableView::setRowHeight(double h) {
+    if (h == rowHeight_) return;
+    rowHeight_ = h;
+    if (loaded_) endUpdates();
+}
+
+void TableView::setSectionHeaderHeight(double h) {
+    if (h == sectionHeaderHeight_) return;
+    sectionHeaderHeight_ = h;
+    if (loaded_) endUpdates();
+}
+
+void TableView::setSectionFooterHeight(double h) {
+    if (h == sectionFooterHeight_) return;
+    sectionFooterHeight_ = h;
+    if (loaded_) endUpdates();
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> v) {
+    if (v == tableHeaderView_) {
+        // Setting the same view again is how pages make the table take a new height.
+        if (loaded_ && v) endUpdates();
+        return;
+    }
+    if (tableHeaderView_) removeManaged(tableHeaderView_);
+    tableHeaderView_ = std::move(v);
+    if (tableHeaderView_) insertManaged(tableHeaderView_, Key{Part::TableHeader});
+    if (loaded_) endUpdates();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> v) {
+    if (v == tableFooterView_) {
+        if (loaded_ && v) endUpdates();
+        return;
+    }
+    if (tableFooterView_) removeManaged(tableFooterView_);
+    tableFooterView_ = std::move(v);
+    if (tableFooterView_) insertManaged(tableFooterView_, Key{Part::TableFooter});
+    if (loaded_) endUpdates();
+}
+
+void TableView::setBackgroundView(std::shared_ptr<View> v) {
+    if (v == backgroundView_) return;
+    if (backgroundView_ && backgroundView_->superview().get() == this) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(v);
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        insertSubview(backgroundView_, 0);
+    }
+}
+
+std::string TableView::className() const { return demangledName(typeid(*this)); }
+
+std::string TableView::stateText() const {
+    std::string s = style_ == TableViewStyle::Grouped ? "grouped" : "plain";
+    if (!loaded_) {
+        s += " not loaded";
+    } else {
+        s += " sections=" + std::to_string(sections_.size()) + " rows=";
+        for (size_t i = 0; i < sections_.size(); ++i) s += (i ? "," : "") + std::to_string(sections_[i].rowY.size());
+    }
+    if (selected_) s += " selected=" + describePath(*selected_);
+    if (separatorStyle == TableViewCellSeparatorStyle::None) s += " no-separators";
+    if (!allowsSelection) s += " no-selection";
+    std::string base = ScrollView::stateText();
+    if (!base.empty()) s += " " + base;
+    return s;
+}

@@ -1,0 +1,56 @@
+#include "ui/MainViewController.h"
+
+#include "foundation/Log.h"
+
+std::shared_ptr<TableView> MainViewController::tableView() {
+    if (!tableView_) {
+        Rect bounds = view()->bounds();  // may load the view, whose set-up makes the table
+        if (!tableView_) {
+            tableView_ = make<TableView>(bounds, TableViewStyle::Grouped);
+            tableView_->setDataSource(selfAs<TableViewDataSource>());
+            tableView_->setDelegate(selfAs<TableViewDelegate>());
+        }
+    }
+    return tableView_;
+}
+
+void MainViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    auto table = tableView();
+    view()->addSubview(table);
+    std::weak_ptr<MainViewController> weak = weakAs<MainViewController>();
+    auto header = RefreshHeader::attach(table, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(table, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(table, header, footer);
+    setPageNumber(0);
+}
+
+long MainViewController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
+
+std::shared_ptr<TableViewCell> MainViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath) {
+    static const std::string kIdentifier = "cell";
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kIdentifier);
+    if (!cell) cell = make<TableViewCell>(TableViewCellStyle::Default, kIdentifier);
+    return cell;
+}
+
+void MainViewController::addSwipeGesture() {
+    std::weak_ptr<MainViewController> weak = weakAs<MainViewController>();
+    auto handler = [weak](GestureRecognizer& g) {
+        if (auto self = weak.lock()) self->handleSwipeGesture(g);
+    };
+    auto table = tableView();
+    table->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Left, this, "handleSwipeGesture:", handler));
+    table->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Right, this, "handleSwipeGesture:", handler));
+}
+
+void MainViewController::handleSwipeGesture(GestureRecognizer& recognizer) {
+    Log::f("%@", recognizer.describe());
+    if (recognizer.direction == SwipeDirection::Left) Log::line("向左滑...");
+    else if (recognizer.direction == SwipeDirection::Right) Log::line("向右滑...");
+}

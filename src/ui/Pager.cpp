@@ -1,0 +1,88 @@
+#include "ui/Pager.h"
+
+#include "components/StatusOverlay.h"
+
+void Pager::setPageNumber(long long n) {
+    pageNumber_ = n;
+    shownPage_ = n;
+}
+
+void Pager::attach(const std::shared_ptr<TableView>& table, const std::shared_ptr<RefreshHeader>& header,
+                   const std::shared_ptr<RefreshFooter>& footer) {
+    table_ = table;
+    header_ = header;
+    footer_ = footer;
+}
+
+void Pager::setEmptyNotice(const std::shared_ptr<View>& host, const std::string& text, std::optional<Color> background,
+                           std::optional<Rect> frame) {
+    notice_.attach(host, table(), text, background, frame);
+}
+
+long long Pager::loadNew() {
+    pageNumber_ = 1;
+    isPullRefresh_ = true;
+    return pageNumber_;
+}
+
+std::optional<long long> Pager::loadMore() {
+    if (inFlight_) {
+        // The footer went into refreshing when it was pulled; a replacing load
+        // will not end it, so end it here (a pull-up in flight owns it, though).
+        if (current_.replace)
+            if (auto f = footer()) f->endRefreshing();
+        return std::nullopt;
+    }
+    isPullRefresh_ = false;
+    pageNumber_ += 1;
+    return pageNumber_;
+}
+
+Pager::Load Pager::begin(long long page) {
+    current_ = Load{++nextId_, page, isPullRefresh_};
+    inFlight_ = true;
+    return current_;
+}
+
+void Pager::reloadRows() {
+    if (reload_) reload_();
+    else if (auto t = table()) t->reloadData();
+}
+
+void Pager::finish(size_t rows) {
+    inFlight_ = false;
+    if (auto h = header()) h->endRefreshing();
+    if (auto f = footer()) f->endRefreshing();
+    notice_.update(rows == 0);
+    if (dismissesOverlay) StatusOverlay::dismiss();
+}
+
+void Pager::received(const Load& load, size_t entries, size_t fullPage, size_t rows) {
+    if (!isCurrent(load)) return;
+    reloadRows();
+    pageNumber_ = shownPage_ = load.pageNumber;
+    if (auto f = footer()) f->setHidden(entries < fullPage);
+    finish(rows);
+}
+
+void Pager::refused(const Load& load, size_t rows) {
+    if (!isCurrent(load)) return;
+    reloadRows();
+    if (load.replace) {
+        // The list was emptied before the answer was read: nothing to continue from.
+        pageNumber_ = shownPage_ = load.pageNumber;
+        if (auto f = footer()) f->setHidden(true);
+    } else {
+        pageNumber_ = shownPage_;
+    }
+    finish(rows);
+}
+
+void Pager::failed(const Load& load) {
+    if (!isCurrent(load)) return;
+    pageNumber_ = shownPage_;
+    inFlight_ = false;
+    if (auto h = header()) h->endRefreshing();
+    if (auto f = footer()) f->endRefreshing();
+    if (dismissesOverlay) StatusOverlay::dismiss();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// Pager: the paging rules shared by every paged list, whatever page it sits on.
+//
+// A list asks for pages one request at a time. A pull-down (or the first load)
+// asks for page 1 and replaces the list; a pull-up asks for the page after the
+// last one and appends it. The pager remembers, for every request, which page it
+// asked for and whether it replaces the list (its Load), and promises:
+//
+//  - Only the latest load counts. A replacing load supersedes every load still
+//    out; the answer of a superseded load is dropped whole (isCurrent() is false
+//    and received/refused/failed do nothing for it).
+//  - A pull-up is refused while another load is out (its page would land on a
+//    list about to be replaced or still growing); refusing changes nothing.
+//  - pageNumber is the page last asked for while a load is out, and the page of
+//    the rows shown once it has ended: a load that fails (transport) or that the
+//    service refuses for a pull-up leaves pageNumber as it was before the load,
+//    so the next pull-up asks for the same page again.
+//  - Every answer that counts reloads the rows (the page has already changed
+//    them), so the table never shows rows the page no longer holds.
+//  - The footer shows exactly when the page just received was full; it is
+//    hidden after a refused pull-down (the list was emptied) and left as it was
+//    after a failure or a refused pull-up. An empty later page appends nothing:
+//    the rows stay and the footer hides.
+//  - Header and footer stop refreshing, the status overlay is dismissed and the
+//    empty-list notice (if the list has one) is shown or removed by row count.
+//
+// How a list page uses it (dataArray, its records, the request are the page's):
+//
+//   void loadNewData() override { loadDataWithPageNumber(pager.loadNew()); }
+//   void loadMoreData() override { if (auto page = pager.loadMore()) loadDataWithPageNumber(*page); }
+//   void loadDataWithPageNumber(long long page) override {
+//       StatusOverlay::showInfoWithStatus("数据加载中");
+//       auto load = pager.begin(page);
+//       auto self = selfAs<MyList>();
+//       NetWorkingEngine::make(
+//           [self, load](const Value& answer) {
+//               if (!self->pager.isCurrent(load)) return;       // superseded: dropped
+//               if (load.replace) self->dataArray.clear();       // a pull-down empties first
+//               if (answer["rcd"].stringValue() != "R0001") {    // lists that test the envelope
+//                   ...alert "提示" / rmg...;
+//                   self->pager.refused(load, self->dataArray.size());
+//                   return;
+//               }
+//               auto& list = answer["someList"];
+//               for (auto& entry : list.elements()) self->dataArray.push_back(entry);
+//               self->pager.received(load, list.size(), 10, self->dataArray.size());
+//           },
+//           [self, load](const NetError&) { self->pager.failed(load); })
+//           ->getString(format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page));
+//   }
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "components/RefreshControl.h"
+#include "ui/EmptyListNotice.h"
+#include "uikit/TableView.h"
+
+class Pager {
+public:
+    // One request of a list: the page it asked for and whether it replaces the list.
+    struct Load {
+        uint64_t id = 0;
+        long long pageNumber = 0;
+        bool replace = true;
+    };
+
+    // The members of the paging pattern.
+    long long pageNumber() const { return pageNumber_; }
+    // Sets the page number as the page of the rows shown (a page's set-up sets 0).
+    void setPageNumber(long long n);
+    bool isPullRefresh() const { return isPullRefresh_; }
+    void setIsPullRefresh(bool b) { isPullRefresh_ = b; }
+
+    // The list furniture the pager drives; each may be null, all are held weakly.
+    void attach(const std::shared_ptr<TableView>& table, const std::shared_ptr<RefreshHeader>& header,
+                const std::shared_ptr<RefreshFooter>& footer);
+    std::shared_ptr<TableView> table() const { return table_.lock(); }
+    std::shared_ptr<RefreshHeader> header() const { return header_.lock(); }
+    std::shared_ptr<RefreshFooter> footer() const { return footer_.lock(); }
+    // What reloads the rows; by default the attached table's reloadData().
+    void setReload(std::function<void()> reload) { reload_ = std::move(reload); }
+    // The list's empty-list notice: over host (the page's view), right above the
+    // attached table, with the page's text.
+    void setEmptyNotice(const std::shared_ptr<View>& host, const std::string& text,
+                        std::optional<Color> background = Color::white(), std::optional<Rect> frame = std::nullopt);
+    EmptyListNotice& emptyNotice() { return notice_; }
+    // Whether an ended load dismisses the status overlay (on by default).
+    bool dismissesOverlay = true;
+
+    // Starting loads.
+    // Pull-down and first load: pageNumber 1, isPullRefresh true; answers 1.
+    long long loadNew();
+    // Pull-up: isPullRefresh false, pageNumber + 1; answers the new page number.
+    // Refused (nothing) while a load is out; the footer stops refreshing then.
+    std::optional<long long> loadMore();
+    // The request for `page` is about to go out: answers its Load (replacing when
+    // isPullRefresh is true). Every earlier load is superseded.
+    Load begin(long long page);
+
+    // Answers. Each does nothing for a load that is no longer current.
+    bool isCurrent(const Load& load) const { return inFlight_ && load.id == current_.id; }
+    bool isLoading() const { return inFlight_; }
+    // The page arrived: `entries` records of it were added, a full page has
+    // `fullPage` entries, the list now holds `rows` rows.
+    void received(const Load& load, size_t entries, size_t fullPage, size_t rows);
+    // The service refused the load; the list now holds `rows` rows (a replacing
+    // load has emptied it).
+    void refused(const Load& load, size_t rows);
+    // Transport failure: the rows stay; pageNumber goes back.
+    void failed(const Load& load);
+
+private:
+    void finish(size_t rows);
+    void reloadRows();
+    long long pageNumber_ = 0;
+    long long shownPage_ = 0;  // the page whose rows the list shows
+    bool isPullRefresh_ = false;
+    uint64_t nextId_ = 0;
+    Load current_;
+    bool inFlight_ = false;
+    std::weak_ptr<TableView> table_;
+    std::weak_ptr<RefreshHeader> header_;
+    std::weak_ptr<RefreshFooter> footer_;
+    std::function<void()> reload_;
+    EmptyListNotice notice_;
+};

@@ -1,0 +1,2 @@
+#include "wallet/KT_MyPurseViewController.h"
+

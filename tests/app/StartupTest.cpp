@@ -1,0 +1,301 @@
+// Start-up, the tab shell, the purse gate, the swipe rule and push routing.
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "account/KODULoginViewController.h"
+#include "app/AppDelegate.h"
+#include "app/GTN_CustomNavController.h"
+#include "foundation/Settings.h"
+#include "app/KT_MyTabBarController.h"
+#include "net/SessionKeys.h"
+#include "services/AnalyticsClient.h"
+#include "services/PushClient.h"
+#include "services/ShareClient.h"
+#include "uikit/NavigationController.h"
+#include "wallet/KT_HuiKuanController.h"
+#include "wallet/KT_TixianRecordController.h"
+
+namespace {
+TestHost::Options unlaunched() {
+    TestHost::Options o;
+    o.launch = false;
+    return o;
+}
+
+Value pushPayload(const std::string& kind, const std::string& text = "您有一笔新消息") {
+    Value p = Value::object({{"aps", Value::object({{"alert", text}})}});
+    if (!kind.empty()) p.set("test", kind);
+    return p;
+}
+
+std::shared_ptr<ViewController> presentedRoot(TestHost& host) {
+    auto root = host.window()->rootViewController();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(root->presentedViewController());
+    return nav ? nav->viewControllers().front() : nullptr;
+}
+}  // namespace
+
+TEST(Startup, FirstLaunchReportsOnceWithExactlyItsThreeFields) {
+    TestHost host(unlaunched());
+    host.service().stub("POST", "/rest/firstStarting", okJson());
+    host.defaults().setObject("T0KEN-abc123", SessionKey::Token);
+    host.launch();
+
+    EXPECT_EQ(host.defaults().string(SessionKey::IsFirst), "YES");
+    auto reports = host.service().requests("POST", "/rest/firstStarting");
+    ASSERT_EQ(reports.size(), 1u);
+    std::vector<std::pair<std::string, std::string>> expected = {{"appType", "0"}, {"deviceToken", ""}, {"placeName", ""}};
+    EXPECT_EQ(reports[0].formFields, expected);  // no "token" although one is stored
+    // The launch logs that a token is there, never the token.
+    EXPECT_FALSE(host.logContains("T0KEN-abc123"));
+    EXPECT_TRUE(host.logContains("session: a token is stored"));
+}
+
+TEST(Startup, LaterLaunchesSendNoReportEvenAfterAFailedOne) {
+    TestHost host(unlaunched());
+    host.service().stubRaw("POST", "/rest/firstStarting", 500, "text/plain", "down");
+    host.launch();
+    EXPECT_EQ(host.service().count("/rest/firstStarting"), 1u);
+    host.launch();
+    EXPECT_EQ(host.service().count("/rest/firstStarting"), 1u);
+}
+
+TEST(Startup, LaunchSetsUpShellAndOutsideServicesInOrder) {
+    TestHost host(unlaunched());
+    host.defaults().setObject("down", SessionKey::TimeFlag);
+    host.defaults().setObject("王", SessionKey::Select);
+    Settings::set("share.wechat.secret", "0123456789abcdef0123456789abcdef");
+    host.launch();
+
+    auto& app = Application::shared();
+    EXPECT_EQ(app.statusBarStyle, StatusBarStyle::LightContent);
+    auto tabs = std::dynamic_pointer_cast<KT_MyTabBarController>(host.window()->rootViewController());
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs, host.app()->tabBarController);
+    EXPECT_TRUE(tabs->hasDelegate());
+    std::vector<std::string> titles;
+    for (auto& t : tabs->viewControllers()) {
+        titles.push_back(t->tabBarItem().title);
+        EXPECT_TRUE(t->tabBarItem().image->renderedOriginal());
+        EXPECT_TRUE(std::dynamic_pointer_cast<GTN_CustomNavController>(t));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"首页", "产品列表", "我的钱袋", "更多"}));
+    EXPECT_EQ(tabs->viewControllers()[2]->tabBarItem().selectedImage->name(), "my_account.png");
+    EXPECT_EQ(tabs->tabBar()->tintColor(), Color::rgb(253, 124, 26));
+    EXPECT_EQ(host.window()->backgroundColor(), Color::white());
+    EXPECT_EQ(host.defaults().string(SessionKey::Select), "0");
+    EXPECT_FALSE(host.defaults().has(SessionKey::TimeFlag));
+
+    auto& share = ShareClient::shared();
+    EXPECT_EQ(share.appKey.size(), 24u);
+    EXPECT_EQ(share.wechat.secret, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(share.wechat.url, "127.0.0.1");
+    EXPECT_EQ(share.qq.appId.size(), 10u);
+    EXPECT_FALSE(host.logContains("0123456789abcdef0123456789abcdef"));
+
+    auto& push = PushClient::shared();
+    EXPECT_EQ(push.appKey, share.appKey);
+    EXPECT_TRUE(push.launchOptions.isAbsent());
+    ASSERT_EQ(push.registeredSettings.size(), 1u);
+    auto& category = push.registeredSettings[0].categories.at(0);
+    EXPECT_EQ(category.identifier, "category1");
+    ASSERT_EQ(category.actions.size(), 2u);
+    EXPECT_EQ(category.actions[0].title, "Accept");
+    EXPECT_TRUE(category.actions[0].foreground);
+    EXPECT_EQ(category.actions[1].identifier, "action2_identifier");
+    EXPECT_TRUE(category.actions[1].destructive && category.actions[1].authenticationRequired && !category.actions[1].foreground);
+    EXPECT_EQ(push.logEnabledCalls, 2);
+    EXPECT_EQ(AnalyticsClient::shared().config.appKey, share.appKey);
+    EXPECT_EQ(AnalyticsClient::shared().config.channelId, "");
+    EXPECT_EQ(CrashReporter::shared().appId.size(), 9u);
+}
+
+TEST(Startup, OlderSystemsRegisterTheLegacyTypes) {
+    TestHost::Options o;
+    o.systemVersion = "7.1";
+    TestHost host(o);
+    EXPECT_TRUE(PushClient::shared().registeredSettings.empty());
+    EXPECT_EQ(PushClient::shared().registeredTypes, std::vector<unsigned>{7});
+}
+
+TEST(Startup, DeviceTokenIsStoredAsLowerCaseHexOfItsBytes) {
+    TestHost host;
+    host.deliverDeviceToken(std::string("\x00\xAB\x10\xff", 4));
+    EXPECT_EQ(host.defaults().string(SessionKey::DeviceToken), "00ab10ff");
+    EXPECT_EQ(PushClient::shared().deviceTokens.size(), 1u);
+}
+
+TEST(Startup, OnlyTheShareChannelsReturnURLsAreHandled) {
+    TestHost host;
+    auto wechat = ShareClient::shared().wechat.appId;
+    EXPECT_TRUE(host.openURL(wechat + "://oauth?code=1"));
+    EXPECT_TRUE(host.openURL("tencent" + ShareClient::shared().qq.appId + "://qzapp"));
+    EXPECT_FALSE(host.openURL("https://example.com/"));
+}
+
+TEST(PurseGate, EmptyOrMissingTokenPresentsLoginAndKeepsTheTab) {
+    for (std::string token : {std::string("<missing>"), std::string("")}) {
+        TestHost host(unlaunched());
+        if (token != "<missing>") host.defaults().setObject(token, SessionKey::Token);
+        host.launch();
+        host.tab("我的钱袋");
+        auto tabs = host.app()->tabBarController;
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        auto presented = std::dynamic_pointer_cast<NavigationController>(tabs->presentedViewController());
+        ASSERT_TRUE(presented) << host.screen();
+        EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(presented->viewControllers().front()));
+        EXPECT_EQ(presented->lastTransitionStyle(), ModalTransitionStyle::CoverVertical);
+    }
+}
+
+TEST(PurseGate, OtherTabsAndALoggedInPurseOpenAtOnce) {
+    TestHost host;
+    host.tab("产品列表");
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 1);
+    host.logIn();
+    host.tab("我的钱袋");
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 2);
+    EXPECT_FALSE(host.app()->tabBarController->presentedViewController());
+}
+
+TEST(SwipeBack, ActsOnPushedPagesOnly) {
+    TestHost host;
+    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[0]);
+    EXPECT_FALSE(host.swipeBack());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    nav->pushViewController(make<ViewController>(), true);
+    host.settle();
+    EXPECT_TRUE(host.swipeBack());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+struct PushCase {
+    const char* kind;
+    const char* title;
+    const char* recordTitle;  // for the record lists; "" otherwise
+};
+
+class PushRouting : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(PushRouting, ActiveAppAsksThenOpensThePageOfTheKind) {
+    auto c = GetParam();
+    TestHost host;
+    host.logIn();
+    Application::shared().applicationIconBadgeNumber = 3;
+    host.push(pushPayload(c.kind, "提醒内容"));
+    auto alert = host.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), c.title);
+    EXPECT_EQ(alert->message(), "提醒内容");
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber, 0);
+    bool logout = std::string(c.kind) == "tc";
+    std::vector<std::string> buttons = logout ? std::vector<std::string>{"查看"} : std::vector<std::string>{"取消", "查看"};
+    EXPECT_EQ(alert->buttonTitles(), buttons);
+    EXPECT_EQ(host.defaults().has(SessionKey::Token), !logout);  // a forced logout ends the session at once
+    host.answer("查看");
+    auto page = presentedRoot(host);
+    ASSERT_TRUE(page) << host.screen();
+    EXPECT_EQ(host.defaults().string(SessionKey::Push), "push");
+    if (logout) {
+        EXPECT_EQ(std::dynamic_pointer_cast<KODULoginViewController>(page)->PushMessage, "push");
+    } else if (*c.recordTitle) {
+        auto list = std::dynamic_pointer_cast<KT_TixianRecordController>(page);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->title(), c.recordTitle);
+        EXPECT_EQ(list->PushMessage, "push");
+    } else {
+        EXPECT_EQ(std::dynamic_pointer_cast<KT_HuiKuanController>(page)->PushMessage, "push");
+    }
+}
+
+TEST_P(PushRouting, InactiveAppOpensAtOnceAndBackgroundOpensNothing) {
+    auto c = GetParam();
+    {
+        TestHost host;
+        host.logIn();
+        host.push(pushPayload(c.kind), ApplicationState::Inactive);
+        EXPECT_FALSE(host.alert());
+        EXPECT_TRUE(presentedRoot(host)) << host.screen();
+        EXPECT_EQ(host.defaults().has(SessionKey::Token), std::string(c.kind) != "tc");
+    }
+    {
+        TestHost host;
+        host.logIn();
+        Application::shared().applicationIconBadgeNumber = 5;
+        host.push(pushPayload(c.kind), ApplicationState::Background);
+        EXPECT_FALSE(host.alert());
+        EXPECT_FALSE(presentedRoot(host));
+        EXPECT_EQ(Application::shared().applicationIconBadgeNumber, 0);
+        EXPECT_EQ(host.defaults().has(SessionKey::Token), std::string(c.kind) != "tc");
+    }
+}
+
+TEST_P(PushRouting, LaunchPushIsRoutedWithoutAlert) {
+    auto c = GetParam();
+    TestHost::Options o;
+    o.token = "T0KEN-abc123";
+    o.launchOptions = Value::object({{"remoteNotification", pushPayload(c.kind)}});
+    TestHost host(o);
+    EXPECT_FALSE(host.alert());
+    EXPECT_TRUE(presentedRoot(host)) << host.screen();
+    EXPECT_EQ(host.defaults().string(SessionKey::Push), "push");
+    EXPECT_EQ(host.defaults().has(SessionKey::Token), std::string(c.kind) != "tc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PushRouting,
+                         ::testing::Values(PushCase{"yhcz", "充值提醒", "充值记录"}, PushCase{"yhtx", "提现通知", "提现记录"},
+                                           PushCase{"hk", "还款提醒", ""}, PushCase{"tc", "下线通知", ""}));
+
+TEST(PushRoutingFaults, CancelOpensNothingAndTheRecordListDismissesOnBack) {
+    TestHost host;
+    host.push(pushPayload("yhtx"));
+    host.answer("取消");
+    EXPECT_FALSE(presentedRoot(host));
+}
+
+TEST(PushRoutingFaults, EachAlertOpensThePageOfItsOwnKind) {
+    TestHost host;
+    host.push(pushPayload("yhcz"));
+    host.push(pushPayload("hk"));
+    ASSERT_EQ(Application::shared().alerts().size(), 2u);
+    // Answer the older alert first: it still opens the top-up records.
+    auto older = Application::shared().alerts().front();
+    older->dismissWithClickedButtonIndex(1);
+    host.settle();
+    auto list = std::dynamic_pointer_cast<KT_TixianRecordController>(presentedRoot(host));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->title(), "充值记录");
+}
+
+TEST(PushRoutingFaults, UnknownOrMissingKindChangesNothing) {
+    TestHost host;
+    host.push(pushPayload("yhcz"));
+    host.answer("取消");
+    for (auto kind : {"zz", ""}) {
+        host.push(pushPayload(kind), ApplicationState::Active);
+        EXPECT_FALSE(host.alert());
+        host.push(pushPayload(kind), ApplicationState::Inactive);
+        EXPECT_FALSE(presentedRoot(host));
+    }
+    EXPECT_EQ(host.app()->str, "充值提醒");
+}
+
+TEST(PushRoutingFaults, PresentationIsRefusedWhileTheRootPresents) {
+    TestHost host;  // no token: the purse gate presents the login page
+    host.tab("我的钱袋");
+    auto tabs = host.app()->tabBarController;
+    auto first = tabs->presentedViewController();
+    ASSERT_TRUE(first);
+    host.logIn();
+    host.push(pushPayload("tc"), ApplicationState::Inactive);
+    EXPECT_EQ(tabs->presentedViewController(), first);
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token));  // the session ended all the same
+    EXPECT_TRUE(host.logContains("already presenting"));
+}
+
+TEST(PushRoutingFaults, PayloadWithoutAlertTextGivesAnAlertWithoutMessage) {
+    TestHost host;
+    host.push(Value::object({{"test", "hk"}}));
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "");
+}

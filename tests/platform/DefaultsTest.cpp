@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/Defaults.h"
+
+namespace {
+
+// A private folder per test, removed afterwards.
+class DefaultsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/defaults-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dir_ = root_ + "/Library/Preferences";
+        path_ = dir_ + "/app.defaults";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::vector<std::string> filesIn(const std::string& dir) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+        return names;
+    }
+    void writeFile(const std::string& content) const {
+        std::filesystem::create_directories(dir_);
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+
+    std::string root_, dir_, path_;
+};
+
+TEST_F(DefaultsFileTest, ValuesSurviveReopenWhateverTheirText) {
+    static const char raw[] = "line1\nline2 = \"quoted\";\r\n\0nul\xff\xfe 中文";
+    static const char rawKey[] = "key\nwith\0odd";
+    const std::string awkward(raw, sizeof raw - 1);
+    const std::string oddKey(rawKey, sizeof rawKey - 1);
+    {
+        auto store = Defaults::openFile(path_);
+        store->setObject("abc123", "Token");
+        store->setObject(awkward, "awkward");
+        store->setObject("", "empty");
+        store->setObject("v", oddKey);
+        EXPECT_TRUE(store->synchronize());
+        EXPECT_EQ(store->synchronizeCount(), 1);
+    }
+    auto again = Defaults::openFile(path_);
+    EXPECT_EQ(again->string("Token"), "abc123");
+    EXPECT_EQ(again->string("awkward"), awkward);
+    EXPECT_TRUE(again->has("empty"));
+    EXPECT_EQ(again->string(oddKey), "v");
+    EXPECT_EQ(again->all().size(), 4u);
+}
+
+TEST_F(DefaultsFileTest, WritesPendingChangesWhenDestroyedAndRemovalsToo) {
+    {
+        auto store = Defaults::openFile(path_);
+        store->setObject("1", "a");
+        store->setObject("2", "b");
+    }  // no synchronize
+    {
+        auto store = Defaults::openFile(path_);
+        EXPECT_EQ(store->string("a"), "1");
+        store->removeObjectForKey("a");
+    }
+    auto store = Defaults::openFile(path_);
+    EXPECT_FALSE(store->has("a"));
+    EXPECT_EQ(store->string("b"), "2");
+}
+
+TEST_F(DefaultsFileTest, FolderAndFileAreOwnerOnlyAndNoTempFileIsLeft) {
+    auto store = Defaults::openFile(path_);
+    store->setObject("secret", "Token");
+    ASSERT_TRUE(store->synchronize());
+    store->setObject("other", "Token");
+    ASSERT_TRUE(store->synchronize());
+
+    struct stat st {};
+    ASSERT_EQ(stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(dir_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"app.defaults"});
+}
+
+TEST_F(DefaultsFileTest, ReplacesAWorldReadableFileWithAnOwnerOnlyOne) {
+    {
+        auto store = Defaults::openFile(path_);
+        store->setObject("x", "k");
+    }
+    chmod(path_.c_str(), 0644);
+    auto store = Defaults::openFile(path_);
+    store->setObject("y", "k");
+    ASSERT_TRUE(store->synchronize());
+    struct stat st {};
+    ASSERT_EQ(stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
+    const std::vector<std::string> damaged = {
+        "",
+        "not a defaults file",
+        "lendclient-defaults 1\n5 3\nToken",              // cut short
+        "lendclient-defaults 1\n99999999999999999999999 1\nx",  // absurd length
+        "lendclient-defaults 1\n1 1\nab",                 // missing newline
+        "lendclient-defaults 1\n-1 2\nab\n",
+        std::string("\0\0\0\xff", 4),
+    };
+    for (const auto& content : damaged) {
+        writeFile(content);
+        auto store = Defaults::openFile(path_);
+        EXPECT_TRUE(store->all().empty()) << content;
+        store->setObject("1", "fresh");  // and the store still works
+        EXPECT_TRUE(store->synchronize());
+        EXPECT_EQ(Defaults::openFile(path_)->string("fresh"), "1");
+    }
+    auto missing = Defaults::openFile(root_ + "/nowhere/at/all.defaults");
+    EXPECT_TRUE(missing->all().empty());
+}
+
+TEST_F(DefaultsFileTest, SynchronizeReportsAFolderThatCannotBeMade) {
+    writeFile("");
+    auto store = Defaults::openFile(path_ + "/below-a-file/x.defaults");
+    store->setObject("1", "a");
+    EXPECT_FALSE(store->synchronize());
+    EXPECT_EQ(store->synchronizeCount(), 1);
+    EXPECT_EQ(store->string("a"), "1");  // kept in memory
+}
+
+TEST(Defaults, InMemoryStoreCountsSynchronizeAndNeverWrites) {
+    auto store = Defaults::inMemory();
+    store->setObject("0", "select");
+    EXPECT_EQ(store->string("select"), "0");
+    EXPECT_EQ(store->synchronizeCount(), 0);
+    EXPECT_TRUE(store->synchronize());
+    EXPECT_TRUE(store->synchronize());
+    EXPECT_EQ(store->synchronizeCount(), 2);
+    store->removeObjectForKey("select");
+    EXPECT_FALSE(store->stringForKey("select").has_value());
+    EXPECT_EQ(store->string("select"), "");
+}
+
+TEST(Defaults, IntegerForKeyReadsTheLeadingNumber) {
+    auto store = Defaults::inMemory();
+    const std::vector<std::pair<std::string, long long>> cases = {
+        {"12", 12}, {"12abc", 12}, {" 7", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"12.9", 12}, {"+5", 5},
+    };
+    for (const auto& [text, expected] : cases) {
+        store->setObject(text, "n");
+        EXPECT_EQ(store->integerForKey("n"), expected) << text;
+    }
+    EXPECT_EQ(store->integerForKey("missing"), 0);
+}
+
+TEST(Defaults, StandardIsInMemoryUntilReplaced) {
+    Defaults::setStandard(nullptr);
+    Defaults::standard().setObject("1", "a");
+    auto mine = Defaults::inMemory();
+    Defaults::setStandard(mine);
+    EXPECT_EQ(&Defaults::standard(), mine.get());
+    EXPECT_FALSE(Defaults::standard().has("a"));
+    Defaults::setStandard(nullptr);  // back to a fresh in-memory store
+    EXPECT_NE(&Defaults::standard(), mine.get());
+    EXPECT_TRUE(Defaults::standard().all().empty());
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "http/HttpClient.h"
+#include "foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A loopback server on its own thread with the few answers these tests need.
+// What it received is kept under a lock: handlers run on the server's threads.
+class LocalServer {
+public:
+    struct Seen {
+        std::string method, path, query, body, contentType, session;
+        httplib::MultipartFormDataMap files;
+        std::string kind;
+    };
+
+    LocalServer() {
+        server_.Get("/hello", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("hello 世界", "Text/Plain; Charset=UTF-8");
+        });
+        server_.Get("/session", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content(req.get_header_value("X-Session"), "application/json");
+        });
+        server_.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("{\"error\":true}", "application/json");
+        });
+        server_.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_redirect("/hello");
+        });
+        server_.Get("/big", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content(bigBody(), "application/octet-stream");
+        });
+        server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("ok", "text/plain");
+        });
+        server_.Post("/upload", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("{\"result\":\"0\"}", "application/json;charset=utf-8");
+        });
+        // Never answers on its own: released when the test ends.
+        server_.Get("/silent", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            std::unique_lock lock(mutex_);
+            int generation = generation_;
+            released_.wait_for(lock, std::chrono::seconds(10), [&] { return generation_ != generation; });
+            res.set_content("late", "text/plain");
+        });
+        // The client keeps connections open; a short keep-alive lets stop() return quickly.
+        server_.set_keep_alive_timeout(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        // The socket already listens after bind: early connections wait in its backlog.
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+
+    ~LocalServer() {
+        releaseSilent();
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    std::vector<Seen> seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+    void clear() {
+        std::lock_guard lock(mutex_);
+        seen_.clear();
+    }
+
+    void releaseSilent() {
+        {
+            std::lock_guard lock(mutex_);
+            ++generation_;
+        }
+        released_.notify_all();
+    }
+
+    static const std::string& bigBody() {
+        static const std::string body = [] {
+            std::string data(5 * 1024 * 1024, '\0');
+            for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 31) % 251);
+            return data;
+        }();
+        return body;
+    }
+
+private:
+    void record(const httplib::Request& req) {
+        Seen seen{req.method, req.path, {}, req.body, req.get_header_value("Content-Type"),
+                  req.get_header_value("X-Session"), req.files, req.get_param_value("kind")};
+        auto q = req.target.find('?');
+        if (q != std::string::npos) seen.query = req.target.substr(q + 1);
+        std::lock_guard lock(mutex_);
+        seen_.push_back(std::move(seen));
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    int generation_ = 0;
+    std::vector<Seen> seen_;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new LocalServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override {
+        loop.reset();
+        loop.setVirtualTime(true);
+        http.clearSent();
+        server->clear();
+    }
+    void TearDown() override {
+        http.cancelAll();
+        server->releaseSilent();
+        EXPECT_TRUE(loop.runUntilIdle());
+        HttpClient::setDefaultTimeout(60);
+        loop.reset();
+    }
+
+    HttpResponse fetch(HttpRequest request) {
+        HttpResponse out;
+        int calls = 0;
+        http.send(std::move(request), [&](const HttpResponse& r) {
+            out = r;
+            ++calls;
+        });
+        EXPECT_TRUE(loop.runUntilIdle());
+        EXPECT_EQ(calls, 1);
+        return out;
+    }
+
+    HttpResponse get(const std::string& path) {
+        HttpRequest request;
+        request.url = server->url(path);
+        return fetch(request);
+    }
+
+    static LocalServer* server;
+    RunLoop& loop = RunLoop::main();
+    HttpClient& http = HttpClient::shared();
+};
+
+LocalServer* HttpClientTest::server = nullptr;
+
+TEST_F(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
+    HttpResponse r = get("/hello");
+    EXPECT_TRUE(r.transportOk);
+    EXPECT_EQ(r.errorCode, 0);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.contentType, "text/plain");
+    EXPECT_EQ(r.body, "hello 世界");
+    EXPECT_EQ(r.url, server->url("/hello"));
+    EXPECT_EQ(http.inFlight(), 0u);
+
+    HttpRequest withHeader;
+    withHeader.url = server->url("/session?a=1");
+    withHeader.headers = {{"X-Session", "abc 123"}};
+    r = fetch(withHeader);
+    EXPECT_EQ(r.body, "abc 123");
+    EXPECT_EQ(r.contentType, "application/json");
+
+    ASSERT_EQ(http.sent().size(), 2u);
+    EXPECT_EQ(http.sent()[0].method, "GET");
+    EXPECT_EQ(http.sent()[1].url, server->url("/session?a=1"));
+    auto seen = server->seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].query, "a=1");
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
+    struct Case { std::string path; long status; };
+    for (const auto& c : std::vector<Case>{{"/status/500", 500}, {"/status/404", 404},
+                                           {"/redirect", 302}, {"/nowhere", 404}}) {
+        HttpResponse r = get(c.path);
+        EXPECT_TRUE(r.transportOk) << c.path;
+        EXPECT_EQ(r.status, c.status) << c.path;
+    }
+    // The redirect was not followed.
+    for (const auto& seen : server->seen()) EXPECT_NE(seen.path, "/hello");
+}
+
+TEST_F(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
+    const std::vector<std::pair<std::string, std::string>> form = {
+        {"userName", "13800000000"}, {"password", "a&b=c+d e%"},  {"memo", "中文 备注"},
+        {"zeta", ""},                {"a+b", "x/y?z#"},          {"alpha", "1"},
+    };
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server->url("/form");
+    request.form = form;
+    HttpResponse r = fetch(request);
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.status, 200);
+
+    auto seen = server->seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
+    std::vector<std::pair<std::string, std::string>> decoded;
+    std::string body = seen[0].body;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        std::string field = body.substr(start, end - start);
+        size_t eq = field.find('=');
+        ASSERT_NE(eq, std::string::npos) << field;
+        decoded.emplace_back(httplib::detail::decode_url(field.substr(0, eq), true),
+                             httplib::detail::decode_url(field.substr(eq + 1), true));
+        start = end + 1;
+    }
+    EXPECT_EQ(decoded, form);
+
+    ASSERT_EQ(http.sent().size(), 1u);
+    EXPECT_EQ(http.sent()[0].method, "POST");
+    EXPECT_EQ(http.sent()[0].form, form);
+}
+
+TEST_F(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    bytes += std::string(300 * 1024, '\xff');  // large enough that curl would otherwise ask to continue
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server->url("/upload?kind=avatar");
+    request.part = HttpPart{"file", "head.png", "image/png", bytes};
+    HttpResponse r = fetch(request);
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.contentType, "application/json");
+
+    auto seen = server->seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, "avatar");
+    ASSERT_EQ(seen[0].files.count("file"), 1u);
+    const auto& part = seen[0].files.find("file")->second;
+    EXPECT_EQ(part.filename, "head.png");
+    EXPECT_EQ(part.content_type, "image/png");
+    EXPECT_EQ(part.content, bytes);
+}
+
+TEST_F(HttpClientTest, LargeBinaryBodyArrivesWhole) {
+    HttpResponse r = get("/big");
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.contentType, "application/octet-stream");
+    EXPECT_EQ(r.body.size(), LocalServer::bigBody().size());
+    EXPECT_TRUE(r.body == LocalServer::bigBody());
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
+    // A bound socket that does not listen: the connection is refused, and no one else can take the port.
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
+    HttpRequest refused;
+    refused.url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+    HttpResponse r = fetch(refused);
+    ::close(sock);
+    EXPECT_FALSE(r.transportOk);
+    EXPECT_EQ(r.errorCode, CURLE_COULDNT_CONNECT);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.status, 0);
+
+    // A server that never answers: the request's own limit, then the client's default.
+    HttpRequest silent;
+    silent.url = server->url("/silent");
+    silent.timeoutSeconds = 0.4;
+    r = fetch(silent);
+    EXPECT_FALSE(r.transportOk);
+    EXPECT_EQ(r.errorCode, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_FALSE(r.error.empty());
+
+    EXPECT_EQ(HttpClient::defaultTimeout(), 60.0);
+    HttpClient::setDefaultTimeout(0.3);
+    silent.timeoutSeconds = 0;
+    r = fetch(silent);
+    EXPECT_EQ(r.errorCode, CURLE_OPERATION_TIMEDOUT);
+
+    HttpRequest badUrl;
+    badUrl.url = "file:///etc/passwd";
+    r = fetch(badUrl);
+    EXPECT_FALSE(r.transportOk);
+    EXPECT_TRUE(r.body.empty());
+}
+
+TEST_F(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
+    HttpRequest silent;
+    silent.url = server->url("/silent");
+    std::vector<HttpResponse> got;
+    auto id = http.send(silent, [&](const HttpResponse& r) { got.push_back(r); });
+    EXPECT_EQ(http.inFlight(), 1u);
+    loop.runOnce(0.05);  // let the request reach the server
+    http.cancel(id);
+    EXPECT_TRUE(got.empty());  // not from inside cancel()
+    EXPECT_EQ(http.inFlight(), 0u);
+    http.cancel(id);           // twice: still one completion
+    EXPECT_TRUE(loop.runUntilIdle());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].transportOk);
+    EXPECT_EQ(got[0].errorCode, HttpResponse::kCancelled);
+    EXPECT_EQ(got[0].url, silent.url);
+
+    // Cancelling an answer already delivered changes nothing.
+    int calls = 0;
+    HttpRequest hello;
+    hello.url = server->url("/hello");
+    id = http.send(hello, [&](const HttpResponse& r) { ++calls; EXPECT_TRUE(r.transportOk); });
+    EXPECT_TRUE(loop.runUntilIdle());
+    http.cancel(id);
+    EXPECT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
+    HttpRequest silent;
+    silent.url = server->url("/silent");
+    HttpRequest hello;
+    hello.url = server->url("/hello");
+
+    std::vector<std::string> events;
+    auto silentId = http.send(silent, [&](const HttpResponse& r) {
+        events.push_back(r.errorCode == HttpResponse::kCancelled ? "silent cancelled" : "silent answered");
+    });
+    http.send(hello, [&](const HttpResponse& r) {
+        events.push_back("hello " + std::to_string(r.status));
+        http.cancel(silentId);
+        HttpRequest next;
+        next.url = server->url("/status/500");
+        http.send(next, [&](const HttpResponse& second) {
+            events.push_back("second " + std::to_string(second.status));
+        });
+    });
+    EXPECT_TRUE(loop.runUntilIdle());
+    const std::vector<std::string> expected = {"hello 200", "silent cancelled", "second 500"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(http.inFlight(), 0u);
+    EXPECT_EQ(http.sent().size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "foundation/Value.h"
+
+namespace {
+
+struct Case {
+    const char* line;
+    const char* redacted;
+};
+
+TEST(LogRedact, SensitiveFieldsLoseTheirValuesWhereverTheyStand) {
+    const std::vector<Case> cases = {
+        // query strings
+        {"GET http://h/user?token=ab12cd&page=1", "GET http://h/user?token=<redacted>&page=1"},
+        {"http://h/a?page=1&token=ab12cd", "http://h/a?page=1&token=<redacted>"},
+        {"url http://h/login?mobile=138&loginPwd=p%40ss%20w0rd next", "url http://h/login?mobile=138&loginPwd=<redacted> next"},
+        {"?passWord=x1&newPwd=x2&surePwd=x3&payPwd=x4&oldpwd=x5",
+         "?passWord=<redacted>&newPwd=<redacted>&surePwd=<redacted>&payPwd=<redacted>&oldpwd=<redacted>"},
+        {"?idCard=110101199001011234&cardNo=6222020200112233&bank_card_no=1",
+         "?idCard=<redacted>&cardNo=<redacted>&bank_card_no=<redacted>"},
+        {"?acc_no=62220202&id_no=1101&identityNo=1101&cardNum=6222",
+         "?acc_no=<redacted>&id_no=<redacted>&identityNo=<redacted>&cardNum=<redacted>"},
+        {"err: NSErrorFailingURLKey=http://h/x?token=ab12cd, code=-1001",
+         "err: NSErrorFailingURLKey=http://h/x?token=<redacted> code=-1001"},
+        // dictionary dumps
+        {"tokendic = {\n    loginPwd = secret1;\n    mobile = 13800000000;\n    token = ab12cd;\n}",
+         "tokendic = {\n    loginPwd = <redacted>;\n    mobile = 13800000000;\n    token = <redacted>;\n}"},
+        {"{ password = \"with space; and semicolon\"; name = x; }",
+         "{ password = \"<redacted>\"; name = x; }"},
+        {"    \"id_no\" = 110101199001011234;", "    \"id_no\" = <redacted>;"},
+        // JSON
+        {R"({"token":"ab12cd","rcd":"R0001"})", R"({"token":"<redacted>","rcd":"R0001"})"},
+        {R"({"safePwd" : "a\"b", "idNo": 110101199001011234, "x":1})",
+         R"({"safePwd" : "<redacted>", "idNo": <redacted>, "x":1})"},
+        {R"({"bankCard":{"cardNo":"6222"}})", R"({"bankCard":{"cardNo":"<redacted>"}})"},
+        // what stays
+        {"deviceToken = 1a2b3c4d", "deviceToken = 1a2b3c4d"},
+        {"?deviceToken=1a2b&token=(null)", "?deviceToken=1a2b&token=(null)"},
+        {R"({"rmg":"password wrong","type":"token"})", R"({"rmg":"password wrong","type":"token"})"},
+        {"Receive Notify: 密码已修改", "Receive Notify: 密码已修改"},
+        {"token=", "token="},
+        {"password", "password"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Log::redact(c.line), c.redacted) << c.line;
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::clearSecrets();
+        Log::setSink([this](const std::string& l) { lines_.push_back(l); });
+    }
+    void TearDown() override {
+        Log::setSink({});
+        Log::setQuiet(false);
+        Log::clearSecrets();
+    }
+    std::vector<std::string> lines_;
+};
+
+TEST_F(LogTest, RegisteredSecretsAreRedactedAnywhereButShortOnesAreIgnored) {
+    Log::addSecret("9f8e7d6c5b4a");
+    Log::addSecret("abc");  // too short to mean anything
+    Log::addSecret("");
+    Log::line("9f8e7d6c5b4a");
+    Log::line("stored: <9f8e7d6c5b4a>, again 9f8e7d6c5b4a; abc stays");
+    ASSERT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(lines_[0], "<redacted>");
+    EXPECT_EQ(lines_[1], "stored: <<redacted>>, again <redacted>; abc stays");
+
+    Log::clearSecrets();
+    Log::line("9f8e7d6c5b4a");
+    EXPECT_EQ(lines_.back(), "9f8e7d6c5b4a");
+}
+
+TEST_F(LogTest, ALongerSecretContainingAShorterOneIsRedactedWhole) {
+    Log::addSecret("1234");
+    Log::addSecret("12345678");
+    Log::line("x 12345678 y");
+    EXPECT_EQ(lines_.back(), "x <redacted> y");
+}
+
+TEST_F(LogTest, FormattedDumpsOfFieldsAreRedacted) {
+    const Value fields = Value::object({{"mobile", "13800000000"},
+                                        {"loginPwd", "p w;d\"x"},
+                                        {"token", "ab12cd34"},
+                                        {"cards", Value::array({Value::object({{"cardNo", "6222020200112233"}})})},
+                                        {"deviceToken", "1a2b3c4d"}});
+    Log::f("tokendic = %@", fields);
+    ASSERT_EQ(lines_.size(), 1u);
+    const std::string& l = lines_[0];
+    for (const char* secret : {"p w", "ab12cd34", "6222020200112233"})
+        EXPECT_EQ(l.find(secret), std::string::npos) << l;
+    for (const char* kept : {"tokendic = {", "13800000000", "1a2b3c4d", "cards = ("})
+        EXPECT_NE(l.find(kept), std::string::npos) << l;
+}
+
+TEST_F(LogTest, QuietSilencesStderrButNotASink) {
+    Log::setQuiet(true);
+    Log::line("token=ab12cd");
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0], "token=<redacted>");
+
+    Log::setSink({});
+    testing::internal::CaptureStderr();
+    Log::line("dropped");
+    Log::setQuiet(false);
+    Log::line("shown token=ab12cd");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "shown token=<redacted>\n");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "TestHost.h"
+
+#include "app/AppDelegate.h"
+#include "components/ImageCache.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
+#include "http/HttpClient.h"
+#include "net/SessionKeys.h"
+#include "services/AnalyticsClient.h"
+#include "services/PushClient.h"
+#include "services/ShareClient.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "uikit/TextField.h"
+
+namespace {
+void resetPlatform() {
+    HttpClient::shared().cancelAll();
+    RunLoop::main().reset();
+    RunLoop::main().setVirtualTime(true);
+    Application::reset();
+    PushClient::reset();
+    ShareClient::reset();
+    AnalyticsClient::reset();
+    CrashReporter::reset();
+    StatusOverlay::reset();
+    ImageCache::shared().clear();
+    FirstResponder::set(nullptr);
+    Settings::clearOverrides();
+    Log::clearSecrets();
+}
+}  // namespace
+
+std::string okJson(const std::string& members) {
+    return std::string(R"({"rcd":"R0001","rmg":"成功")") + (members.empty() ? "" : "," + members) + "}";
+}
+
+TestHost::TestHost() : TestHost(Options{}) {}
+
+TestHost::TestHost(Options options) : options_(std::move(options)) {
+    resetPlatform();
+    Log::setSink([this](const std::string& line) { log_.push_back(line); });
+    service_ = std::make_unique<FakeService>();
+    service_->start();
+    Settings::set("service.base", serviceBase());
+    Settings::set("picture.base", pictureBase());
+    Settings::set("web.host", "127.0.0.1");
+    HttpClient::setDefaultTimeout(60);
+    defaults_ = Defaults::inMemory();
+    Defaults::setStandard(defaults_);
+    Screen::setWidth(options_.width);
+    Application::shared().systemVersion = options_.systemVersion;
+    driver_ = std::make_unique<Driver>([this] { return window(); }, [this] { settle(); });
+    if (!options_.token.empty()) defaults_->setObject(options_.token, SessionKey::Token);
+    if (options_.launch) launch(options_.launchOptions);
+}
+
+TestHost::~TestHost() {
+    HttpClient::shared().cancelAll();
+    RunLoop::main().runUntilIdle(5);
+    window_.reset();
+    Application::reset();
+    StatusOverlay::reset();
+    RunLoop::main().reset();
+    ImageCache::shared().clear();
+    FirstResponder::set(nullptr);
+    service_->stop();
+    Log::setSink(nullptr);
+    Settings::clearOverrides();
+}
+
+std::string TestHost::serviceBase() const { return service_->baseUrl() + "/rest"; }
+std::string TestHost::pictureBase() const { return service_->baseUrl() + "/mobile"; }
+
+void TestHost::launch(const Value& launchOptions) {
+    auto& application = Application::shared();
+    auto delegate = make<AppDelegate>();
+    window_ = make<Window>(Screen::bounds());
+    delegate->window = window_;
+    application.setDelegate(delegate);
+    delegate->didFinishLaunchingWithOptions(application, launchOptions);
+    window_->makeKeyAndVisible();
+    settle();
+}
+
+std::shared_ptr<Window> TestHost::window() const { return window_; }
+
+std::shared_ptr<AppDelegate> TestHost::app() const { return std::dynamic_pointer_cast<AppDelegate>(Application::shared().delegate()); }
+
+void TestHost::settle() {
+    if (!RunLoop::main().runUntilIdle(20)) throw DriverError("the app did not settle within 20 s\n" + screen());
+}
+
+void TestHost::advance(double seconds) {
+    RunLoop::main().advance(seconds);
+    settle();
+}
+
+std::string TestHost::screen() const { return driver_->outline(); }
+
+bool TestHost::logContains(const std::string& part) const {
+    for (auto& l : log_)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+void TestHost::push(const Value& payload, ApplicationState state) {
+    auto& application = Application::shared();
+    application.applicationState = state;
+    if (auto d = application.delegate()) d->didReceiveRemoteNotification(application, payload);
+    settle();
+    application.applicationState = ApplicationState::Active;
+}
+
+void TestHost::deliverDeviceToken(const std::string& bytes) {
+    auto& application = Application::shared();
+    if (auto d = application.delegate()) d->didRegisterForRemoteNotificationsWithDeviceToken(application, bytes);
+    settle();
+}
+
+bool TestHost::openURL(const std::string& url) {
+    auto& application = Application::shared();
+    bool handled = false;
+    if (auto d = application.delegate()) handled = d->handleOpenURL(application, url);
+    settle();
+    return handled;
+}
+
+void TestHost::showPage(const std::shared_ptr<ViewController>& page, bool inNavigation) {
+    if (!window_) {
+        window_ = make<Window>(Screen::bounds());
+        window_->makeKeyAndVisible();
+    }
+    window_->setRootViewController(inNavigation ? NavigationController::withRoot(page) : page);
+    settle();
+}
+
+void TestHost::logIn(const std::string& token, const std::string& userId) {
+    defaults_->setObject(token, SessionKey::Token);
+    defaults_->setObject(userId, SessionKey::UserId);
+}

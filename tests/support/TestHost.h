@@ -1,0 +1,94 @@
+#pragma once
+// TestHost runs the app as the phone would for one test: a fresh application
+// with the app's delegate, a window made by the platform, an in-memory defaults
+// store, virtual time, the chosen screen width, and a FakeService on loopback as
+// the operator's service. The driver's actions are forwarded so tests read like
+// the phone's UI tests: host.tap("登录"), host.type("请输入手机号码", "138..."),
+// host.answer("确定").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeService.h"
+#include "foundation/Defaults.h"
+#include "foundation/Value.h"
+#include "host/Driver.h"
+#include "uikit/Application.h"
+#include "uikit/Window.h"
+
+class AppDelegate;
+class ViewController;
+
+class TestHost {
+public:
+    struct Options {
+        double width = 375;
+        bool launch = true;            // launch the app in the constructor
+        Value launchOptions;           // absent: launched normally
+        std::string systemVersion = "9.0";
+        std::string token;             // stored as "Token" before launch when not empty
+    };
+    TestHost();
+    explicit TestHost(Options options);
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    void launch(const Value& launchOptions = Value());
+    FakeService& service() { return *service_; }
+    Defaults& defaults() { return *defaults_; }
+    Driver& driver() { return *driver_; }
+    std::shared_ptr<Window> window() const;
+    std::shared_ptr<AppDelegate> app() const;
+
+    // The run loop: settle runs until idle (posted work and the network); advance
+    // moves virtual time, firing timers in order.
+    void settle();
+    void advance(double seconds);
+    std::string screen() const;
+    std::vector<std::string>& log() { return log_; }
+    bool logContains(const std::string& part) const;
+
+    // Driver shortcuts.
+    void tap(const std::string& text, size_t index = 0) { driver_->tap(text, index); }
+    void type(const std::string& field, const std::string& text) { driver_->type(field, text); }
+    void answer(const std::string& button) { driver_->answer(button); }
+    void tab(long index) { driver_->tab(index); }
+    void tab(const std::string& title) { driver_->tab(title); }
+    void tab(const char* title) { driver_->tab(std::string(title)); }
+    void back() { driver_->back(); }
+    bool swipeBack() { return driver_->swipeBack(); }
+    bool pull() { return driver_->pull(); }
+    bool pullUp() { return driver_->pullUp(); }
+    bool showing(const std::string& text) const { return driver_->isShowing(text); }
+    std::shared_ptr<ViewController> top() const { return driver_->topController(); }
+    template <typename T>
+    std::shared_ptr<T> top() const { return std::dynamic_pointer_cast<T>(driver_->topController()); }
+    // The alert on top, or null.
+    std::shared_ptr<AlertView> alert() const { return Application::shared().topAlert(); }
+
+    // Outside parties.
+    void push(const Value& payload, ApplicationState state = ApplicationState::Active);
+    void deliverDeviceToken(const std::string& bytes);
+    bool openURL(const std::string& url);
+
+    // Shows a page that no page opens (the older pages) as the window's root,
+    // inside a navigation controller unless told otherwise.
+    void showPage(const std::shared_ptr<ViewController>& page, bool inNavigation = true);
+    // Stores a session token (as a login would).
+    void logIn(const std::string& token = "T0KEN-abc123", const std::string& userId = "1001");
+
+    std::string serviceBase() const;   // FakeService base + "/rest"
+    std::string pictureBase() const;   // FakeService base + "/mobile"
+
+private:
+    Options options_;
+    std::unique_ptr<FakeService> service_;
+    std::shared_ptr<Defaults> defaults_;
+    std::unique_ptr<Driver> driver_;
+    std::shared_ptr<Window> window_;
+    std::vector<std::string> log_;
+};
+
+// A canned JSON text for the success envelope with extra members, for stubs.
+std::string okJson(const std::string& membersJson = "");
