@@ -23,6 +23,8 @@ public:
     void attach(const std::shared_ptr<View>& host, const std::shared_ptr<View>& list, std::string text,
                 std::optional<Color> background = Color::white(), std::optional<Rect> frame = std::nullopt);
     bool isAttached() const { return !host_.expired(); }
+    // The list to cover from now on (the notice moves above it when it next shows).
+    void setList(const std::shared_ptr<View>& list) { list_ = list; }
 
     // Shows the notice when the list is empty, removes it otherwise.
     void update(bool listIsEmpty);

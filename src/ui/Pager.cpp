@@ -12,6 +12,7 @@ void Pager::attach(const std::shared_ptr<TableView>& table, const std::shared_pt
     table_ = table;
     header_ = header;
     footer_ = footer;
+    notice_.setList(table);
 }
 
 void Pager::setEmptyNotice(const std::shared_ptr<View>& host, const std::string& text, std::optional<Color> background,

@@ -83,7 +83,7 @@ public:
     // What reloads the rows; by default the attached table's reloadData().
     void setReload(std::function<void()> reload) { reload_ = std::move(reload); }
     // The list's empty-list notice: over host (the page's view), right above the
-    // attached table, with the page's text.
+    // attached table (attached before or after), with the page's text.
     void setEmptyNotice(const std::shared_ptr<View>& host, const std::string& text,
                         std::optional<Color> background = Color::white(), std::optional<Rect> frame = std::nullopt);
     EmptyListNotice& emptyNotice() { return notice_; }

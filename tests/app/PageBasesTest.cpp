@@ -247,8 +247,9 @@ protected:
         });
     }
 
-    std::shared_ptr<SampleListPage> open() {
+    std::shared_ptr<SampleListPage> open(const std::string& category = "all") {
         page = make<SampleListPage>();
+        page->category = category;
         window->setRootViewController(page);
         window->makeKeyAndVisible();
         RunLoop::main().runUntilIdle();
@@ -428,9 +429,7 @@ TEST_F(PagingTest, TheAnswerOfASupersededLoadIsDropped) {
 
 TEST_F(PagingTest, APullUpOverTakenByAPullDownIsDropped) {
     serve("slow", {pageOf({"A1", "A2", "A3"})});
-    page = make<SampleListPage>();
-    page->category = "slow";
-    open();
+    open("slow");
     ASSERT_TRUE(footerShows());
 
     fake.hang("GET", "/rest/sample/slow");

@@ -145,7 +145,7 @@ TEST_F(ImageCacheTest, ViewThatAskedForAnotherPictureMeanwhileKeepsTheNewerOne) 
     auto row = make<ImageView>();
     row->setImageWithURL(url("/mobile/a.png"), placeholder);
     row->setImageWithURL(url("/mobile/slow.png"), placeholderB);
-    ASSERT_TRUE(loop.runUntil([&] { return cache.cached(url("/mobile/a.png")) != nullptr; }));
+    ASSERT_TRUE(loop.runUntil([&] { return cache.cached(url("/mobile/a.png")) != nullptr && service.hanging() == 1; }));
     EXPECT_EQ(row->image(), placeholderB);
     service.release(FakeService::Answer{200, "image/png", "PNG-SLOW", {}});
     ASSERT_TRUE(loop.runUntil([&] { return !cache.loading(url("/mobile/slow.png")); }));
@@ -156,7 +156,7 @@ TEST_F(ImageCacheTest, ViewThatAskedForAnotherPictureMeanwhileKeepsTheNewerOne) 
     auto cell = make<ImageView>();
     cell->setImageWithURL(url("/mobile/slow.png"), placeholder);
     cell->setImageWithURL(url("/mobile/b.png"), placeholderB);
-    ASSERT_TRUE(loop.runUntil([&] { return cache.cached(url("/mobile/b.png")) != nullptr; }));
+    ASSERT_TRUE(loop.runUntil([&] { return cache.cached(url("/mobile/b.png")) != nullptr && service.hanging() == 1; }));
     EXPECT_EQ(bytesOf(cell), "PNG-B");
     service.release(FakeService::Answer{200, "image/png", "PNG-SLOW", {}});
     ASSERT_TRUE(loop.runUntil([&] { return !cache.loading(url("/mobile/slow.png")); }));

@@ -151,13 +151,13 @@ TEST_F(TableViewTest, AsksForTheCellsOfTheVisibleRowsOnlyAndForNewRowsWhenScroll
     EXPECT_EQ(rowNumbers(rows->asked), range(11, 15));
     EXPECT_EQ(table->cellRequests(), 16);
     EXPECT_EQ(rowNumbers(table->indexPathsForVisibleRows()), range(5, 15));
-    EXPECT_EQ(rows->cellsMade, 16);  // nothing left the view before the new rows came
+    EXPECT_EQ(rows->cellsMade, 11);  // the rows that left gave their cells to the new ones
 
-    // Far down: the cells of rows that left are reused, none is made.
+    // Far down, off by 10 points: twelve rows cross the view; one cell more is made.
     rows->asked.clear();
     table->setContentOffset(Point{0, 44 * 500 + 10});
     EXPECT_EQ(rowNumbers(rows->asked), range(500, 511));
-    EXPECT_EQ(rows->cellsMade, 16);
+    EXPECT_EQ(rows->cellsMade, 12);
     size_t cellsInTree = 0;
     for (auto& v : table->subviews())
         if (as<TableViewCell>(v)) ++cellsInTree;
@@ -351,7 +351,9 @@ TEST_F(TableViewTest, HeaderAndFooterViewsSitAtTheirSectionsBelowTheTableHeaderV
             EXPECT_EQ(footer->frame(), Rect(0, y + 30 + 132, 320, 20));
             y += 30 + 132 + 20;
         }
-        if (tableHeader > 0) EXPECT_EQ(table->tableHeaderView()->frame(), Rect(0, 0, 320, tableHeader));
+        if (tableHeader > 0) {
+            EXPECT_EQ(table->tableHeaderView()->frame(), Rect(0, 0, 320, tableHeader));
+        }
         EXPECT_EQ(table->tableFooterView()->frame(), Rect(0, y, 320, 50));
         EXPECT_EQ(table->contentSize().height, y + 50);
 
@@ -372,6 +374,28 @@ TEST_F(TableViewTest, AHeaderTitleShowsAsALabel) {
     auto label = as<Label>(table->headerViewForSection(0));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "我的好友");
+}
+
+TEST_F(TableViewTest, AHeaderViewThePageOwnsMovesIntoTheTableWhenAskedFor) {
+    // The product list keeps its filter bar and hands the same view over as the section header.
+    auto pageView = make<View>(Rect(0, 0, 320, 568));
+    auto bar = make<View>(Rect(0, 40, 320, 40));
+    pageView->addSubview(bar);
+    rows->rows = {30};
+    rows->headerHeight = [](long) { return 40.0; };
+    rows->headerView = [&bar](long) { return bar; };
+    auto table = makeTable(TableViewStyle::Grouped);
+    pageView->addSubview(table);
+    table->reloadData();
+    EXPECT_EQ(bar->superview(), table);
+    EXPECT_TRUE(pageView->subviews().size() == 1);
+
+    pageView->addSubview(bar);  // the page takes it back over the list
+    table->setContentOffset(Point{0, 10});
+    EXPECT_EQ(bar->superview(), pageView);  // scrolling does not steal it
+    table->reloadData();
+    EXPECT_EQ(bar->superview(), table);
+    EXPECT_EQ(bar->frame(), Rect(0, 0, 320, 40));
 }
 
 TEST_F(TableViewTest, APlainTablePinsTheSectionHeaderWhileItsRowsScrollUnderIt) {

@@ -420,6 +420,15 @@ TEST(ValueText, ShortestNumberTextAndLeadingReaders) {
     EXPECT_EQ(shortestNumberText(1e30), "1e+30");
     EXPECT_EQ(shortestNumberText(100.5), "100.5");
     EXPECT_EQ(shortestNumberText(0.1 + 0.2), "0.30000000000000004");
+    // Amounts print in plain notation, as %g with 17 digits lays them out.
+    EXPECT_EQ(shortestNumberText(100000), "100000");
+    EXPECT_EQ(shortestNumberText(123456.789), "123456.789");
+    EXPECT_EQ(shortestNumberText(1e16), "10000000000000000");
+    EXPECT_EQ(shortestNumberText(1e17), "1e+17");
+    EXPECT_EQ(shortestNumberText(0.0001), "0.0001");
+    EXPECT_EQ(shortestNumberText(0.00001), "1e-05");
+    EXPECT_EQ(shortestNumberText(-0.0), "-0");
+    EXPECT_EQ(Value(100000.0).toJson(), "100000.0");
     EXPECT_EQ(leadingInteger("  -42x"), -42);
     EXPECT_EQ(leadingInteger("- 42"), 0);
     EXPECT_EQ(leadingInteger(""), 0);

@@ -33,7 +33,6 @@ struct Overlay {
     ImagePtr image;
     Color background = StatusOverlay::defaultBackgroundColor();
     RunLoop::TaskId fade = 0;
-    unsigned long long generation = 0;
 
     Overlay() {
         view = make<OverlayView>();
@@ -75,8 +74,7 @@ struct Overlay {
     }
 
     void show(StatusOverlay::Kind k, const std::string& text, ImagePtr picture, bool fades) {
-        cancelFade();
-        ++generation;
+        cancelFade();  // a newer notice has its own fade
         kind = k;
         image = std::move(picture);
         view->kind = k;
@@ -87,10 +85,7 @@ struct Overlay {
         view->setHidden(false);
         layout();
         if (fades) {
-            unsigned long long shown = generation;
-            fade = RunLoop::main().after(StatusOverlay::displayDuration(text), [this, shown] {
-                // A notice shown since has its own fade.
-                if (shown != generation) return;
+            fade = RunLoop::main().after(StatusOverlay::displayDuration(text), [this] {
                 fade = 0;
                 hide();
             });
@@ -99,7 +94,6 @@ struct Overlay {
 
     void hide() {
         cancelFade();
-        ++generation;
         kind = StatusOverlay::Kind::None;
         image = nullptr;
         view->kind = kind;

@@ -37,7 +37,8 @@ bool isSensitiveName(std::string_view name) {
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "devicetoken" || lower == "device_token") return false;
     static const char* const parts[] = {"pwd",     "password", "passwd",   "token",  "idcard", "idno",  "cardno",
-                                        "card_no", "bankcard", "cardnum",  "acc_no", "id_no",  "identity"};
+                                        "card_no", "bankcard", "cardnum",  "acc_no", "id_no",  "identity",
+                                        "cardid"};
     for (const char* p : parts)
         if (lower.find(p) != std::string::npos) return true;
     return false;

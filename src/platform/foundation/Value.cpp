@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -187,7 +188,7 @@ bool needsQuotes(std::string_view s) {
     if (s.empty()) return true;
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) && u < 0x80) && c != '_' && c != '.' && c != '$' && c != '/' && c != ':') return true;
+        if (!(u < 0x80 && std::isalnum(u)) && c != '_' && c != '.' && c != '$' && c != '/' && c != ':') return true;
     }
     return false;
 }
@@ -747,8 +748,17 @@ double leadingDouble(std::string_view t) {
 }
 
 std::string shortestNumberText(double d) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    // The shortest digits that read back the same, laid out as %g lays out 17 digits:
+    // plain notation for exponents -4..16, so amounts like 100000 never print as 1e+05.
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    if (r.ec != std::errc()) return std::string();
+    const char* e = std::find(buf, r.ptr, 'e');
+    if (e == r.ptr) return std::string(buf, r.ptr);  // inf, nan
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exponent);
+    if (exponent < -4 || exponent >= 17) return std::string(buf, r.ptr);
+    r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
     if (r.ec != std::errc()) return std::string();
     return std::string(buf, r.ptr);
 }

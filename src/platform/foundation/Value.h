@@ -29,7 +29,7 @@ public:
     Value(unsigned long i);
     Value(unsigned long long i);
     Value(double d);
-    Value(const char* s);
+    Value(const char* s);  // a null pointer gives absent
     Value(std::string s);
     Value(std::string_view s);
 
@@ -63,13 +63,18 @@ public:
     const Elements& elements() const;      // empty list unless an array
     const Members& members() const;        // empty list unless an object (in received order)
 
-    // Building.
+    // Building. set/append return *this for chaining. set() on anything but an object
+    // starts a new object; setting an absent value removes the key (a dictionary holds
+    // no nil). append() on anything but an array starts a new array; absent is skipped.
     Value& set(std::string_view key, Value v);  // turns an absent/null value into an object
     Value& append(Value v);                     // turns an absent/null value into an array
     void remove(std::string_view key);
 
     // Coercions as the phone's objects answer them. Texts read their leading number
     // (" 7" -> 7, "12abc" -> 12, "abc" -> 0, "12.9" -> 12 as integer); absent and null give 0.
+    // Reals truncate toward zero; anything out of range clamps (never wraps). boolValue of
+    // a text follows the platform: blanks, a sign and zeros skipped, then Y/y/T/t or 1-9
+    // ("YES", "true", "1", "007" are true; "no", "0", "0.5" are false).
     int intValue() const;
     long long longLongValue() const;
     long long integerValue() const { return longLongValue(); }
@@ -83,10 +88,16 @@ public:
     // description for arrays and objects.
     std::string describe() const;
 
-    // JSON. parse() gives absent when the text is not JSON (ok set to false).
+    // JSON. parse() gives absent when the text is not JSON (ok set to false), including
+    // nesting deeper than 512 levels. Integers stay integers (12) and reals reals (12.0);
+    // integers beyond 64 bits become reals. Members keep the received order; a repeated
+    // key takes the later value. toJson() writes reals in their shortest round-trip text
+    // (a whole real as "12.0", so it reads back a real), NaN/infinity as null.
     static Value parse(std::string_view text, bool* ok = nullptr);
     std::string toJson(bool pretty = false) const;
 
+    // Numbers compare by value (12 == 12.0, but true != 1), objects as dictionaries
+    // (member order does not matter), absent != null.
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 

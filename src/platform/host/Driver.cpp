@@ -163,14 +163,19 @@ void Driver::tapView(const std::shared_ptr<View>& view) {
     requireNoModal("tap");
     if (!view) fail("no view to tap");
     if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
-    // Touches do not reach a view inside one that takes none.
-    for (auto p = view->superview(); p; p = p->superview())
-        if (!p->userInteractionEnabled()) fail("cannot tap " + describeView(view) + ": " + p->className() + " above it takes no touches");
-    for (auto cur = view; cur; cur = cur->superview()) {
-        if (!cur->userInteractionEnabled()) {
-            if (cur == view && !dynamic_cast<Control*>(cur.get())) continue;
-            fail("cannot tap " + describeView(view) + ": it takes no touches");
-        }
+    // Hit-testing: a touch goes down the tree until a view that takes no touches;
+    // the last view that takes them is where the touch lands.
+    std::vector<std::shared_ptr<View>> chain;
+    for (auto cur = view; cur; cur = cur->superview()) chain.insert(chain.begin(), cur);
+    std::shared_ptr<View> hit;
+    for (auto& v : chain) {
+        if (!v->userInteractionEnabled()) break;
+        hit = v;
+    }
+    if (!hit) fail("cannot tap " + describeView(view) + ": it takes no touches");
+    if (hit != view && dynamic_cast<Control*>(view.get()))
+        fail("cannot tap " + describeView(view) + ": a view above it takes no touches");
+    for (auto cur = hit; cur; cur = cur->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(cur)) {
             if (!control->enabled()) fail("cannot tap disabled " + describeView(cur));
             control->handleTap();

@@ -450,6 +450,8 @@ void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
     std::shared_ptr<View> view;
     if (it != views.end()) {
         view = it->second;
+        // A page took the view back into its own tree: it stays there until the table asks again.
+        if (view->superview().get() != this) return;
     } else {
         bool& asked = header ? info.headerAsked : info.footerAsked;
         auto& early = header ? info.earlyHeaderView : info.earlyFooterView;

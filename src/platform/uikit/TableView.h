@@ -25,8 +25,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Nib.h"
@@ -92,7 +92,10 @@ public:
     void registerClass(const std::string& reuseIdentifier) {
         static_assert(std::is_base_of_v<TableViewCell, T>, "registerClass takes a TableViewCell class");
         registerFactory(reuseIdentifier, [reuseIdentifier] {
-            return std::shared_ptr<TableViewCell>(make<T>(TableViewCellStyle::Default, reuseIdentifier));
+            if constexpr (std::is_constructible_v<T, TableViewCellStyle, std::string>)
+                return std::shared_ptr<TableViewCell>(make<T>(TableViewCellStyle::Default, reuseIdentifier));
+            else
+                return std::shared_ptr<TableViewCell>(make<T>());
         });
     }
     bool isRegistered(const std::string& reuseIdentifier) const { return factories_.count(reuseIdentifier) != 0; }

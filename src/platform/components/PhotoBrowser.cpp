@@ -1,0 +1,71 @@
+#include "components/PhotoBrowser.h"
+
+#include <algorithm>
+
+#include "uikit/Application.h"
+#include "uikit/Window.h"
+
+PhotoBrowser::PhotoBrowser() : View(Rect()) {}
+
+void PhotoBrowser::didMake() {
+    setBackgroundColor(Color::black());
+    imageView_ = make<ImageView>(Rect());
+    imageView_->setContentMode(ContentMode::ScaleAspectFit);
+    indexLabel_ = make<Label>(Rect());
+    indexLabel_->setTextColor(Color::white());
+    indexLabel_->setFont(Font::boldSystem(20));
+    indexLabel_->setTextAlignment(TextAlignment::Center);
+    addSubview(imageView_);
+    addSubview(indexLabel_);
+}
+
+void PhotoBrowser::show() {
+    if (imageCount <= 0) return;
+    auto window = Application::shared().keyWindow();
+    if (!window) return;
+    currentImageIndex = std::clamp(currentImageIndex, 0L, imageCount - 1);
+    setFrame(window->bounds());
+    window->addSubview(self());
+    loadCurrent();
+}
+
+void PhotoBrowser::showImageAtIndex(long index) {
+    if (index < 0 || index >= imageCount || index == currentImageIndex) return;
+    currentImageIndex = index;
+    loadCurrent();
+}
+
+void PhotoBrowser::loadCurrent() {
+    auto keep = self();
+    indexLabel_->setText(std::to_string(currentImageIndex + 1) + "/" + std::to_string(imageCount));
+    ImagePtr placeholder;
+    url_.clear();
+    if (auto d = delegate()) {
+        placeholder = d->placeholderImageForIndex(*this, currentImageIndex);
+        url_ = d->highQualityImageURLForIndex(*this, currentImageIndex);
+    }
+    if (url_.empty()) imageView_->setImage(placeholder);
+    else imageView_->setImageWithURL(url_, placeholder);
+    layoutSubviews();
+}
+
+void PhotoBrowser::close() {
+    auto keep = self();
+    removeFromSuperview();
+}
+
+bool PhotoBrowser::handleTap() {
+    if (!userInteractionEnabled()) return false;
+    close();
+    return true;
+}
+
+void PhotoBrowser::layoutSubviews() {
+    Rect b = bounds();
+    imageView_->setFrame(Rect(0, 0, b.width(), b.height()));
+    indexLabel_->setFrame(Rect(0, 30, b.width(), 30));
+}
+
+std::string PhotoBrowser::stateText() const {
+    return indexLabel_ ? "\"" + indexLabel_->text() + "\"" : "";
+}

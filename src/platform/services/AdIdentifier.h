@@ -1,0 +1,27 @@
+#pragma once
+// The advertising identifier of this installation, in the platform's UUID text
+// form: 36 characters, upper-case hexadecimal digits in groups of 8, 4, 4, 4 and
+// 12 joined by "-".
+//
+// It is made once per installation and then stays the same: the runner keeps it
+// in a file of the app's data folder (the setting "data.dir"), written atomically
+// with owner-only permissions; without that setting (the tests) it lives in
+// memory for the life of the process. A file that is missing or holds anything
+// but an identifier is replaced by a new one. Reading never fails: when the file
+// cannot be written the identifier is still answered (and kept in memory).
+#include <string>
+
+class AdIdentifier {
+public:
+    static AdIdentifier& shared();
+    // advertisingIdentifier.UUIDString
+    std::string advertisingIdentifier();
+    // Forgets the identifier kept in memory (tests); the file is left alone.
+    static void reset();
+    // True for the 8-4-4-4-12 upper-case form.
+    static bool isIdentifier(const std::string& text);
+
+private:
+    std::string path_;   // the file the cached value came from ("" in memory)
+    std::string value_;
+};
