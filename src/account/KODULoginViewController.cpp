@@ -1,2 +1,187 @@
 #include "account/KODULoginViewController.h"
 
+#include <algorithm>
+
+#include "account/AccountLook.h"
+#include "account/ForgetLoginPasswordViewController.h"
+#include "account/RegisterViewController.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "ui/TTCategory.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+void KODULoginViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        if (isPushed()) savedBar_ = BarLook{bar->backgroundImage, bar->titleFont, bar->titleColor};
+        bar->backgroundImage = Image::named("Top_Article.png");
+        bar->titleFont = Font::system(17);
+        bar->titleColor = Color::white();
+    }
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KODULoginViewController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+    view()->setBackgroundColor(AccountLook::liveBackground());
+    loadcontrol();
+    setTitle("登录");
+    configurationLeftButton();
+}
+
+void KODULoginViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    // Every time, also when the user comes back from registration or recovery.
+    if (topView) topView->textField->setText("");
+    if (bottomView) bottomView->textField->setText("");
+}
+
+void KODULoginViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    // Leaving a stack it was pushed onto (back button or swipe): the stack's own
+    // pages get their bar back.
+    auto nav = navigationController();
+    if (savedBar_ && (!nav || std::find(nav->viewControllers().begin(), nav->viewControllers().end(), shared_from_this()) ==
+                                  nav->viewControllers().end()))
+        restoreBarLook();
+}
+
+void KODULoginViewController::restoreBarLook() {
+    if (!savedBar_) return;
+    // While it leaves, the page still knows the stack it leaves.
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->backgroundImage = savedBar_->background;
+        bar->titleFont = savedBar_->font;
+        bar->titleColor = savedBar_->color;
+    }
+    savedBar_.reset();
+}
+
+bool KODULoginViewController::isPushed() const {
+    auto nav = navigationController();
+    if (!nav || nav->viewControllers().empty()) return false;
+    return nav->viewControllers().front().get() != this;
+}
+
+void KODULoginViewController::configurationLeftButton() {
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KODULoginViewController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+}
+
+void KODULoginViewController::loadcontrol() {
+    const double W = Screen::width();
+    auto root = view();
+    topView = GroupView::initWithFrame(Rect(16, 15, W - 32, AdaptiveClass::cellHeight(48)), "Input_box.png", "user.png",
+                                       "请输入手机号码");
+    root->addSubview(topView);
+    bottomView = GroupView::initWithFrame(Rect(16, bottom(topView) + 15, W - 32, height(topView)), "Input_box.png",
+                                          "lock.png", "请输入登录密码");
+    bottomView->textField->secureTextEntry = true;
+    root->addSubview(bottomView);
+
+    auto forget = make<Button>(Rect(W - 75, bottom(bottomView) + 10, 65, 13));
+    forget->setTitle("忘记密码");
+    forget->setTitleColor(AccountLook::olderAccent());
+    forget->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    forget->addTarget(this, "forgetPasswordAction", [weak = weakAs<KODULoginViewController>()](Control&) {
+        if (auto self = weak.lock()) self->forgetPasswordAction();
+    });
+    root->addSubview(forget);
+
+    auto login = AccountLook::filledButton(Rect(16, bottom(forget) + 25, W - 32, height(topView)), "登录",
+                                           AccountLook::liveAccent(), AdaptiveClass::syFontSize(16), 4);
+    login->addTarget(this, "loginAction:", [weak = weakAs<KODULoginViewController>()](Control&) {
+        if (auto self = weak.lock()) self->loginAction();
+    });
+    root->addSubview(login);
+
+    const double registerWidth = width(login) / 3;
+    auto reg = make<Button>(Rect((W - registerWidth) / 2, bottom(login) + 20, registerWidth, 35));
+    reg->setTitle("立即注册");
+    reg->setTitleColor(AccountLook::olderAccent());
+    reg->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    reg->layer().cornerRadius = 5;
+    reg->layer().borderWidth = 1;
+    reg->layer().borderColor = AccountLook::liveAccent();
+    reg->addTarget(this, "registerAction", [weak = weakAs<KODULoginViewController>()](Control&) {
+        if (auto self = weak.lock()) self->registerAction();
+    });
+    root->addSubview(reg);
+}
+
+void KODULoginViewController::fingerTapped() { view()->endEditing(true); }
+
+void KODULoginViewController::loginAction() {
+    auto& defaults = Defaults::standard();
+    defaults.setObject("2", SessionKey::Select);
+    view()->endEditing(true);
+    const std::string phone = topView->textField->text();
+    const std::string password = bottomView->textField->text();
+    // Blanks count: only a field with nothing in it is empty.
+    if (phone.empty() || password.empty()) {
+        AlertView::show("提示", "输入信息不能为空", nullptr, "确定");
+        return;
+    }
+    StatusOverlay::showWithStatus("正在登录请稍后");
+    auto self = std::static_pointer_cast<KODULoginViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (AccountLook::storeSession(answer)) {
+                RunLoop::main().after(0.5, [self] { self->handOff(); });
+                return;
+            }
+            AlertView::show("提示", AccountLook::message(answer), self->selfAs<AlertViewDelegate>(), "取消", {"确定"});
+        },
+        [self](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        });
+    // Texts go as typed; with "deviceToken" in the form the wrapper adds no "token".
+    engine->postGetData(ServiceConfig::serviceBase() + "/login",
+                        {{"username", phone}, {"password", password}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}});
+}
+
+void KODULoginViewController::handOff() {
+    if (PushMessage == "push") {
+        if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
+        return;
+    }
+    if (markString == "markString") {
+        dismissViewControllerAnimated(true);
+        return;
+    }
+    AccountLook::replaceRootWithPurseTab();
+}
+
+void KODULoginViewController::cancelAction() {
+    auto nav = navigationController();
+    if (PushMessage == "push") {
+        if (nav) nav->dismissViewControllerAnimated(true);
+    } else if (isPushed()) {
+        nav->popViewControllerAnimated(true);
+    } else {
+        dismissViewControllerAnimated(true);
+    }
+}
+
+void KODULoginViewController::registerAction() {
+    auto page = make<RegisterViewController>();
+    page->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void KODULoginViewController::forgetPasswordAction() {
+    auto page = make<ForgetLoginPasswordViewController>();
+    page->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}

@@ -1,2 +1,215 @@
 #include "content/KT_MorePageViewController.h"
 
+#include "account/KODULoginViewController.h"
+#include "app/AppConfig.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "content/AboutUsController.h"
+#include "content/HelpCenterController.h"
+#include "content/HotActiveViewController.h"
+#include "content/KT_MoreCell.h"
+#include "content/WebNoticeController.h"
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "rewards/KT_YaoqingFriendController.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/Application.h"
+#include "uikit/Nib.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kGrey245 = Color::rgb(245, 245, 245);
+const char* const kLoggedOut = "3";  // "select" after a refused probe or a logout
+
+struct Row {
+    const char* text;
+    const char* picture;  // a picture of the app, or
+    const char* icon;     // an icon of the icon font in `colour`
+    Color colour;
+};
+const Row kRows[2][4] = {
+    {{"活动中心", "remen.png", nullptr, {}}, {"消息公告", nullptr, "fa-bullhorn", Color::rgb(255, 127, 0)}, {}, {}},
+    {{"邀请好友", nullptr, "fa-share-square", Color::rgb(81, 159, 233)},
+     {"关于我们", nullptr, "fa-user", Color::rgb(34, 209, 221)},
+     {"帮助中心", nullptr, "fa-question-circle", Color::rgb(76, 227, 170)},
+     {"客服电话", "dianhua.png", nullptr, {}}},
+};
+}  // namespace
+
+std::string KT_MorePageViewController::hotline() { return AppConfig::hotline(); }
+
+std::string KT_MorePageViewController::hotlineDigits() {
+    std::string digits;
+    for (char c : hotline())
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+void KT_MorePageViewController::loadView() {
+    // The interface file: a grouped table filling the page.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_MorePageViewController::viewDidLoad() {
+    KT_GeneralViewController::viewDidLoad();
+    // No bar buttons: zero-size plain buttons that do nothing.
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(make<Button>(Rect(0, 0, 0, 0), ButtonType::System));
+    navigationItem().rightBarButtonItem = make<BarButtonItem>(make<Button>(Rect(0, 0, 0, 0), ButtonType::System));
+    navigationItem().title = "更多";
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->backgroundImage = Image::named("Top_Article.png");
+        bar->titleFont = Font::system(17);
+        bar->titleColor = Color::white();
+    }
+    tableView->setBackgroundColor(kGrey245);
+    tableView->registerNib<KT_MoreCell>(KT_MoreCell::kNibName, KT_MoreCell::kReuseIdentifier);
+    tableView->registerNib<KT_QuitLoginCell>(KT_QuitLoginCell::kNibName, KT_QuitLoginCell::kReuseIdentifier);
+}
+
+void KT_MorePageViewController::viewWillAppear(bool animated) {
+    KT_GeneralViewController::viewWillAppear(animated);
+    auto self = selfAs<KT_MorePageViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            const std::string rcd = answer["rcd"].stringValue();
+            if (rcd == ResultCode::SessionInvalid) {
+                self->isLogin = false;
+                self->tableView->reloadData();
+                Defaults::standard().setObject(kLoggedOut, SessionKey::Select);
+            } else if (rcd == ResultCode::Success) {
+                self->isLogin = true;
+                self->tableView->reloadData();
+            }
+        },
+        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+}
+
+long KT_MorePageViewController::numberOfRowsInSection(TableView&, long section) { return section == 0 ? 2 : 4; }
+
+std::shared_ptr<TableViewCell> KT_MorePageViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_MoreCell>(table.dequeueReusableCellWithIdentifier(KT_MoreCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    if (indexPath.section < 0 || indexPath.section > 1 || indexPath.row < 0 || indexPath.row >= (indexPath.section == 0 ? 2 : 4))
+        return cell;
+    const Row& row = kRows[indexPath.section][indexPath.row];
+    cell->nameLabel->setText(row.text);
+    const double side = AdaptiveClass::cellHeight(25);
+    cell->iconImage->setImage(row.picture ? Image::named(row.picture)
+                                          : IconFont::imageWithIcon(row.icon, std::nullopt, row.colour, Size{side, side}));
+    return cell;
+}
+
+std::shared_ptr<View> KT_MorePageViewController::viewForFooterInSection(TableView&, long section) {
+    if (section != 1) return nullptr;
+    const double w = Screen::width();
+    Aview = make<View>(Rect(0, 0, w, AdaptiveClass::cellHeight(80)));
+    Aview->setBackgroundColor(kGrey245);
+    quitButton = make<Button>(Rect(10, 20, w - 20, AdaptiveClass::cellHeight(48)), ButtonType::System);
+    quitButton->setTitle("退出登录");
+    quitButton->setTitleColor(Color::white());
+    quitButton->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    quitButton->setBackgroundColor(Color::rgb(255, 127, 0));
+    quitButton->layer().cornerRadius = 4;
+    quitButton->addTarget(this, "quitLogin", [weak = weakAs<KT_MorePageViewController>()](Control&) {
+        if (auto self = weak.lock()) self->quitLogin();
+    });
+    if (isLogin) Aview->addSubview(quitButton);
+    else quitButton->removeFromSuperview();
+    return Aview;
+}
+
+double KT_MorePageViewController::heightForFooterInSection(TableView&, long section) {
+    // 0.001, not 0: a grouped table reads 0 as its default height.
+    return section == 1 ? AdaptiveClass::cellHeight(80) : 0.001;
+}
+
+double KT_MorePageViewController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(48); }
+
+void KT_MorePageViewController::push(const std::shared_ptr<ViewController>& page) {
+    page->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void KT_MorePageViewController::didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == 0) {
+        if (indexPath.row == 0) push(make<HotActiveViewController>());
+        else if (indexPath.row == 1) push(make<WebNoticeController>());
+        return;
+    }
+    switch (indexPath.row) {
+        case 0:
+            if (isLogin) push(Nib::controller<KT_YaoqingFriendController>("KT_YaoqingFriendController"));
+            else AlertView::show("提示", "登录账户后邀请好友", nullptr, "确定");
+            break;
+        case 1: push(make<AboutUsController>()); break;
+        case 2: push(make<HelpCenterController>()); break;
+        case 3: showHotlineSheet(); break;
+        default: break;
+    }
+}
+
+void KT_MorePageViewController::showHotlineSheet() {
+    // Not kept in `actionSheet`: that one is the logout confirmation.
+    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + hotline());
+    sheet->showInView(view());
+}
+
+void KT_MorePageViewController::quitLogin() {
+    // Ask first: the service hears of the logout only once the user has confirmed.
+    actionSheet = make<ActionSheet>("确定退出登录?", selfAs<ActionSheetDelegate>(), "取消", "确定");
+    actionSheet->showInView(view());
+}
+
+void KT_MorePageViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
+    if (index != 0) return;  // "取消"
+    if (&sheet == actionSheet.get()) {
+        confirmLogout();
+        return;
+    }
+    auto alert = make<AlertView>("", hotline(), selfAs<AlertViewDelegate>(), "取消", std::vector<std::string>{"呼叫"});
+    alert->show();
+}
+
+void KT_MorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
+    if (index == 1) Application::shared().openURL("tel://" + hotlineDigits());
+}
+
+void KT_MorePageViewController::confirmLogout() {
+    // The request carries the token, so it leaves before the token goes. Its
+    // answer changes nothing: the device forgets the session in any case.
+    NetWorkingEngine::make(
+        [](const Value& answer) {
+            if (answer["rcd"].stringValue() != ResultCode::Success) Log::f("logout: %@", answer["rmg"]);
+        },
+        [](const NetError& error) { Log::f("logout: %@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/logout");
+
+    StatusOverlay::showStatus("\n  用户已退出登录  \n");
+    isLogin = false;
+    if (quitButton) quitButton->setHidden(true);
+    auto& defaults = Defaults::standard();
+    defaults.setObject(kLoggedOut, SessionKey::Select);
+    defaults.removeObjectForKey(SessionKey::Token);
+    quitLoginMassage();
+}
+
+void KT_MorePageViewController::quitLoginMassage() {
+    Defaults::standard().removeObjectForKey(SessionKey::Token);
+    auto login = make<KODULoginViewController>();
+    auto nav = NavigationController::withRoot(login);
+    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    presentViewController(nav, true);
+}

@@ -1,2 +1,232 @@
 #include "invest/KT_HomePageViewController.h"
 
+#include "app/AppDelegate.h"
+#include "components/StatusOverlay.h"
+#include "content/GeneralViewController.h"
+#include "content/KT_ActiveDetailViewController.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "invest/HomePageScrollViewModel.h"
+#include "invest/KT_DataShowTableViewCell.h"
+#include "invest/KT_ProductDetailViewController.h"
+#include "invest/KT_ScrollViewTableViewCell.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Nib.h"
+#include "uikit/Screen.h"
+
+void KT_HomePageViewController::loadView() {
+    KT_GeneralViewController::loadView();
+    tableView = make<TableView>(view()->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    view()->addSubview(tableView);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_HomePageViewController::viewDidLoad() {
+    KT_GeneralViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(252, 252, 252));
+    view()->translatesAutoresizingMaskIntoConstraints = true;
+
+    double w = AdaptiveClass::cellWidth(90);
+    logoImageView = make<ImageView>(Rect((Screen::width() - w) / 2, AdaptiveClass::cellWidth(30), w, AdaptiveClass::cellWidth(30.6)));
+    logoImageView->setImage(Image::named("imageBackHome"));
+    logoImageView->setUserInteractionEnabled(false);
+    view()->addSubview(logoImageView);
+
+    tableView->registerNib<KT_DataShowTableViewCell>("KT_DataShowTableViewCell", "dataCell");
+    tableView->setTableFooterView(make<View>(Rect()));
+    if (auto footer = pager.footer()) footer->setHidden(true);
+    tableView->separatorStyle = TableViewCellSeparatorStyle::None;
+}
+
+void KT_HomePageViewController::configurationNavigationController() {
+    auto nav = navigationController();
+    if (!nav) return;
+    auto bar = nav->navigationBar();
+    bar->backgroundImage = Image::named("Top_Article.png");
+    bar->titleFont = Font::boldSystem(17);
+    bar->titleColor = Color::white();
+    navigationItem().title = "青禾通";
+}
+
+void KT_HomePageViewController::configurationRefreshing() {
+    std::weak_ptr<KT_HomePageViewController> weak = weakAs<KT_HomePageViewController>();
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    pager.attach(tableView, header, footer);
+}
+
+void KT_HomePageViewController::viewWillAppear(bool animated) {
+    KT_GeneralViewController::viewWillAppear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+    requestNotice();
+    Defaults::standard().removeObjectForKey(SessionKey::TimeFlag);
+    Defaults::standard().synchronize();
+    probeUserCenter();
+}
+
+void KT_HomePageViewController::viewWillDisappear(bool animated) {
+    KT_GeneralViewController::viewWillDisappear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+// ---- the index: banners and the featured project
+
+void KT_HomePageViewController::loadDataWithPageNumber(long long) {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto self = selfAs<KT_HomePageViewController>();
+    auto stopRefreshing = [](KT_HomePageViewController& page) {
+        if (auto h = page.pager.header()) h->endRefreshing();
+        if (auto f = page.pager.footer()) f->endRefreshing();
+    };
+    NetWorkingEngine::make(
+        [self, stopRefreshing](const Value& answer) {
+            // Read whatever the envelope says: a missing list is no banners, a
+            // missing project no card.
+            self->dic = answer["indexBorrow"];
+            self->ID = self->dic["id"];
+            self->name = self->dic["name"];
+            self->dataArray.clear();
+            Log::line(answer.describe());
+            for (const auto& banner : answer["indexImageItemList"].elements())
+                if (banner.isObject()) self->dataArray.push_back(banner);
+            self->secondModel = self->dic.isObject() ? std::make_shared<HomePageSecondModel>(self->dic) : nullptr;
+            self->tableView->reloadData();
+            StatusOverlay::dismiss();
+            stopRefreshing(*self);
+        },
+        [self, stopRefreshing](const NetError& error) {
+            StatusOverlay::dismiss();
+            stopRefreshing(*self);
+            Log::line(error.describe());
+        })
+        ->getString(format("%@/index?way=1", ServiceConfig::serviceBase()));
+}
+
+std::shared_ptr<TableViewCell> KT_HomePageViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
+    if (ip.row == 0) {
+        auto cell = std::dynamic_pointer_cast<KT_ScrollViewTableViewCell>(table.dequeueReusableCellWithIdentifier("scrollCell"));
+        if (!cell) cell = make<KT_ScrollViewTableViewCell>(TableViewCellStyle::Default, "scrollCell");
+        std::vector<HomePageScrollViewModel> banners;
+        banners.reserve(dataArray.size());
+        for (const auto& d : dataArray) banners.emplace_back(d);
+        cell->setScrollViewArray(banners);
+        // The row lives in this page's table: it must not keep the page alive.
+        std::weak_ptr<KT_HomePageViewController> weak = weakAs<KT_HomePageViewController>();
+        cell->ActiviteBlock = [weak](const std::string& id) {
+            if (auto self = weak.lock()) self->openActivity(id);
+        };
+        cell->ActicleBlock = [weak](const std::string& id) {
+            if (auto self = weak.lock()) self->openArticle(id);
+        };
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<KT_DataShowTableViewCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip));
+    if (!cell) return nullptr;
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    cell->setSecondModel(secondModel);
+    std::weak_ptr<KT_HomePageViewController> weak = weakAs<KT_HomePageViewController>();
+    cell->investButton->addTarget(this, "investAction", [weak](Control&) {
+        if (auto self = weak.lock()) self->investAction();
+    });
+    return cell;
+}
+
+double KT_HomePageViewController::heightForRowAtIndexPath(TableView&, IndexPath ip) {
+    return ip.row == 0 ? Screen::width() * 5 / 9 : KT_DataShowTableViewCell::getDataShowTableViewCellHeight();
+}
+
+void KT_HomePageViewController::didSelectRowAtIndexPath(TableView&, IndexPath) {
+    Log::line("-[KT_HomePageViewController tableView:didSelectRowAtIndexPath:]");
+}
+
+void KT_HomePageViewController::openActivity(const std::string& id) {
+    auto page = make<KT_ActiveDetailViewController>();
+    page->setId(id);
+    page->navigationItem().title = "活动中心";
+    page->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void KT_HomePageViewController::openArticle(const std::string& id) {
+    auto page = make<GeneralViewController>();
+    page->setID(id);
+    page->setTitle("内容详情");
+    page->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void KT_HomePageViewController::investAction() {
+    // No project loaded, or one without an id: there is no detail to open.
+    std::string id = ID.stringValue();
+    if (id.empty()) return;
+    auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
+    detail->idString = id;
+    detail->nameString = name.stringValue();
+    detail->Mask = "1";
+    detail->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(detail, true);
+}
+
+// ---- the pop-up notice
+
+std::shared_ptr<KT_BackImageHomeView> KT_HomePageViewController::BackimageView() {
+    if (!backImageView_) backImageView_ = make<KT_BackImageHomeView>(Screen::bounds());
+    return backImageView_;
+}
+
+void KT_HomePageViewController::requestNotice() {
+    auto self = selfAs<KT_HomePageViewController>();
+    NetWorkingEngine::make([self](const Value& answer) { self->handleNotice(answer); }, [](const NetError&) {})
+        ->getString(format("%@/scrollpic?way=4", ServiceConfig::serviceBase()));
+}
+
+void KT_HomePageViewController::handleNotice(const Value& answer) {
+    Log::f("________%@", answer.describe());
+    if (answer["rcd"].stringValue() != ResultCode::Success) return;
+    if (answer["typeTarget"].isNull()) return;
+    // Without a picture there is no notice to show, and nothing to remember.
+    const Value& picture = answer["imageUrl"];
+    std::string imageUrl = picture.isNil() ? "" : picture.stringValue();
+    if (imageUrl.empty()) return;
+    auto& defaults = Defaults::standard();
+    if (defaults.string(SessionKey::ImageClick) == "Yes" && defaults.stringForKey(SessionKey::ImageUrl) == imageUrl) return;
+
+    defaults.setObject(imageUrl, SessionKey::ImageUrl);
+    defaults.setObject("NO", SessionKey::ImageClick);
+    defaults.synchronize();
+
+    auto notice = BackimageView();
+    notice->setImage(Image::named("app_note.png"));
+    notice->setCurrentNavigationController(navigationController());
+    notice->setDic(answer);
+    auto delegate = AppDelegate::current();
+    if (delegate && delegate->window) delegate->window->addSubview(notice);
+}
+
+void KT_HomePageViewController::probeUserCenter() {
+    auto self = selfAs<KT_HomePageViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            std::string rcd = answer["rcd"].stringValue();
+            if (rcd == ResultCode::SessionInvalid) {
+                self->isLogin = false;
+                Defaults::standard().setObject("0", SessionKey::Select);
+                Defaults::standard().synchronize();
+            } else if (rcd == ResultCode::Success) {
+                self->isLogin = true;
+            }
+        },
+        [](const NetError& error) { Log::f("+++++++++%@", error.describe()); })
+        ->getString(format("%@/userCenter", ServiceConfig::serviceBase()));
+}

@@ -1,2 +1,151 @@
 #include "wallet/KT_HuiKuanController.h"
 
+#include "components/RefreshControl.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_TouziDetailCell.h"
+#include "wallet/RecordListParts.h"
+
+void KT_HuiKuanController::loadView() {
+    // The interface file: the list filling the page, and a second table it never uses.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    tableView2 = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    root->addSubview(tableView);
+    root->addSubview(tableView2);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_HuiKuanController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    pager.attach(tableView, nullptr, nullptr);
+    pager.setEmptyNotice(view(), "", Color::white(), Screen::bounds());
+    for (auto& table : {tableView, tableView2})
+        table->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
+    tableView->setTableFooterView(make<View>());
+
+    segmented = make<SegmentedControl>(std::vector<std::string>{"待回款", "已回款"});
+    segmented->setTintColor(Color::white());
+    segmented->setFrame(Rect(100, 8, Screen::width() - 200, 30));
+    auto weak = weakAs<KT_HuiKuanController>();
+    segmented->addTarget(this, "changeSegment:", [weak](Control& control) {
+        if (auto self = weak.lock()) self->changeSegment(static_cast<SegmentedControl&>(control));
+    }, ValueChanged);
+    putSegmentOnBar();
+
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
+        if (auto self = weak.lock()) self->cancelAction();
+    }));
+    tableView2->setHidden(true);
+
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(tableView, nullptr, footer);
+    pager.setPageNumber(0);
+
+    if (PushMessage == "push") {
+        segmented->setSelectedSegmentIndex(1);
+        configurationNavigationController();
+    } else {
+        segmented->setSelectedSegmentIndex(0);
+    }
+    changeSegment(*segmented);
+}
+
+void KT_HuiKuanController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    putSegmentOnBar();
+}
+
+void KT_HuiKuanController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    // Also on a swipe back, which skips the back button: the bar is shared.
+    takeSegmentOffBar();
+}
+
+void KT_HuiKuanController::putSegmentOnBar() {
+    auto nav = navigationController();
+    if (!nav || !segmented) return;
+    auto bar = nav->navigationBar();
+    if (segmented->superview() != bar) bar->addSubview(segmented);
+}
+
+void KT_HuiKuanController::takeSegmentOffBar() {
+    if (segmented) segmented->removeFromSuperview();
+}
+
+void KT_HuiKuanController::configurationNavigationController() {
+    if (auto nav = navigationController()) RecordListParts::applyPushedBarLook(*nav->navigationBar());
+}
+
+void KT_HuiKuanController::changeSegment(SegmentedControl& segment) {
+    FlagNumber = segment.selectedSegmentIndex() == 1 ? 1 : 0;
+    loadNewData();
+}
+
+void KT_HuiKuanController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void KT_HuiKuanController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto load = pager.begin(page);
+    auto self = std::static_pointer_cast<KT_HuiKuanController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            // A segment switch (or a later load) replaced this one: its rows belong to another status.
+            if (!self->pager.isCurrent(load)) return;
+            if (load.replace) self->dataArray.clear();
+            const Value& list = answer["userRepaymentList"];
+            for (const auto& item : list.elements()) self->dataArray.push_back(KT_HuiKuan::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400", ServiceConfig::serviceBase(),
+                           FlagNumber, page));
+}
+
+void KT_HuiKuanController::cancelAction() {
+    StatusOverlay::dismiss();
+    takeSegmentOffBar();
+    auto nav = navigationController();
+    if (!nav) return;
+    if (PushMessage == "push") nav->dismissViewControllerAnimated(true, [] {});
+    else nav->popViewControllerAnimated(true);
+}
+
+long KT_HuiKuanController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
+
+std::shared_ptr<TableViewCell> KT_HuiKuanController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
+        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    if ((size_t)indexPath.row < dataArray.size()) cell->setHuikuan(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double KT_HuiKuanController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(80); }
+
+double KT_HuiKuanController::heightForHeaderInSection(TableView&, long) { return AdaptiveClass::cellHeight(50); }
+
+std::shared_ptr<View> KT_HuiKuanController::viewForHeaderInSection(TableView&, long) {
+    return RecordListParts::sectionHeader("项目/回款时间", "回款总额/收益");
+}

@@ -1,2 +1,456 @@
 #include "wallet/KT_MyPurseViewController.h"
 
+#include <cmath>
+
+#include "account/KODULoginViewController.h"
+#include "account/KT_AccountCenterViewController.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Dates.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Paths.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "http/HttpClient.h"
+#include "invest/KT_ZidongTouziController.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "rewards/KT_HongbaoAndJiangliViewController.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/ImageJpeg.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "uikit/TabBarController.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_ChongzhiAndTixianController.h"
+#include "wallet/KT_FourthCell.h"
+#include "wallet/KT_HuiKuanController.h"
+#include "wallet/KT_MoneyRecordController.h"
+#include "wallet/KT_MyfirstCell.h"
+#include "wallet/KT_RealNameCell.h"
+#include "wallet/KT_ThriedCell.h"
+#include "wallet/KT_TouziDetailViewController.h"
+
+namespace {
+
+const char* const kPlaceholder = "loginli.png";
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+
+double scaled(float n) { return AdaptiveClass::cellHeight(n); }
+
+// A date of milliseconds as "MM/dd": nothing for a null, 1970 for an absent value.
+std::string shortDate(const Value& millis) {
+    if (millis.isNull()) return {};
+    return Dates::formatMillis(millis.doubleValue(), "MM/dd");
+}
+
+ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
+
+}  // namespace
+
+// ---- building
+
+void KT_MyPurseViewController::loadView() {
+    // The interface file: a grouped table filling the page.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_MyPurseViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    load1111();
+    BackView = make<View>(Rect(0, 0, Screen::width(), Screen::height()));
+    BackView->setBackgroundColor(Color::rgb(245, 245, 245));
+
+    navigationItem().title = "会员中心";
+    if (auto nav = navigationController()) {
+        nav->navigationBar()->titleFont = Font::system(17);
+        nav->navigationBar()->titleColor = Color::white();
+    }
+    auto settings = make<Button>(Rect(0, 0, 20, 20), ButtonType::Custom);
+    settings->setBackgroundImage(Image::named("Set_up.png"));
+    settings->addTarget(this, "SetAction", [weak = weakAs<KT_MyPurseViewController>()](Control&) {
+        if (auto self = weak.lock()) self->SetAction();
+    });
+    navigationItem().rightBarButtonItem = make<BarButtonItem>(settings);
+    // A zero-size button without action, so no back control shows.
+    auto none = make<Button>(Rect(0, 0, 0, 0), ButtonType::Custom);
+    none->setImage(Image::named("return.png"));
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(none);
+
+    tableView->contentInset = EdgeInsets{scaled(177), 0, 0, 0};
+    tableView->setBackgroundColor(Color::rgb(245, 245, 245));
+    loadCustomHeaderView();
+    view()->addSubview(BackView);
+}
+
+void KT_MyPurseViewController::load1111() {
+    tableView->setBackgroundColor(Color::rgb(224, 224, 224));
+    tableView->registerNib<KT_MyfirstCell>("KT_MyfirstCell", "firstcell");
+    tableView->registerNib<KT_ThriedCell>("KT_ThriedCell", "thriedcell");
+    tableView->registerNib<KT_FourthCell>("KT_FourthCell", "fourthCell");
+    tableView->registerNib<KT_RealNameCell>("KT_RealNameCell", "realcell");
+    oneArray = {"fa-database", "fa-cubes", "fa-list", "fa-toggle-on"};
+    firstArray = {"充值提现", "红包及奖励", "资金记录", "自动投资"};
+    colorArray = {Color::rgb(247, 167, 85), Color::rgb(253, 129, 87), Color::rgb(10, 85, 175), Color::rgb(36, 162, 45)};
+}
+
+void KT_MyPurseViewController::loadCustomHeaderView() {
+    const double W = Screen::width();
+    auto band = make<View>(Rect(0, -(scaled(182) + 64), W, scaled(182) + 64));
+    band->setBackgroundColor(Color::rgb(255, 127, 0));
+    tableView->addSubview(band);
+
+    // The band sits above the content; its parts are placed from the band's top.
+    iconImage = make<ImageView>(Rect((W - scaled(80)) / 2, 74, scaled(80), scaled(80)));
+    iconImage->layer().cornerRadius = iconImage->frame().width() / 2;
+    iconImage->setClipsToBounds(true);
+    iconImage->layer().borderWidth = 2;
+    iconImage->layer().borderColor = Color::rgb(252, 204, 205);
+    iconImage->setUserInteractionEnabled(true);
+    iconImage->setImage(Image::named(kPlaceholder));
+    auto avatarButton = make<Button>(Rect(0, 0, scaled(80), scaled(80)), ButtonType::Custom);
+    // A title no eye sees (clear), naming the button for assistive reading and the host.
+    avatarButton->setTitle("头像");
+    avatarButton->setTitleColor(Color::clear());
+    avatarButton->addTarget(this, "shangchuanImage", [weak = weakAs<KT_MyPurseViewController>()](Control&) {
+        if (auto self = weak.lock()) self->shangchuanImage();
+    });
+    iconImage->addSubview(avatarButton);
+    band->addSubview(iconImage);
+
+    nameLabel = make<Label>(Rect(0, iconImage->frame().maxY() + 10, W, scaled(20)));
+    nameLabel->setTextColor(Color::white());
+    nameLabel->setFont(AdaptiveClass::syFontSize(16));
+    nameLabel->setTextAlignment(TextAlignment::Center);
+    band->addSubview(nameLabel);
+
+    signBtn = make<Button>(Rect((W - 80) / 2, nameLabel->frame().maxY() + 10, 80, scaled(30)), ButtonType::Custom);
+    signBtn->setTitleColor(Color::white());
+    signBtn->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    signBtn->layer().cornerRadius = scaled(15);
+    signBtn->layer().borderWidth = 1;
+    signBtn->layer().borderColor = Color::rgb(252, 204, 205);
+    band->addSubview(signBtn);
+
+    auto strip = make<View>(Rect(0, signBtn->frame().maxY() + 10, W, scaled(15)));
+    strip->setBackgroundColor(W == 414 ? Color::rgb(255, 127, 0) : Color::rgb(255, 146, 38));
+    band->addSubview(strip);
+}
+
+// ---- the session check
+
+void KT_MyPurseViewController::setNavigationBarTransparent() {
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->backgroundImage = emptyImage();
+        bar->shadowImage = emptyImage();
+    }
+}
+
+void KT_MyPurseViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    setNavigationBarTransparent();
+    if (Defaults::standard().string(SessionKey::TimeFlag) == "down") {
+        if (auto tabs = tabBarController()) tabs->setSelectedIndex(0);
+        return;
+    }
+    checkSession();
+}
+
+void KT_MyPurseViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->backgroundImage = Image::named("Top_Article.png");
+        bar->shadowImage = nullptr;
+    }
+}
+
+void KT_MyPurseViewController::checkSession() {
+    StatusOverlay::showInfoWithStatus("网络加载,请稍后");
+    auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (answer["rcd"].stringValue() != ResultCode::Success) {
+                self->endSession();
+                return;
+            }
+            self->showSummary(answer);
+        },
+        [self](const NetError& error) {
+            // No answer is no refusal: keep the session and what the page shows.
+            Log::f("userCenter: %@", error.describe());
+            StatusOverlay::showInfoWithStatus(kNetworkFailure);
+        })
+        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+}
+
+void KT_MyPurseViewController::endSession() {
+    auto& defaults = Defaults::standard();
+    defaults.removeObjectForKey(SessionKey::Token);
+    auto login = make<KODULoginViewController>();
+    auto nav = NavigationController::withRoot(login);
+    defaults.setObject("down", SessionKey::TimeFlag);
+    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    presentViewController(nav, true, [] {});
+}
+
+void KT_MyPurseViewController::showSummary(const Value& answer) {
+    Defaults::standard().setObject("2", SessionKey::Select);
+    if (BackView) BackView->removeFromSuperview();
+    setNavigationBarTransparent();
+    dic = answer;
+
+    const Value& litpic = answer["litpic"];
+    if (litpic.isString() && !litpic.stringValue().empty())
+        iconImage->setImageWithURL(ServiceConfig::pictureUrl(litpic.stringValue()), Image::named(kPlaceholder));
+    else
+        iconImage->setImage(Image::named(kPlaceholder));
+
+    nameLabel->setText(maskedName(answer["username"]));
+
+    signBtn->removeAllTargets();
+    if (isVerified()) {
+        signBtn->setTitle(answer["realName"].stringValue());
+        signBtn->setEnabled(false);
+    } else {
+        signBtn->setTitle("绑卡认证");
+        signBtn->setEnabled(true);
+        signBtn->addTarget(this, "shimingrenzheng", [weak = weakAs<KT_MyPurseViewController>()](Control&) {
+            if (auto self = weak.lock()) self->shimingrenzheng();
+        });
+    }
+    tableView->reloadData();
+}
+
+bool KT_MyPurseViewController::isVerified() const {
+    const Value& status = dic["realStatus"];
+    return !status.isNil() && status.intValue() == 1;
+}
+
+std::string KT_MyPurseViewController::maskedName(const Value& username) {
+    const std::string name = username.stringValue();
+    if (text::length(name) <= 3) return name;
+    return text::replaceRange(name, 3, 4, "****");
+}
+
+std::string KT_MyPurseViewController::amountText(const Value& amount) {
+    const double value = amount.doubleValue();
+    if (!std::isfinite(value)) return "0.00";
+    return format("%.2f", value);
+}
+
+// ---- rows
+
+long KT_MyPurseViewController::numberOfRowsInSection(TableView&, long section) {
+    return section == 2 ? (long)firstArray.size() : 1;
+}
+
+std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    if (indexPath.section == 0) {
+        auto cell = std::dynamic_pointer_cast<KT_MyfirstCell>(table.dequeueReusableCellWithIdentifier("firstcell", indexPath));
+        if (!cell) return make<TableViewCell>();
+        cell->selectionStyle = TableViewCellSelectionStyle::None;
+        const Value& income = dic["totalIncome"];
+        cell->moneyLabel->setText(income.doubleValue() == 0 ? std::string("0.00") : amountText(income));
+        return cell;
+    }
+    if (indexPath.section == 1) {
+        auto cell = std::dynamic_pointer_cast<KT_ThriedCell>(table.dequeueReusableCellWithIdentifier("thriedcell", indexPath));
+        if (!cell) return make<TableViewCell>();
+        cell->selectionStyle = TableViewCellSelectionStyle::None;
+        auto weak = weakAs<KT_MyPurseViewController>();
+        cell->hongbaoButton->addTarget(this, "hongbaoProfit", [weak](Control&) {
+            if (auto self = weak.lock()) self->hongbaoProfit();
+        });
+        cell->touziButton->addTarget(this, "touziDetail", [weak](Control&) {
+            if (auto self = weak.lock()) self->touziDetail();
+        });
+        cell->accountMoney->setText(amountText(dic["tenderMoney"]));
+        cell->hongbaoLabel->setText(amountText(dic["repaymentMoney"]));
+        cell->six->setText(shortDate(dic["tenderTime"]));
+        cell->five->setText(shortDate(dic["repaymentTime"]));
+        return cell;
+    }
+    const size_t row = (size_t)indexPath.row;
+    if (row >= firstArray.size()) return make<TableViewCell>();
+    auto icon = IconFont::imageWithIcon(oneArray[row], std::nullopt, colorArray[row], Size{scaled(25), scaled(20)});
+    if (row == 0) {
+        auto cell = std::dynamic_pointer_cast<KT_RealNameCell>(table.dequeueReusableCellWithIdentifier("realcell", indexPath));
+        if (!cell) return make<TableViewCell>();
+        cell->nameLabel->setText(firstArray[0]);
+        const Value& balance = dic["ableMoney"];
+        cell->statueLabel->setText(balance.isNil() ? std::string("0.00元") : format("%@元", balance));
+        cell->iconImage->setImage(icon);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<KT_FourthCell>(table.dequeueReusableCellWithIdentifier("fourthCell", indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->nameLabel->setText(firstArray[row]);
+    cell->iconImage->setImage(icon);
+    return cell;
+}
+
+double KT_MyPurseViewController::heightForRowAtIndexPath(TableView&, IndexPath indexPath) {
+    return indexPath.section == 1 ? scaled(76) : scaled(48);
+}
+
+double KT_MyPurseViewController::heightForHeaderInSection(TableView&, long section) { return section == 2 ? 8 : 0.001; }
+
+double KT_MyPurseViewController::heightForFooterInSection(TableView&, long) { return 0.001; }
+
+void KT_MyPurseViewController::didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section != 2) return;
+    switch (indexPath.row) {
+    case 0:
+    case 3:
+        if (!isVerified()) {
+            AlertView::show("提示", "请先进行绑卡认证", selfAs<AlertViewDelegate>(), "取消", {"确定"});
+            return;
+        }
+        if (indexPath.row == 0) {
+            auto page = make<KT_ChongzhiAndTixianController>();
+            const Value& balance = dic["ableMoney"];
+            page->setMoney(balance.isNil() ? std::string("0.00元") : format("%@元", balance));
+            push(page);
+        } else {
+            push(Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
+        }
+        return;
+    case 1: push(Nib::controller<KT_HongbaoAndJiangliViewController>("KT_HongbaoAndJiangliViewController")); return;
+    case 2: push(Nib::controller<KT_MoneyRecordController>("KT_MoneyRecordController")); return;
+    default: return;
+    }
+}
+
+// ---- routes
+
+void KT_MyPurseViewController::push(const std::shared_ptr<ViewController>& page) {
+    auto nav = navigationController();
+    if (!nav) return;
+    page->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(page, true);
+}
+
+void KT_MyPurseViewController::SetAction() { push(make<KT_AccountCenterViewController>()); }
+
+void KT_MyPurseViewController::shimingrenzheng() { push(make<KT_AddbankViewController>()); }
+
+void KT_MyPurseViewController::hongbaoProfit() { push(Nib::controller<KT_HuiKuanController>("KT_HuiKuanController")); }
+
+void KT_MyPurseViewController::touziDetail() {
+    push(Nib::controller<KT_TouziDetailViewController>("KT_TouziDetailViewController"));
+}
+
+void KT_MyPurseViewController::login() { push(make<KODULoginViewController>()); }
+
+void KT_MyPurseViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_MyPurseViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
+    if (index == 0) return;
+    push(make<KT_AddbankViewController>());
+}
+
+// ---- the avatar
+
+void KT_MyPurseViewController::shangchuanImage() {
+    std::vector<std::string> sources;
+    if (ImagePicker::isSourceTypeAvailable(ImagePickerSourceType::Camera)) sources = {"拍照", "从相册选择"};
+    else sources = {"从相册选择"};
+    auto sheet = make<ActionSheet>("选择", selfAs<ActionSheetDelegate>(), "取消", "", sources);
+    sheet->showInView(view());
+}
+
+void KT_MyPurseViewController::actionSheetClickedButtonAtIndex(ActionSheet&, long index) {
+    ImagePickerSourceType source = ImagePickerSourceType::PhotoLibrary;
+    if (ImagePicker::isSourceTypeAvailable(ImagePickerSourceType::Camera)) {
+        if (index == 2) return;
+        if (index == 0) source = ImagePickerSourceType::Camera;
+    } else if (index == 1) {
+        return;
+    }
+    auto picker = make<ImagePicker>();
+    picker->setDelegate(selfAs<ImagePickerDelegate>());
+    picker->allowsEditing = true;
+    picker->sourceType = source;
+    presentViewController(picker, true);
+}
+
+void KT_MyPurseViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePicker& picker,
+                                                                                    const PickedMediaInfo& info) {
+    // The member's crop when there is one: that is the picture they chose.
+    saveImage(info.editedImage ? info.editedImage : info.originalImage, kAvatarFileName);
+    picker.dismissViewControllerAnimated(true);
+    tableView->reloadData();
+}
+
+void KT_MyPurseViewController::saveImage(const ImagePtr& image, const std::string& name) {
+    const std::string data = ImageJPEGRepresentation(image, 0.0001);
+    if (data.empty()) {
+        Log::f("avatar: the picture cannot be encoded");
+        AlertView::show("提示", "头像上传失败", nullptr, "确定");
+        return;
+    }
+    const std::string path = Paths::join(Paths::documentsDirectory(), name);
+    if (!Paths::writeFileAtomically(path, data)) Log::f("avatar: cannot write %@", path);
+    auto& defaults = Defaults::standard();
+    defaults.setObject(path, SessionKey::Avatar);
+    defaults.synchronize();
+    avatarBeforePick_ = iconImage->image();
+    avatarUrlBeforePick_ = iconImage->imageURL();
+    iconImage->setImage(image);
+    upload("imgFile", name, "image/jpeg", data);
+}
+
+void KT_MyPurseViewController::upload(const std::string& name, const std::string& filename, const std::string& mimeType,
+                                      const std::string& data) {
+    StatusOverlay::showInfoWithStatus("正在上传请稍后");
+    auto& defaults = Defaults::standard();
+    const std::string token = defaults.has(SessionKey::Token) ? defaults.string(SessionKey::Token) : "(null)";
+    HttpRequest request;
+    request.method = "POST";
+    request.url = Url::escapeWhole(ServiceConfig::serviceBase() + "/upHeadImg?token=") + Url::encodeQueryValue(token);
+    request.part = HttpPart{name, filename, mimeType, data};
+    auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
+    HttpClient::shared().send(std::move(request), [self](const HttpResponse& response) {
+        if (!response.transportOk) {
+            Log::f("upHeadImg: %@", response.error);
+            self->uploadFailed(kNetworkFailure);
+            return;
+        }
+        Value answer = (response.status >= 200 && response.status < 300) ? Value::parse(response.body) : Value();
+        if (answer["rcd"].stringValue() != ResultCode::Success) {
+            Log::f("upHeadImg: status %@ rcd %@", (long long)response.status, answer["rcd"]);
+            const std::string message = answer["rmg"].stringValue();
+            self->uploadFailed(message.empty() ? "头像上传失败" : message);
+            return;
+        }
+        StatusOverlay::showStatus("\n  头像上传完成  \n");
+        const Value& url = answer["url"];
+        if (url.isString() && !url.stringValue().empty())
+            self->iconImage->setImageWithURL(ServiceConfig::pictureUrl(url.stringValue()), Image::named(kPlaceholder));
+        else
+            self->iconImage->setImage(Image::named(kPlaceholder));
+    });
+}
+
+void KT_MyPurseViewController::uploadFailed(const std::string& message) {
+    StatusOverlay::dismiss();
+    // The service kept its old picture: show that one again.
+    if (!avatarUrlBeforePick_.empty()) iconImage->setImageWithURL(avatarUrlBeforePick_, Image::named(kPlaceholder));
+    else iconImage->setImage(avatarBeforePick_ ? avatarBeforePick_ : Image::named(kPlaceholder));
+    AlertView::show("提示", message, nullptr, "确定");
+}

@@ -1,9 +1,111 @@
 #pragma once
+// KT_MyPurseViewController "会员中心": the root of the third tab ("我的钱袋"), the
+// member's home in the wallet.
+//
+// Every time it is about to show it checks the session (GET /userCenter) under
+// the notice "网络加载,请稍后", unless "timeFlag" is "down": then it hands the
+// user to the home tab at once (whose showing removes the flag) and asks
+// nothing. While the session holds it shows the account summary (avatar,
+// masked user name, verification button, income, investment and repayment
+// figures, balance) and routes to every wallet page; until the first "R0001" a
+// grey cover hides the page.
+//
+// A check the service refuses (any answer but "R0001") ends the session on the
+// device: the token goes, "timeFlag" becomes "down" and the login page is
+// presented. A check that gets no answer (no network, a server error, a body
+// that is not JSON) is not a refusal: the token stays, the page keeps what it
+// shows, and the user is told.
+//
+// "充值提现" and "自动投资" open only for a member whose "realStatus" is 1;
+// others are asked to verify first ("请先进行绑卡认证").
+//
+// The avatar: a tap offers the camera (where there is one) and the photo
+// library; the picked picture (the edited crop when the picker gives one) is
+// shown at once, written as JPEG to "userAvatar" in the documents folder and
+// uploaded to "/upHeadImg" (one multipart part, the token in the query). The
+// service's copy replaces it on "R0001"; a failed upload is told and the avatar
+// goes back to what it showed.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "foundation/Value.h"
+#include "services/ImagePicker.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class KT_MyPurseViewController : public ViewController {
+class KT_MyPurseViewController : public ViewController,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate,
+                                 public AlertViewDelegate,
+                                 public ActionSheetDelegate,
+                                 public ImagePickerDelegate {
 public:
+    static constexpr const char* kAvatarFileName = "userAvatar";
 
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidAppear(bool animated) override {}
+
+    void load1111();
+    void loadCustomHeaderView();
+
+    // Actions.
+    void SetAction();
+    void shimingrenzheng();
+    void hongbaoProfit();
+    void touziDetail();
+    void shangchuanImage();
+    void login();
+    void cancelAction();
+
+    // Table.
+    long numberOfSectionsInTableView(TableView&) override { return 3; }
+    long numberOfRowsInSection(TableView&, long section) override;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForRowAtIndexPath(TableView&, IndexPath indexPath) override;
+    double heightForHeaderInSection(TableView&, long section) override;
+    double heightForFooterInSection(TableView&, long section) override;
+    void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+
+    // The verification alert, the avatar sheet and the picker.
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+    void actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) override;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePicker& picker, const PickedMediaInfo& info) override;
+    void saveImage(const ImagePtr& image, const std::string& name);
+    void upload(const std::string& name, const std::string& filename, const std::string& mimeType, const std::string& data);
+
+    std::shared_ptr<TableView> tableView;
+    // The last "R0001" answer of GET /userCenter; absent until then.
+    Value dic;
+    std::vector<std::string> firstArray;
+    std::vector<std::string> oneArray;
+    std::vector<Color> colorArray;
+    std::shared_ptr<ImageView> iconImage;
+    std::shared_ptr<Label> nameLabel;
+    std::shared_ptr<Button> signBtn;
+    std::shared_ptr<View> BackView;
+
+    // The header's name: characters 4 to 7 replaced by "****" (a shorter name keeps
+    // what it has past the third character masked; three or fewer show as they are).
+    static std::string maskedName(const Value& username);
+    // "%.2f" of an amount; "0.00" when missing, null or not a number.
+    static std::string amountText(const Value& amount);
+
+private:
+    void checkSession();
+    void endSession();
+    void showSummary(const Value& answer);
+    void setNavigationBarTransparent();
+    void push(const std::shared_ptr<ViewController>& page);
+    bool isVerified() const;
+    void uploadFailed(const std::string& message);
+    ImagePtr avatarBeforePick_;
+    std::string avatarUrlBeforePick_;
 };

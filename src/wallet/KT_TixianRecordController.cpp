@@ -1,2 +1,128 @@
 #include "wallet/KT_TixianRecordController.h"
 
+#include "components/RefreshControl.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/NavigationController.h"
+#include "wallet/KT_TouziDetailCell.h"
+#include "wallet/RecordListParts.h"
+
+void KT_TixianRecordController::loadView() {
+    // The interface file: a plain table filling the page.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_TixianRecordController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
+    auto weak = weakAs<KT_TixianRecordController>();
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
+        if (auto self = weak.lock()) self->cancelAction();
+    }));
+    tableView->setTableFooterView(make<View>());
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(tableView, header, footer);
+    pager.setEmptyNotice(view(), "");
+    pager.setPageNumber(0);
+    loadNewData();
+    if (PushMessage == "push") configurationNavigationController();
+}
+
+void KT_TixianRecordController::configurationNavigationController() {
+    if (auto nav = navigationController()) RecordListParts::applyPushedBarLook(*nav->navigationBar());
+}
+
+void KT_TixianRecordController::loadNewData() { load(pager.loadNew()); }
+
+void KT_TixianRecordController::loadMoreData() {
+    if (auto page = pager.loadMore()) load(*page);
+}
+
+void KT_TixianRecordController::load(long long page) {
+    if (listsTopUps()) loadChongZhiData(page);
+    else loadTixainData(page);
+}
+
+void KT_TixianRecordController::loadChongZhiData(long long page) {
+    StatusOverlay::showWithStatus("数据加载中,请稍后");
+    auto load = pager.begin(page);
+    auto self = std::static_pointer_cast<KT_TixianRecordController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (load.replace) self->dataArray.clear();
+            const Value& list = answer["userRechargesList"];
+            for (const auto& item : list.elements()) self->dataArray.emplace_back(VoucherRecordModel::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/rechargeList?type=1&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+}
+
+void KT_TixianRecordController::loadTixainData(long long page) {
+    StatusOverlay::showWithStatus("数据加载中,请稍后");
+    auto load = pager.begin(page);
+    auto self = std::static_pointer_cast<KT_TixianRecordController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;
+            if (load.replace) self->dataArray.clear();
+            const Value& list = answer["userCashList"];
+            for (const auto& item : list.elements())
+                self->dataArray.emplace_back(WithdrawDepositVoucherModel::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/cashList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+}
+
+void KT_TixianRecordController::cancelAction() {
+    StatusOverlay::dismiss();
+    auto nav = navigationController();
+    if (!nav) return;
+    if (PushMessage == "push") nav->dismissViewControllerAnimated(true);
+    else nav->popViewControllerAnimated(true);
+}
+
+long KT_TixianRecordController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
+
+std::shared_ptr<TableViewCell> KT_TixianRecordController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
+        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    const size_t row = (size_t)indexPath.row;
+    if (row >= dataArray.size()) return cell;
+    const Record& item = dataArray[row];
+    if (title() == kTopUpTitle) {
+        if (auto* topUp = std::get_if<VoucherRecordModel>(&item)) cell->setRecordModel(*topUp);
+    } else if (title() == kWithdrawalTitle) {
+        if (auto* withdrawal = std::get_if<WithdrawDepositVoucherModel>(&item)) cell->setVoucherModel(*withdrawal);
+    }
+    return cell;
+}
+
+double KT_TixianRecordController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(80); }

@@ -1,10 +1,62 @@
 #pragma once
+// KT_TixianRecordController: the member's top-ups ("充值记录") or withdrawals
+// ("提现记录"), page by page. The title, set by the opener before the page
+// loads, is the only thing that selects the kind; any title but "充值记录" lists
+// withdrawals.
+//
+// Opened from the top-up page (pushed), and by push routing for a top-up or a
+// withdrawal notice (`PushMessage` "push": root of a presented navigation
+// controller, with its own bar look; its back button then dismisses the whole
+// presented stack instead of popping).
+//
+// Paging follows the shared rules (ui/Pager.h): ten records a page; only the
+// latest load counts; the footer shows when the page just received was full;
+// an empty answer shows the empty-list notice over the list only when the list
+// holds nothing. The service's result code is not looked at: an answer without
+// a list is a page without entries.
+#include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "ui/Pager.h"
+#include "uikit/TableView.h"
 #include "uikit/ViewController.h"
+#include "wallet/VoucherRecordModel.h"
+#include "wallet/WithdrawDepositVoucherModel.h"
 
-class KT_TixianRecordController : public ViewController {
+class KT_TixianRecordController : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
+    static constexpr const char* kTopUpTitle = "充值记录";
+    static constexpr const char* kWithdrawalTitle = "提现记录";
+    static constexpr long long kPageSize = 10;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
     void setPushMessage(const std::string& m) { PushMessage = m; }
     std::string PushMessage;
+
+    void loadNewData();
+    void loadMoreData();
+    void loadChongZhiData(long long page);
+    void loadTixainData(long long page);
+    void cancelAction();
+    void configurationNavigationController();
+
+    long numberOfRowsInSection(TableView&, long section) override;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForRowAtIndexPath(TableView&, IndexPath) override;
+
+    bool listsTopUps() const { return title() == kTopUpTitle; }
+
+    std::shared_ptr<TableView> tableView;
+    using Record = std::variant<VoucherRecordModel, WithdrawDepositVoucherModel>;
+    std::vector<Record> dataArray;
+    long long pageNumber() const { return pager.pageNumber(); }
+    bool isPullRefresh() const { return pager.isPullRefresh(); }
+    Pager pager;
+
+private:
+    void load(long long page);
 };

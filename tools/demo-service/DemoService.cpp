@@ -1,11 +1,318 @@
 #include "DemoService.h"
 
-class DemoService::Impl {};
-DemoService::DemoService(Options) : impl_(std::make_unique<Impl>()) {}
+#include <httplib.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "DemoState.h"
+#include "foundation/Crypto.h"
+#include "foundation/Url.h"
+
+#ifndef LC_DEMO_DATA_DIR
+#define LC_DEMO_DATA_DIR "tools/demo-service/data"
+#endif
+
+namespace {
+
+// Matches every path, newlines (from %0A) included.
+const char kAnyPath[] = "[\\s\\S]*";
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::map<std::string, std::string> fieldMap(std::string_view text) {
+    std::map<std::string, std::string> out;
+    for (auto& [k, v] : Url::parseQuery(text, true)) out.emplace(k, v);  // the first of a name wins
+    return out;
+}
+
+uint32_t crc32(const std::string& bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+uint32_t adler32(const std::string& bytes) {
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : bytes) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void putBE32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+void chunk(std::string& png, const char* type, const std::string& data) {
+    putBE32(png, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    putBE32(png, crc32(body));
+}
+
+// A calm colour per picture path, so different pictures look different.
+unsigned colourFor(const std::string& path) {
+    static const unsigned palette[] = {0xff7f00, 0xfd7c1a, 0x0a55af, 0x24a22d, 0xfd8157, 0x8e6bd1, 0x3aa3c9, 0xb5b5b5};
+    size_t h = std::hash<std::string>{}(path);
+    return palette[h % (sizeof palette / sizeof palette[0])];
+}
+
+}  // namespace
+
+std::string DemoService::solidPng(unsigned rgb, unsigned size) {
+    if (size == 0) size = 1;
+    if (size > 64) size = 64;  // one stored deflate block holds it
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBE32(header, size);
+    putBE32(header, size);
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
+    chunk(png, "IHDR", header);
+
+    std::string raw;
+    for (unsigned y = 0; y < size; ++y) {
+        raw.push_back('\0');  // filter: none
+        for (unsigned x = 0; x < size; ++x) {
+            raw.push_back(static_cast<char>((rgb >> 16) & 0xff));
+            raw.push_back(static_cast<char>((rgb >> 8) & 0xff));
+            raw.push_back(static_cast<char>(rgb & 0xff));
+        }
+    }
+    // zlib stream with one stored (uncompressed) block: no zlib needed to write it.
+    std::string z = "\x78\x01";
+    z.push_back('\x01');  // final block, stored
+    uint16_t len = static_cast<uint16_t>(raw.size());
+    z.push_back(static_cast<char>(len & 0xff));
+    z.push_back(static_cast<char>(len >> 8));
+    z.push_back(static_cast<char>(~len & 0xff));
+    z.push_back(static_cast<char>((~len >> 8) & 0xff));
+    z += raw;
+    putBE32(z, adler32(raw));
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+class DemoService::Impl {
+public:
+    explicit Impl(Options options) : options_(std::move(options)) {
+        state_.dataDir = options_.dataDir.empty() ? LC_DEMO_DATA_DIR : options_.dataDir;
+        state_.logLine = [this](const std::string& line) { log(line); };
+        state_.seed();
+        seedPrint_ = Crypto::sha256Hex(state_.snapshot().toJson());
+        if (!options_.stateFile.empty()) restoreState();
+        // The first-start report of a new installation: noted, nothing to answer.
+        router_.post("/firstStarting", [](const DemoRequest&, DemoState&) { return DemoResponse::ok(); });
+        registerAccountEndpoints(router_);
+        registerInvestEndpoints(router_);
+        registerWalletEndpoints(router_);
+        registerContentEndpoints(router_);
+        setUpServer();
+    }
+
+    ~Impl() { stop(); }
+
+    bool start() {
+        if (thread_.joinable()) return true;
+        port_ = options_.port > 0 ? (http_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1)
+                                  : http_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) {
+            port_ = 0;
+            return false;
+        }
+        state_.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        // The socket already listens; wait for the accept loop so that an early
+        // stop() is seen by it. Bounded: the loop starts at once.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!http_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return true;
+    }
+
+    void stop() {
+        if (!thread_.joinable()) return;
+        http_.stop();
+        thread_.join();
+        std::lock_guard<std::recursive_mutex> lock(state_.mu);
+        saveState();
+    }
+
+    bool running() const { return thread_.joinable() && http_.is_running(); }
+
+    void log(const std::string& line) {
+        if (options_.log) {
+            options_.log(line);
+            return;
+        }
+        static std::mutex mutex;
+        std::lock_guard<std::mutex> lock(mutex);
+        std::fprintf(stderr, "demo-service: %s\n", line.c_str());
+        std::fflush(stderr);
+    }
+
+    // Written after every request: a temporary file renamed over the old one,
+    // readable by its owner only (it holds passwords and tokens).
+    void saveState() {
+        if (options_.stateFile.empty()) return;
+        namespace fs = std::filesystem;
+        std::string text = Value::object({{"seed", seedPrint_}, {"state", state_.snapshot()}}).toJson();
+        std::string temp = options_.stateFile + ".tmp";
+        std::error_code ec;
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << text;
+            if (!out) ec = std::make_error_code(std::errc::io_error);
+        }
+        if (!ec) fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (!ec) fs::rename(temp, options_.stateFile, ec);
+        if (ec && !saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + ec.message());
+        saveFailed_ = static_cast<bool>(ec);
+    }
+
+    void restoreState() {
+        std::ifstream in(options_.stateFile, std::ios::binary);
+        if (!in) return;
+        std::stringstream text;
+        text << in.rdbuf();
+        Value saved = Value::parse(text.str());
+        if (saved["seed"].stringValue() != seedPrint_) {
+            log("the sample data changed since " + options_.stateFile + " was saved: starting afresh");
+            return;
+        }
+        if (!state_.restore(saved["state"])) log(options_.stateFile + " holds no state: starting afresh");
+    }
+
+    Options options_;
+    std::string seedPrint_;
+    bool saveFailed_ = false;
+    DemoState state_;
+    DemoRouter router_;
+    httplib::Server http_;
+    std::thread thread_;
+    int port_ = 0;
+
+private:
+    void setUpServer() {
+        // One request per connection: an idle kept-alive connection would hold
+        // stop() for the whole keep-alive time.
+        http_.set_keep_alive_max_count(1);
+        http_.set_read_timeout(5, 0);
+        // Address reuse only: a port that another server holds must not be shared.
+        http_.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+        });
+        auto plain = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, req.body, {}); };
+        auto streamed = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            std::string body;
+            std::vector<DemoRequest::Part> parts;
+            if (req.is_multipart_form_data()) {
+                reader(
+                    [&](const httplib::MultipartFormData& file) {
+                        parts.push_back({file.name, file.filename, file.content_type, {}});
+                        return true;
+                    },
+                    [&](const char* data, size_t length) {
+                        if (!parts.empty()) parts.back().data.append(data, length);
+                        return true;
+                    });
+            } else {
+                reader([&](const char* data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+            }
+            answer(req, res, std::move(body), std::move(parts));
+        };
+        http_.Get(kAnyPath, plain);
+        http_.Delete(kAnyPath, plain);
+        http_.Options(kAnyPath, plain);
+        http_.Post(kAnyPath, streamed);
+        http_.Put(kAnyPath, streamed);
+        http_.Patch(kAnyPath, streamed);
+    }
+
+    void answer(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<DemoRequest::Part> parts) {
+        DemoResponse out = respond(req, std::move(body), std::move(parts));
+        res.status = out.status;
+        res.set_content(out.body, out.contentType.c_str());
+        if (options_.verbose) log(req.method + " " + req.path + " -> " + std::to_string(out.status));
+    }
+
+    DemoResponse respond(const httplib::Request& req, std::string body, std::vector<DemoRequest::Part> parts) {
+        const std::string& path = req.path;
+        if (startsWith(path, "/mobile/") && (req.method == "GET" || req.method == "HEAD"))
+            return DemoResponse::raw(200, "image/png", solidPng(colourFor(path)));
+        // The payment gateway lives beside the service, outside "/rest".
+        const bool gateway = startsWith(path, "/gateway/");
+        if (!startsWith(path, "/rest/") && !gateway) return notFound();
+
+        DemoRequest r;
+        r.method = req.method;
+        r.path = gateway ? path : path.substr(5);  // after "/rest"
+        r.rawTarget = req.target;
+        r.host = req.get_header_value("Host");
+        if (size_t q = req.target.find('?'); q != std::string::npos) {
+            size_t hash = req.target.find('#', q);
+            r.query = fieldMap(std::string_view(req.target).substr(q + 1, hash == std::string::npos ? std::string::npos : hash - q - 1));
+        }
+        if (lower(req.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
+            r.form = fieldMap(body);
+        r.parts = std::move(parts);
+        r.body = std::move(body);
+
+        std::lock_guard<std::recursive_mutex> lock(state_.mu);
+        const DemoHandler* handler = router_.find(r.method, r.path);
+        if (!handler) return notFound();
+        DemoResponse out;
+        try {
+            out = (*handler)(r, state_);
+        } catch (const std::exception& e) {
+            log("handler of " + r.path + " failed: " + e.what());
+            out = DemoResponse::refuse("E500", "service error");
+            out.status = 500;
+        }
+        saveState();
+        return out;
+    }
+
+    static DemoResponse notFound() {
+        DemoResponse r = DemoResponse::refuse("E404", "no such endpoint");
+        r.status = 404;
+        return r;
+    }
+};
+
+DemoService::DemoService(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 DemoService::~DemoService() = default;
-bool DemoService::start() { return false; }
-void DemoService::stop() {}
-int DemoService::port() const { return 0; }
-std::string DemoService::baseUrl() const { return ""; }
-std::string DemoService::serviceBase() const { return ""; }
-std::string DemoService::pictureBase() const { return ""; }
+bool DemoService::start() { return impl_->start(); }
+void DemoService::stop() { impl_->stop(); }
+bool DemoService::running() const { return impl_->running(); }
+int DemoService::port() const { return impl_->port_; }
+std::string DemoService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port_); }
+std::string DemoService::serviceBase() const { return baseUrl() + "/rest"; }
+std::string DemoService::pictureBase() const { return baseUrl() + "/mobile"; }
+DemoState& DemoService::state() { return impl_->state_; }
+DemoRouter& DemoService::router() { return impl_->router_; }

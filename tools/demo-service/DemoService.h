@@ -1,20 +1,62 @@
 #pragma once
 // The demo operator service: every endpoint the app calls, with sample data and
-// state in memory, on a loopback port.
+// state in memory, on a loopback port. It stands in for the operator's service
+// so that the app runs with nothing else installed.
+//
+// The state lives in memory; with a state file (the runner keeps one in its data
+// folder) it is saved after every request and restored at the next start, so a
+// session token the app stored still opens the user centre after a restart.
+//
+// Paths: "/rest/..." goes to the endpoint groups (DemoState.h: DemoRouter and the
+// four register*Endpoints functions), one request at a time under the state's
+// lock; "/mobile/..." answers every GET with a small PNG picture (its colour
+// follows the path), so every picture address the service hands out works.
+// Anything else, and an endpoint no group serves, is a 404 with
+// {"rcd":"E404","rmg":"no such endpoint"}.
+//
+// The server runs on its own threads; start() returns once it accepts
+// connections. Lines for the operator (SMS codes sent, and with `verbose` one line
+// per request: method, path and status, never the query or the body, which carry
+// passwords) go to `log`, or to stderr when no log function is given.
+#include <functional>
 #include <memory>
 #include <string>
 
+class DemoState;
+class DemoRouter;
+
 class DemoService {
 public:
-    struct Options { int port = 0; std::string dataDir; bool verbose = false; };
+    struct Options {
+        int port = 0;               // 0: a free port
+        std::string dataDir;        // empty: the sample data of the source tree
+        bool verbose = false;
+        std::function<void(const std::string&)> log;  // called from the server's threads
+        // When set, the state is saved there after every request and restored from
+        // there on start, unless the sample data changed since (then it starts afresh).
+        std::string stateFile;
+    };
     explicit DemoService(Options options);
-    ~DemoService();
-    bool start();           // listens on 127.0.0.1 (port 0: a free one)
-    void stop();
+    ~DemoService();  // stops
+    DemoService(const DemoService&) = delete;
+    DemoService& operator=(const DemoService&) = delete;
+
+    bool start();           // listens on 127.0.0.1; false when the port cannot be had
+    void stop();            // safe to call twice; saves the state (when there is a state file)
+    bool running() const;
     int port() const;
     std::string baseUrl() const;     // http://127.0.0.1:PORT
     std::string serviceBase() const; // baseUrl() + "/rest"
     std::string pictureBase() const; // baseUrl() + "/mobile"
+
+    // The world and the routes. Lock state().mu while reading or changing the
+    // state from another thread; add routes only before start().
+    DemoState& state();
+    DemoRouter& router();
+
+    // A valid PNG of size x size pixels in one colour (0xRRGGBB).
+    static std::string solidPng(unsigned rgb, unsigned size = 8);
+
     class Impl;
 private:
     std::unique_ptr<Impl> impl_;

@@ -1,3 +1,637 @@
 #include "Runner.h"
 
-int runnerMain(int, char**) { return 0; }
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "DemoService.h"
+#include "app/AppDelegate.h"
+#include "components/ImageCache.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
+#include "foundation/Url.h"
+#include "host/Driver.h"
+#include "http/HttpClient.h"
+#include "services/AnalyticsClient.h"
+#include "services/PushClient.h"
+#include "services/ShareClient.h"
+#include "uikit/Application.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "uikit/TextField.h"
+#include "uikit/Window.h"
+
+namespace {
+
+const char* const kCommandHelp =
+    "commands (one per line):\n"
+    "  show                      print the screen\n"
+    "  tap TEXT                  tap what shows TEXT (button, label of a row, tab title, segment)\n"
+    "  tap \"TEXT\" N              tap the N-th of several views showing TEXT\n"
+    "  type PLACEHOLDER TEXT     type TEXT into the field with that placeholder or label\n"
+    "                            (quote a placeholder with blanks: type \"a b\" TEXT)\n"
+    "  answer BUTTON             answer the alert or action sheet on screen\n"
+    "  back                      the page's own back button\n"
+    "  swipe-back                the edge swipe back\n"
+    "  tab N|TITLE               select a tab by index (0-3) or title\n"
+    "  pull                      pull the list on screen down (refresh)\n"
+    "  more                      pull the list on screen up (load more)\n"
+    "  push KIND TEXT            deliver a push while the app is active (KIND: yhcz, yhtx, hk, tc)\n"
+    "  wait SECONDS              let the app run for that long\n"
+    "  open CLASSNAME            open a page that no page opens\n"
+    "  help                      this list\n"
+    "  quit                      leave\n"
+    "lines starting with # are comments\n";
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string skipBlanks(const std::string& s, size_t from) {
+    while (from < s.size() && isBlank(s[from])) ++from;
+    return s.substr(from);
+}
+
+// Reads one argument at the start of `rest`: a quoted text ("..." with \" and \\)
+// or a word. Leaves `rest` at the next argument. False on an unclosed quote.
+bool takeArgument(std::string& rest, std::string& out) {
+    out.clear();
+    if (!rest.empty() && rest[0] == '"') {
+        size_t i = 1;
+        for (; i < rest.size(); ++i) {
+            if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
+                out.push_back(rest[++i]);
+            } else if (rest[i] == '"') {
+                break;
+            } else {
+                out.push_back(rest[i]);
+            }
+        }
+        if (i >= rest.size()) return false;
+        rest = skipBlanks(rest, i + 1);
+        return true;
+    }
+    size_t i = 0;
+    while (i < rest.size() && !isBlank(rest[i])) ++i;
+    out = rest.substr(0, i);
+    rest = skipBlanks(rest, i);
+    return true;
+}
+
+// The whole rest as one text: a fully quoted rest loses its quotes.
+bool wholeText(const std::string& rest, std::string& out) {
+    if (!rest.empty() && rest[0] == '"') {
+        std::string copy = rest;
+        if (takeArgument(copy, out) && copy.empty()) return true;
+    }
+    out = rest;
+    return true;
+}
+
+bool allDigits(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string lowerAscii(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The reason of a driver error, without the screen it carries (printed afresh).
+std::string reasonOf(const std::exception& e) {
+    std::string what = e.what();
+    size_t cut = what.find("\n--- screen ---\n");
+    return cut == std::string::npos ? what : what.substr(0, cut);
+}
+
+void resetPlatform() {
+    HttpClient::shared().cancelAll();
+    RunLoop::main().reset();
+    RunLoop::main().setVirtualTime(false);
+    Application::reset();
+    PushClient::reset();
+    ShareClient::reset();
+    AnalyticsClient::reset();
+    CrashReporter::reset();
+    StatusOverlay::reset();
+    ImageCache::shared().clear();
+    FirstResponder::set(nullptr);
+    Settings::clearOverrides();
+    Log::clearSecrets();
+}
+
+}  // namespace
+
+// ---- the command language
+
+RunnerCommand RunnerCommand::parse(const std::string& line) {
+    using K = Kind;
+    RunnerCommand c;
+    std::string text = trim(line);
+    if (text.empty() || text[0] == '#') return c;
+    size_t verbEnd = 0;
+    while (verbEnd < text.size() && !isBlank(text[verbEnd])) ++verbEnd;
+    const std::string verb = lowerAscii(text.substr(0, verbEnd));
+    std::string rest = skipBlanks(text, verbEnd);
+    auto invalid = [&](const std::string& why) {
+        RunnerCommand bad;
+        bad.kind = K::Invalid;
+        bad.error = why;
+        return bad;
+    };
+
+    static const std::map<std::string, K> bare = {{"show", K::Show},   {"back", K::Back}, {"swipe-back", K::SwipeBack},
+                                                  {"pull", K::Pull},   {"more", K::More}, {"help", K::Help},
+                                                  {"quit", K::Quit},   {"exit", K::Quit}};
+    if (auto it = bare.find(verb); it != bare.end()) {
+        if (!rest.empty()) return invalid(verb + " takes no argument");
+        c.kind = it->second;
+        return c;
+    }
+    if (verb == "tap") {
+        if (rest.empty()) return invalid("tap needs the text to tap");
+        c.kind = K::Tap;
+        c.index = 0;
+        if (rest[0] == '"') {
+            if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
+            if (!rest.empty()) {
+                if (!allDigits(rest) || std::atol(rest.c_str()) < 1) return invalid("tap \"TEXT\" N needs N from 1 on");
+                c.index = std::atol(rest.c_str()) - 1;
+            }
+        } else {
+            c.text = rest;
+        }
+        if (c.text.empty()) return invalid("tap needs the text to tap");
+        return c;
+    }
+    if (verb == "type") {
+        if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
+        if (c.field.empty()) return invalid("type needs a field (its placeholder or label) and a text");
+        c.kind = K::Type;
+        wholeText(rest, c.text);
+        return c;
+    }
+    if (verb == "answer") {
+        wholeText(rest, c.text);
+        if (c.text.empty()) return invalid("answer needs the button's title");
+        c.kind = K::Answer;
+        return c;
+    }
+    if (verb == "tab") {
+        wholeText(rest, c.text);
+        if (c.text.empty()) return invalid("tab needs an index or a title");
+        c.kind = K::Tab;
+        if (allDigits(c.text)) {
+            c.index = std::atol(c.text.c_str());
+            c.text.clear();
+        }
+        return c;
+    }
+    if (verb == "push") {
+        if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
+        if (c.field.empty()) return invalid("push needs a kind (yhcz, yhtx, hk, tc) and a text");
+        c.kind = K::Push;
+        wholeText(rest, c.text);
+        return c;
+    }
+    if (verb == "wait") {
+        char* end = nullptr;
+        double s = std::strtod(rest.c_str(), &end);
+        if (rest.empty() || *end || !std::isfinite(s) || s < 0 || s > 3600)
+            return invalid("wait needs a number of seconds (0 to 3600)");
+        c.kind = K::Wait;
+        c.seconds = s;
+        return c;
+    }
+    if (verb == "open") {
+        if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
+        if (c.text.empty() || !rest.empty()) return invalid("open needs one class name");
+        c.kind = K::Open;
+        return c;
+    }
+    return invalid("unknown command \"" + verb + "\" (help lists the commands)");
+}
+
+// ---- the runner
+
+Runner::Runner(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
+    registerOpenablePages(pages_);
+}
+
+Runner::~Runner() { stop(); }
+
+bool Runner::start(std::string* error) {
+    auto failed = [&](const std::string& why) {
+        if (error) *error = why;
+        stop();
+        return false;
+    };
+    if (started_) return true;
+    if (options_.width != 320 && options_.width != 375 && options_.width != 414)
+        return failed("the screen width must be 320, 375 or 414");
+    resetPlatform();
+    started_ = true;
+    Log::setQuiet(options_.quietLog);
+
+    // The data folder holds the defaults store (and the demo service's state), for its owner only.
+    std::error_code ec;
+    std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
+    if (!std::filesystem::exists(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return failed("cannot make the data folder " + dir.string() + ": " + ec.message());
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    }
+
+    if (options_.service.empty()) {
+        DemoService::Options demo;
+        demo.dataDir = options_.demoDataDir;
+        demo.stateFile = (dir / "demo-service.json").string();
+        demo_ = std::make_unique<DemoService>(demo);
+        if (!demo_->start()) return failed("the demo service cannot listen on 127.0.0.1");
+        serviceRoot_ = demo_->baseUrl();
+    } else {
+        std::string root = options_.service;
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        if (root.size() >= 5 && root.compare(root.size() - 5, 5, "/rest") == 0) root.resize(root.size() - 5);
+        std::string scheme = Url::scheme(root);
+        if ((scheme != "http" && scheme != "https") || Url::host(root).empty())
+            return failed("--service needs an http or https address, such as http://127.0.0.1:8080");
+        serviceRoot_ = root;
+    }
+    Settings::set("service.base", serviceRoot_ + "/rest");
+    Settings::set("picture.base", serviceRoot_ + "/mobile");
+    Settings::set("web.host", Url::host(serviceRoot_));
+    HttpClient::setDefaultTimeout(60);
+
+    defaults_ = Defaults::openFile((dir / "defaults.json").string());
+    Settings::set("data.dir", dir.string());  // the installation's other files (the advertising identifier)
+    Defaults::setStandard(defaults_);
+
+    Screen::setWidth(options_.width);
+    Application::shared().systemVersion = "9.0";
+    if (options_.announce)
+        std::cerr << "lendclient: the app runs on " << serviceRoot_
+                  << (demo_ ? " (the demo service; demo user 13800000000, login password abc12345)" : "")
+                  << ", screen width " << options_.width << ", data in " << dir.string() << std::endl;
+    driver_ = std::make_unique<Driver>([this] { return window_; }, [this] { settle(); });
+
+    // Launched as the phone launches it: the delegate, a window, no launch options.
+    try {
+        auto& application = Application::shared();
+        auto delegate = make<AppDelegate>();
+        window_ = make<Window>(Screen::bounds());
+        delegate->window = window_;
+        application.setDelegate(delegate);
+        delegate->didFinishLaunchingWithOptions(application, Value());
+        window_->makeKeyAndVisible();
+        settleAfterCommand();
+    } catch (const std::exception& e) {
+        return failed(std::string("the app failed to launch: ") + e.what());
+    }
+    return true;
+}
+
+void Runner::stop() {
+    if (!started_) return;
+    started_ = false;
+    HttpClient::shared().cancelAll();
+    try {
+        RunLoop::main().runUntilIdle(2);
+    } catch (const std::exception&) {
+    }
+    if (defaults_) defaults_->synchronize();
+    window_.reset();
+    Application::reset();
+    StatusOverlay::reset();
+    RunLoop::main().reset();
+    ImageCache::shared().clear();
+    FirstResponder::set(nullptr);
+    Defaults::setStandard(nullptr);
+    defaults_.reset();
+    driver_.reset();
+    if (demo_) demo_->stop();
+    demo_.reset();
+    Settings::clearOverrides();
+    Log::setQuiet(false);
+}
+
+void Runner::settle() {
+    if (!RunLoop::main().runUntilIdle(options_.watchdog))
+        out_ << "(the app is still busy after " << options_.watchdog << " s)\n";
+}
+
+void Runner::settleAfterCommand() {
+    auto& loop = RunLoop::main();
+    settle();
+    const double end = loop.now() + options_.settleExtra;
+    for (double left = options_.settleExtra; left > 0; left = end - loop.now()) loop.runOnce(left);
+    settle();
+    // Written after every command, so a login survives even a killed runner.
+    if (defaults_) defaults_->synchronize();
+}
+
+std::string Runner::screen() const { return driver_ ? driver_->outline() : ""; }
+
+void Runner::printScreen() {
+    std::string s = screen();
+    out_ << s;
+    if (!s.empty() && s.back() != '\n') out_ << '\n';
+    out_.flush();
+}
+
+void Runner::fail(const std::string& why) {
+    ++failures_;
+    out_ << "! " << why << "\n";
+}
+
+void Runner::push(const std::string& kind, const std::string& text) {
+    auto& application = Application::shared();
+    Value payload = Value::object({{"aps", Value::object({{"alert", text}})}, {"test", kind}});
+    application.applicationState = ApplicationState::Active;
+    if (auto d = application.delegate()) d->didReceiveRemoteNotification(application, payload);
+    settle();
+}
+
+void Runner::open(const std::string& className) {
+    auto it = pages_.find(className);
+    if (it == pages_.end()) {
+        std::string known;
+        for (auto& [name, factory] : pages_) known += (known.empty() ? "" : ", ") + name;
+        throw DriverError("no page \"" + className + "\" can be opened" +
+                          (known.empty() ? std::string(" (none registered)") : " (known: " + known + ")"));
+    }
+    if (auto a = Application::shared().topAlert()) throw DriverError("cannot open a page: an alert \"" + a->title() + "\" covers the screen");
+    if (Application::shared().topSheet()) throw DriverError("cannot open a page: an action sheet covers the screen");
+    auto page = it->second();
+    if (!page) throw DriverError("the page \"" + className + "\" could not be made");
+    auto top = driver_->topController();
+    if (auto nav = top ? top->navigationController() : nullptr) {
+        page->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(page, true);
+    } else if (auto from = window_ ? window_->topPresentedController() : nullptr) {
+        from->presentViewController(NavigationController::withRoot(page), true);
+    } else {
+        throw DriverError("no page on screen to open it from");
+    }
+    settle();
+}
+
+void Runner::act(const RunnerCommand& c) {
+    using K = RunnerCommand::Kind;
+    Driver& d = *driver_;
+    switch (c.kind) {
+    case K::Show:
+        break;
+    case K::Tap:
+        d.tap(c.text, static_cast<size_t>(c.index < 0 ? 0 : c.index));
+        break;
+    case K::Type:
+        d.type(c.field, c.text);
+        break;
+    case K::Answer:
+        d.answer(c.text);
+        break;
+    case K::Back:
+        d.back();
+        break;
+    case K::SwipeBack:
+        if (!d.swipeBack()) throw DriverError("nothing to swipe back to");
+        break;
+    case K::Tab:
+        if (c.index >= 0) d.tab(c.index);
+        else d.tab(c.text);
+        break;
+    case K::Pull:
+        if (!d.pull()) throw DriverError("the list did not start refreshing (it already is, or cannot be pulled)");
+        break;
+    case K::More:
+        if (!d.pullUp()) throw DriverError("the list on screen has nothing more to load (no load-more footer)");
+        break;
+    case K::Push:
+        push(c.field, c.text);
+        break;
+    case K::Wait:
+        RunLoop::main().advance(c.seconds);
+        break;
+    case K::Open:
+        open(c.text);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Runner::execute(const std::string& line) {
+    using K = RunnerCommand::Kind;
+    RunnerCommand c = RunnerCommand::parse(line);
+    if (c.kind == K::Nothing) return true;
+    if (options_.echo) out_ << "> " << trim(line) << "\n";
+    switch (c.kind) {
+    case K::Invalid:
+        fail(c.error);
+        out_.flush();
+        return true;
+    case K::Quit:
+        return false;
+    case K::Help:
+        out_ << kCommandHelp;
+        out_.flush();
+        return true;
+    default:
+        break;
+    }
+    if (!started_) {
+        fail("the app is not running");
+        return true;
+    }
+    try {
+        act(c);
+    } catch (const DriverError& e) {
+        fail(reasonOf(e));
+    } catch (const std::exception& e) {
+        fail(std::string("the app failed: ") + e.what());
+    }
+    try {
+        settleAfterCommand();
+    } catch (const std::exception& e) {
+        fail(std::string("the app failed: ") + e.what());
+    }
+    printScreen();
+    return true;
+}
+
+int Runner::run(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line))
+        if (!execute(line)) break;
+    return failures_;
+}
+
+int Runner::runInteractive(int fd, bool prompt) {
+    if (prompt) {
+        printScreen();
+        out_ << "(help lists the commands)\n";
+    }
+    std::string buffer;
+    bool eof = false;
+    for (;;) {
+        if (prompt) out_ << "> " << std::flush;
+        std::string line;
+        for (;;) {
+            size_t nl = buffer.find('\n');
+            if (nl != std::string::npos) {
+                line = buffer.substr(0, nl);
+                buffer.erase(0, nl + 1);
+                break;
+            }
+            if (eof) {
+                if (buffer.empty()) {
+                    if (prompt) out_ << "\n";
+                    return failures_;
+                }
+                line.swap(buffer);
+                break;
+            }
+            pollfd p{fd, POLLIN, 0};
+            int ready = ::poll(&p, 1, 0);
+            if (ready > 0) {
+                char chunk[4096];
+                ssize_t n = ::read(fd, chunk, sizeof chunk);
+                if (n > 0) buffer.append(chunk, static_cast<size_t>(n));
+                else if (n == 0 || (errno != EINTR && errno != EAGAIN)) eof = true;
+            } else if (ready < 0 && errno != EINTR) {
+                eof = true;
+            } else {
+                // The app keeps running while it waits for the next line.
+                try {
+                    RunLoop::main().runOnce(0.05);
+                } catch (const std::exception& e) {
+                    fail(std::string("the app failed: ") + e.what());
+                }
+            }
+        }
+        if (!execute(line)) return failures_;
+    }
+}
+
+// ---- the command line
+
+std::string Runner::usage() {
+    return std::string(
+               "usage: lendclient [--service URL] [--width 320|375|414] [--data DIR] [--script FILE] [--shots DIR]\n"
+               "  --service URL   the operator's service (its root, with /rest and /mobile below it);\n"
+               "                  default: the demo service, started in-process on a free loopback port\n"
+               "  --width N       screen width in points: 320, 375 (default) or 414\n"
+               "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient)\n"
+               "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
+               "  --shots DIR     accepted; nothing is written there yet\n"
+               "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n") +
+           kCommandHelp;
+}
+
+bool Runner::parseArguments(const std::vector<std::string>& args, Options& options, std::string& script,
+                            std::string& shots, bool& help, std::string& error) {
+    help = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            help = true;
+            continue;
+        }
+        static const std::vector<std::string> withValue = {"--service", "--width", "--data", "--script", "--shots"};
+        if (std::find(withValue.begin(), withValue.end(), name) == withValue.end()) {
+            error = "unknown option " + args[i];
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--service") {
+            options.service = value;
+        } else if (name == "--width") {
+            if (value != "320" && value != "375" && value != "414") {
+                error = "--width must be 320, 375 or 414";
+                return false;
+            }
+            options.width = std::atof(value.c_str());
+        } else if (name == "--data") {
+            options.dataDir = value;
+        } else if (name == "--script") {
+            script = value;
+        } else if (name == "--shots") {
+            shots = value;
+        }
+    }
+    return true;
+}
+
+int runnerMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Runner::Options options;
+    const char* home = std::getenv("HOME");
+    options.dataDir = std::string(home && *home ? home : ".") + "/.lendclient";
+    std::string script, shots, error;
+    bool help = false;
+    if (!Runner::parseArguments(args, options, script, shots, help, error)) {
+        std::cerr << "lendclient: " << error << "\n" << Runner::usage();
+        return 2;
+    }
+    if (help) {
+        std::cout << Runner::usage();
+        return 0;
+    }
+    std::ifstream file;
+    if (!script.empty()) {
+        file.open(script);
+        if (!file) {
+            std::cerr << "lendclient: cannot read " << script << "\n";
+            return 2;
+        }
+    }
+    const bool terminal = script.empty() && ::isatty(0);
+    options.echo = !terminal;
+    options.announce = true;
+
+    Runner runner(options, std::cout);
+    if (!runner.start(&error)) {
+        std::cerr << "lendclient: " << error << "\n";
+        return 1;
+    }
+    int failures = 0;
+    if (!script.empty()) failures = runner.run(file);
+    else failures = runner.runInteractive(0, terminal);
+    runner.stop();
+    if (terminal) return 0;
+    if (failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
+    return failures > 0 ? 1 : 0;
+}

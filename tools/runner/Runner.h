@@ -1,2 +1,116 @@
 #pragma once
+// The runner `lendclient`: the app in the headless host, with real time, driven
+// by one command per line (from a prompt, a script file or standard input) and
+// printing the screen (the host's outline) after each command.
+//
+// It launches the app as the phone would (application delegate, window, launch
+// without options) against the operator's service given by URL or, by default,
+// the demo service started in-process on a free loopback port. The defaults store
+// is a file in the data folder, and so is the in-process demo service's state, so
+// a login survives a restart.
+//
+// After each command the app settles: the run loop runs until nothing is posted
+// and no request is in flight (bounded by a watchdog), then a short real while
+// longer so that answers, fades and short delays land; then the screen is
+// printed. A command that cannot act (nothing shows that text, an alert covers
+// the screen, ...) prints why and the screen, counts as a failure, and the runner
+// goes on. Screens go to the output stream; the app's log lines go to stderr.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OpenablePages.h"
+
+class DemoService;
+class Defaults;
+class Driver;
+class Window;
+
+// One line of the runner's command language, parsed.
+//   show | tap TEXT | type PLACEHOLDER TEXT | answer BUTTON | back | swipe-back |
+//   tab N|TITLE | pull | more | push KIND TEXT | wait SECONDS | open CLASSNAME | help | quit
+// A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
+// blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
+// Blank lines and lines starting with '#' are nothing.
+struct RunnerCommand {
+    enum class Kind { Nothing, Show, Tap, Type, Answer, Back, SwipeBack, Tab, Pull, More, Push, Wait, Open, Help, Quit, Invalid };
+    Kind kind = Kind::Nothing;
+    std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text
+    std::string field;   // type: placeholder or label; push: kind code ("yhcz", "tc", ...)
+    long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
+    double seconds = 0;  // wait
+    std::string error;   // Invalid: why
+
+    static RunnerCommand parse(const std::string& line);
+};
+
+class Runner {
+public:
+    struct Options {
+        std::string service;        // root address of the operator's service ("/rest" and "/mobile" below it); empty: the demo service
+        double width = 375;         // 320, 375 or 414
+        std::string dataDir;        // folder of the defaults store; made when missing
+        std::string demoDataDir;    // sample data of the in-process demo service; empty: the source tree's
+        double settleExtra = 0.3;   // real seconds run after each command
+        double watchdog = 20;       // real seconds a command may take to settle
+        bool echo = false;          // print "> COMMAND" before each screen (script and piped input)
+        bool quietLog = false;      // drop the app's log lines (tests)
+        bool announce = false;      // a line on stderr before the launch: where the app runs
+    };
+
+    Runner(Options options, std::ostream& out);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Starts the demo service when no service is given and launches the app.
+    // False, with the reason in *error, when that cannot be done.
+    bool start(std::string* error = nullptr);
+    // Runs one command line and prints the screen. False once `quit` was read.
+    bool execute(const std::string& line);
+    // Every line of `in` until `quit` or its end; answers the number of failed commands so far.
+    int run(std::istream& in);
+    // Lines from a file descriptor (standard input), running the app while it waits
+    // for the next line; `prompt` prints "> " before each.
+    int runInteractive(int fd, bool prompt);
+
+    int failures() const { return failures_; }
+    std::string screen() const;
+    Driver& driver() { return *driver_; }
+    std::string serviceRoot() const { return serviceRoot_; }
+    DemoService* demoService() { return demo_.get(); }
+    // Stops the app and the service (also done by the destructor).
+    void stop();
+
+    // Options from the command line (argv without the program name). False with a
+    // message in *error on a bad option; *help set for --help. `script` and `shots`
+    // are filled from --script and --shots.
+    static bool parseArguments(const std::vector<std::string>& args, Options& options, std::string& script,
+                               std::string& shots, bool& help, std::string& error);
+    static std::string usage();
+
+private:
+    void settle();            // after each driver action
+    void settleAfterCommand();
+    void act(const RunnerCommand& command);
+    void open(const std::string& className);
+    void push(const std::string& kind, const std::string& text);
+    void fail(const std::string& why);
+    void printScreen();
+
+    Options options_;
+    std::ostream& out_;
+    std::unique_ptr<DemoService> demo_;
+    std::string serviceRoot_;
+    std::shared_ptr<Defaults> defaults_;
+    std::shared_ptr<Window> window_;
+    std::unique_ptr<Driver> driver_;
+    std::map<std::string, PageFactory> pages_;
+    int failures_ = 0;
+    bool started_ = false;
+};
+
 int runnerMain(int argc, char** argv);

@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "Runner.h"
+
+int main(int argc, char** argv) { return runnerMain(argc, argv); }

@@ -21,7 +21,10 @@ void PhotoBrowser::didMake() {
 
 void PhotoBrowser::show() {
     if (imageCount <= 0) return;
-    auto window = Application::shared().keyWindow();
+    // The window of the thumbnails, else the application's.
+    auto container = sourceImagesContainerView();
+    std::shared_ptr<Window> window = container ? container->window() : nullptr;
+    if (!window) window = Application::shared().keyWindow();
     if (!window) return;
     currentImageIndex = std::clamp(currentImageIndex, 0L, imageCount - 1);
     setFrame(window->bounds());

@@ -1,6 +1,7 @@
 #pragma once
 // PhotoBrowser: a full-screen viewer for a row of pictures given by URL, one at a
-// time, opened over everything on the application's window.
+// time, opened over everything on the window of the thumbnails (else the
+// application's window).
 //
 // The opener gives the container of the thumbnails the pictures come from, the
 // number of pictures, the index to start at and a delegate (held weakly), then

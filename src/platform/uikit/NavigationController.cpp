@@ -90,7 +90,9 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool) {
 void NavigationController::transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated) {
     Transition::Scope scope;
     bool visible = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    if (to) to->view();
+    // A stack whose own view is not loaded yet (a tab not shown yet) leaves its
+    // pages' views unloaded too: they load with the stack's view, as on the phone.
+    if (to && isViewLoaded()) to->view();
     if (visible && from && from != to) from->beginAppearanceTransition(false, animated);
     if (visible && to && from != to) to->beginAppearanceTransition(true, animated);
     if (to) install(to);

@@ -95,6 +95,7 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
     html_ = html;
     url_.clear();
     baseURL_ = baseURL;
+    document_ = WebDocument(html_);
     begin("");
 }
 
@@ -103,6 +104,7 @@ void WebView::loadRequest(const std::string& url) {
     url_ = url;
     baseURL_ = url;
     html_.clear();
+    document_ = WebDocument();
     std::string error;
     if (url.rfind("file://", 0) == 0) {
         std::string path = Url::decode(url.substr(7));
@@ -111,6 +113,7 @@ void WebView::loadRequest(const std::string& url) {
             std::stringstream ss;
             ss << in.rdbuf();
             html_ = ss.str();
+            document_ = WebDocument(html_);
         } else {
             error = "The file could not be read: " + path;
         }
@@ -122,12 +125,20 @@ void WebView::begin(const std::string& error) {
     ++loads_;
     loading_ = true;
     unsigned long generation = ++generation_;
+    const int frames = error.empty() ? document_.frameCount() : 0;
     std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(shared_from_this());
-    RunLoop::main().post([weak, generation, error] {
+    RunLoop::main().post([weak, generation, error, frames] {
         auto self = weak.lock();
         if (!self || self->generation_ != generation) return;
         auto d = self->delegate();
         if (d) d->webViewDidStartLoad(*self);
+        // Each frame of the document loads and reports on its own, before the document.
+        for (int i = 0; i < frames; ++i) {
+            if (self->generation_ != generation) return;
+            if (d) d->webViewDidStartLoad(*self);
+            if (self->generation_ != generation) return;
+            if (d) d->webViewDidFinishLoad(*self);
+        }
         if (self->generation_ != generation) return;
         self->loading_ = false;
         if (!error.empty()) {
@@ -144,6 +155,10 @@ void WebView::stopLoading() {
 }
 
 std::string WebView::text() const { return htmlToText(html_); }
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    return document_.evaluate(script, frame().width());
+}
 
 std::string WebView::stateText() const {
     std::string s;

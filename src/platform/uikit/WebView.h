@@ -9,10 +9,21 @@
 // Local files ("file://" addresses) are read, so html() holds what the page
 // shows; other addresses are recorded only (html() stays empty). text() is the
 // HTML with its tags and scripts taken out, for the outline and for tests.
+//
+// A document with frames (iframe elements) reports a finished load for each
+// frame and then one for itself, as the platform does: a delegate may be told
+// more than once that the same document finished loading.
+//
+// Scripts: stringByEvaluatingJavaScriptFromString runs the few statements the
+// app's own pages send (see WebDocument.h) on the view's model of the loaded
+// document and answers their value as text; the content's height is laid out
+// with the kit's text metrics at the view's current width. Scripts that come
+// inside the loaded HTML never run.
 #include <memory>
 #include <string>
 
 #include "View.h"
+#include "WebDocument.h"
 
 class WebView;
 
@@ -45,6 +56,12 @@ public:
     int loadCount() const { return loads_; }                 // loads started so far
     std::string text() const;                                // visible text of html()
     bool scalesPageToFit = false;
+    bool scrollEnabled = true;  // whether the view scrolls its own content
+
+    // Runs one of the app's own statements on the loaded document ("" for others).
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    // The loaded document as the view models it (empty before a load).
+    const WebDocument& document() const { return document_; }
 
     std::string className() const override { return "WebView"; }
     std::string stateText() const override;
@@ -53,6 +70,7 @@ private:
     void begin(const std::string& error);
     std::weak_ptr<WebViewDelegate> delegate_;
     std::string html_, url_, baseURL_;
+    WebDocument document_;
     bool loading_ = false;
     int loads_ = 0;
     unsigned long generation_ = 0;

@@ -1,0 +1,80 @@
+#include "account/AccountLook.h"
+
+#include "app/AppDelegate.h"
+#include "app/KT_MyTabBarController.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "net/SessionKeys.h"
+#include "uikit/AlertView.h"
+#include "uikit/Window.h"
+
+namespace AccountLook {
+Color liveBackground() { return Color::rgb(245, 245, 245); }
+Color liveAccent() { return Color::rgb(255, 127, 0); }
+Color olderBackground() { return Color::rgb(238, 238, 238); }
+Color olderAccent() { return Color::rgb(253, 124, 26); }
+
+std::shared_ptr<Button> setBackButton(ViewController& page, Size size, const std::string& imageName,
+                                      std::function<void()> action) {
+    auto back = make<Button>(Rect(0, 0, size.width, size.height), ButtonType::System);
+    back->setBackgroundImage(Image::named(imageName));
+    back->addTarget(&page, "cancelAction:", [action = std::move(action)](Control&) {
+        if (action) action();
+    });
+    page.navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    return back;
+}
+
+std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
+                                     double cornerRadius) {
+    auto button = make<Button>(frame, ButtonType::System);
+    button->setTitle(title);
+    button->setTintColor(Color::white());
+    button->setTitleColor(Color::white());
+    button->setBackgroundColor(background);
+    button->titleLabel()->setFont(font);
+    button->layer().cornerRadius = cornerRadius;
+    return button;
+}
+
+namespace {
+std::optional<std::string> storableText(const Value& v) {
+    if (!(v.isString() || v.isInteger())) return std::nullopt;
+    std::string s = v.stringValue();
+    if (s.empty()) return std::nullopt;
+    return s;
+}
+}  // namespace
+
+bool storeSession(const Value& answer) {
+    auto token = storableText(answer["token"]);
+    if (!succeeded(answer) || !token) return false;
+    auto& store = Defaults::standard();
+    store.removeObjectForKey(SessionKey::TimeFlag);
+    if (auto userId = storableText(answer["userId"])) store.setObject(*userId, SessionKey::UserId);
+    else store.removeObjectForKey(SessionKey::UserId);
+    store.setObject(*token, SessionKey::Token);
+    store.synchronize();
+    return true;
+}
+
+void replaceRootWithPurseTab() {
+    auto delegate = AppDelegate::current();
+    auto window = delegate ? delegate->window : nullptr;
+    if (!window) return;
+    auto tabs = KT_MyTabBarController::create();
+    tabs->setSelectedIndex(2);
+    window->setRootViewController(tabs);
+}
+
+bool succeeded(const Value& answer) { return answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success; }
+
+std::string message(const Value& answer) { return format("%@", answer["rmg"]); }
+
+void showRefusal(const Value& answer, bool withCancel) {
+    if (withCancel) AlertView::show("提示", message(answer), nullptr, "取消", {"确定"});
+    else AlertView::show("提示", message(answer), nullptr, "确定");
+}
+
+void showTransportFailure() { AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定"); }
+}  // namespace AccountLook

@@ -1,0 +1,41 @@
+#pragma once
+// Login-password recovery "忘记密码": the phone number, an SMS code asked for
+// with the send button (which then counts down), and "确认". The service then
+// sends a temporary login password by SMS; the page tells the user so and, on
+// the alert's button, returns to the login page. It checks nothing itself: the
+// service's answer decides. It never handles a password and stores nothing.
+//
+// The recovery request recovers a password: taps are ignored while it is in
+// flight, and a failed transport is told to the user.
+#include <memory>
+
+#include "account/SmsCountdown.h"
+#include "ui/GroupView.h"
+#include "uikit/AlertView.h"
+#include "uikit/ViewController.h"
+
+class ForgetLoginPasswordViewController : public ViewController, public AlertViewDelegate {
+public:
+    std::shared_ptr<GroupView> topView;     // phone number
+    std::shared_ptr<GroupView> bottomView;  // SMS code
+    std::shared_ptr<GroupView> midelView;   // host of the send button and the countdown label
+
+    long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }
+    std::shared_ptr<Timer> timer() const { return sms_ ? sms_->timer() : nullptr; }
+    std::shared_ptr<SmsCountdown> smsCountdown() const { return sms_; }
+
+    void viewDidLoad() override;
+    void loadControl();
+    void getNumber();
+    void countdown();
+    void changeSetLoginPassword();
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+    void cancelAction();
+    void fingerTapped();
+
+    bool submitting() const { return submitting_; }
+
+private:
+    std::shared_ptr<SmsCountdown> sms_;
+    bool submitting_ = false;
+};

@@ -1,0 +1,122 @@
+#include "account/ForgetSafePasswordViewController.h"
+
+#include "account/AccountLook.h"
+#include "account/SafePasswordViewController.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/TTCategory.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+std::shared_ptr<TableView> ForgetSafePasswordViewController::tableView() {
+    if (!tableView_) {
+        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
+        tableView_->setDataSource(selfAs<TableViewDataSource>());
+        tableView_->setDelegate(selfAs<TableViewDelegate>());
+        tableView_->scrollEnabled = false;
+    }
+    return tableView_;
+}
+
+void ForgetSafePasswordViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->addSubview(tableView());
+    view()->setBackgroundColor(AccountLook::olderBackground());
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<ForgetSafePasswordViewController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    setTitle("忘记交易密码");
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<ForgetSafePasswordViewController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+    loadControl();
+}
+
+std::shared_ptr<TableViewCell> ForgetSafePasswordViewController::cellForRowAtIndexPath(TableView& table, IndexPath) {
+    auto cell = table.dequeueReusableCellWithIdentifier("cell");
+    if (!cell) cell = make<TableViewCell>(TableViewCellStyle::Default, "cell");
+    cell->textLabel()->setText("当前手机: " + phoneNumber);
+    cell->textLabel()->setTextAlignment(TextAlignment::Center);
+    cell->textLabel()->setFont(Font::system(15));
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    return cell;
+}
+
+void ForgetSafePasswordViewController::loadControl() {
+    const double W = Screen::width();
+    auto root = view();
+    topView = GroupView::initWithFrame(Rect(10, 114, W - 20, 41), "input_top.png", "lock.png", "请输入登录密码");
+    topView->textField->secureTextEntry = true;
+    root->addSubview(topView);
+    bottomView = GroupView::initWithFrame(Rect(10, bottom(topView), W - 20, 41), "input_bottom.png",
+                                          IconFont::imageWithIcon("fa-comment-o", std::nullopt, Color::gray(), Size{15, 15}),
+                                          "请输入短信验证码");
+    root->addSubview(bottomView);
+
+    const Rect place(width(bottomView) - 105, 5, 100, height(bottomView) - 10);
+    auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::olderAccent(), Font::system(15), 100.0 / 30);
+    send->setTag(kCodeButtonTag);
+    send->addTarget(this, "getNumber", [weak = weakAs<ForgetSafePasswordViewController>()](Control&) {
+        if (auto self = weak.lock()) self->getNumber();
+    });
+    bottomView->addSubview(send);
+    auto label = make<Label>(Rect());
+    label->setTag(kCountdownLabelTag);
+    label->setBackgroundColor(Color::rgb(132, 132, 132));
+    label->setTextAlignment(TextAlignment::Center);
+    bottomView->addSubview(label);
+    sms_ = make<SmsCountdown>(send, label, place, 100.0 / 30);
+
+    const double buttonWidth = W - 20;
+    auto reset = AccountLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "重置交易密码",
+                                           AccountLook::olderAccent(), Font::system(15), buttonWidth / 35);
+    reset->addTarget(this, "setSafeNumber", [weak = weakAs<ForgetSafePasswordViewController>()](Control&) {
+        if (auto self = weak.lock()) self->setSafeNumber();
+    });
+    root->addSubview(reset);
+}
+
+void ForgetSafePasswordViewController::getNumber() {
+    StatusOverlay::showWithStatus("正在提交,请稍后");
+    auto self = std::static_pointer_cast<ForgetSafePasswordViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            Log::f("%@", answer.toJson());
+            if (AccountLook::succeeded(answer)) self->sms_->start();
+            else AccountLook::showRefusal(answer, true);
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        });
+    // The service sends the code to the session's account: no number is named.
+    engine->getString(ServiceConfig::serviceBase() + "/sendPCodeUser");
+}
+
+void ForgetSafePasswordViewController::countdown() { sms_->countdown(); }
+
+void ForgetSafePasswordViewController::setSafeNumber() {
+    auto self = std::static_pointer_cast<ForgetSafePasswordViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (AccountLook::succeeded(answer)) {
+                if (auto nav = self->navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
+            } else {
+                AccountLook::showRefusal(answer, true);
+            }
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); });
+    engine->postGetData(ServiceConfig::serviceBase() + "/lostSafePwd",
+                        {{"oldPassword", topView->textField->text()}, {"codeReq", bottomView->textField->text()}});
+}
+
+void ForgetSafePasswordViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void ForgetSafePasswordViewController::fingerTapped() { view()->endEditing(true); }

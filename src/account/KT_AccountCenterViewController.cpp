@@ -1,0 +1,232 @@
+#include "account/KT_AccountCenterViewController.h"
+
+#include "account/KODULoginViewController.h"
+#include "account/KT_ChangeJIaoyiPasswordController.h"
+#include "account/KT_ChangeLoginPasswordViewController.h"
+#include "app/AppDelegate.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "uikit/TabBarController.h"
+#include "uikit/Window.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_FourthCell.h"
+#include "wallet/KT_MyBankViewController.h"
+#include "wallet/KT_RealNameCell.h"
+
+namespace {
+const char* const kLoggedOutMark = "王";
+const Color kPageBackground = Color::rgb(245, 245, 245);
+}  // namespace
+
+void KT_AccountCenterViewController::loadView() {
+    // The page's interface file: a grouped table filling the view.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_AccountCenterViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    setTitle("账户设置");
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_AccountCenterViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+
+    tableView->setBackgroundColor(kPageBackground);
+    tableView->registerNib<KT_FourthCell>("KT_FourthCell", "centercell");
+    tableView->registerNib<KT_RealNameCell>("KT_RealNameCell", "realcell");
+    nameArray = {"绑卡认证", "修改登录密码", "修改交易密码"};
+    tupianArray = {"shiming.png", "xiugaidenglu.png", "wangjimima.png"};
+}
+
+void KT_AccountCenterViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    auto& defaults = Defaults::standard();
+    if (defaults.string(SessionKey::Select) == kLoggedOutMark) {
+        if (auto tabs = tabBarController()) tabs->setSelectedIndex(0);
+    }
+    if (defaults.integerForKey(SessionKey::RealName) == 1) showRealNameGuide();
+    loadUser();
+}
+
+void KT_AccountCenterViewController::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    // The guide is shown once after each successful verification.
+    Defaults::standard().removeObjectForKey(SessionKey::RealName);
+}
+
+void KT_AccountCenterViewController::showRealNameGuide() {
+    auto delegate = AppDelegate::current();
+    auto window = delegate ? delegate->window : nullptr;
+    if (!window) return;
+    auto guide = make<ImageView>(window->bounds());
+    guide->setImage(Image::named("shimingrenzheng-2.png"));
+    guide->setUserInteractionEnabled(true);
+    guide->setTag(kGuideTag);
+    // The close mark of the picture lies under this tap area.
+    auto close = make<Button>(Rect(AdaptiveClass::cellWidth(320), AdaptiveClass::cellWidth(185),
+                                   AdaptiveClass::cellWidth(54), AdaptiveClass::cellWidth(54)),
+                              ButtonType::System);
+    // The guide belongs to the window and may outlive the page: its close needs no page.
+    close->addTarget(this, "removeImageView", [](Control&) { removeGuide(); });
+    guide->addSubview(close);
+    window->addSubview(guide);
+}
+
+void KT_AccountCenterViewController::removeImageView() { removeGuide(); }
+
+void KT_AccountCenterViewController::removeGuide() {
+    auto delegate = AppDelegate::current();
+    if (!delegate || !delegate->window) return;
+    for (auto& v : delegate->window->subviews()) {
+        if (v->tag() == kGuideTag) {
+            v->removeFromSuperview();
+            return;
+        }
+    }
+}
+
+void KT_AccountCenterViewController::loadUser() {
+    StatusOverlay::showWithStatus("数据加载中");
+    auto self = std::static_pointer_cast<KT_AccountCenterViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                self->dataDic = answer;
+                self->tableView->reloadData();
+            }
+            StatusOverlay::dismiss();
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        });
+    engine->getString(ServiceConfig::serviceBase() + "/user");
+}
+
+int KT_AccountCenterViewController::bankStatus() const { return dataDic["bankStatus"].intValue(); }
+
+void KT_AccountCenterViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// ---- table
+
+long KT_AccountCenterViewController::numberOfRowsInSection(TableView&, long) { return (long)nameArray.size(); }
+
+std::shared_ptr<TableViewCell> KT_AccountCenterViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    if (indexPath.row == 0) {
+        auto cell = std::dynamic_pointer_cast<KT_RealNameCell>(table.dequeueReusableCellWithIdentifier("realcell", indexPath));
+        if (!cell) return make<TableViewCell>();
+        cell->nameLabel->setText("绑定认证");
+        cell->iconImage->setImage(Image::named("shiming.png"));
+        const int status = bankStatus();
+        if (status == 1) {
+            cell->statueLabel->setText("已认证");
+            cell->statueLabel->setTextColor(Color::rgb(253, 124, 26));
+            cell->statueImage->setImage(Image::named("renz.png"));
+        } else {
+            cell->statueLabel->setText(status == 0 ? "未认证" : "认证中");
+            cell->statueLabel->setTextColor(Color::rgb(211, 95, 20));
+            // The picture stays the cell's own mark.
+            cell->statueImage->setImage(Image::named(KT_RealNameCell::kDefaultStatueImage));
+        }
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<KT_FourthCell>(table.dequeueReusableCellWithIdentifier("centercell", indexPath));
+    if (!cell) return make<TableViewCell>();
+    const size_t row = (size_t)indexPath.row;
+    cell->nameLabel->setText(row < nameArray.size() ? nameArray[row] : "");
+    if (row == 2) cell->iconImage->setImage(IconFont::imageWithIcon("fa-shield", std::nullopt, Color::rgb(39, 228, 223), Size{21, 21}));
+    else cell->iconImage->setImage(Image::named(row < tupianArray.size() ? tupianArray[row] : ""));
+    return cell;
+}
+
+double KT_AccountCenterViewController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(48); }
+
+double KT_AccountCenterViewController::heightForHeaderInSection(TableView&, long) { return 10; }
+
+double KT_AccountCenterViewController::heightForFooterInSection(TableView&, long) { return AdaptiveClass::cellHeight(70); }
+
+std::shared_ptr<View> KT_AccountCenterViewController::viewForFooterInSection(TableView&, long) {
+    const double width = Screen::width();
+    auto footer = make<View>(Rect(0, 0, width, 70));
+    footer->setBackgroundColor(kPageBackground);
+    auto quit = make<Button>(Rect(20, 15, width - 40, AdaptiveClass::cellHeight(48)), ButtonType::System);
+    quit->setTitle("退出登录");
+    quit->setTitleColor(Color::white());
+    quit->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    quit->setBackgroundColor(Color::rgb(255, 127, 0));
+    quit->layer().cornerRadius = 4;
+    quit->addTarget(this, "quitLogin", [weak = weakAs<KT_AccountCenterViewController>()](Control&) {
+        if (auto self = weak.lock()) self->quitLogin();
+    });
+    footer->addSubview(quit);
+    return footer;
+}
+
+void KT_AccountCenterViewController::didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    auto nav = navigationController();
+    if (!nav) return;
+    std::shared_ptr<ViewController> next;
+    switch (indexPath.row) {
+    case 0:
+        if (bankStatus() == 1) next = make<KT_MyBankViewController>();
+        else next = make<KT_AddbankViewController>();
+        break;
+    case 1: next = make<KT_ChangeLoginPasswordViewController>(); break;
+    case 2: next = make<KT_ChangeJIaoyiPasswordController>(); break;
+    default: return;
+    }
+    nav->pushViewController(next, true);
+}
+
+// ---- logout
+
+void KT_AccountCenterViewController::quitLogin() {
+    // Ask first: the service hears of the logout only once the user has confirmed.
+    auto sheet = make<ActionSheet>("确定退出登录?", selfAs<ActionSheetDelegate>(), "取消", "确定");
+    sheet->showInView(view());
+}
+
+void KT_AccountCenterViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
+    if (index != sheet.destructiveButtonIndex()) return;
+    // The request carries the token, so it leaves before the token goes. Its
+    // answer changes nothing: the device forgets the session in any case.
+    auto engine = NetWorkingEngine::make(
+        [](const Value& answer) {
+            if (answer["rcd"].stringValue() != ResultCode::Success) Log::f("logout: %@", answer["rmg"]);
+        },
+        [](const NetError& error) { Log::f("logout: %@", error.describe()); });
+    engine->getString(ServiceConfig::serviceBase() + "/logout");
+
+    StatusOverlay::showStatus("\n  用户已退出登录  \n");
+    auto& defaults = Defaults::standard();
+    defaults.setObject(kLoggedOutMark, SessionKey::Select);
+    defaults.removeObjectForKey(SessionKey::Token);
+    quitLoginMassage();
+}
+
+void KT_AccountCenterViewController::quitLoginMassage() {
+    auto login = make<KODULoginViewController>();
+    auto nav = NavigationController::withRoot(login);
+    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    presentViewController(nav, true);
+}

@@ -1,0 +1,170 @@
+#include "account/KT_ForgotPasswordViewController.h"
+
+#include "account/AccountLook.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "ui/TTCategory.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+// The account's phone number in a user-centre answer, "" when it names none.
+std::string username(const Value& answer) {
+    const Value& name = answer["username"];
+    return name.isString() || name.isNumber() ? name.stringValue() : std::string();
+}
+}  // namespace
+
+std::string KT_ForgotPasswordViewController::maskedPhone(const std::string& phone) {
+    if (text::length(phone) < 7) return phone;
+    return text::replaceRange(phone, 3, 4, "****");
+}
+
+void KT_ForgotPasswordViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(AccountLook::liveBackground());
+    setTitle("找回交易密码");
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ForgotPasswordViewController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+    loadControll();
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KT_ForgotPasswordViewController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+}
+
+void KT_ForgotPasswordViewController::loadControll() {
+    const double W = Screen::width();
+    const double H = AdaptiveClass::cellHeight(48);
+    const Font font = AdaptiveClass::syFontSize(16);
+    auto root = view();
+
+    topView = GroupView::initWithFrame(Rect(10, 15, W - 20, H), "Input_box.png", std::string(), "请输入身份证后8位数");
+    root->addSubview(topView);
+
+    oneLabel = make<Label>(Rect(10, bottom(topView) + 15, W - 20, AdaptiveClass::cellHeight(20)));
+    oneLabel->setTextColor(Color::rgb(102, 102, 102));
+    oneLabel->setFont(font);
+    root->addSubview(oneLabel);
+
+    bottomView = GroupView::initWithFrame(Rect(10, bottom(oneLabel) + 15, width(topView) - 160, H), "Input_box.png",
+                                          std::string(), "请输入短信验证码");
+    root->addSubview(bottomView);
+
+    const Rect place(right(bottomView) + 10, top(bottomView), 150, H);
+    auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::liveAccent(), font, 4);
+    send->setTag(kCodeButtonTag);
+    send->addTarget(this, "getNumber", [weak = weakAs<KT_ForgotPasswordViewController>()](Control&) {
+        if (auto self = weak.lock()) self->getNumber();
+    });
+    root->addSubview(send);
+    auto label = make<Label>(Rect());
+    label->setTag(kCountdownLabelTag);
+    label->setTextColor(Color::white());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setBackgroundColor(Color::rgb(181, 181, 181));
+    root->addSubview(label);
+    sms_ = make<SmsCountdown>(send, label, place, 4);
+
+    threeView = GroupView::initWithFrame(Rect(10, bottom(bottomView) + 15, width(topView), H), "Input_box.png",
+                                         std::string(), "请输入新的交易密码");
+    threeView->textField->secureTextEntry = true;
+    root->addSubview(threeView);
+
+    auto sure = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(), font, 4);
+    sure->addTarget(this, "queren", [weak = weakAs<KT_ForgotPasswordViewController>()](Control&) {
+        if (auto self = weak.lock()) self->queren();
+    });
+    root->addSubview(sure);
+}
+
+void KT_ForgotPasswordViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (!AccountLook::succeeded(answer)) return;
+            self->dic = answer;
+            std::string phone = username(answer);
+            self->oneLabel->setText(phone.empty() ? std::string() : "你绑定的手机号码: " + maskedPhone(phone));
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); });
+    engine->getString(ServiceConfig::serviceBase() + "/userCenter");
+}
+
+void KT_ForgotPasswordViewController::getNumber() {
+    // The code goes to the account's number: nothing to send before the user
+    // centre has named it.
+    const std::string phone = username(dic);
+    if (phone.empty()) return;
+    auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (AccountLook::succeeded(answer)) {
+                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n");
+                self->sms_->start();
+            } else {
+                AccountLook::showRefusal(answer, true);
+            }
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); });
+    engine->postGetData(ServiceConfig::serviceBase() + "/sendPCodeb", {{"phoneReg", phone}});
+}
+
+void KT_ForgotPasswordViewController::countdown() { sms_->countdown(); }
+
+void KT_ForgotPasswordViewController::queren() {
+    if (submitting_) return;  // one reset at a time
+    const std::string cardTail = topView->textField->text();
+    const std::string code = bottomView->textField->text();
+    const std::string newPassword = threeView->textField->text();
+    if (cardTail.empty() || code.empty() || newPassword.empty()) {
+        AlertView::show("提示失败", "请填写完整的信息", nullptr, "确定");
+        return;
+    }
+    const size_t length = text::length(newPassword);
+    if (length < 8 || length > 20) {
+        AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
+        return;
+    }
+    submitting_ = true;
+    auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->submitting_ = false;
+            if (AccountLook::succeeded(answer)) {
+                AlertView::show("提示", "交易密码已修改成功", self->selfAs<AlertViewDelegate>(), "确定");
+            } else {
+                AccountLook::showRefusal(answer, false);
+            }
+            StatusOverlay::dismiss();
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            AccountLook::showTransportFailure();
+        });
+    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等");
+    engine->getString(format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),
+                             Url::encodeQueryValue(newPassword), Url::encodeQueryValue(code),
+                             Url::encodeQueryValue(cardTail)));
+}
+
+void KT_ForgotPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_ForgotPasswordViewController::cancelAction() {
+    StatusOverlay::dismiss();
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_ForgotPasswordViewController::fingerTapped() { view()->endEditing(true); }

@@ -1,0 +1,177 @@
+#include "account/KT_RealNameController.h"
+
+#include "app/AppConfig.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Text.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/Button.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kGrey = Color::rgb(102, 102, 102);
+
+std::shared_ptr<Label> greyLabel(Rect frame, const std::string& text, double fontSize) {
+    auto label = make<Label>(frame);
+    label->setText(text);
+    label->setFont(AdaptiveClass::syFontSize((float)fontSize));
+    label->setTextColor(kGrey);
+    return label;
+}
+
+// A centred grey note as tall as its text needs.
+std::shared_ptr<Label> noteLabel(double x, double y, double width, const std::string& text) {
+    Font font = AdaptiveClass::syFontSize(15);
+    Size size = TextMetrics::size(text, font, width);
+    auto label = make<Label>(Rect(x, y, width, size.height));
+    label->setText(text);
+    label->setFont(font);
+    label->setTextColor(kGrey);
+    label->setTextAlignment(TextAlignment::Center);
+    label->setNumberOfLines(0);
+    return label;
+}
+}  // namespace
+
+void KT_RealNameController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    setTitle("实名认证");
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_RealNameController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+    loadControll();
+
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_RealNameController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+
+    // A fresh page forgets an earlier success until this one succeeds.
+    Defaults::standard().removeObjectForKey(SessionKey::RealName);
+}
+
+void KT_RealNameController::loadControll() {
+    const double x = 10;
+    const double width = Screen::width() - 20;
+    const double rowHeight = AdaptiveClass::cellHeight(48);
+    const double textHeight = AdaptiveClass::cellHeight(20);
+    auto root = view();
+
+    double y = 15;
+    root->addSubview(greyLabel(Rect(x, y, width, textHeight), "请确保一下信息真实有效", 16));
+    y += textHeight + 15;
+    oneView = GroupView::initWithFrame(Rect(x, y, width, rowHeight), "Input_box.png", "姓名", "你的真实姓名", 40);
+    root->addSubview(oneView);
+    y += rowHeight + 15;
+    twoView = GroupView::initWithFrame(Rect(x, y, width, rowHeight), "Input_box.png", "身份证", "你的真实身份证号码", 50);
+    root->addSubview(twoView);
+    y += rowHeight + 15;
+    root->addSubview(greyLabel(Rect(x, y, width, textHeight), "交易密码用户投资及提现时使用", 16));
+    y += textHeight + 15;
+    threeView = GroupView::initWithFrame(Rect(x, y, width, rowHeight), "Input_box.png", "设置交易密码", "8~20个字符", 100);
+    threeView->textField->secureTextEntry = true;
+    root->addSubview(threeView);
+    y += rowHeight + 20;
+
+    auto done = make<Button>(Rect(x, y, width, rowHeight), ButtonType::System);
+    done->setTitle("完成");
+    done->setTitleColor(Color::white());
+    done->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    done->setBackgroundColor(Color::rgb(255, 127, 0));
+    done->layer().cornerRadius = 4;
+    done->addTarget(this, "wancheng", [weak = weakAs<KT_RealNameController>()](Control&) {
+        if (auto self = weak.lock()) self->wancheng();
+    });
+    root->addSubview(done);
+    y += rowHeight + 15;
+
+    auto manual = noteLabel(x, y, width, "若实名认证不通过,请联系我们的客服申请人工实名认证");
+    root->addSubview(manual);
+    y += manual->frame().height() + 15;
+    root->addSubview(noteLabel(x, y, width, "客服电话:" + AppConfig::hotline()));
+}
+
+void KT_RealNameController::fingerTapped() { view()->endEditing(true); }
+
+void KT_RealNameController::wancheng() {
+    view()->endEditing(true);
+    if (submitting_) return;  // one verification at a time
+    const std::string name = oneView->textField->text();
+    const std::string cardId = twoView->textField->text();
+    const std::string payPassword = threeView->textField->text();
+    if (name.empty() || cardId.empty() || payPassword.empty()) {
+        AlertView::show("提示失败", "请填写完整的信息", nullptr, "确定");
+        return;
+    }
+    const size_t length = text::length(payPassword);
+    if (length < 8 || length > 20) {
+        AlertView::show("提示失败", "密码字符长度8-20之间", nullptr, "确定");
+        return;
+    }
+
+    StatusOverlay::showInfoWithStatus("正在提交, 请稍等");
+    submitting_ = true;
+    auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->submitting_ = false;
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                AlertView::show("提示", "实名认证成功", self->selfAs<AlertViewDelegate>(), "确定");
+            } else {
+                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+            }
+            StatusOverlay::dismiss();
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
+        });
+    // The three values go as typed: the identity check is the service's.
+    engine->postGetData(ServiceConfig::serviceBase() + "/userReal",
+                        {{"user.realName", name}, {"user.cardId", cardId}, {"user.payPassword", payPassword}});
+}
+
+void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {
+    Defaults::standard().setObject("1", SessionKey::RealName);
+    auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
+    RunLoop::main().after(0.5, [self] {
+        auto nav = self->navigationController();
+        // Gone already (answered after the user left, or left by the back button
+        // meanwhile): popping now would take away a page the user did not leave.
+        if (!nav || nav->topViewController() != self) return;
+        nav->popViewControllerAnimated(true);
+    });
+}
+
+void KT_RealNameController::cancelAction() {
+    StatusOverlay::dismiss();
+    auto nav = navigationController();
+    if (!nav) return;
+    if (Flagstr == "chongzhi") {
+        nav->popToRootViewControllerAnimated(true);
+        return;
+    }
+    if (Flagstr == "bank") {
+        const auto& stack = nav->viewControllers();
+        // The second page of the stack; a stack without one other than this page
+        // returns one page instead, so the back button always leads somewhere.
+        if (stack.size() >= 2 && stack[1] != shared_from_this()) {
+            nav->popToViewController(stack[1], true);
+            return;
+        }
+    }
+    nav->popViewControllerAnimated(true);
+}

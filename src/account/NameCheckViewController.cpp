@@ -1,0 +1,170 @@
+#include "account/NameCheckViewController.h"
+
+#include "account/RealNameViewController.h"
+#include "app/AppConfig.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "uikit/Application.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kNoteGrey = Color::rgb(132, 132, 132);
+
+std::string hotlineDigits() {
+    std::string digits;
+    for (char c : AppConfig::hotline())
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+}  // namespace
+
+std::shared_ptr<TableView> NameCheckViewController::tableView() {
+    auto root = view();  // loading the view may already have made the table
+    if (!tableView_) {
+        tableView_ = make<TableView>(root->bounds(), TableViewStyle::Grouped);
+        tableView_->setDelegate(selfAs<TableViewDelegate>());
+        tableView_->setDataSource(selfAs<TableViewDataSource>());
+    }
+    return tableView_;
+}
+
+void NameCheckViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->addSubview(tableView());
+    tableView()->scrollEnabled = false;
+    tableView()->setBackgroundColor(Color::rgb(245, 245, 245));
+    setTitle("实名认证");
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<NameCheckViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    loadControl();
+}
+
+void NameCheckViewController::loadControl() {
+    const double width = Screen::width();
+    auto note = make<Label>(Rect(13, 104, width - 26, 30));
+    note->setText("注: 为了您的资金安全和权益, 请如实填写真实姓名和身份证号码。");
+    note->setFont(Font::system(12));
+    note->setTextColor(kNoteGrey);
+    note->setNumberOfLines(0);
+    view()->addSubview(note);
+
+    // Untitled until the status answer says what it is.
+    auto button = make<Button>(Rect(10, note->frame().maxY() + 10, width - 20, 41), ButtonType::System);
+    button->setTag(kStatusButtonTag);
+    button->setBackgroundColor(Color::rgb(253, 124, 26));
+    button->setTintColor(Color::white());
+    button->setTitleColor(Color::white());
+    button->titleLabel()->setFont(Font::system(15));
+    button->layer().cornerRadius = (width - 20) / 35;
+    view()->addSubview(button);
+}
+
+std::shared_ptr<Button> NameCheckViewController::statusButton() {
+    return std::dynamic_pointer_cast<Button>(view()->viewWithTag(kStatusButtonTag));
+}
+
+void NameCheckViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    StatusOverlay::showWithStatus("正在刷新数据");
+    auto userId = Defaults::standard().stringForKey(SessionKey::UserId);
+    // Without a stored user id the path ends in "(null)", as the service expects.
+    std::string url = ServiceConfig::serviceBase() + "/userReal/" + (userId ? Url::encodePathSegment(*userId) : "(null)");
+    auto self = std::static_pointer_cast<NameCheckViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->showStatus(answer);
+            StatusOverlay::dismiss();
+            self->dic = answer;
+            self->tableView()->reloadData();
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        });
+    engine->getString(url);
+}
+
+void NameCheckViewController::showStatus(const Value& answer) {
+    auto button = statusButton();
+    if (!button) return;
+    // The answer counts whatever its "rcd": a record without the status keys reads as 0 and 0.
+    const int realStatus = answer["realStatus"].intValue();
+    const int sceneStatus = answer["sceneStatus"].intValue();
+    std::string state;
+    std::function<void()> action;
+    auto weak = weakAs<NameCheckViewController>();
+    if (realStatus == 1) {
+        state = "已审核";
+    } else if (realStatus == 0) {
+        if (sceneStatus <= 3) {
+            state = "审核失败,请再次认证";
+            action = [weak] { if (auto self = weak.lock()) self->sureAction(); };
+        } else if (sceneStatus == 11) {
+            state = "已审核";
+        } else {
+            state = "认证次数超过三次,请联系客服";
+            action = [weak] { if (auto self = weak.lock()) self->continueKefu(); };
+        }
+    } else {
+        return;  // a state this page does not know leaves the button as it was
+    }
+    AttributedString title(format("%@ " + state, IconFont::iconString("fa-check-square-o")));
+    title.font = IconFont::fontOfSize(15);
+    button->setAttributedTitle(title);
+    button->removeAllTargets();
+    if (action) button->addTarget(this, "statusAction", [action](Control&) { action(); });
+}
+
+std::shared_ptr<TableViewCell> NameCheckViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = table.dequeueReusableCellWithIdentifier("cell");
+    if (!cell) cell = make<TableViewCell>(TableViewCellStyle::Value1, "cell");
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    cell->textLabel()->setFont(Font::system(15));
+    cell->detailTextLabel()->setFont(Font::system(15));
+    cell->detailTextLabel()->setTextColor(kNoteGrey);
+    // A missing or null value shows as empty.
+    if (indexPath.row == 0) {
+        cell->textLabel()->setText("真实姓名");
+        cell->detailTextLabel()->setText(dic["realName"].stringValue());
+    } else {
+        cell->textLabel()->setText("身份证号码");
+        cell->detailTextLabel()->setText(dic["cardId"].stringValue());
+    }
+    return cell;
+}
+
+void NameCheckViewController::cancelAction() {
+    StatusOverlay::dismiss();
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void NameCheckViewController::sureAction() {
+    if (auto nav = navigationController()) nav->pushViewController(make<RealNameViewController>(), true);
+}
+
+void NameCheckViewController::continueKefu() {
+    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + AppConfig::hotline());
+    sheet->showInView(view());
+}
+
+void NameCheckViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
+    if (index != sheet.destructiveButtonIndex()) return;
+    AlertView::show("", AppConfig::hotline(), selfAs<AlertViewDelegate>(), "取消", {"呼叫"});
+}
+
+void NameCheckViewController::alertViewClickedButtonAtIndex(AlertView& alert, long index) {
+    if (index == alert.cancelButtonIndex()) return;
+    Application::shared().openURL("tel://" + hotlineDigits());
+}

@@ -1,0 +1,111 @@
+#include "account/RealNameViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+// Back to the second page of the stack; a stack shorter than that goes one page
+// back instead of reaching past its end. (When this page is itself the second
+// page, it stays.)
+void popToSecondPage(const std::shared_ptr<NavigationController>& nav) {
+    const auto& stack = nav->viewControllers();
+    if (stack.size() < 2) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    nav->popToViewController(stack[1], true);
+}
+}  // namespace
+
+void RealNameViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(238, 238, 238));
+    setTitle("实名认证");
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<RealNameViewController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+
+    const double width = Screen::width() - 20;
+    topView = GroupView::initWithFrame(Rect(10, 80, width, 41), "input_top.png", std::string("user.png"), "请输入您的真实姓名");
+    view()->addSubview(topView);
+    bottomView = GroupView::initWithFrame(Rect(10, 121, width, 41), "input_bottom.png", std::string("lock.png"), "请输入您的身份证号码");
+    view()->addSubview(bottomView);
+
+    auto note = make<Label>(Rect(13, 172, width - 6, 30));
+    note->setText("注: 为了您的资金安全和权益, 请如实填写真实姓名和身份证号码。");
+    note->setFont(Font::system(12));
+    note->setTextColor(Color::rgb(132, 132, 132));
+    note->setNumberOfLines(0);
+    view()->addSubview(note);
+
+    auto sure = make<Button>(Rect(10, 212, width, 41), ButtonType::System);
+    sure->setTitle("确定");
+    sure->setBackgroundColor(Color::rgb(253, 124, 26));
+    sure->setTintColor(Color::white());
+    sure->setTitleColor(Color::white());
+    sure->titleLabel()->setFont(Font::system(15));
+    sure->layer().cornerRadius = width / 35;
+    sure->addTarget(this, "sureAction", [weak = weakAs<RealNameViewController>()](Control&) {
+        if (auto self = weak.lock()) self->sureAction();
+    });
+    view()->addSubview(sure);
+
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<RealNameViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+}
+
+void RealNameViewController::fingerTapped() { view()->endEditing(true); }
+
+void RealNameViewController::sureAction() {
+    const std::string name = topView->textField->text();
+    const std::string cardId = bottomView->textField->text();
+    if (name.empty() || cardId.empty()) {
+        AlertView::show("提示", "请输入姓名或身份证号", nullptr, "确定");
+        return;
+    }
+    StatusOverlay::showWithStatus("正在刷新数据");
+    auto self = std::static_pointer_cast<RealNameViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (answer["rcd"].stringValue() != ResultCode::Success) {
+                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
+                return;
+            }
+            auto nav = self->navigationController();
+            if (!nav) return;
+            if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) nav->popViewControllerAnimated(true);
+            else popToSecondPage(nav);
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        });
+    engine->postGetData(ServiceConfig::serviceBase() + "/userReal", {{"user.realName", name}, {"user.cardId", cardId}});
+}
+
+void RealNameViewController::cancelAction() {
+    StatusOverlay::dismiss();
+    auto nav = navigationController();
+    if (!nav) return;
+    auto& defaults = Defaults::standard();
+    if (defaults.integerForKey(SessionKey::Bank) == 1) {
+        defaults.removeObjectForKey(SessionKey::Bank);
+        nav->popToRootViewControllerAnimated(true);
+        return;
+    }
+    popToSecondPage(nav);
+}

@@ -1,0 +1,183 @@
+#include "account/RegisterViewController.h"
+
+#include "account/AccountLook.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "services/AdIdentifier.h"
+#include "ui/AdaptiveClass.h"
+#include "ui/TTCategory.h"
+#include "uikit/AlertView.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+void RegisterViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(AccountLook::liveBackground());
+    setTitle("注册");
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<RegisterViewController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    loadControl();
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<RegisterViewController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+}
+
+void RegisterViewController::loadControl() {
+    const double W = Screen::width();
+    const double H = AdaptiveClass::cellHeight(48);
+    auto root = view();
+
+    topView = GroupView::initWithFrame(Rect(10, 15, W - 20, H), "Input_box.png",
+                                       IconFont::imageWithIcon("fa-mobile", Color::gray(), 20), "请输入手机号码");
+    root->addSubview(topView);
+    midelView = GroupView::initWithFrame(Rect(10, bottom(topView) + 15, W - 180, H), "Input_box.png",
+                                         IconFont::imageWithIcon("fa-comment-o", Color::gray(), 15), "请输入短信验证码");
+    root->addSubview(midelView);
+    bottomView = GroupView::initWithFrame(Rect(right(midelView) + 10, top(midelView), 150, H), "Input_box.png", "lock.png", "");
+    bottomView->textField->setUserInteractionEnabled(false);
+    root->addSubview(bottomView);
+
+    auto send = AccountLook::filledButton(bottomView->bounds(), "发送短信验证码", AccountLook::liveAccent(),
+                                          AdaptiveClass::syFontSize(16), 4);
+    send->addTarget(this, "getNumber", [weak = weakAs<RegisterViewController>()](Control&) {
+        if (auto self = weak.lock()) self->getNumber();
+    });
+    bottomView->addSubview(send);
+    auto label = make<Label>(Rect());
+    label->setBackgroundColor(Color::rgb(102, 102, 102));
+    label->setTextColor(Color::white());
+    label->setTextAlignment(TextAlignment::Center);
+    bottomView->addSubview(label);
+    sms_ = make<SmsCountdown>(send, label, bottomView->bounds(), 4);
+
+    thirdView = GroupView::initWithFrame(Rect(10, bottom(midelView) + 15, W - 20, H), "Input_box.png", "lock.png",
+                                         "请输入登录密码");
+    thirdView->textField->secureTextEntry = true;
+    root->addSubview(thirdView);
+    UserView = GroupView::initWithFrame(Rect(10, bottom(thirdView) + 15, W - 20, H), "Input_box.png", "lock.png",
+                                        "请重复输入登录密码");
+    UserView->textField->secureTextEntry = true;
+    root->addSubview(UserView);
+
+    auto sure = AccountLook::filledButton(Rect(10, bottom(UserView) + 20, W - 20, H), "确定", AccountLook::liveAccent(),
+                                          Font::system(15), 4);
+    sure->addTarget(this, "registerUser", [weak = weakAs<RegisterViewController>()](Control&) {
+        if (auto self = weak.lock()) self->registerUser();
+    });
+    root->addSubview(sure);
+
+    auto login = make<Button>(Rect((W - 70) / 2, bottom(sure) + 12, 70, 30));
+    login->setTitle("登录");
+    login->setTitleColor(AccountLook::olderAccent());
+    login->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    login->addTarget(this, "login", [weak = weakAs<RegisterViewController>()](Control&) {
+        if (auto self = weak.lock()) self->login();
+    });
+    root->addSubview(login);
+}
+
+bool RegisterViewController::isValidateMobile(const std::string& m) {
+    if (m.size() != 11) return false;
+    for (char c : m)
+        if (c < '0' || c > '9') return false;
+    if (m[0] != '1') return false;
+    switch (m[1]) {
+    case '3':
+    case '7':
+    case '8': return true;
+    case '5': return m[2] != '4';
+    default: return false;
+    }
+}
+
+void RegisterViewController::getNumber() {
+    const std::string phone = topView->textField->text();
+    if (!isValidateMobile(phone)) {
+        AlertView::show("获取失败", "请输入正确的手机号码", nullptr, "取消", {"确定"});
+        return;
+    }
+    auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (AccountLook::succeeded(answer)) {
+                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n");
+                // An overlay setting: it holds for every later notice.
+                StatusOverlay::setBackgroundColor(Color{0, 0, 0, 0.2});
+                self->sms_->start();
+            } else {
+                AccountLook::showRefusal(answer, true);
+            }
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); });
+    engine->postGetData(ServiceConfig::serviceBase() + "/sendPCode", {{"phoneReg", phone}});
+}
+
+void RegisterViewController::countdown() { sms_->countdown(); }
+
+void RegisterViewController::registerUser() {
+    view()->endEditing(true);
+    if (registering_) return;  // one registration at a time
+    if (thirdView->textField->text() != UserView->textField->text()) {
+        AlertView::show("提示", "两次输入密码不一致", nullptr, "确定");
+        thirdView->textField->setText("");
+        UserView->textField->setText("");
+        return;
+    }
+    const std::string phone = topView->textField->text();
+    const std::string code = midelView->textField->text();
+    const std::string password = thirdView->textField->text();
+    if (phone.empty() || code.empty() || password.empty()) {
+        AlertView::show("提示", "信息请填写完整", nullptr, "确定");
+        return;
+    }
+    StatusOverlay::showWithStatus("用户正在注册");
+    registering_ = true;
+    auto& defaults = Defaults::standard();
+    const std::string idfa = AdIdentifier::shared().advertisingIdentifier();
+    // The answer acts even after the user has left: it holds the page weakly,
+    // only to let the next submission through.
+    std::weak_ptr<RegisterViewController> weak = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [weak](const Value& answer) {
+            if (auto self = weak.lock()) self->registering_ = false;
+            if (AccountLook::storeSession(answer)) {
+                AccountLook::replaceRootWithPurseTab();
+            } else {
+                AccountLook::showRefusal(answer, true);
+            }
+            StatusOverlay::dismiss();
+        },
+        [weak](const NetError& error) {
+            if (auto self = weak.lock()) self->registering_ = false;
+            StatusOverlay::dismiss();
+            Log::f("%@", error.describe());
+            AccountLook::showTransportFailure();
+        });
+    engine->postGetData(ServiceConfig::serviceBase() + "/reg", {{"user.password", password},
+                                                                {"user.phone", phone},
+                                                                {"codeReg", code},
+                                                                {"way", "3"},
+                                                                {"idfa", idfa},
+                                                                {"appType", "0"},
+                                                                {"deviceToken", defaults.string(SessionKey::DeviceToken)},
+                                                                {"placeName", ""}});
+}
+
+void RegisterViewController::login() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void RegisterViewController::cancelAction() {
+    StatusOverlay::dismiss();
+    view()->endEditing(true);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void RegisterViewController::fingerTapped() { view()->endEditing(true); }

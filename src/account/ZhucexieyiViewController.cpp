@@ -1,0 +1,37 @@
+#include "account/ZhucexieyiViewController.h"
+
+#include "account/AccountLook.h"
+#include "foundation/Bundle.h"
+#include "foundation/Log.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+void ZhucexieyiViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(AccountLook::olderBackground());
+    if (auto nav = navigationController()) {
+        nav->navigationBar()->titleFont = Font::system(17);
+        nav->navigationBar()->titleColor = Color::white();
+    }
+    setTitle("蓝岸驿站注册协议");
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<ZhucexieyiViewController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    loadWebView();
+}
+
+void ZhucexieyiViewController::loadWebView() {
+    webView_ = make<WebView>(Rect(0, 0, Screen::width(), Screen::height() - 64));
+    view()->addSubview(webView_);
+    auto path = Bundle::pathForResource("agreement_content", "html");
+    if (!path) {
+        // A missing agreement leaves the page empty rather than loading nothing.
+        Log::line("agreement_content.html is missing from the bundle");
+        return;
+    }
+    webView_->loadRequest(Bundle::fileURLWithPath(*path));
+}
+
+void ZhucexieyiViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The registration agreement "蓝岸驿站注册协议", an older page nothing opens:
+// the bundled file agreement_content.html in a web view under the navigation
+// bar. Without the file the page stays empty.
+#include <memory>
+
+#include "uikit/ViewController.h"
+#include "uikit/WebView.h"
+
+class ZhucexieyiViewController : public ViewController {
+public:
+    void viewDidLoad() override;
+    void loadWebView();
+    void cancelAction();
+
+    std::shared_ptr<WebView> webView() const { return webView_; }
+
+private:
+    std::shared_ptr<WebView> webView_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// An empty page left from the project's template; nothing opens it. Its name is
+// the platform's base class's, so it lives in the app's namespace.
+#include "uikit/ViewController.h"
+
+namespace app {
+class ViewController : public ::ViewController {
+public:
+    void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
+};
+}  // namespace app

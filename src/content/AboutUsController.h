@@ -1,0 +1,11 @@
+#pragma once
+// AboutUsController: the list "关于我们" (channel "app_user_hand"), keeping the service's
+// dictionaries as they come. The article page it opens is titled "关于我们" (its own title).
+#include "content/ContentListController.h"
+
+class AboutUsController : public ContentListController {
+protected:
+    std::string listTitle() const override { return "关于我们"; }
+    std::string channel() const override { return "app_user_hand"; }
+    void titleArticlePage(GeneralViewController& page) const override { page.setTitle("关于我们"); }
+};

@@ -1,0 +1,76 @@
+#include "content/ContentListController.h"
+
+#include "components/StatusOverlay.h"
+#include "content/KT_HelpCell.h"
+#include "content/ReturnButton.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/NavigationController.h"
+
+void ContentListController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    navigationItem().title = listTitle();
+    ReturnButton::install(*this, [weak = weakAs<ContentListController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    tableView()->registerNib<KT_HelpCell>(KT_HelpCell::kNibName, KT_HelpCell::kReuseIdentifier);
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    pager.setEmptyNotice(view(), "");
+    loadNewData();
+}
+
+void ContentListController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void ContentListController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void ContentListController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void ContentListController::loadDataWithPageNumber(long long page) {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto load = pager.begin(page);
+    auto self = selfAs<ContentListController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (load.replace) self->clearItems();
+            const Value& list = answer["articleItemList"];
+            for (const auto& item : list.elements()) self->appendItem(item);
+            self->pager.received(load, list.elements().size(), (size_t)kPageSize, (size_t)self->itemCount());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/articleList/%@?pager.pageNumber=%lld&pager.pageSize=15&way=3", ServiceConfig::serviceBase(),
+                           channel(), page));
+}
+
+std::shared_ptr<TableViewCell> ContentListController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_HelpCell>(table.dequeueReusableCellWithIdentifier(KT_HelpCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    const size_t row = (size_t)indexPath.row;
+    cell->NameLabel->setText(row < (size_t)itemCount() ? itemTitle(row) : "");
+    cell->accessoryType = rowAccessory();
+    return cell;
+}
+
+double ContentListController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(70); }
+
+void ContentListController::didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    const size_t row = (size_t)indexPath.row;
+    if (row >= (size_t)itemCount()) return;
+    std::string id = itemId(row);
+    if (id.empty()) return;  // no article to open
+    auto page = make<GeneralViewController>();
+    page->setID(id);
+    titleArticlePage(*page);
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}

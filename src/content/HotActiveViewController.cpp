@@ -1,0 +1,78 @@
+#include "content/HotActiveViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "content/KT_ActiveDetailViewController.h"
+#include "content/KT_HotactiveViewCell.h"
+#include "content/ReturnButton.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/NavigationController.h"
+
+void HotActiveViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    navigationItem().title = "活动中心";
+    ReturnButton::install(*this, [weak = weakAs<HotActiveViewController>()] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    auto table = tableView();
+    table->registerNib<KT_HotactiveViewCell>(KT_HotactiveViewCell::kNibName, KT_HotactiveViewCell::kReuseIdentifier);
+    table->separatorStyle = TableViewCellSeparatorStyle::None;
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    table->setBackgroundColor(Color::rgb(245, 245, 245));
+    pager.setEmptyNotice(view(), "");
+    loadNewData();
+}
+
+void HotActiveViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void HotActiveViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void HotActiveViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void HotActiveViewController::loadDataWithPageNumber(long long page) {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto load = pager.begin(page);
+    auto self = selfAs<HotActiveViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (load.replace) self->dataArray.clear();
+            const Value& list = answer["activityList"];
+            for (const auto& item : list.elements()) self->dataArray.push_back(KT_HotActive::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/activity?pageNumber=%lld&pageSize=150", ServiceConfig::serviceBase(), page));
+}
+
+std::shared_ptr<TableViewCell> HotActiveViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_HotactiveViewCell>(
+        table.dequeueReusableCellWithIdentifier(KT_HotactiveViewCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    if ((size_t)indexPath.row < dataArray.size()) cell->setHotActive(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double HotActiveViewController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(168) + 50; }
+
+void HotActiveViewController::didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    if ((size_t)indexPath.row >= dataArray.size()) return;
+    std::string id = dataArray[(size_t)indexPath.row].Id.stringValue();
+    if (id.empty()) return;  // nothing to open
+    auto page = make<KT_ActiveDetailViewController>();
+    page->setId(id);
+    page->navigationItem().title = "活动中心";
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}

@@ -1,0 +1,135 @@
+#include "invest/KT_InvestmentRecordViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "invest/KT_InvestmentRecordCell.h"
+#include "invest/KT_InvestmentRecordHeaderCell.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "ui/ReminderView.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+
+namespace {
+const size_t kPageSize = 10;
+}
+
+void KT_InvestmentRecordViewController::loadView() {
+    auto root = make<View>(screenBounds());
+    root->setBackgroundColor(Color::rgb(245, 245, 245));
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_InvestmentRecordViewController::viewDidLoad() {
+    KT_GeneralViewController::viewDidLoad();
+    addRefreshing();
+    tableView->registerNib<KT_InvestmentRecordCell>("KT_InvestmentRecordCell", "dataCell");
+    tableView->registerNib<KT_InvestmentRecordHeaderCell>("KT_InvestmentRecordHeaderCell", "KT_InvestmentRecordHeaderCell");
+    // No separators below the last row.
+    tableView->setTableFooterView(make<View>(Rect()));
+}
+
+void KT_InvestmentRecordViewController::addRefreshing() {
+    std::weak_ptr<KT_InvestmentRecordViewController> weak = weakAs<KT_InvestmentRecordViewController>();
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    // Nothing to load more of until a full page has arrived.
+    footer->setHidden(true);
+    pager.attach(tableView, header, footer);
+    pager.setEmptyNotice(view(), " 暂无投资记录.");
+}
+
+std::shared_ptr<ReminderView> KT_InvestmentRecordViewController::reminderView() const {
+    return const_cast<Pager&>(pager).emptyNotice().reminderView();
+}
+
+void KT_InvestmentRecordViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void KT_InvestmentRecordViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto load = pager.begin(page);
+    auto self = selfAs<KT_InvestmentRecordViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;
+            if (load.replace) self->records.clear();
+            self->apr = answer["apr"].describe();
+            const Value& list = answer["borrowTenderItemList"];
+            size_t added = 0;
+            for (const auto& entry : list.elements()) {
+                if (!entry.isObject()) continue;
+                self->records.emplace_back(entry);
+                ++added;
+            }
+            // The notice covers the page on white while the list is empty.
+            if (self->records.empty()) self->view()->setBackgroundColor(Color::white());
+            self->pager.received(load, added, kPageSize, self->records.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("borrowTenderList: %@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/borrowTenderList/%@&pageNumber=%lld&pageSize=10&orderBy=&orderSort=",
+                           ServiceConfig::serviceBase(), Url::encodePathSegment(ID), page));
+}
+
+void KT_InvestmentRecordViewController::leftButton() {
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_InvestmentRecordViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+}
+
+void KT_InvestmentRecordViewController::configurationNavigationController() {
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->titleFont = Font::boldSystem(17);
+        bar->titleColor = Color::white();
+    }
+    setTitle("投资记录");
+}
+
+void KT_InvestmentRecordViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+long KT_InvestmentRecordViewController::numberOfRowsInSection(TableView&, long) { return (long)records.size() + 1; }
+
+std::shared_ptr<TableViewCell> KT_InvestmentRecordViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
+    if (ip.row == 0) {
+        auto header = table.dequeueReusableCellWithIdentifier("KT_InvestmentRecordHeaderCell", ip);
+        return header ? header : make<TableViewCell>();
+    }
+    auto cell = std::dynamic_pointer_cast<KT_InvestmentRecordCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip));
+    if (!cell) return make<TableViewCell>();
+    const size_t index = (size_t)ip.row - 1;
+    if (index < records.size()) cell->setInvest(records[index]);
+    else cell->setInvest(Invest());
+    return cell;
+}
+
+double KT_InvestmentRecordViewController::heightForRowAtIndexPath(TableView&, IndexPath ip) {
+    return ip.row == 0 ? AdaptiveClass::cellHeight(40) : AdaptiveClass::cellHeight(70);
+}
+
+void KT_InvestmentRecordViewController::didSelectRowAtIndexPath(TableView&, IndexPath ip) {
+    Log::f("investor row %ld tapped", ip.row);
+}

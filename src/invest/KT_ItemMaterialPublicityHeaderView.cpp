@@ -1,0 +1,1 @@
+#include "invest/KT_ItemMaterialPublicityHeaderView.h"

@@ -1,0 +1,50 @@
+#include "invest/KT_ProductDetailGeneralCell.h"
+
+#include "components/IconFont.h"
+#include "ui/AdaptiveClass.h"
+
+void KT_ProductDetailGeneralCell::loadFromNib(const std::string&) {
+    secondView = make<View>(Rect());
+    secondView->setBackgroundColor(Color::white());
+    leftImageView = make<ImageView>(Rect());
+    titleLabel = make<Label>(Rect());
+    rightImageView = make<ImageView>(Rect());
+    secondView->addSubview(leftImageView);
+    secondView->addSubview(titleLabel);
+    secondView->addSubview(rightImageView);
+    contentView()->addSubview(secondView);
+}
+
+void KT_ProductDetailGeneralCell::awakeFromNib() {
+    contentView()->setBackgroundColor(Color::rgb(245, 245, 245));
+    secondView->layer().borderWidth = 1;
+    secondView->layer().borderColor = Color::rgb(219, 219, 219);
+}
+
+void KT_ProductDetailGeneralCell::leftImageString(const std::string& iconName, const std::string& title) {
+    leftImageView->setImage(IconFont::imageWithIcon(iconName, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
+    setTitleString(title);
+}
+
+void KT_ProductDetailGeneralCell::leftImageName(const std::string& imageName, const std::string& title) {
+    leftImageView->setImage(Image::named(imageName));
+    setTitleString(title);
+}
+
+void KT_ProductDetailGeneralCell::setTitleString(const std::string& title) {
+    titleLabel->setText(title);
+    titleLabel->setFont(AdaptiveClass::ultimateEditionBySize(16, false));
+    titleLabel->setTextColor(Color::rgb(102, 102, 102));
+    rightImageView->setImage(Image::named("Arrow_two.png"));
+}
+
+void KT_ProductDetailGeneralCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    if (!secondView) return;
+    Rect b = contentView()->bounds();
+    secondView->setFrame(Rect(10, AdaptiveClass::cellHeight(10), b.width() - 20, b.height() - AdaptiveClass::cellHeight(10)));
+    Rect s = secondView->bounds();
+    leftImageView->setFrame(Rect(15, (s.height() - 20) / 2, 20, 20));
+    titleLabel->setFrame(Rect(45, 0, s.width() - 80, s.height()));
+    rightImageView->setFrame(Rect(s.width() - 25, (s.height() - 14) / 2, 8, 14));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A link row of the product detail: an icon, a title and a disclosure arrow in a
+// framed box. Made from the interface file "KT_ProductDetailGeneralCell"; the
+// detail uses it for its three sub-pages. Each fill sets both the icon and the
+// title, so a reused row shows nothing of its previous fill.
+#include <memory>
+#include <string>
+
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/TableViewCell.h"
+
+class KT_ProductDetailGeneralCell : public TableViewCell {
+public:
+    void loadFromNib(const std::string& name) override;
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+
+    // The icon drawn from the icon font (20 × 20, orange).
+    void leftImageString(const std::string& iconName, const std::string& title);
+    // The icon from the application's pictures.
+    void leftImageName(const std::string& imageName, const std::string& title);
+
+    std::shared_ptr<ImageView> leftImageView;
+    std::shared_ptr<Label> titleLabel;
+    std::shared_ptr<ImageView> rightImageView;
+    std::shared_ptr<View> secondView;
+
+private:
+    void setTitleString(const std::string& title);
+};

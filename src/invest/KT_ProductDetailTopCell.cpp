@@ -1,0 +1,173 @@
+#include "invest/KT_ProductDetailTopCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Format.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kOrange = Color::rgb(255, 127, 0);
+const Color kPeach = Color::rgb(255, 229, 203);
+
+Font font(float size, bool bold = false) { return AdaptiveClass::ultimateEditionBySize(size, bold); }
+
+std::shared_ptr<Label> label(const std::string& text = "") {
+    auto l = make<Label>(Rect());
+    l->setText(text);
+    return l;
+}
+
+ConstraintPtr constraint(const char* name, double constant = 0) { return std::make_shared<LayoutConstraint>(name, constant); }
+
+void paint(const std::shared_ptr<Label>& l, Font f, Color c) {
+    l->setFont(f);
+    l->setTextColor(c);
+}
+}  // namespace
+
+void KT_ProductDetailTopCell::loadFromNib(const std::string&) {
+    auto content = contentView();
+    nianHuaShouYiFixLabel = label("年化收益率");
+    nianHuaShouYiFixLabel->setTextAlignment(TextAlignment::Center);
+    percentLabel = label();
+    percentLabel->setTextAlignment(TextAlignment::Right);
+    baiFenHaoFixLabel = label("%");
+    jiaImage = make<ImageView>(Rect());
+    qiXianFixLabel = label("项目期限");
+    deadlineLabel = label();
+    tianFixLabel = label("天");
+    lineFixImageView = make<ImageView>(Rect());
+    startMoneyLabel = label();
+    yuanQiGouFixLabel = label("元起购");
+    progressBar = make<Slider>(Rect());
+    sliderView_ = make<View>(Rect());
+    sliderView_->setBackgroundColor(Color::white());
+    zongJinEFixLabel = label("总金额");
+    sumMoneyLabel = label();
+    yuanFixLabel = label("元");
+    shengYuKeTouFixLabel = label("剩余可投");
+    residueLabel = label();
+    lastYuanFixLabel = label("元");
+    for (auto v : std::initializer_list<std::shared_ptr<View>>{
+             nianHuaShouYiFixLabel, percentLabel, baiFenHaoFixLabel, jiaImage, qiXianFixLabel, deadlineLabel, tianFixLabel,
+             lineFixImageView, startMoneyLabel, yuanQiGouFixLabel, progressBar, sliderView_, zongJinEFixLabel,
+             sumMoneyLabel, yuanFixLabel, shengYuKeTouFixLabel, residueLabel, lastYuanFixLabel})
+        content->addSubview(v);
+
+    nianHuaShouYi_topHeightCon = constraint("nianHuaShouYi_topHeightCon");
+    baiFenHao_nianHuaShouYiCon = constraint("baiFenHao_nianHuaShouYiCon");
+    tian_baiFenHaoHeightCon = constraint("tian_baiFenHaoHeightCon");
+    slider_tianHeightCon = constraint("slider_tianHeightCon");
+    lastYuan_sliderHeightCon = constraint("lastYuan_sliderHeightCon");
+    sliderViewHeightCon = constraint("sliderViewHeightCon", 5);
+    sliderViewWidthCon = constraint("sliderViewWidthCon", 0);
+    spacea = constraint("spacea");
+    imageHight = constraint("imageHight");
+    imageimagewidth = constraint("imageimagewidth");
+    space22 = constraint("space22");
+}
+
+void KT_ProductDetailTopCell::awakeFromNib() {
+    contentView()->setBackgroundColor(kOrange);
+    setBackgroundColor(kOrange);
+    // The figures are for reading only: the row takes no touches.
+    setUserInteractionEnabled(false);
+    nianHuaShouYi_topHeightCon->setConstant(AdaptiveClass::cellHeight(16));
+    baiFenHao_nianHuaShouYiCon->setConstant(AdaptiveClass::cellHeight(10));
+    tian_baiFenHaoHeightCon->setConstant(AdaptiveClass::cellHeight(10));
+    slider_tianHeightCon->setConstant(AdaptiveClass::cellHeight(8));
+    lastYuan_sliderHeightCon->setConstant(AdaptiveClass::cellHeight(8));
+    spacea->setConstant(AdaptiveClass::cellWidth(25));
+    imageHight->setConstant(AdaptiveClass::cellWidth(26));
+    imageimagewidth->setConstant(AdaptiveClass::cellWidth(74));
+    space22->setConstant(AdaptiveClass::cellWidth(25));
+
+    jiaImage->setImage(Image::named("touzixiangqing"));
+    plusLabel_ = make<Label>(Rect(AdaptiveClass::cellWidth(10), 0, AdaptiveClass::cellWidth(12), AdaptiveClass::cellWidth(26)));
+    plusLabel_->setText("+");
+    paint(plusLabel_, Font::system(12), kOrange);
+    jiaShouyiLabel = make<Label>(
+        Rect(plusLabel_->frame().maxX(), 0, AdaptiveClass::cellWidth(52), AdaptiveClass::cellWidth(26)));
+    paint(jiaShouyiLabel, Font::system(16), kOrange);
+    jiaImage->addSubview(plusLabel_);
+    jiaImage->addSubview(jiaShouyiLabel);
+    setInvestDetail(nullptr);
+}
+
+void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
+    investDetail = detail;
+    const InvestDetail& d = detail ? *detail : InvestDetail::empty();
+
+    paint(nianHuaShouYiFixLabel, font(16), kPeach);
+    percentLabel->setText(format("%.2f", d.baseApr.floatValue()));
+    paint(percentLabel, font(64, true), Color::white());
+    const float award = d.awardApr.floatValue();
+    jiaShouyiLabel->setText(format("%.2f%%", award));
+    // Any award above zero is worth showing, a fraction of a per cent included.
+    jiaImage->setHidden(!(award > 0));
+    paint(baiFenHaoFixLabel, font(24, true), Color::white());
+    paint(qiXianFixLabel, font(16), kPeach);
+    deadlineLabel->setText(format("%@", d.timeLimit));
+    paint(deadlineLabel, font(16), Color::white());
+    paint(tianFixLabel, font(16), kPeach);
+    lineFixImageView->setBackgroundColor(kPeach);
+    startMoneyLabel->setText(format("%@", d.lowestAccount));
+    paint(startMoneyLabel, font(16), Color::white());
+    paint(yuanQiGouFixLabel, font(16), kPeach);
+    paint(zongJinEFixLabel, font(16), kPeach);
+    sumMoneyLabel->setText(format("%@", d.account));
+    paint(sumMoneyLabel, font(16), Color::white());
+    paint(shengYuKeTouFixLabel, font(16), kPeach);
+    residueLabel->setText(format("%@", d.balance));
+    paint(residueLabel, font(16), Color::white());
+    paint(yuanFixLabel, font(16), kPeach);
+    paint(lastYuanFixLabel, font(16), kPeach);
+
+    progressBar->minimumValue = 0;
+    progressBar->maximumValue = 100;
+    progressBar->setValue(0);
+    progressBar->minimumTrackImage = Image::named("backgroundSlider.png");
+    progressBar->thumbTintColor = Color::clear();
+    progressBar->thumbImage = Image::named("5sSlider.png");
+    // The funded share, held to 0-100 % so the bar stays inside the track.
+    float schedule = d.showSchedule.floatValue();
+    if (std::isnan(schedule)) schedule = 0;
+    schedule = std::clamp(schedule, 0.0f, 100.0f);
+    sliderViewWidthCon->setConstant((Screen::width() - 40) * schedule / 100);
+    sliderViewHeightCon->setConstant(AdaptiveClass::cellHeight(5));
+    layoutSubviews();
+}
+
+void KT_ProductDetailTopCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    if (!percentLabel) return;
+    const double w = Screen::width();
+    // The row starts under the page's own header (64 points).
+    double y = 64 + nianHuaShouYi_topHeightCon->constant;
+    nianHuaShouYiFixLabel->setFrame(Rect(0, y, w, 20));
+    y += 20 + baiFenHao_nianHuaShouYiCon->constant;
+    const double rateHeight = AdaptiveClass::cellHeight(64);
+    percentLabel->setFrame(Rect(0, y, w / 2 + 40, rateHeight));
+    baiFenHaoFixLabel->setFrame(Rect(w / 2 + 40, y + rateHeight / 2, 24, rateHeight / 2));
+    jiaImage->setFrame(Rect(w / 2 + 40 + spacea->constant, y, imageimagewidth->constant, imageHight->constant));
+    y += rateHeight + tian_baiFenHaoHeightCon->constant;
+    const double half = w / 2;
+    qiXianFixLabel->setFrame(Rect(20, y, 70, 20));
+    deadlineLabel->setFrame(Rect(90, y, half - 120, 20));
+    tianFixLabel->setFrame(Rect(half - 30, y, 20, 20));
+    lineFixImageView->setFrame(Rect(half, y, 1, 20));
+    startMoneyLabel->setFrame(Rect(half + space22->constant, y, half - space22->constant - 70, 20));
+    yuanQiGouFixLabel->setFrame(Rect(w - 70, y, 60, 20));
+    y += 20 + slider_tianHeightCon->constant;
+    progressBar->setFrame(Rect(20, y, w - 40, sliderViewHeightCon->constant));
+    sliderView_->setFrame(Rect(20, y, sliderViewWidthCon->constant, sliderViewHeightCon->constant));
+    y += sliderViewHeightCon->constant + lastYuan_sliderHeightCon->constant;
+    zongJinEFixLabel->setFrame(Rect(20, y, 50, 20));
+    sumMoneyLabel->setFrame(Rect(70, y, half - 110, 20));
+    yuanFixLabel->setFrame(Rect(half - 40, y, 20, 20));
+    shengYuKeTouFixLabel->setFrame(Rect(half, y, 70, 20));
+    residueLabel->setFrame(Rect(half + 70, y, half - 110, 20));
+    lastYuanFixLabel->setFrame(Rect(w - 40, y, 20, 20));
+}

@@ -1,0 +1,309 @@
+#include "invest/KT_ProductDetailViewController.h"
+
+#include "account/KODULoginViewController.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "invest/KT_InvestmentRecordViewController.h"
+#include "invest/KT_ItemMaterialPublicityViewController.h"
+#include "invest/KT_PDetailSubscribeCell.h"
+#include "invest/KT_ProductDetailGeneralCell.h"
+#include "invest/KT_ProductDetailSecondCell.h"
+#include "invest/KT_ProductDetailTopCell.h"
+#include "invest/KT_ProductMessageViewController.h"
+#include "invest/KT_SubscribeViewController.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/AlertView.h"
+#include "uikit/ImageView.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Nib.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_AddbankViewController.h"
+
+namespace {
+const Color kOrange = Color::rgb(255, 127, 0);
+const Color kBackground = Color::rgb(245, 245, 245);
+
+const char* const kInvest = "立即投资";
+const char* const kLogin = "请先登录";
+const char* const kBind = "绑卡认证";
+const char* const kOther = "申购其他项目";
+}  // namespace
+
+void KT_ProductDetailViewController::loadView() {
+    // The page's interface file: a plain table filling the view.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_ProductDetailViewController::viewDidLoad() {
+    KT_GeneralViewController::viewDidLoad();
+    // The top row reaches under the status bar; orange shows above it while pulled.
+    tableView->contentInset.top = -20;
+    view()->setBackgroundColor(kOrange);
+    registerCells();
+}
+
+void KT_ProductDetailViewController::registerCells() {
+    tableView->registerNib<KT_ProductDetailTopCell>("KT_ProductDetailTopCell", "dataCell");
+    tableView->registerNib<KT_ProductDetailSecondCell>("KT_ProductDetailSecondCell", "KT_ProductDetailSecondCell");
+    tableView->registerNib<KT_ProductDetailGeneralCell>("KT_ProductDetailGeneralCell", "KT_ProductDetailGeneralCell");
+    tableView->registerNib<KT_PDetailSubscribeCell>("KT_PDetailSubscribeCell", "KT_PDetailSubscribeCell");
+}
+
+void KT_ProductDetailViewController::viewWillAppear(bool animated) {
+    KT_GeneralViewController::viewWillAppear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+    loadUserCenter();
+    loadNewData();
+}
+
+void KT_ProductDetailViewController::viewWillDisappear(bool animated) {
+    KT_GeneralViewController::viewWillDisappear(animated);
+    // Runs on the back button, a swipe back and a push alike: the next page finds the bar.
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+// ---- hooks of the page base
+
+void KT_ProductDetailViewController::initializeData() {
+    view()->setBackgroundColor(kBackground);
+    tableView->setBackgroundColor(kBackground);
+    tableView->separatorStyle = TableViewCellSeparatorStyle::None;
+}
+
+void KT_ProductDetailViewController::loadNewData() {
+    setPageNumber(1);
+    setIsPullRefresh(true);
+    loadDataWithPageNumber(pageNumber());
+}
+
+void KT_ProductDetailViewController::loadMoreData() {
+    setIsPullRefresh(false);
+    setPageNumber(pageNumber() + 1);
+    loadDataWithPageNumber(pageNumber());
+}
+
+void KT_ProductDetailViewController::loadDataWithPageNumber(long long) { loadDetail(); }
+
+void KT_ProductDetailViewController::leftButton() {
+    // The bar is hidden: back button and title are drawn on the table and scroll with it.
+    headerBackButton = make<Button>(Rect(0, 20, 50, 50), ButtonType::Custom);
+    headerBackButton->setBackgroundColor(Color::clear());
+    headerBackButton->addTarget(this, "cancelAction:", [weak = weakAs<KT_ProductDetailViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    auto arrow = make<ImageView>(Rect(15, 35, 10, 17));
+    arrow->setImage(Image::named("return.png"));
+    headerTitleLabel = make<Label>(Rect(25, 35, Screen::width() - 50, 17));
+    headerTitleLabel->setText(nameString);
+    headerTitleLabel->setTextAlignment(TextAlignment::Center);
+    headerTitleLabel->setTextColor(Color::white());
+    headerTitleLabel->setFont(Font::system(17));
+    tableView->addSubview(arrow);
+    tableView->addSubview(headerTitleLabel);
+    tableView->addSubview(headerBackButton);
+}
+
+void KT_ProductDetailViewController::configurationNavigationController() {
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->titleFont = Font::boldSystem(17);
+        bar->titleColor = Color::white();
+        bar->backgroundImage = Image::named("Top_Article.png");
+        bar->barStyle = 1;  // black
+        bar->translucent = true;
+    }
+    setTitle(nameString);
+}
+
+void KT_ProductDetailViewController::configurationRefreshing() {
+    header_ = RefreshHeader::attach(tableView, this, "loadNewData", [weak = weakAs<KT_ProductDetailViewController>()] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+}
+
+// ---- requests
+
+void KT_ProductDetailViewController::loadUserCenter() {
+    StatusOverlay::showInfoWithStatus("网络加载,请稍后");
+    auto self = selfAs<KT_ProductDetailViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["rcd"].stringValue() != ResultCode::Success) return;
+            self->realStatu = answer["realStatus"].describe();
+            self->tableView->reloadData();
+        },
+        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+}
+
+void KT_ProductDetailViewController::loadDetail() {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto self = selfAs<KT_ProductDetailViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                self->verifyInfo = VerifyInfo::objectWithKeyValues(answer["borrowVerifyJson"]);
+                self->baseInfo = answer["content"].stringValue();
+                self->userArray = BorImage::objectArrayWithKeyValuesArray(answer["borImage"]);
+                self->detail = InvestDetail::initWithDictionary(answer);
+                self->tableView->reloadData();
+                if (self->header_) self->header_->endRefreshing();
+                StatusOverlay::dismiss();
+                return;
+            }
+            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
+            if (self->header_) self->header_->endRefreshing();
+        },
+        [self](const NetError& error) {
+            Log::f("borrow: %@", error.describe());
+            if (self->header_) self->header_->endRefreshing();
+            StatusOverlay::dismiss();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(idString));
+}
+
+// ---- the action button
+
+std::string KT_ProductDetailViewController::buttonTitle() const {
+    const InvestDetail& d = detail ? *detail : InvestDetail::empty();
+    const long long userFlg = d.userFlg.longLongValue();
+    if (userFlg == 0) return kLogin;
+    if (!realStatu || leadingInteger(*realStatu) == 0) return kBind;
+    if (d.showBorrowStatus.stringValue() == "募集中" && userFlg == 1) return kInvest;
+    return kOther;
+}
+
+void KT_ProductDetailViewController::commonAction(Button& sender) {
+    const std::string title = sender.currentTitle();
+    auto nav = navigationController();
+    if (title == kInvest) {
+        pushSubscribe();
+    } else if (title == kLogin) {
+        auto login = make<KODULoginViewController>();
+        login->setMarkString("markString");
+        auto loginNav = NavigationController::withRoot(login);
+        loginNav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+        presentViewController(loginNav, true, [] {});
+    } else if (title == kBind) {
+        if (nav) nav->pushViewController(make<KT_AddbankViewController>(), true);
+    } else {
+        if (nav) nav->popViewControllerAnimated(true);
+    }
+}
+
+void KT_ProductDetailViewController::pushSubscribe() {
+    auto subscribe = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
+    subscribe->detail = detail;
+    subscribe->projectName = nameString;
+    if (auto nav = navigationController()) nav->pushViewController(subscribe, true);
+}
+
+void KT_ProductDetailViewController::subscribeBtnAction() { pushSubscribe(); }
+
+void KT_ProductDetailViewController::pushToLogin() {
+    auto login = make<KODULoginViewController>();
+    login->setMarkString("push");
+    if (auto nav = navigationController()) nav->pushViewController(login, true);
+}
+
+void KT_ProductDetailViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// ---- table
+
+long KT_ProductDetailViewController::numberOfRowsInSection(TableView&, long) { return 6; }
+
+std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
+    std::shared_ptr<TableViewCell> cell;
+    switch (ip.row) {
+    case 0:
+        if (auto top = std::dynamic_pointer_cast<KT_ProductDetailTopCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip))) {
+            top->setInvestDetail(detail);
+            cell = top;
+        }
+        break;
+    case 1:
+        if (auto second = std::dynamic_pointer_cast<KT_ProductDetailSecondCell>(
+                table.dequeueReusableCellWithIdentifier("KT_ProductDetailSecondCell", ip))) {
+            second->setAModel(detail);
+            cell = second;
+        }
+        break;
+    case 2:
+    case 3:
+    case 4:
+        if (auto link = std::dynamic_pointer_cast<KT_ProductDetailGeneralCell>(
+                table.dequeueReusableCellWithIdentifier("KT_ProductDetailGeneralCell", ip))) {
+            if (ip.row == 2) link->leftImageString("fa-file-text", "项目基本信息");
+            else if (ip.row == 3) link->leftImageName("Project_Information.png", "项目材料公示");
+            else link->leftImageName("Investment_Record.png", "投资记录");
+            cell = link;
+        }
+        break;
+    default:
+        if (auto action = std::dynamic_pointer_cast<KT_PDetailSubscribeCell>(
+                table.dequeueReusableCellWithIdentifier("KT_PDetailSubscribeCell", ip))) {
+            action->subscribeBtn->setTitle(buttonTitle());
+            // The same pair is added once however often the row is drawn.
+            action->subscribeBtn->addTarget(this, "commonAction:", [weak = weakAs<KT_ProductDetailViewController>()](Control& sender) {
+                auto self = weak.lock();
+                auto button = dynamic_cast<Button*>(&sender);
+                if (self && button) self->commonAction(*button);
+            });
+            cell = action;
+        }
+        break;
+    }
+    if (!cell) cell = make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    return cell;
+}
+
+double KT_ProductDetailViewController::heightForRowAtIndexPath(TableView&, IndexPath ip) {
+    switch (ip.row) {
+    case 0: return AdaptiveClass::cellHeight(220) + 64;
+    case 1: return AdaptiveClass::cellHeight(131);
+    case 2:
+    case 3:
+    case 4: return AdaptiveClass::cellHeight(58);
+    default: return KT_PDetailSubscribeCell::getKT_PDetailSubscribeCell();
+    }
+}
+
+void KT_ProductDetailViewController::didSelectRowAtIndexPath(TableView& table, IndexPath ip) {
+    table.deselectRowAtIndexPath(ip, true);
+    const InvestDetail& d = detail ? *detail : InvestDetail::empty();
+    if (d.userFlg.longLongValue() == 0) {
+        AlertView::show("提示", "请登录后查看", nullptr, "确定");
+        return;
+    }
+    auto nav = navigationController();
+    if (!nav) return;
+    if (ip.row == 2) {
+        auto info = Nib::controller<KT_ProductMessageViewController>("KT_ProductMessageViewController");
+        info->baseInfo = baseInfo;
+        info->verifyInfo = verifyInfo;
+        info->aID = idString;
+        nav->pushViewController(info, true);
+    } else if (ip.row == 3) {
+        auto materials = Nib::controller<KT_ItemMaterialPublicityViewController>("KT_ItemMaterialPublicityViewController");
+        materials->setImagesArray(userArray);
+        nav->pushViewController(materials, true);
+    } else if (ip.row == 4) {
+        auto investors = Nib::controller<KT_InvestmentRecordViewController>("KT_InvestmentRecordViewController");
+        investors->ID = idString;
+        nav->pushViewController(investors, true);
+    }
+}

@@ -1,0 +1,203 @@
+#include "invest/KT_ProductListTableViewCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Format.h"
+#include "foundation/RunLoop.h"
+#include "uikit/TableView.h"
+#include "ui/AdaptiveClass.h"
+
+namespace {
+const Color kOrange = Color::rgb(255, 127, 0);
+const Color kGrey = Color::rgb(181, 181, 181);
+const Color kDark = Color::rgb(51, 51, 51);
+const Color kMiddle = Color::rgb(102, 102, 102);
+
+Font font(float size, bool bold = false) { return AdaptiveClass::ultimateEditionBySize(size, bold); }
+
+std::shared_ptr<Label> label(const std::string& text = "") {
+    auto l = make<Label>(Rect());
+    l->setText(text);
+    return l;
+}
+
+// "%@" of a value the row shows beside a unit: a missing value shows nothing
+// rather than "(null)".
+std::string textOf(const Value& v) { return v.isNil() ? "" : v.describe(); }
+}  // namespace
+
+double KT_ProductListTableViewCell::getProductCellHeight() { return AdaptiveClass::cellHeight(106) + 20; }
+
+std::string KT_ProductListTableViewCell::percentText(double schedule) {
+    if (std::isnan(schedule)) schedule = 0;
+    // Below 100 the label never rounds up to "100%": that reads as sold out.
+    if (!isFull(schedule)) schedule = std::min(schedule, 99.0);
+    return format("%.f%%", schedule);
+}
+
+void KT_ProductListTableViewCell::loadFromNib(const std::string&) {
+    auto content = contentView();
+    setBackgroundColor(Color::rgb(245, 245, 245));
+    content->setBackgroundColor(Color::white());
+
+    name = make<Button>(ButtonType::Custom);
+    name->contentHorizontalAlignment = 1;  // left
+    // The name is the row's title: a tap on it selects the row, as a tap anywhere else on it does.
+    std::weak_ptr<View> weak = weak_from_this();
+    name->addTarget(this, "selectRow:", [weak](Control&) {
+        auto self = std::static_pointer_cast<TableViewCell>(weak.lock());
+        if (!self) return;
+        if (auto table = self->tableView())
+            if (auto ip = table->indexPathForCell(*self)) table->tapRow(*ip);
+    });
+    fireImageView = make<ImageView>(Image::named("fire.png"));
+    scheduleLabel = label();
+    nianHuaShouYiFixLabel = label("年化收益率");
+    baiFenHaoFixLabel = label("%");
+    jiaImage = make<ImageView>(Rect());
+    qxLabel = label();
+    qxFixLabel = label("投资期限");
+    yuanLabel = label();
+    qiTouFixLabel = label("起投金额");
+    anQiFuXiFixLabel = label("按期付息");
+    lineImageView = make<ImageView>(Rect());
+    circleView = make<View>(Rect());
+    circleView->setUserInteractionEnabled(false);
+    for (auto v : std::initializer_list<std::shared_ptr<View>>{name, fireImageView, scheduleLabel, nianHuaShouYiFixLabel,
+                                                                baiFenHaoFixLabel, jiaImage, qxLabel, qxFixLabel, yuanLabel,
+                                                                qiTouFixLabel, anQiFuXiFixLabel, lineImageView, circleView})
+        content->addSubview(v);
+
+    imageViewWidthCon = std::make_shared<LayoutConstraint>("imageViewWidthCon", 66);
+    imageViewHeightCon = std::make_shared<LayoutConstraint>("imageViewHeightCon", 66);
+    imageViewLeftMarginCon = std::make_shared<LayoutConstraint>("imageViewLeftMarginCon", 16);
+    imageViewTopMarginCon = std::make_shared<LayoutConstraint>("imageViewTopMarginCon", 16);
+    fireWidthCon = std::make_shared<LayoutConstraint>("fireWidthCon", 40);
+    fireHeightCon = std::make_shared<LayoutConstraint>("fireHeightCon", 40);
+    aNameBtnTopCon = std::make_shared<LayoutConstraint>("aNameBtnTopCon", 16);
+    space = std::make_shared<LayoutConstraint>("space", 8);
+    jiaimageHight = std::make_shared<LayoutConstraint>("jiaimageHight", 17);
+    jiaImageWidth = std::make_shared<LayoutConstraint>("jiaImageWidth", 50);
+}
+
+void KT_ProductListTableViewCell::awakeFromNib() {
+    using A = AdaptiveClass;
+    aNameBtnTopCon->setConstant(A::cellWidth(16));
+    imageViewWidthCon->setConstant(A::cellWidth(66));
+    imageViewHeightCon->setConstant(A::cellHeight(66));
+    imageViewLeftMarginCon->setConstant(A::cellHeight(16));
+    imageViewTopMarginCon->setConstant(A::cellHeight(16));
+    fireWidthCon->setConstant(A::cellWidth(40));
+    fireHeightCon->setConstant(A::cellHeight(40));
+    space->setConstant(A::cellWidth(8));
+    jiaimageHight->setConstant(A::cellWidth(17));
+    jiaImageWidth->setConstant(A::cellWidth(50));
+
+    jiaImage->setImage(Image::named("touzizhongxin.png"));
+    plusLabel_ = make<Label>(Rect(A::cellWidth(6), 0, A::cellWidth(9), A::cellWidth(17)));
+    plusLabel_->setText("+");
+    jiashouyiLabel = make<Label>(Rect(plusLabel_->frame().maxX(), 0, A::cellWidth(35), A::cellWidth(17)));
+    for (auto& l : {plusLabel_, jiashouyiLabel}) {
+        l->setTextColor(Color::white());
+        l->setFont(font(11));
+        jiaImage->addSubview(l);
+    }
+    layoutSubviews();
+}
+
+void KT_ProductListTableViewCell::setInvestCenter(const InvestCenter& record) {
+    using A = AdaptiveClass;
+    investCenter_ = record;
+
+    fireImageView->setHidden(record.type.stringValue() != "16");
+
+    name->setTitle(record.name.stringValue());
+    name->titleLabel()->setFont(font(17));
+    name->setTitleColor(kDark);
+
+    nianHuaShouYiFixLabel->setTextColor(kGrey);
+    nianHuaShouYiFixLabel->setFont(font(16));
+
+    scheduleLabel->setText(format("%.2f", record.baseApr.floatValue()));
+    scheduleLabel->setTextColor(kOrange);
+    scheduleLabel->setFont(font(16));
+
+    // Any extra rate above nothing is worth showing, 0.5 % too.
+    float award = record.awardApr.floatValue();
+    jiashouyiLabel->setText(format("%.2f%%", award));
+    jiaImage->setHidden(!(award > 0));
+
+    baiFenHaoFixLabel->setTextColor(kOrange);
+    baiFenHaoFixLabel->setFont(font(16));
+
+    qxLabel->setText(textOf(record.timeLimit) + "天");
+    qxLabel->setTextColor(kMiddle);
+    qxLabel->setFont(font(16));
+    qxFixLabel->setTextColor(kMiddle);
+    qxFixLabel->setFont(font(16));
+
+    lineImageView->setBackgroundColor(kGrey);
+
+    yuanLabel->setText(textOf(record.lowestAccount) + "元");
+    yuanLabel->setFont(font(16));
+    yuanLabel->setTextColor(kMiddle);
+    for (auto& l : {qiTouFixLabel, anQiFuXiFixLabel}) {
+        l->setFont(font(16));
+        l->setTextColor(kMiddle);
+    }
+
+    float schedule = record.schedule.floatValue();
+    bool full = isFull(schedule);
+    if (!closeLabel) closeLabel = make<Label>(Rect(0, A::cellHeight(18), A::cellWidth(66), A::cellHeight(30)));
+    closeLabel->setText(percentText(schedule));
+    closeLabel->setFont(font(16, true));
+    closeLabel->setTextAlignment(TextAlignment::Center);
+
+    if (!closedIndicator) {
+        closedIndicator = make<ProgressRing>(Rect(0, 0, A::cellHeight(66), A::cellHeight(66)), ProgressRing::Style::Closed);
+        closedIndicator->setBackgroundColor(Color::clear());
+    }
+    closeLabel->setTextColor(full ? kGrey : kOrange);
+    closedIndicator->trackColor = kGrey;
+    closedIndicator->arcColor = full ? kGrey : kOrange;
+    closedIndicator->radiusPercent = 0.5;
+    closedIndicator->loadIndicator();
+    circleView->addSubview(closedIndicator);
+    closedIndicator->addSubview(closeLabel);
+
+    // The phone draws the arc on the next pass of the main loop; a later fill of
+    // this row queues its own update after this one, so the last record wins.
+    std::weak_ptr<ProgressRing> ring = closedIndicator;
+    RunLoop::main().post([ring, schedule] {
+        if (auto r = ring.lock()) r->update(100, schedule);
+    });
+}
+
+void KT_ProductListTableViewCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    if (!name) return;
+    double w = bounds().width();
+    double top = aNameBtnTopCon->constant;
+    double left = imageViewLeftMarginCon->constant;
+    double cardHeight = AdaptiveClass::cellHeight(106);
+    contentView()->setFrame(Rect(0, 0, w, cardHeight));
+
+    fireImageView->setFrame(Rect(0, 0, fireWidthCon->constant, fireHeightCon->constant));
+    name->setFrame(Rect(left, top - 8, w * 0.62, 20));
+    lineImageView->setFrame(Rect(left, top + 18, w - 2 * left - imageViewWidthCon->constant - space->constant, 0.5));
+
+    double rowY = top + 18 + space->constant;
+    double col = (w - 2 * left - imageViewWidthCon->constant) / 3;
+    scheduleLabel->setFrame(Rect(left, rowY, col * 0.55, 22));
+    baiFenHaoFixLabel->setFrame(Rect(scheduleLabel->frame().maxX(), rowY, 14, 22));
+    jiaImage->setFrame(Rect(left, rowY + 46, jiaImageWidth->constant, jiaimageHight->constant));
+    nianHuaShouYiFixLabel->setFrame(Rect(left, rowY + 24, col, 18));
+    qxLabel->setFrame(Rect(left + col, rowY, col, 22));
+    qxFixLabel->setFrame(Rect(left + col, rowY + 24, col, 18));
+    yuanLabel->setFrame(Rect(left + 2 * col, rowY, col, 22));
+    qiTouFixLabel->setFrame(Rect(left + 2 * col, rowY + 24, col, 18));
+    anQiFuXiFixLabel->setFrame(Rect(left + col, rowY + 46, col, 18));
+    circleView->setFrame(Rect(w - left - imageViewWidthCon->constant, imageViewTopMarginCon->constant,
+                              imageViewWidthCon->constant, imageViewHeightCon->constant));
+}

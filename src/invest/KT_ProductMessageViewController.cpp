@@ -1,0 +1,165 @@
+#include "invest/KT_ProductMessageViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "invest/KT_ProductMessageTableViewCell.h"
+#include "invest/KT_RepaymentPlanCell.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/Button.h"
+#include "uikit/Label.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+const char* const kDescriptionKeys[] = {"debtMess", "content", "useReason", "paymentSource"};
+
+// "%@" of a value, a JSON null read as missing.
+std::string textOf(const Value& v) { return v.isNull() ? Value().describe() : v.describe(); }
+}  // namespace
+
+std::string KT_ProductMessageViewController::subtotalText(const std::string& total) {
+    std::string rest = text::substringFrom(total, 1);
+    return rest == "(null)" ? "0" : rest;
+}
+
+void KT_ProductMessageViewController::loadView() {
+    auto root = make<View>(screenBounds());
+    root->setBackgroundColor(Color::rgb(245, 245, 245));
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_ProductMessageViewController::viewDidLoad() {
+    KT_GeneralViewController::viewDidLoad();
+    itemDetailDic.clear();
+    leftButton();
+    load();
+}
+
+void KT_ProductMessageViewController::initializeData() {
+    tableView->registerNib<KT_RepaymentPlanCell>("KT_RepaymentPlanCell", "KT_RepaymentPlanCell");
+    tableView->registerNib<KT_ProductMessageTableViewCell>("KT_ProductMessageTableViewCell", "KT_ProductMessageTableViewCell");
+    tableView->setTableFooterView(make<View>(Rect()));
+}
+
+void KT_ProductMessageViewController::leftButton() {
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_ProductMessageViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+}
+
+void KT_ProductMessageViewController::configurationNavigationController() {
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->titleFont = Font::boldSystem(17);
+        bar->titleColor = Color::white();
+        bar->backgroundImage = Image::named("Top_Article.png");
+    }
+    setTitle("项目信息");
+}
+
+void KT_ProductMessageViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_ProductMessageViewController::load() {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto self = selfAs<KT_ProductMessageViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            for (const char* key : kDescriptionKeys) self->itemDetailDic[key] = textOf(answer[key]);
+            self->account = "￥" + textOf(answer["account"]);
+            self->capital = "￥" + textOf(answer["capital"]);
+            self->interest = "￥" + textOf(answer["interest"]);
+            for (const auto& entry : answer["repaymentDetailList"].elements())
+                if (entry.isObject()) self->repayments.emplace_back(entry);
+            self->tableView->reloadData();
+            StatusOverlay::dismiss();
+        },
+        [](const NetError& error) {
+            Log::f("repaymentInfo: %@", error.describe());
+            StatusOverlay::dismiss();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/repaymentInfo/" + Url::encodePathSegment(aID));
+}
+
+// ---- table
+
+long KT_ProductMessageViewController::numberOfRowsInSection(TableView&, long section) {
+    return section == 0 ? 1 : (long)repayments.size() + 2;
+}
+
+std::shared_ptr<TableViewCell> KT_ProductMessageViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
+    if (ip.section == 0) {
+        auto cell = std::dynamic_pointer_cast<KT_ProductMessageTableViewCell>(
+            table.dequeueReusableCellWithIdentifier("KT_ProductMessageTableViewCell", ip));
+        if (!cell) return make<TableViewCell>();
+        cell->selectionStyle = TableViewCellSelectionStyle::None;
+        cell->setDataDic(itemDetailDic);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<KT_RepaymentPlanCell>(table.dequeueReusableCellWithIdentifier("KT_RepaymentPlanCell", ip));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    const Font f = AdaptiveClass::ultimateEditionBySize(13, false);
+    auto labels = {cell->periods, cell->repaymentDate, cell->repaymentAmount, cell->repaymentMoney, cell->repaymentInterest};
+    for (auto& l : labels) {
+        l->setFont(f);
+        l->setTextAlignment(TextAlignment::Center);
+    }
+    const long n = (long)repayments.size();
+    Color colour = Color::rgb(102, 102, 102);
+    if (ip.row == 0) {
+        colour = Color::rgb(51, 51, 51);
+        cell->periods->setText("期数");
+        cell->repaymentDate->setText("还款日期");
+        cell->repaymentAmount->setText("还款总额");
+        cell->repaymentMoney->setText("还款本金");
+        cell->repaymentInterest->setText("还款利息");
+    } else if (ip.row <= n) {
+        const Repayment& r = repayments[(size_t)ip.row - 1];
+        cell->periods->setText(format("%@", r.orderNum));
+        cell->repaymentDate->setText(format("第%@天", r.repaymentDateInt));
+        cell->repaymentAmount->setText(r.account.stringValue());
+        cell->repaymentMoney->setText(r.capital.stringValue());
+        cell->repaymentInterest->setText(r.interest.stringValue());
+    } else {
+        colour = Color::rgb(255, 127, 0);
+        // "小" and "计" read as one word across the column border.
+        cell->periods->setText("小");
+        cell->periods->setTextAlignment(TextAlignment::Right);
+        cell->repaymentDate->setText("计");
+        cell->repaymentDate->setTextAlignment(TextAlignment::Left);
+        cell->repaymentAmount->setText(subtotalText(account));
+        cell->repaymentMoney->setText(subtotalText(capital));
+        cell->repaymentInterest->setText(subtotalText(interest));
+    }
+    for (auto& l : labels) l->setTextColor(colour);
+    return cell;
+}
+
+double KT_ProductMessageViewController::heightForRowAtIndexPath(TableView&, IndexPath ip) {
+    if (ip.section == 0) return KT_ProductMessageTableViewCell::getProductMessageTableViewCellHeightBy(itemDetailDic);
+    return AdaptiveClass::cellHeight(48);
+}
+
+std::shared_ptr<View> KT_ProductMessageViewController::viewForHeaderInSection(TableView&, long section) {
+    auto label = make<Label>(Rect(0, 0, Screen::width(), 30));
+    label->setBackgroundColor(Color::rgb(235, 235, 235));
+    label->setFont(Font::system(15));
+    label->setTextColor(Color::gray());
+    label->setText(section == 0 ? "   项目详情" : "   还款计划");
+    return label;
+}

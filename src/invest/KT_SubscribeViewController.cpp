@@ -1,0 +1,374 @@
+#include "invest/KT_SubscribeViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "invest/InvestMoney.h"
+#include "invest/KT_RedMoneyViewController.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Nib.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_ChongzhiAndTixianController.h"
+
+namespace {
+const Color kOrange = Color::rgb(255, 127, 0);
+const Color kDark = Color::rgb(51, 51, 51);
+const Color kMiddle = Color::rgb(102, 102, 102);
+const Color kLight = Color::rgb(181, 181, 181);
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+
+Font font(float size, bool bold = false) { return AdaptiveClass::ultimateEditionBySize(size, bold); }
+
+std::shared_ptr<Label> label(const std::string& text = "") {
+    auto l = make<Label>(Rect());
+    l->setText(text);
+    return l;
+}
+
+// "%@" of a figure of the detail, "0" when the detail has none.
+std::string figure(const Value& v) {
+    std::string text = format("%@", v);
+    return text == "(null)" ? "0" : text;
+}
+
+const InvestDetail& record(const InvestDetailPtr& detail) { return detail ? *detail : InvestDetail::empty(); }
+}  // namespace
+
+void KT_SubscribeViewController::loadView() {
+    // The page's interface file, drawn in code: the figures, the amount, the red
+    // packets, what is left to pay, the balance, the password and the pay button.
+    auto root = make<View>(screenBounds());
+    root->setBackgroundColor(Color::rgb(245, 245, 245));
+    const double w = Screen::width();
+
+    qiGouJinEFixLabel = label("起购金额");
+    subScribeSectionLabel = label();
+    yuanFixLabel = label("元");
+    shengYuKeGouFixLabel = label("剩余可购");
+    shengYuKeGouLabel = label();
+    shengYuKeGou_yuanFixLabel = label("元");
+    niXuShenGouFixLabel = label("您需申购");
+    subscribeMoneyLabel = make<TextField>(Rect());
+    subscribeMoneyLabel->setPlaceholder("请输入投资金额");
+    subscribeMoneyLabel->keyboardType = KeyboardType::DecimalPad;
+    niXuShenGou_yuanFixLabel = label("元");
+    zuiDuoKeYongFixLabel = label();
+    zuiDuoKeYongFixLabel->setBackgroundColor(kOrange);
+    redMoneyView = make<View>(Rect());
+    redMoneyView->setBackgroundColor(Color::white());
+    hongBaoFixLabel = label("使用红包");
+    moneyNumLabel = label();
+    moneyNumLabel->setTextAlignment(TextAlignment::Right);
+    shiYongHongBao_yuanFixLabel = label("元");
+    redMoneyView->addSubview(hongBaoFixLabel);
+    redMoneyView->addSubview(moneyNumLabel);
+    redMoneyView->addSubview(shiYongHongBao_yuanFixLabel);
+    zhiFuXinXiFixLabel = label("还需支付");
+    residueMoney2Label = label();
+    yuE_secondYuanFixLabel = label("元");
+    yuEFixLabel = label("可用余额");
+    AbleMoneyLabel = label();
+    AbleMoneyLabel->setBackgroundColor(kOrange);
+    securePW = make<TextField>(Rect());
+    securePW->setPlaceholder("请输入交易密码");
+    securePW->secureTextEntry = true;
+    sureToPayButton = make<Button>(Rect(), ButtonType::Custom);
+    sureToPayButton->setTitle("确认支付");
+    daoQiBenJinShouYiZiDongGuiFixLabel = label("到期本金及收益自动归还至账户余额");
+
+    // Rows from the top, each 48 high (the page scales them in its constraints).
+    double y = 15;
+    auto row = [&](std::initializer_list<std::pair<std::shared_ptr<View>, Rect>> items, double height = 48) {
+        for (auto& [v, r] : items) {
+            v->setFrame(Rect(r.minX(), y + r.minY(), r.width(), r.height() > 0 ? r.height() : height));
+            root->addSubview(v);
+        }
+        y += height + 10;
+    };
+    row({{qiGouJinEFixLabel, Rect(15, 0, 80, 24)}, {subScribeSectionLabel, Rect(95, 0, w / 2 - 120, 24)},
+         {yuanFixLabel, Rect(w / 2 - 25, 0, 20, 24)}, {shengYuKeGouFixLabel, Rect(w / 2, 0, 80, 24)},
+         {shengYuKeGouLabel, Rect(w / 2 + 80, 0, w / 2 - 120, 24)}, {shengYuKeGou_yuanFixLabel, Rect(w - 35, 0, 20, 24)}},
+        24);
+    row({{niXuShenGouFixLabel, Rect(15, 0, 80, 0)}, {subscribeMoneyLabel, Rect(95, 0, w - 140, 0)},
+         {niXuShenGou_yuanFixLabel, Rect(w - 35, 0, 20, 0)}});
+    row({{zuiDuoKeYongFixLabel, Rect(15, 0, w - 30, 20)}}, 20);
+    redMoneyView->setFrame(Rect(0, y, w, 48));
+    hongBaoFixLabel->setFrame(Rect(15, 0, 100, 48));
+    moneyNumLabel->setFrame(Rect(115, 0, w - 165, 48));
+    shiYongHongBao_yuanFixLabel->setFrame(Rect(w - 45, 0, 30, 48));
+    root->addSubview(redMoneyView);
+    y += 58;
+    row({{zhiFuXinXiFixLabel, Rect(15, 0, 80, 0)}, {residueMoney2Label, Rect(95, 0, w - 140, 0)},
+         {yuE_secondYuanFixLabel, Rect(w - 35, 0, 20, 0)}});
+    row({{yuEFixLabel, Rect(15, 0, 80, 0)}, {AbleMoneyLabel, Rect(95, 0, w - 110, 0)}});
+    row({{securePW, Rect(15, 0, w - 30, 0)}});
+    row({{sureToPayButton, Rect(15, 0, w - 30, 0)}});
+    row({{daoQiBenJinShouYiZiDongGuiFixLabel, Rect(15, 0, w - 30, 20)}}, 20);
+    setView(root);
+
+    auto c = [](const char* name) { return std::make_shared<LayoutConstraint>(name, 0); };
+    niXuShenGou_qiGouJinEMarginConStraint = c("niXuShenGou_qiGouJinEMarginConStraint");
+    space = c("space");
+    hongBaoDiKouXianJin_niXuShenGouMarginConstraint = c("hongBaoDiKouXianJin_niXuShenGouMarginConstraint");
+    shiYongHongBao_HongBaoDiKouXianJinMarginConstraint = c("shiYongHongBao_HongBaoDiKouXianJinMarginConstraint");
+    miMa_keYOngYuEXuZhiFuMarginConstraint = c("miMa_keYOngYuEXuZhiFuMarginConstraint");
+    queRenQuZhiFu_miMaMarginConstraint = c("queRenQuZhiFu_miMaMarginConstraint");
+    daoQiBenJinShouYi_QueRenQuZhiFuMarginConstraint = c("daoQiBenJinShouYi_QueRenQuZhiFuMarginConstraint");
+    niXuShenGouViewHeightConstraint = c("niXuShenGouViewHeightConstraint");
+    shiYongHongBaoHeightConstraint = c("shiYongHongBaoHeightConstraint");
+    keYongYuEXuZhiFuHeightConstraint = c("keYongYuEXuZhiFuHeightConstraint");
+    qingShuRiAnQuanMiMaHeightConstraint = c("qingShuRiAnQuanMiMaHeightConstraint");
+    queRenQuZhiFuHeightConstraint = c("queRenQuZhiFuHeightConstraint");
+}
+
+void KT_SubscribeViewController::viewDidLoad() {
+    KT_GeneralViewController::viewDidLoad();
+    subscribeMoneyLabel->setDelegate(selfAs<TextFieldDelegate>());
+    subscribeMoneyLabel->borderStyle = BorderStyle::None;
+    view()->setUserInteractionEnabled(true);
+    std::weak_ptr<KT_SubscribeViewController> weak = weakAs<KT_SubscribeViewController>();
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+    sureToPayButton->layer().cornerRadius = AdaptiveClass::cellHeight(10);
+    sureToPayButton->setClipsToBounds(true);
+    initializeDataByInvestDetailData();
+    initializeFixViewsAttribute();
+    initializeViewsConstraintForDevices();
+}
+
+void KT_SubscribeViewController::leftButton() {
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "left_notice:", [weak = weakAs<KT_SubscribeViewController>()](Control&) {
+        if (auto self = weak.lock()) self->left_notice();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+}
+
+void KT_SubscribeViewController::configurationNavigationController() {
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->titleFont = Font::boldSystem(17);
+        bar->titleColor = Color::white();
+        bar->backgroundImage = Image::named("Top_Article.png");
+        bar->translucent = false;
+    }
+    setTitle("投资确认页");
+}
+
+void KT_SubscribeViewController::initializeDataByInvestDetailData() {
+    const InvestDetail& d = record(detail);
+    subScribeSectionLabel->setText(figure(d.lowestAccount));
+    shengYuKeGouLabel->setText(figure(d.balance));
+    for (auto& l : {subScribeSectionLabel, shengYuKeGouLabel}) {
+        l->setFont(font(16));
+        l->setTextColor(kOrange);
+    }
+    showBalance();
+
+    // Red packets whose validity has run out are not offered; the rest keep their order.
+    dataArray.clear();
+    hongbaoArray->clear();
+    for (const auto& entry : d.userHongbaoItem.elements()) {
+        if (!entry.isObject() || entry["overDays"].intValue() < 0) continue;
+        dataArray.push_back(entry);
+        hongbaoArray->push_back(std::make_shared<Hongbao>(entry));
+    }
+
+    moneyNumLabel->setFont(font(16));
+    moneyNumLabel->setTextColor(kDark);
+    std::weak_ptr<KT_SubscribeViewController> weak = weakAs<KT_SubscribeViewController>();
+    redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", [weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->handleSingleTapFrom();
+    }));
+    sureToPayButton->addTarget(this, "sureToPayAction:", [weak](Control&) {
+        if (auto self = weak.lock()) self->sureToPayAction();
+    });
+}
+
+void KT_SubscribeViewController::showBalance() {
+    const Value& able = record(detail).userAbleMoney;
+    AbleMoneyLabel->setText(able.isNil() ? "  *账户余额0元  "
+                                         : "  *账户余额" + InvestMoney::balanceText(able.doubleValue()) + "元  ");
+    AbleMoneyLabel->setFont(font(16));
+    AbleMoneyLabel->setTextColor(Color::white());
+}
+
+void KT_SubscribeViewController::initializeFixViewsAttribute() {
+    for (auto& l : {qiGouJinEFixLabel, yuanFixLabel, shengYuKeGouFixLabel, shengYuKeGou_yuanFixLabel, zhiFuXinXiFixLabel,
+                    shiYongHongBao_yuanFixLabel, yuE_secondYuanFixLabel}) {
+        l->setFont(font(16));
+        l->setTextColor(kDark);
+    }
+    for (auto& l : {niXuShenGouFixLabel, niXuShenGou_yuanFixLabel, yuEFixLabel}) {
+        l->setFont(font(16));
+        l->setTextColor(kMiddle);
+    }
+    hongBaoFixLabel->setFont(font(16));
+    hongBaoFixLabel->setTextColor(kLight);
+    daoQiBenJinShouYiZiDongGuiFixLabel->setFont(font(13));
+    daoQiBenJinShouYiZiDongGuiFixLabel->setTextColor(kLight);
+    zuiDuoKeYongFixLabel->setFont(font(16));
+    zuiDuoKeYongFixLabel->setTextColor(Color::white());
+    sureToPayButton->titleLabel()->setFont(font(18));
+    sureToPayButton->setTitleColor(Color::white());
+    sureToPayButton->setBackgroundColor(kOrange);
+}
+
+void KT_SubscribeViewController::initializeViewsConstraintForDevices() {
+    niXuShenGou_qiGouJinEMarginConStraint->setConstant(AdaptiveClass::cellHeight(50));
+    space->setConstant(AdaptiveClass::cellHeight(15));
+    for (auto& c : {hongBaoDiKouXianJin_niXuShenGouMarginConstraint, shiYongHongBao_HongBaoDiKouXianJinMarginConstraint,
+                    miMa_keYOngYuEXuZhiFuMarginConstraint, queRenQuZhiFu_miMaMarginConstraint})
+        c->setConstant(AdaptiveClass::cellHeight(16));
+    daoQiBenJinShouYi_QueRenQuZhiFuMarginConstraint->setConstant(AdaptiveClass::cellHeight(10));
+    for (auto& c : {niXuShenGouViewHeightConstraint, shiYongHongBaoHeightConstraint, keYongYuEXuZhiFuHeightConstraint,
+                    qingShuRiAnQuanMiMaHeightConstraint, queRenQuZhiFuHeightConstraint})
+        c->setConstant(AdaptiveClass::cellHeight(48));
+}
+
+double KT_SubscribeViewController::amount() const { return leadingDouble(subscribeMoneyLabel->text()); }
+
+void KT_SubscribeViewController::showResidue() {
+    residueMoney2Label->setText(InvestMoney::text(amount() - tureRedMoney));
+    residueMoney2Label->setFont(font(16));
+    residueMoney2Label->setTextColor(kDark);
+}
+
+void KT_SubscribeViewController::viewWillAppear(bool animated) {
+    KT_GeneralViewController::viewWillAppear(animated);
+    showResidue();
+    moneyNumLabel->setText(InvestMoney::text(tureRedMoney));
+    // Back from another page (the top-up page above all): the balance may have changed.
+    if (appeared_) refreshBalance();
+    appeared_ = true;
+}
+
+void KT_SubscribeViewController::refreshBalance() {
+    const std::string id = record(detail).ID.stringValue();
+    if (id.empty()) return;
+    auto self = selfAs<KT_SubscribeViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["rcd"].stringValue() != ResultCode::Success) return;
+            // A copy: the detail page keeps its own record until it reloads.
+            auto fresh = std::make_shared<InvestDetail>(self->detail ? *self->detail : InvestDetail());
+            fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
+            self->detail = fresh;
+            self->showBalance();
+        },
+        [](const NetError& error) { Log::f("borrow: %@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id));
+}
+
+// ---- editing
+
+void KT_SubscribeViewController::textFieldDidBeginEditing(TextField& field) { field.setTextColor(kOrange); }
+
+void KT_SubscribeViewController::textFieldDidEndEditing(TextField&) {
+    showResidue();
+    const double limit = amount() * (record(detail).awardScale.doubleValue() / 100);
+    zuiDuoKeYongFixLabel->setText("  *最多使用" + InvestMoney::balanceText(limit) + "元  ");
+}
+
+bool KT_SubscribeViewController::textFieldShouldReturn(TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void KT_SubscribeViewController::fingerTapped() { view()->endEditing(true); }
+
+// ---- red packets
+
+void KT_SubscribeViewController::handleSingleTapFrom() {
+    freeMoney = amount() * (record(detail).awardScale.doubleValue() / 100);
+    zuiDuoKeYongFixLabel->setText("  *最多使用" + InvestMoney::balanceText(freeMoney) + "元  ");
+    auto choice = Nib::controller<KT_RedMoneyViewController>("KT_RedMoneyViewController");
+    choice->setSumHongbaoArray(hongbaoArray);
+    choice->freeMoney = freeMoney;
+    std::weak_ptr<KT_SubscribeViewController> weak = weakAs<KT_SubscribeViewController>();
+    choice->returnSumMoney([weak](double sum, const HongbaoList& chosen) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->tureRedMoney = sum;
+        self->hongbaoIdArray.clear();
+        for (const auto& h : chosen)
+            if (h && h->hasID()) self->hongbaoIdArray.push_back(h->ID.stringValue());
+    });
+    if (auto nav = navigationController()) nav->pushViewController(choice, true);
+}
+
+// ---- paying
+
+void KT_SubscribeViewController::sureToPayAction() {
+    if (submitting_) return;  // one investment at a time
+    const double balance = record(detail).userAbleMoney.doubleValue();
+    // The whole amount is compared: red packets do not lower it.
+    if (InvestMoney::exceeds(amount(), balance)) {
+        auto alert = make<AlertView>("提示", "您账户余额不足,请充值.", selfAs<AlertViewDelegate>(), "取消",
+                                     std::vector<std::string>{"确定"});
+        alert->tag = kTopUpTag;
+        alert->show();
+        return;
+    }
+    sureInvest();
+}
+
+void KT_SubscribeViewController::sureInvest() {
+    if (submitting_) return;
+    submitting_ = true;
+    const std::map<std::string, std::string> fields = {
+        {"tenderMoney", subscribeMoneyLabel->text()},
+        {"safepwd", securePW->text()},
+        {"clientType", "2"},
+        {"hongbaoArray", text::join(hongbaoIdArray, ",")},
+    };
+    auto self = selfAs<KT_SubscribeViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->submitting_ = false;
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                auto alert = make<AlertView>("提示", "项目投资成功", self->selfAs<AlertViewDelegate>(), "确定");
+                alert->tag = kSuccessTag;
+                alert->show();
+                return;
+            }
+            // A body that is not JSON has no message of its own.
+            const std::string message = answer.isObject() ? format("%@", answer["rmg"]) : kNetworkFailure;
+            AlertView::show("提示", message, nullptr, "确定");
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("investDo: %@", error.describe());
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->postGetData(format("%@/investDo/%@", ServiceConfig::serviceBase(),
+                             Url::encodePathSegment(record(detail).ID.stringValue())),
+                      fields);
+}
+
+void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {
+    auto nav = navigationController();
+    if (!nav) return;
+    if (alert.tag == kSuccessTag) {
+        nav->popViewControllerAnimated(true);
+    } else if (alert.tag == kTopUpTag && index == 1) {
+        nav->pushViewController(make<KT_ChongzhiAndTixianController>(), true);
+    }
+}
+
+void KT_SubscribeViewController::left_notice() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_SubscribeViewController::testCancel() {
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// "投资确认页": where a logged-in user invests in one project. The product detail
+// pushes it with the project's detail record and name.
+//
+// It shows the minimum and the amount still open, the user's balance, takes the
+// amount and the transaction password, lets the user choose red packets worth up
+// to amount × awardScale / 100 (on the red-packet choice page), shows what is
+// left to pay, and sends the investment ("/investDo/<id>"). An amount above the
+// balance offers the top-up page instead. On "R0001" it tells "项目投资成功" and
+// goes back to the detail.
+//
+// Money is compared and shown by cents (see InvestMoney.h); the balance is never
+// shown rounded up. One investment at a time: taps on the pay button while one is
+// on its way are ignored, and a transport failure is told to the user. When the
+// page shows again (after the top-up page, say) it asks for the project's detail
+// again and shows the new balance.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "invest/Hongbao.h"
+#include "invest/InvestDetail.h"
+#include "ui/KT_GeneralViewController.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/Label.h"
+#include "uikit/TextField.h"
+
+class KT_SubscribeViewController : public KT_GeneralViewController, public TextFieldDelegate, public AlertViewDelegate {
+public:
+    static constexpr int kSuccessTag = 1000;
+    static constexpr int kTopUpTag = 2000;
+
+    InvestDetailPtr detail;
+    std::string projectName;
+    // The red packets offered: one list object shared with the choice page.
+    std::shared_ptr<HongbaoList> hongbaoArray = std::make_shared<HongbaoList>();
+    // The ids of the chosen red packets, in the order chosen.
+    std::vector<std::string> hongbaoIdArray;
+    double freeMoney = 0;     // the red-packet limit, worked out when the row is tapped
+    double tureRedMoney = 0;  // the sum of the chosen red packets
+
+    // Outlets.
+    std::shared_ptr<TextField> subscribeMoneyLabel;  // the amount to invest
+    std::shared_ptr<TextField> securePW;             // the transaction password
+    std::shared_ptr<Label> subScribeSectionLabel, shengYuKeGouLabel, AbleMoneyLabel, moneyNumLabel, zuiDuoKeYongFixLabel,
+        residueMoney2Label;
+    std::shared_ptr<View> redMoneyView;
+    std::shared_ptr<Button> sureToPayButton;
+    std::shared_ptr<Label> qiGouJinEFixLabel, yuanFixLabel, shengYuKeGouFixLabel, shengYuKeGou_yuanFixLabel,
+        niXuShenGouFixLabel, niXuShenGou_yuanFixLabel, zhiFuXinXiFixLabel, hongBaoFixLabel, shiYongHongBao_yuanFixLabel,
+        yuEFixLabel, yuE_secondYuanFixLabel, daoQiBenJinShouYiZiDongGuiFixLabel;
+    ConstraintPtr niXuShenGou_qiGouJinEMarginConStraint, space, hongBaoDiKouXianJin_niXuShenGouMarginConstraint,
+        shiYongHongBao_HongBaoDiKouXianJinMarginConstraint, miMa_keYOngYuEXuZhiFuMarginConstraint,
+        queRenQuZhiFu_miMaMarginConstraint, daoQiBenJinShouYi_QueRenQuZhiFuMarginConstraint, niXuShenGouViewHeightConstraint,
+        shiYongHongBaoHeightConstraint, keYongYuEXuZhiFuHeightConstraint, qingShuRiAnQuanMiMaHeightConstraint,
+        queRenQuZhiFuHeightConstraint;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void leftButton() override;
+    void rightButton() override {}
+    void configurationNavigationController() override;
+
+    void initializeDataByInvestDetailData();
+    void initializeFixViewsAttribute();
+    void initializeViewsConstraintForDevices();
+
+    // The amount field's number: the leading number of its text (0 when none).
+    double amount() const;
+    bool submitting() const { return submitting_; }
+
+    // Handlers.
+    void left_notice();
+    void fingerTapped();
+    void handleSingleTapFrom();
+    void sureToPayAction();
+    void sureInvest();
+    void testCancel();
+    void textFieldDidBeginEditing(TextField& field) override;
+    void textFieldDidEndEditing(TextField& field) override;
+    bool textFieldShouldReturn(TextField& field) override;
+    void alertViewDidDismissWithButtonIndex(AlertView& alert, long index) override;
+
+private:
+    void showBalance();
+    void refreshBalance();
+    void showResidue();
+    bool appeared_ = false;
+    bool submitting_ = false;
+};

@@ -1,0 +1,250 @@
+#include "invest/KT_ZidongTouziController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "invest/InvestMoney.h"
+#include "invest/KT_ZidongTouziCell.h"
+#include "invest/KT_ZidongTouziOneCell.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kBackground = Color::rgb(245, 245, 245);
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+}  // namespace
+
+void KT_ZidongTouziController::loadView() {
+    // The page's interface file: a grouped table filling the view.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_ZidongTouziController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(kBackground);
+    setTitle("自动投资");
+    tableView->registerNib<KT_ZidongTouziOneCell>("KT_ZidongTouziOneCell", "OneCell");
+    tableView->registerNib<KT_ZidongTouziCell>("KT_ZidongTouziCell", "TouziCell");
+    tableView->registerNib<KT_ZidongtouziThreeCell>("KT_ZidongtouziThreeCell", "ThreeCell");
+    tableView->separatorStyle = TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(kBackground);
+    std::weak_ptr<KT_ZidongTouziController> weak = weakAs<KT_ZidongTouziController>();
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+}
+
+void KT_ZidongTouziController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    loadSettings();
+}
+
+void KT_ZidongTouziController::loadSettings() {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto self = selfAs<KT_ZidongTouziController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                self->dic = answer;
+                self->OnSwitch = answer["autoTenderStatus"].intValue() != 0;
+                self->readBorrowType(answer["autoTenderBorrowType"]);
+                self->tableView->reloadData();
+            } else {
+                auto alert = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
+                self->refusedAlert_ = alert;
+            }
+            StatusOverlay::dismiss();
+        },
+        [](const NetError& error) {
+            Log::f("zdtzTo: %@", error.describe());
+            StatusOverlay::dismiss();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/zdtzTo");
+}
+
+void KT_ZidongTouziController::readBorrowType(const Value& borrowType) {
+    if (borrowType.isNil()) return;
+    const std::string types = borrowType.describe();
+    Log::f("autoTenderBorrowType: %@", types);
+    const size_t length = text::length(types);
+    if (length == 3) {
+        btn = (int)leadingInteger(text::substring(types, 0, 1));
+        btn2 = (int)leadingInteger(text::substringFrom(types, 2));
+    } else if (length == 1) {
+        if (leadingInteger(types) == 1) btn = 1;
+        else btn2 = 2;
+    } else {
+        btn = 0;
+        btn2 = 0;
+    }
+    Log::f("btn %d btn2 %d", btn, btn2);
+}
+
+// ---- rows
+
+std::shared_ptr<TableViewCell> KT_ZidongTouziController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
+    std::weak_ptr<KT_ZidongTouziController> weak = weakAs<KT_ZidongTouziController>();
+    if (ip.section == 0) {
+        auto row = std::dynamic_pointer_cast<KT_ZidongTouziOneCell>(table.dequeueReusableCellWithIdentifier("OneCell", ip));
+        if (!row) return make<TableViewCell>();
+        row->setBackgroundColor(kBackground);
+        row->selectionStyle = TableViewCellSelectionStyle::None;
+        row->onSwitch->setOn(OnSwitch);
+        row->onSwitch->addTarget(
+            this, "OnswitchThing:",
+            [weak](Control& sender) {
+                auto self = weak.lock();
+                auto s = dynamic_cast<Switch*>(&sender);
+                if (self && s) self->OnswitchThing(*s);
+            },
+            ValueChanged);
+        return row;
+    }
+    auto form = std::dynamic_pointer_cast<KT_ZidongtouziThreeCell>(table.dequeueReusableCellWithIdentifier("ThreeCell", ip));
+    if (!form) return make<TableViewCell>();
+    cell = form;
+    form->setBackgroundColor(kBackground);
+    form->selectionStyle = TableViewCellSelectionStyle::None;
+    const Value& top = dic["autoTenderMoneyTop"];
+    if (InvestMoney::cents(top.doubleValue()) != 0) form->moneyLabel->setText(top.stringValue());
+    if (!OnSwitch) {
+        form->moneyLabel->setText("");
+        form->moneyLabel->setUserInteractionEnabled(false);
+    } else {
+        form->moneyLabel->setUserInteractionEnabled(true);
+    }
+    form->moneyLabel->setDelegate(selfAs<TextFieldDelegate>());
+    form->saveButton->addTarget(this, "saveSet", [weak](Control&) {
+        if (auto self = weak.lock()) self->saveSet();
+    });
+    return form;
+}
+
+double KT_ZidongTouziController::heightForRowAtIndexPath(TableView&, IndexPath ip) {
+    return ip.section == 0 ? AdaptiveClass::cellHeight(50) : AdaptiveClass::cellHeight(174);
+}
+
+double KT_ZidongTouziController::heightForHeaderInSection(TableView&, long section) {
+    return section == 1 ? AdaptiveClass::cellHeight(20) : 0.01;
+}
+
+std::shared_ptr<View> KT_ZidongTouziController::viewForHeaderInSection(TableView&, long section) {
+    if (section != 1) return nullptr;
+    auto header = make<View>(Rect(0, 0, Screen::width(), 30));
+    header->setBackgroundColor(kBackground);
+    return header;
+}
+
+double KT_ZidongTouziController::heightForFooterInSection(TableView&, long section) {
+    return section == 1 ? AdaptiveClass::cellHeight(300) : 0.01;
+}
+
+// ---- actions
+
+void KT_ZidongTouziController::OnswitchThing(Switch& sender) {
+    OnSwitch = sender.isOn();
+    tableView->reloadData();
+}
+
+bool KT_ZidongTouziController::aboveBalance(const std::string& typed) const {
+    return InvestMoney::exceeds(leadingDouble(typed), dic["ableMoney"].doubleValue());
+}
+
+void KT_ZidongTouziController::refuseAboveBalance(TextField& field) {
+    AlertView::show("提示失败", "单笔投资限额不能大于账户余额", nullptr, "确定");
+    field.setText("");
+}
+
+void KT_ZidongTouziController::textFieldDidEndEditing(TextField& field) {
+    if (aboveBalance(field.text())) refuseAboveBalance(field);
+}
+
+bool KT_ZidongTouziController::textFieldShouldReturn(TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void KT_ZidongTouziController::saveSet() {
+    if (saving_ || !cell) return;  // one save at a time
+    const std::string password = cell->passTF->text();
+    const std::string maximum = cell->moneyLabel->text();
+    if (password.empty()) {
+        AlertView::show("提示", "请输入交易密码", nullptr, "确定");
+        return;
+    }
+    if (OnSwitch && maximum.empty()) {
+        AlertView::show("提示", "请输入投资金额", nullptr, "确定");
+        return;
+    }
+    // The field may still be in editing: its own check has not run yet.
+    if (OnSwitch && aboveBalance(maximum)) {
+        refuseAboveBalance(*cell->moneyLabel);
+        return;
+    }
+    StatusOverlay::showInfoWithStatus("数据提交中,请稍等");
+    const std::string status = OnSwitch ? "1" : "0";
+    Log::f("zdtzSave: status %@, borrow types 1,2, maximum %@", status, maximum);
+    saving_ = true;
+    auto self = selfAs<KT_ZidongTouziController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->saving_ = false;
+            if (answer["rcd"].stringValue() == ResultCode::Success)
+                AlertView::show("提示", "保存设置成功", nullptr, "确定");
+            else
+                AlertView::show("提示", answer.isObject() ? format("%@", answer["rmg"]) : kNetworkFailure, nullptr, "确定");
+        },
+        [self](const NetError& error) {
+            self->saving_ = false;
+            Log::f("zdtzSave: %@", error.describe());
+            StatusOverlay::dismiss();
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", {
+                                                                      {"userAuto.autoTenderStatus", status},
+                                                                      {"userAuto.autoTenderBorrowType", "1,2"},
+                                                                      {"userAuto.autoTenderMoneyTop", maximum},
+                                                                      {"user.payPassword", password},
+                                                                  });
+}
+
+void KT_ZidongTouziController::cancelAction() {
+    StatusOverlay::dismiss();
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_ZidongTouziController::fingerTapped() { view()->endEditing(true); }
+
+void KT_ZidongTouziController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
+    // Only the refused-settings alert has the page as its delegate: the page closes.
+    if (refusedAlert_.lock().get() != &alert) return;
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_ZidongTouziController::choice(Button& sender) {
+    sender.setBackgroundImage(Image::named(btn ? "Unselected.png" : "Select.png"));
+    btn = btn ? 0 : 1;
+}
+
+void KT_ZidongTouziController::choiceTwo(Button& sender) {
+    sender.setBackgroundImage(Image::named(btn2 ? "Unselected.png" : "Select.png"));
+    btn2 = btn2 ? 0 : 2;
+}

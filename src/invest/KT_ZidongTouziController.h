@@ -1,0 +1,72 @@
+#pragma once
+// "自动投资": switch automatic investment on or off and set the largest amount one
+// automatic investment may take. The purse opens it (for a verified user only).
+//
+// Each time the page is about to show it reads the settings ("/zdtzTo"); a
+// refused answer is shown and closes the page. The maximum can be typed only
+// while the switch is on; it may not be more than the usable balance, compared
+// with its decimals, when the field ends editing and again when saving. Saving
+// ("/zdtzSave") sends the switch, the maximum and the transaction password; one
+// save at a time, and a save lost in transport is told to the user.
+#include <memory>
+#include <string>
+
+#include "foundation/Value.h"
+#include "invest/KT_ZidongtouziThreeCell.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/Controls.h"
+#include "uikit/TableView.h"
+#include "uikit/TextField.h"
+#include "uikit/ViewController.h"
+
+class KT_ZidongTouziController : public ViewController,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate,
+                                 public TextFieldDelegate,
+                                 public AlertViewDelegate {
+public:
+    std::shared_ptr<TableView> tableView;
+    // The last settings answer "R0001" (absent until then).
+    Value dic;
+    bool OnSwitch = false;
+    int btn = 0;   // borrow type 1 chosen (0 or 1)
+    int btn2 = 0;  // borrow type 2 chosen (0 or 2)
+    // The form row last handed to the table.
+    std::shared_ptr<KT_ZidongtouziThreeCell> cell;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    long numberOfSectionsInTableView(TableView&) override { return 2; }
+    long numberOfRowsInSection(TableView&, long) override { return 1; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForRowAtIndexPath(TableView&, IndexPath indexPath) override;
+    double heightForHeaderInSection(TableView&, long section) override;
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, long section) override;
+    double heightForFooterInSection(TableView&, long section) override;
+
+    void OnswitchThing(Switch& sender);
+    void textFieldDidEndEditing(TextField& field) override;
+    bool textFieldShouldReturn(TextField& field) override;
+    void saveSet();
+    void cancelAction();
+    void fingerTapped();
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+    void choice(Button& sender);
+    void choiceTwo(Button& sender);
+
+    // Reads the borrow-type flags from a settings answer's "autoTenderBorrowType"
+    // ("1,2" gives 1 and 2, "1" gives btn 1, "2" gives btn2 2); nil leaves them.
+    void readBorrowType(const Value& borrowType);
+    bool saving() const { return saving_; }
+
+private:
+    void loadSettings();
+    // Whether the typed maximum is more than the usable balance.
+    bool aboveBalance(const std::string& typed) const;
+    void refuseAboveBalance(TextField& field);
+    std::weak_ptr<AlertView> refusedAlert_;
+    bool saving_ = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// WebPayKit: the payment gateway's web payment kit, the screen on which a person
+// pays an order that the gateway has already created. The app makes the kit's
+// screen with the two inputs the gateway hands out (the trade token of the order
+// and a business flag), sets a delegate and presents the screen modally. What
+// happens on the screen is the gateway's business; the app learns the outcome
+// from exactly one report, the delegate's callBack with a result text, after
+// which the kit closes its own screen (animated). The app never dismisses it.
+//
+// The host answers for the person and the gateway:
+//   - finish(Outcome): success, failure or cancel, each reported once with its
+//     result text (resultText); later answers are ignored;
+//   - or a tap on the screen's buttons "确认支付" (pay) and "取消支付" (cancel).
+//     "确认支付" pays with the outcome named by the setting "webpay.outcome"
+//     ("failure" makes the gateway decline; anything else succeeds).
+// Without a delegate the report goes nowhere and the screen still closes.
+//
+// The kit keeps what it was given (tradeToken, businessFlag) for the host to
+// read. The trade token names one order at the gateway; it is not a session
+// secret, but the screen shows only its last four characters.
+#include <memory>
+#include <string>
+
+#include "uikit/ViewController.h"
+
+class WebPayKitDelegate {
+public:
+    virtual ~WebPayKitDelegate() = default;
+    virtual void callBack(const std::string& result) = 0;
+};
+
+class WebPayKit : public ViewController {
+public:
+    enum class Outcome { Success, Failure, Cancel };
+    // The result text the kit reports for an outcome.
+    static std::string resultText(Outcome outcome);
+
+    WebPayKit() = default;
+    WebPayKit(std::string tradeToken, std::string businessFlag);
+
+    const std::string& tradeToken() const { return tradeToken_; }
+    const std::string& businessFlag() const { return businessFlag_; }
+    void setDelegate(const std::shared_ptr<WebPayKitDelegate>& d) { delegate_ = d; }
+    std::shared_ptr<WebPayKitDelegate> delegate() const { return delegate_.lock(); }
+
+    // The host's answer; false when the kit has already reported.
+    bool finish(Outcome outcome);
+    bool reported() const { return reported_; }
+
+    void loadView() override;
+    std::string className() const override { return "WebPayKit"; }
+
+private:
+    std::string tradeToken_;
+    std::string businessFlag_;
+    std::weak_ptr<WebPayKitDelegate> delegate_;
+    bool reported_ = false;
+};

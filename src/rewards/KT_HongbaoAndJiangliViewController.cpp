@@ -1,0 +1,171 @@
+#include "rewards/KT_HongbaoAndJiangliViewController.h"
+
+#include "components/RefreshControl.h"
+#include "components/StatusOverlay.h"
+#include "content/ReturnButton.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/Nib.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_TouziDetailCell.h"
+
+void KT_HongbaoAndJiangliViewController::loadView() {
+    // The interface file: the award table filling the page.
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_HongbaoAndJiangliViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    segmented = make<SegmentedControl>(std::vector<std::string>{"红包", "奖励"});
+    segmented->setSelectedSegmentIndex(0);
+    segmented->setTintColor(Color::white());
+    segmented->setFrame(Rect(120, 10, Screen::width() - 240, 30));
+    auto weak = weakAs<KT_HongbaoAndJiangliViewController>();
+    segmented->addTarget(this, "changeSegment:", [weak](Control& sender) {
+        auto self = weak.lock();
+        auto* control = dynamic_cast<SegmentedControl*>(&sender);
+        if (self && control) self->changeSegment(*control);
+    }, ValueChanged);
+    // The container is not made yet: this only hides the award table.
+    changeSegment(*segmented);
+    putSegmentOnBar();
+    ReturnButton::install(*this, [weak] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
+    loadAllDataView();
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(tableView, header, footer);
+    pager.setEmptyNotice(view(), "");
+    pager.setPageNumber(0);
+}
+
+void KT_HongbaoAndJiangliViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    putSegmentOnBar();
+}
+
+void KT_HongbaoAndJiangliViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    // Whichever way the page goes (back button or swipe), the bar below must not keep the control.
+    takeSegmentOffBar();
+}
+
+void KT_HongbaoAndJiangliViewController::putSegmentOnBar() {
+    auto nav = navigationController();
+    if (!nav || !segmented) return;
+    auto bar = nav->navigationBar();
+    if (segmented->superview() != bar) bar->addSubview(segmented);
+}
+
+void KT_HongbaoAndJiangliViewController::takeSegmentOffBar() {
+    if (segmented) segmented->removeFromSuperview();
+}
+
+void KT_HongbaoAndJiangliViewController::loadAllDataView() {
+    const std::vector<std::string> titles = {"未使用", "已使用", "已失效"};
+    const std::vector<std::string> states = {"0", "1", "2"};
+    viewArray.clear();
+    statePages_.clear();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        auto page = Nib::controller<KT_HongbaoViewController>("KT_HongbaoViewController");
+        page->setStatue(states[i]);
+        addChildViewController(page);
+        statePages_.push_back(page);
+        viewArray.push_back(page->view());  // loads the page, which asks for its first page
+    }
+    PagedTabs::Look look;
+    look.titlesFollowPages = true;
+    look.scalesSelectedTitle = true;
+    look.sliderFollowsSwipe = true;
+    look.stripBackground = Color::white();
+    look.sliderColor = Color::rgb(255, 127, 0);
+    look.titleColor = Color::black();
+    look.selectedTitleColor = Color::rgb(255, 127, 0);
+    look.titleFontSize = 18;
+    look.titleSliderGap = 2;
+    look.sliderHeight = 3;
+    look.stripHeight = AdaptiveClass::cellHeight(54);
+    scroll = make<PagedTabs>(Rect(0, 0, Screen::width() - 20, Screen::height() - 64), viewArray, titles, look);
+    scroll->setTag(kContainerTag);
+    view()->addSubview(scroll);
+}
+
+void KT_HongbaoAndJiangliViewController::changeSegment(SegmentedControl& sender) {
+    if (sender.selectedSegmentIndex() == 0) {
+        tableView->setHidden(true);
+        pager.emptyNotice().hide();
+        while (auto tagged = view()->viewWithTag(kContainerTag)) {
+            if (tagged == view()) break;
+            tagged->removeFromSuperview();
+        }
+        if (scroll) view()->addSubview(scroll);
+        return;
+    }
+    tableView->setHidden(false);
+    tableView->setTableFooterView(make<View>());  // no separator lines under the last row
+    if (scroll) scroll->removeFromSuperview();
+    loadNewData();
+}
+
+void KT_HongbaoAndJiangliViewController::cancelAction() {
+    StatusOverlay::dismiss();
+    takeSegmentOffBar();
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_HongbaoAndJiangliViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void KT_HongbaoAndJiangliViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto self = selfAs<KT_HongbaoAndJiangliViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            const Value& list = answer["cashList"];
+            Log::f("awardCash: %@ awards", (long)list.elements().size());
+            if (load.replace) self->dataArray.clear();
+            for (const auto& item : list.elements()) self->dataArray.push_back(KT_HongBaoAward::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+            // The red-packet half may have come back meanwhile: its notice is not the awards'.
+            if (self->tableView->hidden()) self->pager.emptyNotice().hide();
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/awardCash?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+}
+
+std::shared_ptr<TableViewCell> KT_HongbaoAndJiangliViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
+        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    if ((size_t)indexPath.row < dataArray.size()) cell->setAward(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double KT_HongbaoAndJiangliViewController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(80); }

@@ -1,0 +1,95 @@
+#include "rewards/KT_HongbaoViewController.h"
+
+#include "components/RefreshControl.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "rewards/KT_HongbaoViewCell.h"
+#include "ui/AdaptiveClass.h"
+
+namespace {
+// The page's view keeps its table filling it when the container sizes the page.
+class StatePageView : public View {
+public:
+    using View::View;
+    void setFrame(Rect frame) override {
+        View::setFrame(frame);
+        for (const auto& sub : subviews())
+            if (sub->autoresizingMask == 18) sub->setFrame(bounds());
+    }
+    std::string className() const override { return "View"; }
+};
+}  // namespace
+
+void KT_HongbaoViewController::loadView() {
+    // The interface file: a plain table filling the page.
+    auto root = make<StatePageView>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_HongbaoViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    tableView->registerNib<KT_HongbaoViewCell>(KT_HongbaoViewCell::kNibName, kReuseIdentifier);
+    tableView->setTableFooterView(make<View>());
+    tableView->setBackgroundColor(Color::rgb(245, 245, 245));
+    auto weak = weakAs<KT_HongbaoViewController>();
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(tableView, header, footer);
+    pager.setEmptyNotice(view(), "");
+    pager.setPageNumber(0);
+    loadNewData();
+}
+
+void KT_HongbaoViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void KT_HongbaoViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    StatusOverlay::showWithStatus("数据加载中,请稍后");
+    Log::f("hbList: asking for state %@, page %lld", statue, page);
+    auto self = selfAs<KT_HongbaoViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            const Value& list = answer["userHongbaoItem"];
+            Log::f("hbList status %@: %@ red packets", self->statue, (long)list.elements().size());
+            if (load.replace) self->dataArray.clear();
+            for (const auto& item : list.elements()) self->dataArray.push_back(KT_Hongbao::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/hbList?status=%@&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(),
+                           Url::encodeQueryValue(statue), page));
+}
+
+std::shared_ptr<TableViewCell> KT_HongbaoViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_HongbaoViewCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    cell->setBackgroundColor(Color::rgb(245, 245, 245));
+    if ((size_t)indexPath.row < dataArray.size()) cell->setHongbao(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double KT_HongbaoViewController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(116); }

@@ -1,0 +1,161 @@
+#include "rewards/KT_YaoqingFriendController.h"
+
+#include "app/AppConfig.h"
+#include "components/RefreshControl.h"
+#include "content/ReturnButton.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "rewards/KT_FriendOneCell.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/AlertView.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_TouziDetailCell.h"
+
+const std::vector<std::string>& KT_YaoqingFriendController::shareChannels() {
+    static const std::vector<std::string> channels = {ShareClient::kWechatSession, ShareClient::kWechatTimeline, ShareClient::kQzone,
+                                                      ShareClient::kQQ};
+    return channels;
+}
+
+void KT_YaoqingFriendController::loadView() {
+    // The interface file: the table ends above the share button.
+    auto root = make<View>(screenBounds());
+    const double h = Screen::height() - 64 - AdaptiveClass::cellHeight(48);
+    tableView = make<TableView>(Rect(0, 0, Screen::width(), std::max(0.0, h)), TableViewStyle::Grouped);
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_YaoqingFriendController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    navigationItem().title = "邀请好友";
+    auto weak = weakAs<KT_YaoqingFriendController>();
+    ReturnButton::install(*this, [weak] {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
+    loadButtonView();
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(tableView, header, footer);
+    pager.dismissesOverlay = false;  // this list shows no overlay
+    pager.setPageNumber(0);
+    loadNewData();
+}
+
+void KT_YaoqingFriendController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_YaoqingFriendController::loadButtonView() {
+    const double h = AdaptiveClass::cellHeight(48);
+    shareButton = make<Button>(Rect(0, Screen::height() - h - 64, Screen::width(), h), ButtonType::System);
+    shareButton->setBackgroundColor(Color::rgb(255, 127, 0));
+    shareButton->setTitle("邀请好友一起理财");
+    shareButton->setTitleColor(Color::white());
+    shareButton->titleLabel()->setFont(AdaptiveClass::syFontSize(18));
+    shareButton->addTarget(this, "yaoqinghaiyou", [weak = weakAs<KT_YaoqingFriendController>()](Control&) {
+        if (auto self = weak.lock()) self->yaoqinghaiyou();
+    });
+    view()->addSubview(shareButton);
+}
+
+void KT_YaoqingFriendController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void KT_YaoqingFriendController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    auto self = selfAs<KT_YaoqingFriendController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
+            // Only a dictionary answer replaces what the page keeps of the invitation.
+            if (answer.isObject()) self->dic = answer;
+            if (load.replace) self->dataArray.clear();
+            const Value& list = answer["friendList"];
+            for (const auto& item : list.elements()) self->dataArray.push_back(KT_FriendList::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            if (!self->pager.isCurrent(load)) return;
+            self->pager.failed(load);
+            AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定");
+        })
+        ->getString(format("%@/friendsList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+}
+
+long KT_YaoqingFriendController::numberOfRowsInSection(TableView&, long section) {
+    return section == 0 ? 1 : (long)dataArray.size();
+}
+
+std::shared_ptr<TableViewCell> KT_YaoqingFriendController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    if (indexPath.section == 0) {
+        auto cell = std::dynamic_pointer_cast<KT_FriendOneCell>(table.dequeueReusableCellWithIdentifier(KT_FriendOneCell::kReuseIdentifier));
+        if (!cell) cell = make<KT_FriendOneCell>(TableViewCellStyle::Default, KT_FriendOneCell::kReuseIdentifier);
+        cell->setDic(dic);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
+        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    if ((size_t)indexPath.row < dataArray.size()) cell->setFriendList(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double KT_YaoqingFriendController::heightForRowAtIndexPath(TableView&, IndexPath indexPath) {
+    return indexPath.section == 0 ? KT_FriendOneCell::cellHeight(dic) : AdaptiveClass::cellHeight(80);
+}
+
+double KT_YaoqingFriendController::heightForHeaderInSection(TableView&, long section) {
+    return section == 0 ? 0.001 : AdaptiveClass::cellHeight(48);
+}
+
+std::shared_ptr<View> KT_YaoqingFriendController::viewForHeaderInSection(TableView&, long section) {
+    if (section != 1) return nullptr;
+    auto header = make<View>(Rect(0, 0, Screen::width(), AdaptiveClass::cellHeight(48)));
+    header->setBackgroundColor(Color::white());
+    auto label = make<Label>(Rect(10, AdaptiveClass::cellHeight(14), 200, AdaptiveClass::cellHeight(20)));
+    label->setFont(AdaptiveClass::syFontSize(16));
+    label->setText("我的好友");
+    header->addSubview(label);
+    return header;
+}
+
+bool KT_YaoqingFriendController::canShare() const { return !dic["tgNo"].stringValue().empty(); }
+
+void KT_YaoqingFriendController::yaoqinghaiyou() {
+    if (!canShare()) {
+        Log::line("invite: no invitation link yet");
+        return;
+    }
+    auto& share = ShareClient::shared();
+    const std::string link = dic["tgNo"].stringValue();
+    const std::string title = dic["spreadText"].stringValue();
+    for (const auto& channel : shareChannels()) share.channelData[channel].url = link;
+    share.channelData[ShareClient::kWechatSession].title = title;
+    share.channelData[ShareClient::kQQ].title = title;
+    share.presentSnsIconSheet(shared_from_this(), AppConfig::shareAppKey(), dic["spreadTextarea"].stringValue(),
+                              Image::named("icon_qht.jpg"), shareChannels(), selfAs<ShareClient::Delegate>());
+}
+
+void KT_YaoqingFriendController::didFinishGetUMSocialDataInViewController(const ShareClient::Response& response) {
+    if (response.responseCode != 200) return;
+    Log::f("share response is %@", response.channel());
+    AlertView::show("提示", "恭喜你,分享成功!", nullptr, "确定");
+}

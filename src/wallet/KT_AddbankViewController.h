@@ -1,0 +1,94 @@
+#pragma once
+// The bank-card binding page "填写银行卡": one scrolling form with the holder's
+// name and identity number, a bank chooser, the branch, the card number with a
+// large grouped preview, and the transaction password ("设置交易密码" the first
+// time, "输入交易密码" while a signing is under way). Every time it is about to
+// show it loads the user's card data ("/bankTo") and fills the form from it;
+// "确认" checks the form and submits the card ("/bankSignSave"), whose answer is
+// a gateway order paid on the payment page (KT_WebPayController): the gateway
+// takes a small verification debit from the card.
+//
+// When the service answers that real-name verification is missing ("M0008_11")
+// the page sends the user to the verification page and tells it where to return:
+// to the stack's root when the top-up page opened this one (`chongzhi` "1"),
+// else back here, where the page loads again. The back button returns to the
+// root for the top-up page and one page otherwise.
+//
+// The submission moves money and may set a password: taps are ignored while it
+// is in flight, it waits for the first load, and a failed transport is told.
+// The card, identity and password values never reach the log in the clear.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Value.h"
+#include "ui/GroupView.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/ScrollView.h"
+#include "uikit/TableView.h"
+#include "uikit/TextField.h"
+#include "uikit/ViewController.h"
+#include "wallet/KT_BankModel.h"
+
+class KT_AddbankViewController : public ViewController,
+                                 public AlertViewDelegate,
+                                 public TextFieldDelegate,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate {
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // "1" when the combined top-up and withdrawal page opens the page.
+    void setChongzhi(const std::string& value) { chongzhi = value; }
+    std::string chongzhi;
+
+    std::shared_ptr<Button> btn;             // the chooser's arrow; title "0" closed, "1" open
+    std::shared_ptr<Button> chooserButton;   // transparent, over the whole chooser row
+    std::shared_ptr<TableView> tableView;    // the chooser list while open
+    std::shared_ptr<GroupView> topView;      // card number
+    std::shared_ptr<ImageView> oneView;      // bank chooser row
+    std::shared_ptr<GroupView> twoView;      // branch
+    std::shared_ptr<View> BView;             // card-number preview bar
+    std::shared_ptr<Label> bigLabel;
+    std::shared_ptr<ImageView> BankImage;
+    std::shared_ptr<Label> bankLabel;
+    Value dic;                               // the last "R0001" answer of "/bankTo"
+    std::vector<KT_BankModel> dataArray;     // the banks of the chooser
+    std::string number;                      // the last card number a load brought
+    std::shared_ptr<Button> button;          // "确认"
+    std::string BankId;
+    std::shared_ptr<ScrollView> scrollView;
+    std::shared_ptr<GroupView> nameView;
+    std::shared_ptr<GroupView> cdView;
+    std::shared_ptr<GroupView> threeView;    // transaction password
+
+    void cancelAction();
+    void choiceBank();
+    void baocun();
+    void textFieldChanged(TextField& field);
+    bool chooserOpen() const;
+    bool submitting() const { return submitting_; }
+
+    // Each group of four characters preceded by a blank ("abcde" -> " abcd e").
+    static std::string groupedCardNumber(const std::string& text);
+
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+    void textFieldDidBeginEditing(TextField& field) override;
+    bool textFieldShouldReturn(TextField& field) override;
+    long numberOfRowsInSection(TableView&, long section) override;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath indexPath) override;
+    void didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) override;
+
+private:
+    void loadControll();
+    void load();
+    void apply(const Value& answer);
+    void showPreview();
+    void chooseBank(const KT_BankModel& bank);
+    void closeChooser();
+    bool submitting_ = false;
+};

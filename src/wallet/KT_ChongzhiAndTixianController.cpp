@@ -1,0 +1,464 @@
+#include "wallet/KT_ChongzhiAndTixianController.h"
+
+#include <cmath>
+
+#include "account/KT_ForgotPasswordViewController.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/ImageView.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Nib.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_TixianRecordController.h"
+#include "wallet/KT_WebPayController.h"
+
+namespace {
+
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+const Color kAccent = Color::rgb(255, 127, 0);
+const Color kGrey = Color::rgb(102, 102, 102);
+
+double scaled(float n) { return AdaptiveClass::cellHeight(n); }
+
+bool succeeded(const Value& answer) { return answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success; }
+
+// The last four characters of a card number; what there is of a shorter one,
+// nothing for a missing one.
+std::string cardTail(const Value& cardNo) {
+    if (cardNo.isNil()) return {};
+    return text::lastChars(cardNo.stringValue(), 4);
+}
+
+// Money in whole cents, so that amounts subtract without binary leftovers.
+long long cents(double amount) { return std::isfinite(amount) ? std::llround(amount * 100) : 0; }
+
+std::string centsText(long long value) { return format("%.2f", value / 100.0); }
+
+ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
+
+// An input box: the picture with an icon at its left; its contents are added by the caller.
+std::shared_ptr<ImageView> inputBox(Rect frame, const std::string& icon, Color iconColor) {
+    auto box = make<ImageView>(frame);
+    box->setImage(Image::named("Input_box.png"));
+    box->setUserInteractionEnabled(true);
+    const double side = scaled(20);
+    auto iconView = make<ImageView>(Rect(12, (frame.height() - side) / 2, side, side));
+    iconView->setImage(IconFont::imageWithIcon(icon, iconColor, side));
+    box->addSubview(iconView);
+    return box;
+}
+
+}  // namespace
+
+// ---- building
+
+void KT_ChongzhiAndTixianController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    str = kTopUpMode;
+    loadControll();
+
+    segmented = make<SegmentedControl>(std::vector<std::string>{"充值", "提现"});
+    segmented->setSelectedSegmentIndex(0);
+    segmented->setTintColor(Color::white());
+    segmented->setFrame(Rect(120, 10, Screen::width() - 240, 30));
+    segmented->addTarget(this, "changeSegment:", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control&) {
+        if (auto self = weak.lock()) self->changeSegment();
+    }, ValueChanged);
+
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ChongzhiAndTixianController>()](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+}
+
+void KT_ChongzhiAndTixianController::loadControll() {
+    auto root = view();
+    const double W = Screen::width();
+    const double x = 15;
+    const double width = W - 30;
+
+    // The orange band reaches under the transparent navigation bar.
+    auto band = make<View>(Rect(0, 0, W, scaled(130) + 64));
+    band->setBackgroundColor(kAccent);
+    root->addSubview(band);
+
+    auto caption = make<Label>(Rect(x, 64 + scaled(20), width, scaled(20)));
+    caption->setText("可用余额(元)");
+    caption->setFont(AdaptiveClass::syFontSize(16));
+    caption->setTextColor(Color::rgb(255, 216, 216));
+    caption->setTextAlignment(TextAlignment::Center);
+    band->addSubview(caption);
+
+    moneyLabel = make<Label>(Rect(x, caption->frame().maxY() + scaled(10), width, scaled(50)));
+    moneyLabel->setFont(AdaptiveClass::blodFontSize(36));
+    moneyLabel->setTextColor(Color::white());
+    moneyLabel->setTextAlignment(TextAlignment::Center);
+    band->addSubview(moneyLabel);
+
+    const double rowHeight = scaled(48);
+    const double fieldHeight = rowHeight;
+    auto amountBox = inputBox(Rect(x, band->frame().maxY() + 10, width, rowHeight), "fa-usd", Color::rgb(253, 179, 84));
+    tf = make<TextField>(Rect(scaled(20) + 24, 0, 250, fieldHeight));
+    tf->setFont(AdaptiveClass::syFontSize(16));
+    tf->keyboardType = KeyboardType::DecimalPad;
+    amountBox->addSubview(tf);
+    auto unit = make<Label>(Rect(width - 50, 0, 40, fieldHeight));
+    unit->setText("元");
+    unit->setFont(AdaptiveClass::syFontSize(16));
+    unit->setTextColor(kGrey);
+    unit->setTextAlignment(TextAlignment::Right);
+    amountBox->addSubview(unit);
+    root->addSubview(amountBox);
+
+    auto passwordBox = inputBox(Rect(x, amountBox->frame().maxY() + 10, width, rowHeight), "fa-unlock-alt", Color::rgb(98, 233, 199));
+    atf = make<TextField>(Rect(scaled(20) + 24, 0, width - scaled(20) - 24 - 60, fieldHeight));
+    atf->setFont(AdaptiveClass::syFontSize(16));
+    atf->setPlaceholder("请输入交易密码");
+    atf->secureTextEntry = true;
+    passwordBox->addSubview(atf);
+    auto forgot = make<Button>(Rect(width - 60, 0, 50, fieldHeight), ButtonType::System);
+    forgot->setTitle("忘记");
+    forgot->setTitleColor(Color::black());
+    forgot->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
+    forgot->addTarget(this, "forgotPassword", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control&) {
+        if (auto self = weak.lock()) self->forgotPassword();
+    });
+    passwordBox->addSubview(forgot);
+    root->addSubview(passwordBox);
+
+    bLabel = make<Label>(Rect(x, passwordBox->frame().maxY() + 10, width, scaled(20)));
+    bLabel->setFont(AdaptiveClass::syFontSize(14));
+    bLabel->setTextColor(Color::black());
+    root->addSubview(bLabel);
+
+    // No title and no action until a mode is rendered.
+    submitButton = make<Button>(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), ButtonType::System);
+    submitButton->setTag(kSubmitTag);
+    submitButton->setTitleColor(Color::white());
+    submitButton->setBackgroundColor(kAccent);
+    submitButton->layer().cornerRadius = 4;
+    root->addSubview(submitButton);
+}
+
+// ---- appearing and leaving
+
+void KT_ChongzhiAndTixianController::putSegmentOnBar() {
+    auto nav = navigationController();
+    if (!nav || !segmented) return;
+    auto bar = nav->navigationBar();
+    if (segmented->superview() != bar) bar->addSubview(segmented);
+    segmented->setHidden(false);
+}
+
+void KT_ChongzhiAndTixianController::takeFurnitureOffBar() {
+    if (segmented) segmented->removeFromSuperview();
+    if (auto button = recordButton()) button->removeFromSuperview();
+}
+
+std::shared_ptr<Button> KT_ChongzhiAndTixianController::recordButton() const {
+    auto nav = navigationController();
+    if (!nav) return nullptr;
+    for (auto& v : nav->navigationBar()->subviews())
+        if (v->tag() == kRecordButtonTag) return std::dynamic_pointer_cast<Button>(v);
+    return nullptr;
+}
+
+void KT_ChongzhiAndTixianController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    putSegmentOnBar();
+    if (auto nav = navigationController()) {
+        // The orange band shows through the bar.
+        auto bar = nav->navigationBar();
+        bar->backgroundImage = emptyImage();
+        bar->shadowImage = emptyImage();
+    }
+    loadRecharge();
+    loadCash();
+}
+
+void KT_ChongzhiAndTixianController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    // Also on a push above and on a swipe back, which skips the back button:
+    // the bar is shared with the pages that show next.
+    takeFurnitureOffBar();
+    if (auto nav = navigationController()) {
+        auto bar = nav->navigationBar();
+        bar->backgroundImage = Image::named("Top_Article.png");
+        bar->shadowImage = nullptr;
+    }
+}
+
+// ---- loads
+
+void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
+    // With its cents: a rounded figure could promise money the account lacks.
+    moneyLabel->setText(centsText(cents(amount.doubleValue())));
+}
+
+void KT_ChongzhiAndTixianController::loadRecharge() {
+    StatusOverlay::showInfoWithStatus("数据加载中");
+    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (!self->navigationController()) return;  // left meanwhile
+            const std::string rcd = answer["rcd"].stringValue();
+            if (succeeded(answer)) {
+                const Value& status = answer["status"];
+                if (!status.isNil() && status.intValue() != 0) {
+                    self->dic = answer;
+                    self->changeSegment();
+                    self->showBalance(answer["ableMoney"]);
+                } else {
+                    self->alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", self->selfAs<AlertViewDelegate>(), "确定");
+                }
+            } else if (rcd == ResultCode::NoBankCard) {
+                self->alertView1 = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
+            } else {
+                self->alertView2 = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
+            }
+        },
+        [self](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            if (!self->navigationController()) return;
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->getString(ServiceConfig::serviceBase() + "/rechargeTo");
+}
+
+void KT_ChongzhiAndTixianController::loadCash() {
+    StatusOverlay::showInfoWithStatus("数据加载中");
+    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (!succeeded(answer)) return;
+            self->dicu = answer;
+            // The terms may come after the mode was drawn: show them, keep what was typed.
+            if (self->rendered_ && self->str == kWithdrawalMode) self->fillWithdrawalTexts();
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/cashTo");
+}
+
+// ---- modes
+
+void KT_ChongzhiAndTixianController::changeSegment() {
+    if (auto button = recordButton()) button->removeFromSuperview();
+    chongzhi(segmented && segmented->selectedSegmentIndex() == 1 ? kWithdrawalMode : kTopUpMode);
+}
+
+void KT_ChongzhiAndTixianController::fillWithdrawalTexts() {
+    bLabel->setText(format("提现至: %@ (尾号 %@)", dicu["bankName"], cardTail(dicu["cardNo"])));
+    if (!bbbLabel) return;
+    AttributedString fee(format("每月前%@笔提现免手续费,超过每笔收%@元手续费,本月您已累计提现 %@ 笔", dicu["cashChargeTimes"],
+                                dicu["feeFixed"], dicu["userCashChargeTimes"]));
+    fee.lineSpacing = 5;
+    bbbLabel->setAttributedText(fee);
+    bbbLabel->setFrame(Rect(bbbLabel->frame().origin, Size{Screen::width() - 30, 0}));
+    bbbLabel->sizeToFit();
+}
+
+void KT_ChongzhiAndTixianController::chongzhi(const std::string& mode) {
+    auto root = view();
+    // The fee block of an earlier rendering.
+    for (int tag : {kFeeIconTag, kFeeHeadingTag, kFeeTextTag})
+        while (auto old = root->viewWithTag(tag)) {
+            if (old == root) break;
+            old->removeFromSuperview();
+        }
+
+    if (auto nav = navigationController()) {
+        if (auto old = recordButton()) old->removeFromSuperview();
+        const double W = Screen::width();
+        auto record = make<Button>(Rect(W - 80, 5, 80, 40), ButtonType::Custom);
+        record->setTitle(mode);
+        record->setTitleColor(Color::white());
+        record->titleLabel()->setFont(Font::system(16));
+        record->setTag(kRecordButtonTag);
+        record->addTarget(this, "InputRecord:", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control& sender) {
+            if (auto self = weak.lock()) self->InputRecord(static_cast<Button&>(sender));
+        });
+        nav->navigationBar()->addSubview(record);
+    }
+
+    // A new fee block under the submit button; shown in withdrawal mode only.
+    const double side = scaled(20);
+    const double top = submitButton->frame().maxY() + 50;
+    auto icon = make<ImageView>(Rect(15, top, side, side));
+    icon->setImage(IconFont::imageWithIcon("fa-credit-card", kGrey, side));
+    icon->setTag(kFeeIconTag);
+    auto heading = make<Label>(Rect(15 + side + 8, top, 200, side));
+    heading->setText("余额提现");
+    heading->setFont(AdaptiveClass::syFontSize(18));
+    heading->setTag(kFeeHeadingTag);
+    bbbLabel = make<Label>(Rect(15, top + side + 10, Screen::width() - 30, 0));
+    bbbLabel->setTag(kFeeTextTag);
+    bbbLabel->setNumberOfLines(0);
+    bbbLabel->setFont(AdaptiveClass::syFontSize(16));
+    bbbLabel->setTextColor(kGrey);
+
+    str = mode;
+    rendered_ = true;
+    clearFields();
+    auto weak = weakAs<KT_ChongzhiAndTixianController>();
+    if (mode == kWithdrawalMode) {
+        fillWithdrawalTexts();
+        tf->setPlaceholder("请输入转出金额");
+        tf->setDelegate(nullptr);
+        submitButton->setTitle("确认提现");
+        submitButton->addTarget(this, "suretixian", [weak](Control&) {
+            if (auto self = weak.lock()) self->suretixian();
+        });
+        root->addSubview(icon);
+        root->addSubview(heading);
+        root->addSubview(bbbLabel);
+    } else {
+        tf->setDelegate(selfAs<TextFieldDelegate>());
+        submitButton->setTitle("确认充值");
+        // Both submits stay attached once added; each acts only in its own mode.
+        submitButton->addTarget(this, "sureChongzhi", [weak](Control&) {
+            if (auto self = weak.lock()) self->sureChongzhi();
+        });
+        bLabel->setText(format("支持方式: %@ (尾号 %@)", dic["bankName"], cardTail(dic["cardNo"])));
+        tf->setPlaceholder("请输入充值金额");
+    }
+}
+
+void KT_ChongzhiAndTixianController::clearFields() {
+    tf->setText("");
+    atf->setText("");
+}
+
+// ---- submissions
+
+void KT_ChongzhiAndTixianController::sureChongzhi() {
+    if (str != kTopUpMode) return;
+    if (submitting_) return;               // one order per tap
+    if (!dic.isObject()) return;           // the order is built from the bound card's answer
+    const std::string amount = tf->text();
+    const std::string password = atf->text();
+    if (amount.empty() || password.empty()) {
+        AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
+        return;
+    }
+    submitting_ = true;
+    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->submitting_ = false;
+            StatusOverlay::dismiss();
+            if (succeeded(answer)) {
+                // The typed fields stay: the payment may still be abandoned.
+                auto page = KT_WebPayController::pageForAnswer(answer);
+                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
+                return;
+            }
+            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "返回");
+            self->clearFields();
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        });
+    engine->postGetData(ServiceConfig::serviceBase() + "/rechargeSave",
+                        {{"userAccountRecharge.money", amount},
+                         {"realName", dic["realName"].stringValue()},
+                         {"idNo", dic["cardId"].stringValue()},
+                         {"cardNo", dic["cardNo"].stringValue()},
+                         {"safepwd", password},
+                         {"registerTime", dic["registerTime"].stringValue()}});
+    StatusOverlay::showInfoWithStatus("正在提交中,请稍候");
+}
+
+void KT_ChongzhiAndTixianController::suretixian() {
+    if (str != kWithdrawalMode) return;
+    if (submitting_) return;               // one withdrawal per tap
+    if (!dicu.isObject()) return;          // no withdrawal before its terms arrived
+    const std::string amount = tf->text();
+    const std::string password = atf->text();
+    if (amount.empty() || password.empty()) {
+        AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
+        return;
+    }
+    submitting_ = true;
+    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, amount](const Value& answer) {
+            self->submitting_ = false;
+            if (succeeded(answer)) {
+                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
+                // An estimate in cents until the next load brings the service's figure.
+                const long long shown = cents(Value(self->moneyLabel->text()).doubleValue());
+                self->moneyLabel->setText(centsText(shown - cents(Value(amount).doubleValue())));
+            } else {
+                AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+            }
+            self->clearFields();
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("%@", error.describe());
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
+                           Url::encodeQueryValue(password)));
+}
+
+// ---- other pages
+
+void KT_ChongzhiAndTixianController::InputRecord(Button& sender) {
+    auto list = Nib::controller<KT_TixianRecordController>("KT_TixianRecordController");
+    list->setTitle(sender.currentTitle() == kWithdrawalMode ? kWithdrawalMode : kTopUpMode);
+    if (segmented) segmented->setHidden(true);
+    if (auto nav = navigationController()) nav->pushViewController(list, true);
+}
+
+void KT_ChongzhiAndTixianController::forgotPassword() {
+    if (segmented) segmented->setHidden(true);
+    if (auto nav = navigationController()) nav->pushViewController(make<KT_ForgotPasswordViewController>(), true);
+}
+
+void KT_ChongzhiAndTixianController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
+    auto nav = navigationController();
+    if (!nav) return;
+    if (segmented) segmented->setHidden(true);
+    if (&alert == alertView0.get() || &alert == alertView1.get()) {
+        auto binding = make<KT_AddbankViewController>();
+        binding->setChongzhi("1");
+        nav->pushViewController(binding, true);
+        return;
+    }
+    nav->popViewControllerAnimated(true);
+}
+
+void KT_ChongzhiAndTixianController::cancelAction() {
+    StatusOverlay::dismiss();
+    takeFurnitureOffBar();
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void KT_ChongzhiAndTixianController::fingerTapped() { view()->endEditing(true); }

@@ -1,0 +1,90 @@
+#pragma once
+// The combined top-up and withdrawal page. A segmented control on the navigation
+// bar switches between top-up ("充值") and withdrawal ("提现"); both share one
+// form: the balance, an amount, the transaction password, the bank line and one
+// submit button. Every appearance loads the bound card with the balance
+// ("/rechargeTo") and the withdrawal terms ("/cashTo").
+//
+//  - Top-up: the service confirms the order ("/rechargeSave") and answers with a
+//    gateway form, paid on the payment page (KT_WebPayController).
+//  - Withdrawal: one request ("/cashSave"); the shown balance goes down by the
+//    amount, in cents, until the next load brings the service's figure.
+//  - No card: the page offers the binding page, which then returns to the root.
+//
+// `str` is the mode: "充值记录" top-up, "提现记录" withdrawal (also the title of
+// the record button on the bar and of the record list it opens). Until a mode is
+// rendered (a load with a bound card, or a segment tap) the submit button has no
+// title and does nothing.
+//
+// Submissions move money: taps are ignored while one is in flight, one needs the
+// data it is built from (the bound card, the withdrawal terms) to have arrived,
+// and a failed transport is told. Amounts and the password go into the
+// withdrawal's query encoded. The segmented control and the record button are on
+// the shared navigation bar only while the page shows, whichever way it is left.
+#include <memory>
+#include <string>
+
+#include "foundation/Value.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/Controls.h"
+#include "uikit/Label.h"
+#include "uikit/TextField.h"
+#include "uikit/ViewController.h"
+
+class KT_ChongzhiAndTixianController : public ViewController, public AlertViewDelegate, public TextFieldDelegate {
+public:
+    static constexpr const char* kTopUpMode = "充值记录";
+    static constexpr const char* kWithdrawalMode = "提现记录";
+    static constexpr int kSubmitTag = 1000;
+    static constexpr int kRecordButtonTag = 1212;
+    static constexpr int kFeeIconTag = 2000;
+    static constexpr int kFeeHeadingTag = 2001;
+    static constexpr int kFeeTextTag = 2002;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // The purse hands over the balance it shows ("%@元" of its "ableMoney"); not read.
+    void setMoney(const std::string& m) { money = m; }
+    std::string money;
+
+    std::string str = kTopUpMode;
+    std::shared_ptr<SegmentedControl> segmented;
+    std::shared_ptr<TextField> tf;    // amount
+    std::shared_ptr<TextField> atf;   // transaction password
+    std::shared_ptr<Label> bLabel;    // bank line
+    std::shared_ptr<Label> bbbLabel;  // withdrawal fee text
+    std::shared_ptr<Label> moneyLabel;
+    std::shared_ptr<Button> submitButton;
+    Value dic;   // last "/rechargeTo" answer with a bound card
+    Value dicu;  // last "R0001" answer of "/cashTo"
+    std::shared_ptr<AlertView> alertView0, alertView1, alertView2;
+
+    void loadControll();
+    void changeSegment();
+    void chongzhi(const std::string& mode);
+    void sureChongzhi();
+    void suretixian();
+    void InputRecord(Button& sender);
+    void forgotPassword();
+    void cancelAction();
+    void fingerTapped();
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+
+    bool submitting() const { return submitting_; }
+    // The record button on the navigation bar, when there is one.
+    std::shared_ptr<Button> recordButton() const;
+
+private:
+    void loadRecharge();
+    void loadCash();
+    void putSegmentOnBar();
+    void takeFurnitureOffBar();
+    void showBalance(const Value& amount);
+    void fillWithdrawalTexts();
+    void clearFields();
+    bool rendered_ = false;
+    bool submitting_ = false;
+};

@@ -1,0 +1,96 @@
+#include "wallet/KT_MoneyRecordController.h"
+
+#include "components/RefreshControl.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/AdaptiveClass.h"
+#include "uikit/AlertView.h"
+#include "uikit/NavigationController.h"
+#include "wallet/KT_TouziDetailCell.h"
+#include "wallet/RecordListParts.h"
+
+void KT_MoneyRecordController::loadView() {
+    auto root = make<View>(screenBounds());
+    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView->autoresizingMask = 18;
+    root->addSubview(tableView);
+    setView(root);
+    tableView->setDataSource(selfAs<TableViewDataSource>());
+    tableView->setDelegate(selfAs<TableViewDelegate>());
+}
+
+void KT_MoneyRecordController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(245, 245, 245));
+    setTitle("资金记录");
+    tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
+    auto weak = weakAs<KT_MoneyRecordController>();
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
+        if (auto self = weak.lock()) self->cancelAction();
+    }));
+    tableView->setTableFooterView(make<View>());
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    });
+    footer->setHidden(true);
+    pager.attach(tableView, header, footer);
+    pager.setEmptyNotice(view(), "");
+    pager.setPageNumber(0);
+    loadNewData();
+}
+
+void KT_MoneyRecordController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void KT_MoneyRecordController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
+    StatusOverlay::showWithStatus("数据加载中");
+    auto load = pager.begin(page);
+    auto self = std::static_pointer_cast<KT_MoneyRecordController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (load.replace) self->dataArray.clear();
+            if (answer["rcd"].stringValue() != ResultCode::Success) {
+                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
+                self->pager.refused(load, self->dataArray.size());
+                return;
+            }
+            const Value& list = answer["userAccDetailList"];
+            for (const auto& item : list.elements()) self->dataArray.push_back(MoneyRecord::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
+                           ServiceConfig::serviceBase(), page));
+}
+
+void KT_MoneyRecordController::cancelAction() {
+    StatusOverlay::dismiss();
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+long KT_MoneyRecordController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
+
+std::shared_ptr<TableViewCell> KT_MoneyRecordController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
+        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
+    if (!cell) return make<TableViewCell>();
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    if ((size_t)indexPath.row < dataArray.size()) cell->setMoneyRecord(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double KT_MoneyRecordController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(80); }

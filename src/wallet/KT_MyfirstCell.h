@@ -1,0 +1,21 @@
+#pragma once
+// The purse's first row: the member's accumulated income under two captions.
+#include <memory>
+
+#include "uikit/Label.h"
+#include "uikit/TableViewCell.h"
+
+class KT_MyfirstCell : public TableViewCell {
+public:
+    using TableViewCell::TableViewCell;
+
+    void loadFromNib(const std::string& name) override;
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+    void setSelected(bool selected, bool animated = false) override;
+    std::string className() const override { return "KT_MyfirstCell"; }
+
+    std::shared_ptr<Label> one;         // caption
+    std::shared_ptr<Label> two;         // caption
+    std::shared_ptr<Label> moneyLabel;  // the income
+};

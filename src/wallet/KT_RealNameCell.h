@@ -1,0 +1,31 @@
+#pragma once
+// The row of a bank card's binding and verification state: an icon and a title
+// on the left, a state picture and a state text on the right. Account settings
+// and the purse fill its outlets; the state picture starts as the cell's own
+// "not verified" mark, and a reused cell goes back to it, so a row that does not
+// set the picture never shows the mark of an earlier fill.
+#include <memory>
+
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/TableViewCell.h"
+
+class KT_RealNameCell : public TableViewCell {
+public:
+    using TableViewCell::TableViewCell;
+
+    void loadFromNib(const std::string& name) override;
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+    // The state picture the cell shows until a fill sets another.
+    static constexpr const char* kDefaultStatueImage = "weirenz.png";
+
+    std::shared_ptr<ImageView> iconImage;
+    std::shared_ptr<Label> nameLabel;
+    std::shared_ptr<ImageView> statueImage;
+    std::shared_ptr<Label> statueLabel;
+
+private:
+    void resetStatue();
+};

@@ -1,0 +1,104 @@
+#include "wallet/KT_WebPayController.h"
+
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+
+namespace {
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+
+// A text or a number as text; nothing for anything else.
+std::string plainText(const Value& v) {
+    if (v.isString() || (v.isNumber() && !v.isBool())) return v.stringValue();
+    return {};
+}
+
+bool isWebAddress(const std::string& url) {
+    const std::string scheme = Url::scheme(url);
+    return (scheme == "http" || scheme == "https") && !Url::host(url).empty();
+}
+}  // namespace
+
+std::shared_ptr<KT_WebPayController> KT_WebPayController::pageForAnswer(const Value& answer) {
+    auto page = make<KT_WebPayController>();
+    page->webPayModel = KT_WebPayModel::objectWithKeyValues(answer["reqData"]);
+    page->dic = answer;
+    return page;
+}
+
+void KT_WebPayController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_WebPayController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    setTitle("支付页面");
+    loadData();
+}
+
+void KT_WebPayController::endPayment(const std::string& message) {
+    AlertView::show("提示", message.empty() ? std::string(kFailureText) : message, nullptr, "确定");
+}
+
+void KT_WebPayController::loadData() {
+    if (posted_) return;  // one order, one post
+    posted_ = true;
+    const std::string postUrl = plainText(dic["postUrl"]);
+    if (!webPayModel || !webPayModel->complete() || !isWebAddress(postUrl)) {
+        // Nothing that could be paid: say what the service said, if anything.
+        Log::f("payment form or gateway address missing");
+        endPayment(plainText(dic["rmg"]));
+        return;
+    }
+    posting_ = true;
+    auto self = std::static_pointer_cast<KT_WebPayController>(shared_from_this());
+    auto engine = NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->posting_ = false;
+            const Value& code = answer["retCode"];
+            if (code.isString() && code.stringValue() == "0000") {
+                const std::string tradeToken = plainText(answer["tradeNo"]);
+                if (!tradeToken.empty()) {
+                    self->presentKit(tradeToken);
+                    return;
+                }
+            }
+            self->endPayment(plainText(answer["retMsg"]));
+        },
+        [self](const NetError& error) {
+            self->posting_ = false;
+            Log::f("%@", error.describe());
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        });
+    // The address is the gateway's own, used as given; the wrapper sends the
+    // session token only to the service's address, so the form stays ten fields.
+    engine->postGetData(postUrl, webPayModel->form());
+}
+
+void KT_WebPayController::presentKit(const std::string& tradeToken) {
+    // Left before the gateway answered: no payment screen over a page that is gone.
+    if (!isVisible()) {
+        Log::f("gateway answered after the payment page was left");
+        return;
+    }
+    auto kit = make<WebPayKit>(tradeToken, kBusinessFlag);
+    kit->setDelegate(selfAs<WebPayKitDelegate>());
+    presentViewController(kit, true);
+}
+
+void KT_WebPayController::callBack(const std::string& result) {
+    AlertView::show("提示", format("支付结果:%@", result), selfAs<AlertViewDelegate>(), "确定");
+}
+
+void KT_WebPayController::alertViewClickedButtonAtIndex(AlertView&, long) {
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void KT_WebPayController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}

@@ -1,0 +1,362 @@
+// Account settings: the rows and where they lead, the one-time real-name guide,
+// and logout (confirmed first, and always possible).
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "account/KODULoginViewController.h"
+#include "account/KT_AccountCenterViewController.h"
+#include "account/KT_ChangeJIaoyiPasswordController.h"
+#include "account/KT_ChangeLoginPasswordViewController.h"
+#include "app/AppDelegate.h"
+#include "app/GTN_CustomNavController.h"
+#include "app/KT_MyTabBarController.h"
+#include "components/IconFont.h"
+#include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
+#include "net/SessionKeys.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_FourthCell.h"
+#include "wallet/KT_MyBankViewController.h"
+#include "wallet/KT_RealNameCell.h"
+
+namespace {
+
+const char* const kToken = "T0KEN-abc123";
+
+std::string userJson(const std::string& bankStatus) {
+    return bankStatus.empty() ? okJson() : okJson("\"bankStatus\":" + bankStatus);
+}
+
+// A logged-in app on the purse tab, with settings pushed as the purse's settings button does.
+struct Settings {
+    explicit Settings(TestHost::Options options = {}) : host(options) {
+        host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+        host.logIn(kToken);
+        host.tab("我的钱袋");
+    }
+    std::shared_ptr<KT_AccountCenterViewController> open() {
+        page = make<KT_AccountCenterViewController>();
+        page->hidesBottomBarWhenPushed = true;
+        nav()->pushViewController(page, true);
+        host.settle();
+        return page;
+    }
+    std::shared_ptr<NavigationController> nav() {
+        return std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    }
+    std::shared_ptr<KT_RealNameCell> statusRow() {
+        return std::dynamic_pointer_cast<KT_RealNameCell>(page->tableView->cellForRowAtIndexPath(IndexPath{0, 0}));
+    }
+    std::shared_ptr<KT_FourthCell> row(long r) {
+        return std::dynamic_pointer_cast<KT_FourthCell>(page->tableView->cellForRowAtIndexPath(IndexPath{0, r}));
+    }
+    std::shared_ptr<View> guide() { return host.window()->viewWithTag(KT_AccountCenterViewController::kGuideTag); }
+
+    TestHost host;
+    std::shared_ptr<KT_AccountCenterViewController> page;
+};
+
+}  // namespace
+
+TEST(AccountSettings, ShowsItsRowsAndAsksForTheUserEachTimeItShows) {
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.page = make<KT_AccountCenterViewController>();
+    s.nav()->pushViewController(s.page, true);
+    EXPECT_EQ(s.page->title(), "账户设置");
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+    EXPECT_EQ(StatusOverlay::text(), "数据加载中");
+    s.host.settle();
+    EXPECT_FALSE(StatusOverlay::isVisible());
+
+    auto request = s.host.service().lastRequest("/rest/user");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->queryField("token"), kToken);
+
+    auto status = s.statusRow();
+    ASSERT_TRUE(status) << s.host.screen();
+    EXPECT_EQ(status->nameLabel->text(), "绑定认证");
+    EXPECT_EQ(status->iconImage->image()->name(), "shiming.png");
+    ASSERT_TRUE(s.row(1) && s.row(2));
+    EXPECT_EQ(s.row(1)->nameLabel->text(), "修改登录密码");
+    EXPECT_EQ(s.row(1)->iconImage->image()->name(), "xiugaidenglu.png");
+    EXPECT_EQ(s.row(2)->nameLabel->text(), "修改交易密码");
+    EXPECT_EQ(IconFont::iconName(s.row(2)->iconImage->image()), "fa-shield");
+    EXPECT_EQ(s.row(2)->iconImage->image()->size(), (Size{21, 21}));
+    EXPECT_TRUE(s.host.showing("退出登录"));
+
+    // Back from a page above, it asks again.
+    s.nav()->pushViewController(make<ViewController>(), false);
+    s.host.settle();
+    s.nav()->popViewControllerAnimated(false);
+    s.host.settle();
+    EXPECT_EQ(s.host.service().count("/rest/user"), 2u);
+
+    s.host.back();
+    EXPECT_EQ(s.nav()->viewControllers().size(), 1u);
+}
+
+struct BankStatusCase {
+    const char* bankStatus;  // JSON value, "" for a missing key
+    const char* text;
+    Color color;
+    const char* image;
+    bool opensBoundCard;
+};
+
+class BankStatusRow : public ::testing::TestWithParam<BankStatusCase> {};
+
+TEST_P(BankStatusRow, ShowsTheStateAndOpensTheMatchingPage) {
+    auto c = GetParam();
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson(c.bankStatus));
+    s.open();
+    auto status = s.statusRow();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->statueLabel->text(), c.text);
+    EXPECT_EQ(status->statueLabel->textColor(), c.color);
+    EXPECT_EQ(status->statueImage->image()->name(), c.image);
+
+    s.host.tap("绑定认证");
+    auto top = s.host.top();
+    if (c.opensBoundCard) EXPECT_TRUE(std::dynamic_pointer_cast<KT_MyBankViewController>(top)) << s.host.screen();
+    else EXPECT_TRUE(std::dynamic_pointer_cast<KT_AddbankViewController>(top)) << s.host.screen();
+    EXPECT_FALSE(s.page->tableView->indexPathForSelectedRow());
+}
+
+const Color kVerified = Color::rgb(253, 124, 26);
+const Color kNotVerified = Color::rgb(211, 95, 20);
+INSTANTIATE_TEST_SUITE_P(AccountSettings, BankStatusRow,
+                         ::testing::Values(BankStatusCase{"1", "已认证", kVerified, "renz.png", true},
+                                           BankStatusCase{"\"1\"", "已认证", kVerified, "renz.png", true},
+                                           BankStatusCase{"2", "认证中", kNotVerified, KT_RealNameCell::kDefaultStatueImage, false},
+                                           BankStatusCase{"0", "未认证", kNotVerified, KT_RealNameCell::kDefaultStatueImage, false},
+                                           BankStatusCase{"", "未认证", kNotVerified, KT_RealNameCell::kDefaultStatueImage, false},
+                                           BankStatusCase{"null", "未认证", kNotVerified, KT_RealNameCell::kDefaultStatueImage, false},
+                                           BankStatusCase{"[1]", "未认证", kNotVerified, KT_RealNameCell::kDefaultStatueImage, false}));
+
+TEST(AccountSettings, RefusedOrFailedUserAnswersKeepTheRows) {
+    Settings s;
+    // A failed first answer: "未认证", the spinner gone.
+    s.host.service().stubRaw("GET", "/rest/user", 500, "text/plain", "down");
+    s.open();
+    EXPECT_EQ(s.statusRow()->statueLabel->text(), "未认证");
+    EXPECT_FALSE(StatusOverlay::isVisible());
+
+    // Verified, then a refusal and a failure on later showings: still verified.
+    s.host.service().stubSequence("GET", "/rest/user",
+                                  {FakeService::json(userJson("1")), FakeService::json(R"({"rcd":"U0000","rmg":"登录已失效"})"),
+                                   FakeService::json("not json")});
+    for (int showing = 0; showing < 3; ++showing) {
+        s.page->viewWillAppear(false);
+        s.host.settle();
+        EXPECT_EQ(s.statusRow()->statueLabel->text(), "已认证") << "showing " << showing;
+        EXPECT_EQ(s.statusRow()->statueImage->image()->name(), "renz.png");
+        EXPECT_FALSE(StatusOverlay::isVisible());
+    }
+    EXPECT_EQ(s.page->dataDic["bankStatus"].intValue(), 1);
+}
+
+TEST(AccountSettings, AStatusRowFilledAgainDropsTheVerifiedMark) {
+    Settings s;
+    s.host.service().stubSequence("GET", "/rest/user", {FakeService::json(userJson("1")), FakeService::json(userJson("2"))});
+    s.open();
+    ASSERT_EQ(s.statusRow()->statueImage->image()->name(), "renz.png");
+    s.page->viewWillAppear(false);
+    s.host.settle();
+    EXPECT_EQ(s.statusRow()->statueLabel->text(), "认证中");
+    EXPECT_EQ(s.statusRow()->statueLabel->textColor(), kNotVerified);
+    EXPECT_EQ(s.statusRow()->statueImage->image()->name(), KT_RealNameCell::kDefaultStatueImage);
+}
+
+TEST(AccountSettings, PasswordRowsOpenTheirPages) {
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.open();
+    s.host.tap("修改登录密码");
+    EXPECT_TRUE(s.host.top<KT_ChangeLoginPasswordViewController>()) << s.host.screen();
+    s.nav()->popViewControllerAnimated(false);
+    s.host.settle();
+    s.host.tap("修改交易密码");
+    EXPECT_TRUE(s.host.top<KT_ChangeJIaoyiPasswordController>()) << s.host.screen();
+}
+
+// ---- the real-name guide
+
+struct GuideCase {
+    double width;
+    Rect area;
+};
+
+class RealNameGuide : public ::testing::TestWithParam<GuideCase> {};
+
+TEST_P(RealNameGuide, CoversTheWindowOnceWithItsTapAreaScaled) {
+    auto c = GetParam();
+    TestHost::Options options;
+    options.width = c.width;
+    Settings s(options);
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.host.defaults().setObject("1", SessionKey::RealName);
+    s.open();
+
+    auto guide = std::dynamic_pointer_cast<ImageView>(s.guide());
+    ASSERT_TRUE(guide) << s.host.screen();
+    EXPECT_EQ(guide->superview(), s.host.window());
+    EXPECT_EQ(s.host.window()->subviews().back(), guide);  // over the tab bar too
+    EXPECT_EQ(guide->frame(), s.host.window()->bounds());
+    EXPECT_EQ(guide->image()->name(), "shimingrenzheng-2.png");
+    EXPECT_TRUE(guide->userInteractionEnabled());
+    ASSERT_EQ(guide->subviews().size(), 1u);
+    auto close = std::dynamic_pointer_cast<Button>(guide->subviews()[0]);
+    ASSERT_TRUE(close);
+    EXPECT_NEAR(close->frame().x(), c.area.x(), 0.05);
+    EXPECT_NEAR(close->frame().y(), c.area.y(), 0.05);
+    EXPECT_NEAR(close->frame().width(), c.area.width(), 0.05);
+    EXPECT_NEAR(close->frame().height(), c.area.height(), 0.05);
+    EXPECT_EQ(close->currentTitle(), "");
+    // The guide covers the page: nothing under it can be tapped.
+    EXPECT_FALSE(s.host.showing("退出登录"));
+
+    s.host.driver().tapView(close);
+    EXPECT_FALSE(s.guide());
+    EXPECT_TRUE(s.host.showing("退出登录"));
+
+    // Leaving the page ends it: the next showing has no guide.
+    s.host.tap("修改登录密码");
+    EXPECT_FALSE(s.host.defaults().has(SessionKey::RealName));
+    s.host.back();
+    EXPECT_FALSE(s.guide());
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountSettings, RealNameGuide,
+                         ::testing::Values(GuideCase{414, Rect(320, 185, 54, 54)},
+                                           GuideCase{375, Rect(290, 167.66, 48.94, 48.94)},
+                                           GuideCase{320, Rect(246.96, 142.77, 41.67, 41.67)}));
+
+TEST(AccountSettings, NoGuideWithoutAFreshVerification) {
+    for (const char* flag : {"", "0", "2", "abc"}) {
+        Settings s;
+        s.host.service().stub("GET", "/rest/user", userJson("1"));
+        if (*flag) s.host.defaults().setObject(flag, SessionKey::RealName);
+        s.open();
+        EXPECT_FALSE(s.guide()) << flag;
+    }
+}
+
+TEST(AccountSettings, TheGuideOutlivesThePageAndStillCloses) {
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.host.defaults().setObject("1", SessionKey::RealName);
+    s.open();
+    std::weak_ptr<KT_AccountCenterViewController> weak = s.page;
+    s.nav()->popViewControllerAnimated(false);
+    s.page.reset();
+    s.host.settle();
+    EXPECT_TRUE(weak.expired());
+    auto guide = s.guide();
+    ASSERT_TRUE(guide);
+    s.host.driver().tapView(guide->subviews()[0]);
+    EXPECT_FALSE(s.guide());
+}
+
+// ---- logout
+
+TEST(AccountSettings, LogoutAsksFirstThenEndsTheSessionAndPresentsLogin) {
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.host.service().stub("GET", "/rest/logout", okJson());
+    s.open();
+
+    s.host.tap("退出登录");
+    auto sheet = Application::shared().topSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "确定退出登录?");
+    EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string>{"确定", "取消"}));
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(s.host.service().count("/rest/logout"), 0u);  // nothing sent before the user confirms
+
+    s.host.answer("取消");
+    EXPECT_EQ(s.host.service().count("/rest/logout"), 0u);
+    EXPECT_EQ(s.host.defaults().string(SessionKey::Token), kToken);
+    EXPECT_FALSE(s.page->presentedViewController());
+
+    s.host.tap("退出登录");
+    s.host.answer("确定");
+    auto logout = s.host.service().lastRequest("/rest/logout");
+    ASSERT_TRUE(logout);
+    EXPECT_EQ(logout->queryField("token"), kToken);  // the service learns which session ends
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
+    EXPECT_EQ(StatusOverlay::text(), "\n  用户已退出登录  \n");
+    EXPECT_EQ(s.host.defaults().string(SessionKey::Select), "王");
+    EXPECT_FALSE(s.host.defaults().has(SessionKey::Token));
+    EXPECT_FALSE(s.host.logContains(kToken));
+
+    auto presented = std::dynamic_pointer_cast<NavigationController>(s.host.app()->tabBarController->presentedViewController());
+    ASSERT_TRUE(presented) << s.host.screen();
+    EXPECT_FALSE(std::dynamic_pointer_cast<GTN_CustomNavController>(presented));
+    EXPECT_EQ(presented->lastTransitionStyle(), ModalTransitionStyle::CoverVertical);
+    EXPECT_TRUE(presented->lastTransitionAnimated());
+    EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(presented->viewControllers().front()));
+    EXPECT_EQ(std::dynamic_pointer_cast<KODULoginViewController>(presented->viewControllers().front())->PushMessage, "");
+
+    s.host.advance(StatusOverlay::displayDuration("\n  用户已退出登录  \n"));
+    EXPECT_FALSE(StatusOverlay::isVisible());
+
+    // Closing the login page without logging in brings settings back, which goes home.
+    presented->viewControllers().front()->dismissViewControllerAnimated(true);
+    s.host.settle();
+    EXPECT_EQ(s.host.app()->tabBarController->selectedIndex(), 0);
+}
+
+TEST(AccountSettings, LogoutWorksWhateverTheServiceAnswers) {
+    struct Case {
+        const char* name;
+        FakeService::Answer answer;
+    };
+    std::vector<Case> cases = {
+        {"refused", FakeService::json(R"({"rcd":"U0000","rmg":"登录已失效"})")},
+        {"server error", FakeService::json("{}", 500)},
+        {"not json", FakeService::Answer{200, "text/html", "<html></html>", {}}},
+    };
+    for (auto& c : cases) {
+        Settings s;
+        s.host.service().stub("GET", "/rest/user", userJson("1"));
+        s.host.service().stubAnswer("GET", "/rest/logout", c.answer);
+        s.open();
+        s.host.tap("退出登录");
+        s.host.answer("确定");
+        EXPECT_FALSE(s.host.defaults().has(SessionKey::Token)) << c.name;
+        EXPECT_EQ(s.host.defaults().string(SessionKey::Select), "王") << c.name;
+        EXPECT_TRUE(s.host.top<KODULoginViewController>()) << c.name << "\n" << s.host.screen();
+    }
+}
+
+TEST(AccountSettings, LogoutNeedsNoAnswerFromTheService) {
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.host.service().hang("GET", "/rest/logout");
+    s.open();
+    s.host.tap("退出登录");
+    // Confirmed while the service does not answer: the device is logged out at once.
+    Application::shared().topSheet()->dismissWithClickedButtonIndex(0);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return s.host.service().hanging() == 1; }));
+    EXPECT_FALSE(s.host.defaults().has(SessionKey::Token));
+    EXPECT_TRUE(s.host.top<KODULoginViewController>()) << s.host.screen();
+    s.host.service().release();
+    s.host.settle();
+    EXPECT_TRUE(s.host.top<KODULoginViewController>());
+}
+
+TEST(AccountSettings, LogoutWithTheServiceUnreachable) {
+    Settings s;
+    s.host.service().stub("GET", "/rest/user", userJson("1"));
+    s.open();
+    s.host.service().stop();
+    s.host.tap("退出登录");
+    s.host.answer("确定");
+    EXPECT_FALSE(s.host.defaults().has(SessionKey::Token));
+    EXPECT_EQ(s.host.defaults().string(SessionKey::Select), "王");
+    EXPECT_TRUE(s.host.top<KODULoginViewController>()) << s.host.screen();
+}

@@ -1,0 +1,205 @@
+// Automatic investment: the settings it shows, the switch and the maximum, the
+// balance check (with decimals), the save and its answers.
+#include <gtest/gtest.h>
+
+#include "DetailTestSupport.h"
+#include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
+#include "invest/KT_ZidongTouziController.h"
+#include "invest/KT_ZidongTouziOneCell.h"
+#include "uikit/Nib.h"
+
+using namespace detailtest;
+
+namespace {
+
+class AutoInvest : public ::testing::Test {
+protected:
+    void SetUp() override { host.logIn(); }
+    void open(const std::string& settings) {
+        host.service().stub("GET", "/rest/zdtzTo", settings);
+        page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
+        page->hidesBottomBarWhenPushed = true;
+        nav = pushOnPlainStack(host, page);
+    }
+    std::shared_ptr<Switch> toggle() {
+        auto row = std::dynamic_pointer_cast<KT_ZidongTouziOneCell>(page->tableView->cellForRowAtIndexPath(IndexPath{0, 0}));
+        return row ? row->onSwitch : nullptr;
+    }
+    std::shared_ptr<TextField> maximum() { return page->cell ? page->cell->moneyLabel : nullptr; }
+    void typeMaximum(const std::string& amount) {
+        host.driver().clear("请输入单笔最高投资金额");
+        host.type("请输入单笔最高投资金额", amount);
+    }
+    TestHost host;
+    std::shared_ptr<KT_ZidongTouziController> page;
+    std::shared_ptr<NavigationController> nav;
+};
+
+std::string settings(const std::string& members) { return okJson(members); }
+
+}  // namespace
+
+TEST_F(AutoInvest, SwitchOffHidesTheStoredMaximumUntilTurnedOn) {
+    open(settings(R"("autoTenderStatus":0,"autoTenderMoneyTop":5000,"ableMoney":"8000.00","autoTenderBorrowType":"1,2")"));
+    EXPECT_EQ(page->title(), "自动投资");
+    ASSERT_TRUE(toggle());
+    EXPECT_FALSE(toggle()->isOn());
+    EXPECT_EQ(maximum()->text(), "");
+    EXPECT_FALSE(maximum()->userInteractionEnabled());
+
+    host.driver().tapView(toggle());
+    EXPECT_TRUE(page->OnSwitch);
+    EXPECT_EQ(maximum()->text(), "5000");
+    EXPECT_TRUE(maximum()->userInteractionEnabled());
+}
+
+TEST_F(AutoInvest, ZeroMaximumLeavesTheFieldAsItWas) {
+    open(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":"0.00","ableMoney":"8000.00")"));
+    EXPECT_TRUE(toggle()->isOn());
+    EXPECT_EQ(maximum()->text(), "");
+    EXPECT_TRUE(maximum()->userInteractionEnabled());
+}
+
+TEST_F(AutoInvest, MaximumAboveTheBalanceIsRefusedComparingDecimals) {
+    struct Case {
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {{"1000", false}, {"1000.50", false}, {"1000.51", true}, {"1001", true}, {"abc", false}};
+    open(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":0,"ableMoney":"1000.50")"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeMaximum(c.typed);
+        host.driver().endEditing();
+        if (c.refused) {
+            ASSERT_TRUE(host.alert());
+            EXPECT_EQ(host.alert()->title(), "提示失败");
+            EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
+            host.answer("确定");
+            EXPECT_EQ(maximum()->text(), "");
+        } else {
+            EXPECT_FALSE(host.alert());
+            EXPECT_EQ(maximum()->text(), c.typed);
+        }
+    }
+}
+
+TEST_F(AutoInvest, SavingWhileStillTypingChecksTheBalanceToo) {
+    open(settings(R"("autoTenderStatus":1,"ableMoney":"1000")"));
+    host.service().stub("POST", "/rest/zdtzSave", okJson());
+    host.type("请输入交易密码", "pw-4321");
+    typeMaximum("1000.01");  // the field is still being edited
+    host.tap("保存设置");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
+}
+
+TEST_F(AutoInvest, SaveChecksPasswordThenMaximum) {
+    open(settings(R"("autoTenderStatus":1,"ableMoney":"1000")"));
+    host.tap("保存设置");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "请输入交易密码");
+    host.answer("确定");
+    host.type("请输入交易密码", "pw-4321");
+    host.tap("保存设置");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入投资金额");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
+}
+
+TEST_F(AutoInvest, SaveSendsTheFourFieldsAndTellsTheAnswer) {
+    struct Case {
+        bool on;
+        std::string answer;
+        std::string told;
+    };
+    const Case cases[] = {{true, okJson(), "保存设置成功"},
+                          {false, okJson(), "保存设置成功"},
+                          {true, R"({"rcd":"M0005","rmg":"交易密码错误"})", "交易密码错误"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told + (c.on ? " on" : " off"));
+        open(settings(std::string(R"("autoTenderBorrowType":"2","ableMoney":"9000","autoTenderStatus":)") + (c.on ? "1" : "0")));
+        host.service().stub("POST", "/rest/zdtzSave", c.answer);
+        if (c.on) typeMaximum("800.5");
+        host.type("请输入交易密码", "pw-4321");
+        host.tap("保存设置");
+        auto sent = host.service().lastRequest("/rest/zdtzSave");
+        ASSERT_TRUE(sent);
+        const FakeService::Fields expected = {{"token", "T0KEN-abc123"},
+                                              {"user.payPassword", "pw-4321"},
+                                              {"userAuto.autoTenderBorrowType", "1,2"},
+                                              {"userAuto.autoTenderMoneyTop", c.on ? "800.5" : ""},
+                                              {"userAuto.autoTenderStatus", c.on ? "1" : "0"}};
+        EXPECT_EQ(sent->formFields, expected);
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), c.told);
+        host.answer("确定");
+        EXPECT_EQ(host.top(), page);  // the page stays after a save
+        EXPECT_FALSE(host.logContains("pw-4321"));
+    }
+}
+
+TEST_F(AutoInvest, OneSaveAtATimeAndALostSaveIsTold) {
+    open(settings(R"("autoTenderStatus":0,"ableMoney":"9000")"));
+    host.type("请输入交易密码", "pw-4321");
+    host.service().hang("POST", "/rest/zdtzSave");
+    page->saveSet();
+    page->saveSet();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    EXPECT_TRUE(page->saving());
+    host.service().release();
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 1u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_FALSE(page->saving());
+}
+
+TEST_F(AutoInvest, RefusedSettingsAreToldAndCloseThePage) {
+    open(R"({"rcd":"U0000","rmg":"登录已失效,请重新登录"})");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "登录已失效,请重新登录");
+    host.answer("确定");
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(AutoInvest, EachShowingReadsTheSettingsAgain) {
+    open(settings(R"("autoTenderStatus":0,"ableMoney":"9000")"));
+    host.service().stub("GET", "/rest/zdtzTo", settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":"300.00","ableMoney":"9000")"));
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
+    EXPECT_TRUE(toggle()->isOn());
+    EXPECT_EQ(maximum()->text(), "300.00");
+    // A transport failure keeps the rows.
+    host.service().stubRaw("GET", "/rest/zdtzTo", 500, "text/plain", "down");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(maximum()->text(), "300.00");
+}
+
+TEST(AutoInvestBorrowTypes, FlagsFollowTheTextsLength) {
+    struct Case {
+        Value types;
+        int btn, btn2;
+    };
+    const Case cases[] = {{Value("1,2"), 1, 2}, {Value("1"), 1, 7}, {Value("2"), 5, 2}, {Value(1), 1, 7},
+                          {Value::null(), 5, 7}, {Value(), 5, 7},   {Value("1,2,3"), 0, 0}, {Value(""), 0, 0}};
+    for (const auto& c : cases) {
+        auto page = make<KT_ZidongTouziController>();
+        page->btn = 5;
+        page->btn2 = 7;
+        page->readBorrowType(c.types);
+        EXPECT_EQ(page->btn, c.btn) << c.types.describe();
+        EXPECT_EQ(page->btn2, c.btn2) << c.types.describe();
+    }
+}

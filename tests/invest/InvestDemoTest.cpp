@@ -1,0 +1,219 @@
+// The demo service's project endpoints (detail, investors, repayment plan,
+// investing, automatic investment), called as the app calls them, and one
+// investment with a red packet made through the pages on the demo service.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "DemoService.h"
+#include "DemoState.h"
+#include "DetailTestSupport.h"
+#include "foundation/Settings.h"
+#include "invest/KT_ProductDetailTopCell.h"
+#include "invest/KT_ProductDetailViewController.h"
+#include "invest/KT_RedMoneyCell.h"
+#include "invest/KT_RedMoneyViewController.h"
+#include "invest/KT_SubscribeViewController.h"
+#include "uikit/Nib.h"
+
+using namespace detailtest;
+
+namespace {
+
+struct Demo {
+    Demo() {
+        state.dataDir = LC_DEMO_DATA_DIR;
+        state.seed();
+        registerInvestEndpoints(router);
+        token = state.openSession(DemoState::kDemoPhone);
+    }
+    Value call(const std::string& method, const std::string& path, const std::string& withToken,
+               std::map<std::string, std::string> fields = {}) {
+        DemoRequest req;
+        req.method = method;
+        req.path = path;
+        (method == "GET" ? req.query : req.form) = fields;
+        (method == "GET" ? req.query : req.form)["token"] = withToken;
+        const DemoHandler* handler = router.find(method, path);
+        EXPECT_TRUE(handler) << method << " " << path;
+        if (!handler) return Value();
+        DemoResponse answer = (*handler)(req, state);
+        EXPECT_EQ(answer.status, 200);
+        return Value::parse(answer.body);
+    }
+    Value invest(const std::string& money, const std::string& password, const std::string& packets = "",
+                 const std::string& id = "1001") {
+        return call("POST", "/investDo/" + id, token,
+                    {{"tenderMoney", money}, {"safepwd", password}, {"clientType", "2"}, {"hongbaoArray", packets}});
+    }
+    DemoUser& user() { return *state.userByPhone(DemoState::kDemoPhone); }
+    DemoState state;
+    DemoRouter router;
+    std::string token;
+};
+
+}  // namespace
+
+TEST(DemoInvestDetail, DetailTellsTheSessionBalanceAndOfferedRedPackets) {
+    Demo d;
+    Value out = d.call("GET", "/borrow/1001", "(null)");
+    EXPECT_EQ(out["rcd"].stringValue(), "R0001");
+    EXPECT_EQ(out["userFlg"].intValue(), 0);
+    EXPECT_FALSE(out.has("userAbleMoney"));
+    EXPECT_EQ(out["showBorrowStatus"].stringValue(), "募集中");
+    EXPECT_EQ(out["borImage"][0]["url"].stringValue(), "/upload/borrow/1001/1.png");
+
+    Value in = d.call("GET", "/borrow/1001", d.token);
+    EXPECT_EQ(in["userFlg"].intValue(), 1);
+    EXPECT_EQ(in["userAbleMoney"].stringValue(), "50000.00");
+    EXPECT_FALSE(in["awardScale"].isNil());
+    for (const auto& h : in["userHongbaoItem"].elements()) {
+        EXPECT_FALSE(h["id"].stringValue().empty());
+        EXPECT_GE(h["overDays"].intValue(), 0);
+        EXPECT_EQ(h["status"].intValue(), 0);
+    }
+    EXPECT_EQ(d.call("GET", "/borrow/9999", d.token)["rcd"].stringValue(), "M0002");
+}
+
+TEST(DemoInvestDetail, InvestorListAnswersTheAppsOwnFormPageByPage) {
+    Demo d;
+    Value first = d.call("GET", "/borrowTenderList/1002&pageNumber=1&pageSize=10&orderBy=&orderSort=", d.token);
+    EXPECT_EQ(first["rcd"].stringValue(), "R0001");
+    ASSERT_EQ(first["borrowTenderItemList"].size(), 10u);
+    Value second = d.call("GET", "/borrowTenderList/1002&pageNumber=2&pageSize=10&orderBy=&orderSort=", d.token);
+    EXPECT_EQ(second["borrowTenderItemList"].size(), 0u);
+    double sum = 0;
+    for (const auto& t : first["borrowTenderItemList"].elements()) sum += t["account"].doubleValue();
+    EXPECT_DOUBLE_EQ(sum, 21000);  // the amount raised so far
+}
+
+TEST(DemoInvestDetail, RepaymentPlanAddsUpToItsTotals) {
+    Demo d;
+    Value plan = d.call("GET", "/repaymentInfo/1001", d.token);
+    ASSERT_GT(plan["repaymentDetailList"].size(), 0u);
+    double capital = 0, interest = 0;
+    for (const auto& r : plan["repaymentDetailList"].elements()) {
+        capital += r["capital"].doubleValue();
+        interest += r["interest"].doubleValue();
+    }
+    EXPECT_NEAR(capital, plan["capital"].doubleValue(), 0.001);
+    EXPECT_NEAR(interest, plan["interest"].doubleValue(), 0.001);
+}
+
+TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
+    Demo d;
+    struct Case {
+        std::string money, password, packets, code;
+    };
+    const Case refusals[] = {
+        {"1000", "000000", "", "M0005"},         // wrong transaction password
+        {"12abc", "123456", "", "M0006"},        // not an amount
+        {"50", "123456", "", "M0007"},           // below the minimum
+        {"46000.01", "123456", "", "M0008"},     // above what is still open
+        {"1000", "123456", "1", "M0010"},        // a 20 red packet on 1000 at 1 %: over the limit
+        {"2000", "123456", "1,1", "M0009"},      // the same packet twice
+        {"2000", "123456", "3", "M0009"},        // a used-up packet
+    };
+    for (const auto& c : refusals) EXPECT_EQ(d.invest(c.money, c.password, c.packets)["rcd"].stringValue(), c.code) << c.money;
+    EXPECT_EQ(d.user().balance, 50000);
+
+    const size_t investments = d.user().investments.size();
+    EXPECT_EQ(d.invest("2000", "123456", "1")["rcd"].stringValue(), "R0001");
+    EXPECT_DOUBLE_EQ(d.user().balance, 48020);  // the red packet paid 20
+    ASSERT_EQ(d.user().investments.size(), investments + 1);
+    EXPECT_EQ(d.user().investments.back()["tenderAccount"].stringValue(), "2000.00");
+    EXPECT_EQ(d.user().funds.back()["typeShow"].stringValue(), "投资");
+    Value detail = d.call("GET", "/borrow/1001", d.token);
+    EXPECT_EQ(detail["balance"].stringValue(), "44000.00");
+    for (const auto& h : detail["userHongbaoItem"].elements()) EXPECT_NE(h["id"].stringValue(), "1");  // spent
+    Value investors = d.call("GET", "/borrowTenderList/1001&pageNumber=1&pageSize=10&orderBy=&orderSort=", d.token);
+    EXPECT_EQ(investors["borrowTenderItemList"].elements().back()["account"].stringValue(), "2000.00");
+
+    EXPECT_EQ(d.invest("100", "123456", "", "1001")["rcd"].stringValue(), "R0001");
+    d.user().balance = 10;
+    EXPECT_EQ(d.invest("100", "123456")["rcd"].stringValue(), "M0011");
+    EXPECT_EQ(d.call("POST", "/investDo/1001", "(null)", {{"tenderMoney", "100"}})["rcd"].stringValue(), "U0000");
+}
+
+TEST(DemoInvestDetail, AutomaticInvestmentTakesTheLiveAndTheOlderForm) {
+    Demo d;
+    Value before = d.call("GET", "/zdtzTo", d.token);
+    EXPECT_EQ(before["autoTenderStatus"].intValue(), 0);
+    EXPECT_EQ(before["ableMoney"].stringValue(), "50000.00");
+
+    std::map<std::string, std::string> live = {{"userAuto.autoTenderStatus", "1"},
+                                               {"userAuto.autoTenderBorrowType", "1,2"},
+                                               {"userAuto.autoTenderMoneyTop", "5000"},
+                                               {"user.payPassword", "000000"}};
+    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "M0005");
+    live["user.payPassword"] = "123456";
+    live["userAuto.autoTenderMoneyTop"] = "60000";
+    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "M0013");
+    live["userAuto.autoTenderMoneyTop"] = "";
+    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "M0006");
+    live["userAuto.autoTenderMoneyTop"] = "5000";
+    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "R0001");
+    Value after = d.call("GET", "/zdtzTo", d.token);
+    EXPECT_EQ(after["autoTenderStatus"].intValue(), 1);
+    EXPECT_EQ(after["autoTenderMoneyTop"].stringValue(), "5000.00");
+
+    // The older page: rule "0" bids the whole balance, so no maximum is needed.
+    std::map<std::string, std::string> older = {
+        {"userAuto.autoTenderStatus", "1"},     {"userAuto.autoTenderRule", "0"},       {"userAuto.autoTenderMoneyTop", "0"},
+        {"userAuto.autoTenderMoneyLeave", "200"}, {"userAuto.autoTenderRateBegin", "8"}, {"userAuto.autoTenderRateEnd", ""},
+        {"userAuto.autoTenderRewardBegin", "0"}, {"userAuto.autoTenderRewardEnd", "100"}, {"userAuto.autoTenderLimitBegin", "0"},
+        {"userAuto.autoTenderLimitEnd", "3"},   {"userAuto.tenderAutoWayOne", "1"},     {"userAuto.tenderAutoWayTwo", "0"},
+        {"userAuto.tenderAutoWayThree", "1"},   {"user.payPassword", "123456"}};
+    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, older)["rcd"].stringValue(), "R0001");
+    Value saved = d.call("GET", "/zdtzTo", d.token);
+    EXPECT_EQ(saved["autoTenderRule"].stringValue(), "0");
+    EXPECT_EQ(saved["autoTenderMoneyLeave"].stringValue(), "200");
+    EXPECT_EQ(saved["tenderAutoWayTwo"].stringValue(), "0");
+}
+
+// Through the pages: the detail, the confirmation with a red packet, the success,
+// and the balance that dropped.
+TEST(DemoInvestDetail, InvestingWithARedPacketThroughThePages) {
+    TestHost host;
+    DemoService demo(DemoService::Options{});
+    ASSERT_TRUE(demo.start());
+    Settings::set("service.base", demo.serviceBase());
+    Settings::set("picture.base", demo.pictureBase());
+    std::string token;
+    {
+        std::lock_guard<std::recursive_mutex> lock(demo.state().mu);
+        token = demo.state().openSession(DemoState::kDemoPhone);
+    }
+    host.logIn(token);
+
+    auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
+    detail->idString = "1001";
+    detail->nameString = "新手专享标 第1期";
+    pushOnPlainStack(host, detail);
+    host.tap("立即投资");
+    auto confirm = host.top<KT_SubscribeViewController>();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->AbleMoneyLabel->text(), "  *账户余额50000.00元  ");
+
+    host.type("请输入投资金额", "2000");
+    host.driver().endEditing();
+    host.tap("使用红包");
+    auto choice = host.top<KT_RedMoneyViewController>();
+    ASSERT_TRUE(choice);
+    host.tap("注册红包 - 通用");  // the 20 red packet
+    host.back();
+    EXPECT_EQ(confirm->moneyNumLabel->text(), "20.00");
+    host.type("请输入交易密码", DemoState::kDemoPayPassword);
+    host.tap("确认支付");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "项目投资成功");
+    host.answer("确定");
+    ASSERT_EQ(host.top(), detail);
+    EXPECT_EQ(detail->detail->userAbleMoney.stringValue(), "48020.00");
+    auto top = std::dynamic_pointer_cast<KT_ProductDetailTopCell>(detail->tableView->cellForRowAtIndexPath(IndexPath{0, 0}));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->residueLabel->text(), "44000.00");
+    demo.stop();
+}

@@ -1,0 +1,344 @@
+// Investing: the confirmation's figures, the red-packet choice and its limit,
+// the short-balance offer, the investment request and its answers, and the
+// guard against a second investment while one is on its way.
+#include <gtest/gtest.h>
+
+#include "DetailTestSupport.h"
+#include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
+#include "invest/KT_ProductDetailViewController.h"
+#include "invest/KT_RedMoneyCell.h"
+#include "invest/KT_RedMoneyViewController.h"
+#include "invest/KT_SubscribeViewController.h"
+#include "net/SessionKeys.h"
+#include "uikit/Nib.h"
+#include "wallet/KT_ChongzhiAndTixianController.h"
+
+using namespace detailtest;
+
+namespace {
+
+std::string packet(const std::string& id, const std::string& money, const std::string& more = "") {
+    std::string json = "{";
+    if (!id.empty()) json += R"("id":)" + id + ",";
+    json += R"("money":)" + money + R"(,"sourceString":"注册红包","isPc":1,"isApp":1,"limitStart":30,"limitEnd":360,)"
+            R"("endTime":1769817600000,"overDays":10)";
+    if (!more.empty()) json += "," + more;
+    return json + "}";
+}
+
+class Investing : public ::testing::Test {
+protected:
+    void SetUp() override { host.logIn(); }
+
+    void open(const std::string& members) {
+        page = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
+        page->detail = InvestDetail::initWithDictionary(Value::parse("{" + members + "}"));
+        page->projectName = "新手专享标 第1期";
+        nav = pushOnPlainStack(host, page);
+    }
+    // A detail with the balance, the red-packet share and the red packets given.
+    void openWith(const std::string& balance, const std::string& packets, const std::string& scale = "\"1\"") {
+        open(R"("id":1001,"lowestAccount":"100","balance":"46000.00","awardScale":)" + scale + R"(,"userAbleMoney":)" + balance +
+             R"(,"userHongbaoItem":[)" + packets + "]");
+    }
+    void typeAmount(const std::string& amount) {
+        host.driver().clear("请输入投资金额");
+        if (!amount.empty()) host.type("请输入投资金额", amount);
+        host.driver().endEditing();
+    }
+    std::shared_ptr<KT_RedMoneyViewController> openChoice() {
+        host.tap("使用红包");
+        auto choice = host.top<KT_RedMoneyViewController>();
+        EXPECT_TRUE(choice);
+        return choice;
+    }
+    std::shared_ptr<KT_RedMoneyCell> packetRow(const std::shared_ptr<KT_RedMoneyViewController>& choice, long row) {
+        return std::dynamic_pointer_cast<KT_RedMoneyCell>(choice->tableView->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+    void mark(const std::shared_ptr<KT_RedMoneyViewController>& choice, long row) {
+        auto cell = packetRow(choice, row);
+        ASSERT_TRUE(cell);
+        host.driver().tapView(cell->clickButton);
+    }
+    std::vector<std::string> marked(const std::shared_ptr<KT_RedMoneyViewController>& choice) {
+        std::vector<std::string> out;
+        for (auto& h : *choice->sumHongbaoArray)
+            if (h->dianji) out.push_back(h->ID.stringValue());
+        return out;
+    }
+    void pay(const std::string& password = "pw-9876") {
+        host.type("请输入交易密码", password);
+        host.tap("确认支付");
+    }
+
+    TestHost host;
+    std::shared_ptr<KT_SubscribeViewController> page;
+    std::shared_ptr<NavigationController> nav;
+};
+
+}  // namespace
+
+TEST_F(Investing, FiguresComeFromTheDetailAndTheBalanceIsNeverRoundedUp) {
+    open(R"("id":1001,"balance":"46000.00","userAbleMoney":"99.999","awardScale":"1")");
+    EXPECT_EQ(page->title(), "投资确认页");
+    EXPECT_EQ(page->subScribeSectionLabel->text(), "0");  // no minimum sent
+    EXPECT_EQ(page->shengYuKeGouLabel->text(), "46000.00");
+    EXPECT_EQ(page->AbleMoneyLabel->text(), "  *账户余额99.99元  ");
+    EXPECT_EQ(page->residueMoney2Label->text(), "0.00");
+    EXPECT_EQ(page->moneyNumLabel->text(), "0.00");
+}
+
+TEST_F(Investing, MissingOrNullBalanceReadsAsNone) {
+    for (const char* balance : {"", R"("userAbleMoney":null,)"}) {
+        open(std::string(balance) + R"("id":1001,"lowestAccount":100)");
+        EXPECT_EQ(page->AbleMoneyLabel->text(), "  *账户余额0元  ");
+        EXPECT_EQ(page->subScribeSectionLabel->text(), "100");
+        typeAmount("1");
+        host.tap("确认支付");
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), "您账户余额不足,请充值.");
+        host.answer("取消");
+    }
+}
+
+TEST_F(Investing, RedPacketsRunOutOfValidityAreNotOffered) {
+    openWith("\"5000\"", packet("1", "5", R"("overDays":-1)") + "," + packet("2", "5", R"("overDays":-3)") + "," +
+                             packet("3", "5", R"("overDays":0)") + "," + packet("4", "5", R"("overDays":null)") + R"(,"x",)" +
+                             packet("5", "5", R"("overDays":-2)"));
+    std::vector<std::string> offered;
+    for (auto& h : *page->hongbaoArray) offered.push_back(h->ID.stringValue());
+    EXPECT_EQ(offered, (std::vector<std::string>{"3", "4"}));
+    EXPECT_EQ(page->dataArray.size(), 2u);
+}
+
+TEST_F(Investing, LimitIsTheAmountTimesTheShareWithItsDecimals) {
+    openWith("\"5000\"", packet("11", "5"));
+    typeAmount("1000");
+    EXPECT_EQ(page->zuiDuoKeYongFixLabel->text(), "  *最多使用10.00元  ");
+    EXPECT_EQ(page->residueMoney2Label->text(), "1000.00");
+
+    openWith("\"5000\"", packet("11", "5"), "1.5");
+    typeAmount("999");
+    // 14.985: a limit is never rounded up.
+    EXPECT_EQ(page->zuiDuoKeYongFixLabel->text(), "  *最多使用14.98元  ");
+    auto choice = openChoice();
+    EXPECT_DOUBLE_EQ(choice->freeMoney, 999 * 1.5 / 100);
+    EXPECT_EQ(choice->sumHongbaoArray, page->hongbaoArray);  // the very same list
+    EXPECT_EQ(choice->title(), "选择红包");
+}
+
+TEST_F(Investing, ChoiceStaysWithinTheLimitAndGoingOverClearsIt) {
+    openWith("\"5000\"", packet("11", "5") + "," + packet("12", "5") + "," + packet("13", "1"));
+    typeAmount("1000");
+    auto choice = openChoice();
+    mark(choice, 0);
+    mark(choice, 1);
+    EXPECT_FALSE(host.alert());  // 10 is not above 10
+    EXPECT_EQ(marked(choice), (std::vector<std::string>{"11", "12"}));
+    EXPECT_EQ(packetRow(choice, 0)->clickButton->currentBackgroundImage()->name(), "Select.png");
+
+    mark(choice, 2);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "已超出红包使用限额");
+    host.answer("确定");
+    EXPECT_TRUE(marked(choice).empty());
+    EXPECT_EQ(choice->sumRedMoney, 0);
+    EXPECT_TRUE(choice->ableRedMoneyArray.empty());
+    EXPECT_EQ(packetRow(choice, 0)->clickButton->currentBackgroundImage()->name(), "Unselected.png");
+
+    // Unmarking lowers the sum; a tap on the row marks as the button does.
+    host.driver().tapRow(0);
+    host.driver().tapRow(2);
+    mark(choice, 0);
+    EXPECT_EQ(marked(choice), (std::vector<std::string>{"13"}));
+    EXPECT_DOUBLE_EQ(choice->sumRedMoney, 1);
+}
+
+TEST_F(Investing, WithNoAmountAnyPacketIsOverTheLimit) {
+    openWith("\"5000\"", packet("11", "0.5"));
+    auto choice = openChoice();
+    EXPECT_EQ(choice->freeMoney, 0);
+    mark(choice, 0);
+    ASSERT_TRUE(host.alert());
+    host.answer("确定");
+    EXPECT_TRUE(marked(choice).empty());
+}
+
+TEST_F(Investing, ChoosingTwiceSendsOnlyTheSecondChoiceJoinedByCommas) {
+    openWith("\"5000\"", packet("11", "5") + "," + packet("\"12\"", "5") + "," + packet("13", "1"));
+    host.service().stubPrefix("POST", "/rest/investDo/", okJson());
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    typeAmount("1000");
+    auto first = openChoice();
+    mark(first, 0);
+    host.back();
+    EXPECT_EQ(page->hongbaoIdArray, (std::vector<std::string>{"11"}));
+    EXPECT_EQ(page->moneyNumLabel->text(), "5.00");
+    EXPECT_EQ(page->residueMoney2Label->text(), "995.00");
+
+    auto second = openChoice();
+    EXPECT_TRUE(marked(second).empty());  // every visit starts unmarked
+    mark(second, 2);
+    mark(second, 1);
+    ASSERT_TRUE(host.swipeBack());  // the swipe hands the choice back too
+    EXPECT_EQ(page->hongbaoIdArray, (std::vector<std::string>{"13", "12"}));
+    EXPECT_EQ(page->moneyNumLabel->text(), "6.00");
+
+    pay();
+    auto sent = host.service().lastRequest("/rest/investDo/1001");
+    ASSERT_TRUE(sent);
+    const FakeService::Fields expected = {{"clientType", "2"}, {"hongbaoArray", "13,12"}, {"safepwd", "pw-9876"},
+                                          {"tenderMoney", "1000"}, {"token", "T0KEN-abc123"}};
+    EXPECT_EQ(sent->formFields, expected);
+    EXPECT_FALSE(host.logContains("pw-9876"));
+}
+
+TEST_F(Investing, LeavingWithNothingMarkedClearsTheEarlierChoice) {
+    openWith("\"5000\"", packet("11", "5"));
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    typeAmount("1000");
+    mark(openChoice(), 0);
+    host.back();
+    ASSERT_EQ(page->hongbaoIdArray.size(), 1u);
+    openChoice();
+    host.back();
+    EXPECT_TRUE(page->hongbaoIdArray.empty());
+    EXPECT_EQ(page->tureRedMoney, 0);
+}
+
+TEST_F(Investing, RedPacketRowsTellTermsValidityAndWhereTheyMayBeSpent) {
+    ZoneGuard zone("Asia/Shanghai");
+    openWith("\"5000\"", packet("1", "20") + "," + packet("2", "50", R"("isPc":0,"limitStart":90,"limitEnd":720)") + "," +
+                             packet("3", "8", R"("isApp":0)") + "," + packet("", "9", R"("sourceString":"活动红包")"));
+    typeAmount("100000");
+    auto choice = openChoice();
+    auto row = [&](long r) { return packetRow(choice, r); };
+    EXPECT_EQ(row(0)->moneyLabel->text(), "20");
+    EXPECT_EQ(row(0)->overDayLabel->text(), "项目期限: 30-360天");
+    EXPECT_EQ(row(0)->xiangmuLAbvel->text(), "有效期至: 2026-01-31");
+    EXPECT_EQ(row(0)->renZhengShengJiFixLabel->text(), "注册红包 - 通用");
+    EXPECT_EQ(row(1)->renZhengShengJiFixLabel->text(), "注册红包 - 移动端");
+    EXPECT_EQ(row(1)->overDayLabel->text(), "项目期限: 90-720天");
+    EXPECT_EQ(row(2)->renZhengShengJiFixLabel->text(), "注册红包 - 不可用");
+
+    // "不可用" can still be marked (the service decides); a packet without an id cannot.
+    mark(choice, 2);
+    EXPECT_EQ(marked(choice), (std::vector<std::string>{"3"}));
+    EXPECT_FALSE(row(3)->clickButton->enabled());
+    host.driver().tapRow(3);
+    EXPECT_EQ(marked(choice), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(Investing, WithoutRedPacketsTheChoiceShowsItsNoticeAndHandsBackNothing) {
+    open(R"("id":1001,"userAbleMoney":"5000","awardScale":"1")");
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    typeAmount("1000");
+    auto choice = openChoice();
+    ASSERT_TRUE(choice->reminderView);
+    EXPECT_EQ(choice->reminderView->contentString(), "暂时没有红包.");
+    host.back();
+    EXPECT_EQ(page->tureRedMoney, 0);
+    EXPECT_TRUE(page->hongbaoIdArray.empty());
+}
+
+TEST_F(Investing, AmountAboveTheBalanceByACentOffersTheTopUp) {
+    openWith("\"1000.00\"", "");
+    host.service().stubPrefix("POST", "/rest/investDo/", R"({"rcd":"M0007","rmg":"投资金额不能低于起投金额"})");
+    typeAmount("1000.01");
+    pay();
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "您账户余额不足,请充值.");
+    EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
+    host.answer("取消");
+    EXPECT_EQ(host.top(), page);
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 0u);
+
+    // Equal to the balance: sent (and refused here by the service, whose message shows).
+    typeAmount("1000");
+    host.tap("确认支付");
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "投资金额不能低于起投金额");
+    host.answer("确定");
+    EXPECT_EQ(host.top(), page);
+    EXPECT_EQ(page->subscribeMoneyLabel->text(), "1000");
+}
+
+TEST_F(Investing, BackFromTheTopUpPageTheNewBalanceIsShown) {
+    openWith("\"100.00\"", "");
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson("1", "\"募集中\"", R"("userAbleMoney":"3000.50")"));
+    typeAmount("2000");
+    host.tap("确认支付");
+    host.answer("确定");
+    ASSERT_TRUE(host.top<KT_ChongzhiAndTixianController>());
+    host.back();
+    ASSERT_EQ(host.top(), page);
+    auto reload = host.service().lastRequest("/rest/borrow/1001");
+    ASSERT_TRUE(reload);
+    EXPECT_EQ(reload->queryField("token"), "T0KEN-abc123");
+    EXPECT_EQ(page->AbleMoneyLabel->text(), "  *账户余额3000.50元  ");
+
+    host.service().stubPrefix("POST", "/rest/investDo/", okJson());
+    pay();
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
+}
+
+TEST_F(Investing, EmptyAmountIsSentAsTyped) {
+    openWith("\"0\"", "");
+    host.service().stubPrefix("POST", "/rest/investDo/", R"({"rcd":"M0006","rmg":"请输入正确的投资金额"})");
+    pay();
+    auto sent = host.service().lastRequest("/rest/investDo/1001");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->formField("tenderMoney"), "");
+    EXPECT_EQ(sent->formField("hongbaoArray"), "");
+}
+
+TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
+    openWith("\"5000\"", "");
+    typeAmount("1000");
+    host.type("请输入交易密码", "pw-9876");
+    host.service().hang("POST", "/rest/investDo/1001");
+    page->sureToPayAction();
+    page->sureToPayAction();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    page->sureToPayAction();
+    EXPECT_TRUE(page->submitting());
+    host.service().release();  // 503: no answer from the service
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_FALSE(page->submitting());
+
+    // A body that is not JSON has no message of its own.
+    host.service().clearStubs();
+    host.service().stubRaw("POST", "/rest/investDo/1001", 200, "text/html", "<html>oops</html>");
+    host.tap("确认支付");
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 2u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+}
+
+TEST_F(Investing, SuccessIsToldAndReturnsToTheDetail) {
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    host.service().stubPrefix("POST", "/rest/investDo/", okJson());
+    auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
+    detail->idString = "1001";
+    detail->nameString = "新手专享标 第1期";
+    pushOnPlainStack(host, detail);
+    host.tap("立即投资");
+    ASSERT_TRUE(host.top<KT_SubscribeViewController>());
+    const size_t loads = host.service().count("/rest/borrow/1001");
+
+    typeAmount("100");
+    pay("123456");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "项目投资成功");
+    host.answer("确定");
+    EXPECT_EQ(host.top(), detail);
+    EXPECT_GT(host.service().count("/rest/borrow/1001"), loads);  // the detail reloads itself
+}

@@ -1,0 +1,300 @@
+// The demo service over loopback HTTP: routing, 404s, pictures, decoding of
+// queries, forms and uploads, the session endpoints of the demo user, and what
+// it logs.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "DemoService.h"
+#include "DemoState.h"
+#include "foundation/Value.h"
+
+namespace {
+
+class DemoServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { startWith({}); }
+
+    void startWith(std::function<void(DemoRouter&)> routes, bool verbose = false) {
+        if (service) service->stop();
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.clear();
+        }
+        DemoService::Options o;
+        o.verbose = verbose;
+        o.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.push_back(line);
+        };
+        service = std::make_unique<DemoService>(o);
+        if (routes) routes(service->router());
+        ASSERT_TRUE(service->start());
+        ASSERT_GT(service->port(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
+    }
+
+    Value json(const httplib::Result& r) { return r ? Value::parse(r->body) : Value(); }
+
+    Value login(const std::string& phone, const std::string& password) {
+        return json(client->Post("/rest/login", httplib::Params{{"username", phone}, {"password", password}, {"deviceToken", ""}}));
+    }
+
+    std::vector<std::string> logLines() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return log;
+    }
+
+    std::unique_ptr<DemoService> service;
+    std::unique_ptr<httplib::Client> client;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+};
+
+uint32_t be32(const std::string& s, size_t at) {
+    return (uint32_t)(unsigned char)s[at] << 24 | (uint32_t)(unsigned char)s[at + 1] << 16 |
+           (uint32_t)(unsigned char)s[at + 2] << 8 | (uint32_t)(unsigned char)s[at + 3];
+}
+
+}  // namespace
+
+TEST_F(DemoServiceTest, AddressesNameTheLoopbackPort) {
+    std::string port = std::to_string(service->port());
+    EXPECT_EQ(service->baseUrl(), "http://127.0.0.1:" + port);
+    EXPECT_EQ(service->serviceBase(), "http://127.0.0.1:" + port + "/rest");
+    EXPECT_EQ(service->pictureBase(), "http://127.0.0.1:" + port + "/mobile");
+    EXPECT_TRUE(service->running());
+    // A port that is taken cannot be had twice.
+    DemoService::Options o;
+    o.port = service->port();
+    o.log = [](const std::string&) {};
+    DemoService second(o);
+    EXPECT_FALSE(second.start());
+}
+
+TEST_F(DemoServiceTest, UnknownEndpointsAndPathsAre404WithTheEnvelope) {
+    for (const char* path : {"/rest/noSuchEndpoint", "/rest", "/other/login", "/", "/mobile"}) {
+        SCOPED_TRACE(path);
+        auto r = client->Get(path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 404);
+        Value v = Value::parse(r->body);
+        EXPECT_EQ(v["rcd"].stringValue(), "E404");
+        EXPECT_EQ(v["rmg"].stringValue(), "no such endpoint");
+    }
+    // The login is a POST only.
+    auto r = client->Get("/rest/login");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 404);
+}
+
+TEST_F(DemoServiceTest, EveryPictureAddressAnswersASmallValidPng) {
+    std::string first;
+    for (const char* path : {"/mobile/upload/avatar/demo.png", "/mobile/upload/borrow/1001/1.png", "/mobile/x.jpg",
+                             "/mobile/%E5%9B%BE%E7%89%87.png"}) {
+        SCOPED_TRACE(path);
+        auto r = client->Get(path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
+        const std::string& png = r->body;
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        EXPECT_EQ(be32(png, 16), 8u);  // width
+        EXPECT_EQ(be32(png, 20), 8u);  // height
+        EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+    }
+}
+
+TEST(DemoPng, ChunksCarryTheirChecksumsAndTheStoredPixels) {
+    // The checksum of IEND (no data) is fixed by the format: AE 42 60 82.
+    std::string png = DemoService::solidPng(0x102030, 2);
+    EXPECT_EQ(png.substr(png.size() - 4), std::string("\xae\x42\x60\x82", 4));
+    // IDAT: zlib header, one stored block, rows of filter byte + RGB.
+    size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::string z = png.substr(idat + 4, be32(png, idat - 4));
+    EXPECT_EQ(z.substr(0, 2), "\x78\x01");
+    EXPECT_EQ(z[2], '\x01');
+    std::string raw = z.substr(7, 14);
+    EXPECT_EQ(raw, std::string("\0\x10\x20\x30\x10\x20\x30\0\x10\x20\x30\x10\x20\x30", 14));
+}
+
+TEST_F(DemoServiceTest, QueriesFormsAndUploadsArriveDecoded) {
+    DemoRequest seen;
+    startWith([&seen](DemoRouter& router) {
+        router.anyPrefix("/echo", [&seen](const DemoRequest& req, DemoState&) {
+            seen = req;
+            return DemoResponse::ok();
+        });
+    });
+    client->set_url_encode(false);  // sent as written
+    auto r = client->Get("/rest/echo/%E4%B8%AD?name=%E7%8E%8B+%E5%B0%8F&amp=a%26b%3Dc&token=(null)");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.path, "/echo/中");
+    EXPECT_EQ(seen.tail("/echo/"), "中");
+    EXPECT_EQ(seen.param("name"), "王 小");
+    EXPECT_EQ(seen.param("amp"), "a&b=c");
+    EXPECT_EQ(seen.token(), "(null)");
+    EXPECT_NE(seen.rawTarget.find("%E7%8E%8B+%E5%B0%8F"), std::string::npos);
+
+    r = client->Post("/rest/echo", "user.realName=%E7%8E%8B%E5%B0%8F%E6%98%8E&money=1+2&token=abc",
+                     "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.form.at("user.realName"), "王小明");
+    EXPECT_EQ(seen.param("money"), "1 2");
+    EXPECT_EQ(seen.token(), "abc");
+
+    httplib::MultipartFormDataItems items = {{"token", "tok", "", ""}, {"file", std::string("PNG\0DATA", 8), "head.png", "image/png"}};
+    r = client->Post("/rest/echo/upload", items);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(seen.parts.size(), 2u);
+    EXPECT_EQ(seen.token(), "tok");
+    EXPECT_EQ(seen.parts[1].name, "file");
+    EXPECT_EQ(seen.parts[1].fileName, "head.png");
+    EXPECT_EQ(seen.parts[1].contentType, "image/png");
+    EXPECT_EQ(seen.parts[1].data, std::string("PNG\0DATA", 8));
+}
+
+TEST_F(DemoServiceTest, AHandlerThatThrowsAnswers500AndTheServiceGoesOn) {
+    startWith([](DemoRouter& router) {
+        router.get("/boom", [](const DemoRequest&, DemoState&) -> DemoResponse { throw std::runtime_error("bad data"); });
+    });
+    auto r = client->Get("/rest/boom");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 500);
+    EXPECT_EQ(Value::parse(r->body)["rcd"].stringValue(), "E500");
+    EXPECT_EQ(login("13800000000", "abc12345")["rcd"].stringValue(), "R0001");
+}
+
+TEST_F(DemoServiceTest, TheDemoUserLogsInAndTheTokenOpensTheUserCentre) {
+    Value answer = login("13800000000", "abc12345");
+    ASSERT_EQ(answer["rcd"].stringValue(), "R0001");
+    EXPECT_EQ(answer["userId"].stringValue(), "1001");
+    std::string token = answer["token"].stringValue();
+    ASSERT_EQ(token.size(), 32u);
+
+    Value centre = json(client->Get("/rest/userCenter?token=" + token));
+    EXPECT_EQ(centre["rcd"].stringValue(), "R0001");
+    EXPECT_EQ(centre["username"].stringValue(), "13800000000");
+    EXPECT_EQ(centre["realStatus"].intValue(), 1);
+    EXPECT_EQ(centre["ableMoney"].stringValue(), "50000.00");
+    EXPECT_TRUE(centre["litpic"].isString());
+    EXPECT_TRUE(centre.has("totalIncome"));
+    EXPECT_TRUE(centre.has("tenderTime"));
+    EXPECT_TRUE(centre.has("repaymentTime"));
+
+    // Each login is its own session.
+    std::string second = login("13800000000", "abc12345")["token"].stringValue();
+    EXPECT_NE(second, token);
+    EXPECT_EQ(json(client->Get("/rest/userCenter?token=" + token))["rcd"].stringValue(), "R0001");
+}
+
+TEST_F(DemoServiceTest, WrongCredentialsOpenNoSessionAndUnknownTokensAreU0000) {
+    struct Case { const char* phone; const char* password; };
+    for (const Case& c : {Case{"13800000000", "wrong"}, Case{"13800000000", ""}, Case{"13900000000", "abc12345"},
+                          Case{"", ""}, Case{"13800000000", "ABC12345"}}) {
+        SCOPED_TRACE(std::string(c.phone) + "/" + c.password);
+        Value answer = login(c.phone, c.password);
+        EXPECT_NE(answer["rcd"].stringValue(), "R0001");
+        EXPECT_FALSE(answer["rmg"].stringValue().empty());
+        EXPECT_FALSE(answer.has("token"));
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(service->state().mu);
+        EXPECT_TRUE(service->state().sessions.empty());
+    }
+    for (const char* query : {"", "?token=", "?token=(null)", "?token=0123456789abcdef0123456789abcdef"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(json(client->Get(std::string("/rest/userCenter") + query))["rcd"].stringValue(), "U0000");
+    }
+}
+
+TEST_F(DemoServiceTest, TheFirstStartReportIsAnswered) {
+    auto r = client->Post("/rest/firstStarting", "appType=0&deviceToken=&placeName=", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Value::parse(r->body)["rcd"].stringValue(), "R0001");
+}
+
+TEST_F(DemoServiceTest, VerboseLogsMethodPathAndStatusButNeverTheFields) {
+    startWith({}, true);
+    login("13800000000", "abc12345");
+    client->Get("/rest/userCenter?token=(null)&password=abc12345");
+    auto lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "POST /rest/login -> 200");
+    EXPECT_EQ(lines.back(), "GET /rest/userCenter -> 200");
+    for (auto& l : lines) EXPECT_EQ(l.find("abc12345"), std::string::npos) << l;
+
+    // Quiet by default: nothing but what the operator must see.
+    startWith({});
+    login("13800000000", "abc12345");
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lc-demo-state-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> log;
+    DemoService::Options o;
+    o.stateFile = (dir / "state.json").string();
+    o.log = [&log](const std::string& line) { log.push_back(line); };
+
+    auto loginToken = [](DemoService& s) {
+        httplib::Client c("127.0.0.1", s.port());
+        auto r = c.Post("/rest/login", httplib::Params{{"username", "13800000000"}, {"password", "abc12345"}});
+        return r ? Value::parse(r->body)["token"].stringValue() : std::string();
+    };
+    auto centre = [](DemoService& s, const std::string& token) {
+        httplib::Client c("127.0.0.1", s.port());
+        auto r = c.Get("/rest/userCenter?token=" + token);
+        return r ? Value::parse(r->body)["rcd"].stringValue() : std::string();
+    };
+
+    std::string token;
+    {
+        DemoService first(o);
+        ASSERT_TRUE(first.start());
+        token = loginToken(first);
+        ASSERT_FALSE(token.empty());
+    }
+    EXPECT_EQ(fs::status(o.stateFile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    {
+        DemoService second(o);
+        ASSERT_TRUE(second.start());
+        EXPECT_EQ(centre(second, token), "R0001");
+    }
+
+    // Other sample data: the saved world no longer fits it.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "products.json") << R"([{"id":1,"name":"only"}])";
+    o.dataDir = (dir / "data").string();
+    {
+        DemoService third(o);
+        ASSERT_TRUE(third.start());
+        EXPECT_EQ(centre(third, token), "U0000");
+        std::lock_guard<std::recursive_mutex> lock(third.state().mu);
+        EXPECT_EQ(third.state().products.size(), 1u);
+    }
+    EXPECT_NE(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("starting afresh") != std::string::npos; }),
+              log.end());
+
+    // A state file that is not JSON is no reason to fail.
+    std::ofstream(o.stateFile) << "garbage";
+    {
+        DemoService fourth(o);
+        ASSERT_TRUE(fourth.start());
+        EXPECT_FALSE(loginToken(fourth).empty());
+    }
+    fs::remove_all(dir);
+}

@@ -1,0 +1,298 @@
+// The demo service's world: the demo user, users, sessions, SMS codes, the
+// sample data, and the router that picks a handler for a request.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include <unistd.h>
+
+#include "DemoState.h"
+
+namespace {
+
+class DemoStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.dataDir = LC_DEMO_DATA_DIR;
+        state.logLine = [this](const std::string& line) { log.push_back(line); };
+        state.seed();
+    }
+    DemoState state;
+    std::vector<std::string> log;
+};
+
+bool isMoneyText(const Value& v) { return v.isString() && std::regex_match(v.rawString(), std::regex(R"(\d+\.\d\d)")); }
+
+}  // namespace
+
+TEST_F(DemoStateTest, TheDemoUserIsReadyToLogInInvestAndWithdraw) {
+    DemoUser* u = state.userByPhone("13800000000");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->userId, "1001");
+    EXPECT_EQ(u->password, "abc12345");
+    EXPECT_EQ(u->payPassword, "123456");
+    EXPECT_EQ(u->realStatus, 1);
+    EXPECT_FALSE(u->realName.empty());
+    EXPECT_TRUE(u->bankBound);
+    EXPECT_FALSE(u->cardNo.empty());
+    EXPECT_DOUBLE_EQ(u->balance, 50000.00);
+    EXPECT_FALSE(u->investments.empty());
+    EXPECT_FALSE(u->recharges.empty());
+    EXPECT_FALSE(u->repayments.empty());
+    EXPECT_FALSE(u->hongbao.empty());
+    // Record keys as the pages read them.
+    EXPECT_TRUE(u->investments[0].has("borrowName"));
+    EXPECT_TRUE(u->investments[0].has("tenderAccount"));
+    EXPECT_TRUE(u->repayments[0].has("repaymentDate"));
+    EXPECT_TRUE(u->hongbao[0].has("endTime"));
+}
+
+TEST_F(DemoStateTest, SeedingAgainForgetsEveryoneElse) {
+    state.addUser("13900000001", "pw123456");
+    std::string token = state.openSession("13900000001");
+    state.sendSmsCode("13900000001");
+    state.userByPhone("13800000000")->balance = 1;
+    state.seed();
+    EXPECT_EQ(state.userByPhone("13900000001"), nullptr);
+    EXPECT_EQ(state.userByToken(token), nullptr);
+    EXPECT_TRUE(state.smsCodes.empty());
+    EXPECT_DOUBLE_EQ(state.userByPhone("13800000000")->balance, 50000.00);
+    EXPECT_EQ(state.userByPhone("13800000000")->userId, "1001");
+}
+
+TEST_F(DemoStateTest, NewUsersGetTheNextIdAndAnExistingPhoneIsNotReplaced) {
+    DemoUser& a = state.addUser("13900000001", "first111");
+    EXPECT_EQ(a.userId, "1002");
+    EXPECT_EQ(a.password, "first111");
+    EXPECT_EQ(a.realStatus, 0);
+    EXPECT_DOUBLE_EQ(a.balance, 0);
+    EXPECT_FALSE(a.bankBound);
+    EXPECT_EQ(state.addUser("13900000002", "x").userId, "1003");
+
+    DemoUser& again = state.addUser("13900000001", "other222");
+    EXPECT_EQ(&again, &a);
+    EXPECT_EQ(again.password, "first111");
+    EXPECT_EQ(state.userByPhone("13700000000"), nullptr);
+}
+
+TEST_F(DemoStateTest, SessionsAreRandomTokensThatNameTheirUserUntilClosed) {
+    std::set<std::string> tokens;
+    for (int i = 0; i < 50; ++i) {
+        std::string t = state.openSession("13800000000");
+        EXPECT_TRUE(std::regex_match(t, std::regex("[0-9a-f]{32}"))) << t;
+        tokens.insert(t);
+    }
+    EXPECT_EQ(tokens.size(), 50u);
+
+    std::string token = *tokens.begin();
+    ASSERT_NE(state.userByToken(token), nullptr);
+    EXPECT_EQ(state.userByToken(token)->phone, "13800000000");
+    state.closeSession(token);
+    EXPECT_EQ(state.userByToken(token), nullptr);
+    // Other sessions of the same user stay.
+    EXPECT_NE(state.userByToken(*tokens.rbegin()), nullptr);
+
+    for (const char* bad : {"", "(null)", "nosuchtoken"}) EXPECT_EQ(state.userByToken(bad), nullptr) << bad;
+    // A session whose user is gone names nobody.
+    state.sessions["orphan-token"] = "13000000000";
+    EXPECT_EQ(state.userByToken("orphan-token"), nullptr);
+}
+
+TEST_F(DemoStateTest, SmsCodesAreSixDigitsKeptPerPhoneAndLoggedForTheOperator) {
+    std::string code = state.sendSmsCode("13900000001");
+    EXPECT_TRUE(std::regex_match(code, std::regex("[0-9]{6}"))) << code;
+    EXPECT_EQ(state.smsCodes["13900000001"], code);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "SMS code for 13900000001: " + code);
+
+    // Codes keep their leading zeros; a new code replaces the last one.
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(state.sendSmsCode("13900000002").size(), 6u);
+    std::string latest = state.sendSmsCode("13900000002");
+    EXPECT_EQ(state.smsCodes["13900000002"], latest);
+    EXPECT_EQ(state.smsCodes["13900000001"], code);
+}
+
+TEST_F(DemoStateTest, ProductsCarryTheFieldsTheListAndTheDetailRead) {
+    ASSERT_GE(state.products.size(), 25u);
+    std::set<std::string> ids;
+    bool newcomer = false, open = false, full = false, award = false;
+    for (const auto& p : state.products) {
+        SCOPED_TRACE(p.toJson());
+        ids.insert(p["id"].stringValue());
+        EXPECT_TRUE(p["name"].isString());
+        EXPECT_TRUE(p["type"].isString());
+        EXPECT_TRUE(isMoneyText(p["baseApr"]));
+        EXPECT_TRUE(isMoneyText(p["awardApr"]));
+        EXPECT_TRUE(isMoneyText(p["account"]));
+        EXPECT_TRUE(isMoneyText(p["balance"]));
+        EXPECT_TRUE(p["timeLimit"].isNumber());
+        EXPECT_TRUE(p["lowestAccount"].isString());
+        EXPECT_TRUE(p["schedule"].isNumber());
+        EXPECT_GE(p["schedule"].doubleValue(), 0);
+        EXPECT_LE(p["schedule"].doubleValue(), 100);
+        EXPECT_EQ(p["showSchedule"].doubleValue(), p["schedule"].doubleValue());
+        EXPECT_NEAR(p["balance"].doubleValue(), p["account"].doubleValue() - p["accountYes"].doubleValue(), 0.01);
+        EXPECT_TRUE(p["styleName"].isString());
+        EXPECT_TRUE(p["verifyTime"].isNumber());
+        EXPECT_TRUE(p["borrowVerifyJson"].isObject());
+        EXPECT_TRUE(p["borImage"].isArray());
+        newcomer |= p["type"].stringValue() == "16";
+        open |= p["showBorrowStatus"].stringValue() == "募集中";
+        full |= p["schedule"].doubleValue() == 100;
+        award |= p["awardApr"].intValue() != 0;
+    }
+    EXPECT_EQ(ids.size(), state.products.size());
+    EXPECT_TRUE(newcomer && open && full && award);
+
+    Value* p = state.product("1005");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ((*p)["id"].intValue(), 1005);
+    EXPECT_EQ(state.product(""), nullptr);
+    EXPECT_EQ(state.product("999999"), nullptr);
+}
+
+TEST_F(DemoStateTest, DataFilesReadOnlyFromTheDataFolder) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lc-demo-data-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "good.json") << R"({"a":[1,2]})";
+    std::ofstream(dir / "bad.json") << "{not json";
+    std::ofstream(dir / "sub" / "inner.json") << "{}";
+    std::ofstream(dir.parent_path() / "outside.json") << "{}";
+    state.dataDir = dir.string();
+
+    EXPECT_EQ(state.data("good")["a"][1].intValue(), 2);
+    EXPECT_EQ(&state.data("good"), &state.data("good"));  // parsed once
+    EXPECT_TRUE(state.data("bad").isAbsent());
+    EXPECT_NE(std::find(log.begin(), log.end(), "data/bad.json is not JSON; ignored"), log.end());
+    for (const char* name : {"missing", "", "sub/inner", "../outside", "..", "sub\\inner"})
+        EXPECT_TRUE(state.data(name).isAbsent()) << name;
+
+    // Without the sample data the service still works, with nothing to list.
+    state.seed();
+    EXPECT_TRUE(state.products.empty());
+    ASSERT_NE(state.userByPhone("13800000000"), nullptr);
+    EXPECT_DOUBLE_EQ(state.userByPhone("13800000000")->balance, 50000.00);
+
+    fs::remove_all(dir);
+    fs::remove(dir.parent_path() / "outside.json");
+}
+
+TEST(DemoRequest, ParamsComeFromTheQueryThenTheFormThenPlainParts) {
+    DemoRequest r;
+    r.path = "/borrow/12";
+    r.query = {{"token", "q-token"}, {"a", "1"}};
+    r.form = {{"token", "f-token"}, {"b", "2"}};
+    r.parts = {{"c", "", "", "3"}, {"file", "a.png", "image/png", "PNGDATA"}};
+    EXPECT_EQ(r.token(), "q-token");
+    EXPECT_EQ(r.param("a"), "1");
+    EXPECT_EQ(r.param("b"), "2");
+    EXPECT_EQ(r.param("c"), "3");
+    EXPECT_EQ(r.param("file"), "");  // an uploaded file is no field
+    EXPECT_FALSE(r.has("file"));
+    EXPECT_TRUE(r.has("c"));
+    EXPECT_FALSE(r.has("d"));
+    EXPECT_EQ(r.tail("/borrow/"), "12");
+    EXPECT_EQ(r.tail("/article/"), "");
+}
+
+TEST(DemoResponse, EnvelopesCarryTheCodeTheMessageAndTheMembers) {
+    Value ok = Value::parse(DemoResponse::ok(Value::object({{"token", "t"}, {"list", Value::array({1})}})).body);
+    EXPECT_EQ(ok["rcd"].stringValue(), "R0001");
+    EXPECT_EQ(ok["token"].stringValue(), "t");
+    EXPECT_EQ(ok["list"][0].intValue(), 1);
+    Value plain = Value::parse(DemoResponse::ok().body);
+    EXPECT_EQ(plain["rcd"].stringValue(), "R0001");
+    EXPECT_EQ(plain["rmg"].stringValue(), "成功");
+    Value lost = Value::parse(DemoResponse::sessionLost().body);
+    EXPECT_EQ(lost["rcd"].stringValue(), "U0000");
+    DemoResponse raw = DemoResponse::raw(503, "text/plain", "down");
+    EXPECT_EQ(raw.status, 503);
+    EXPECT_EQ(raw.contentType, "text/plain");
+    EXPECT_EQ(DemoState::money(50000), "50000.00");
+    EXPECT_EQ(DemoState::money(0.5), "0.50");
+}
+
+TEST(DemoRouter, ExactPathsWinThenTheLongestPrefixForTheMethod) {
+    DemoRouter router;
+    std::string hit;
+    auto mark = [&hit](const char* name) {
+        return [&hit, name](const DemoRequest&, DemoState&) {
+            hit = name;
+            return DemoResponse::ok();
+        };
+    };
+    router.get("/borrow", mark("list"));
+    router.getPrefix("/borrow/", mark("detail"));
+    router.getPrefix("/borrow/12/", mark("tenders"));
+    router.post("/login", mark("login"));
+    router.any("/logout", mark("logout"));
+    router.anyPrefix("/article", mark("article"));
+    router.get("/borrow", mark("list-override"));
+
+    struct Case { const char* method; const char* path; const char* handler; };
+    const Case cases[] = {
+        {"GET", "/borrow", "list-override"},
+        {"GET", "/borrow/12", "detail"},
+        {"GET", "/borrow/12/page2", "tenders"},
+        {"POST", "/borrow/12", nullptr},
+        {"POST", "/login", "login"},
+        {"GET", "/login", nullptr},
+        {"GET", "/logout", "logout"},
+        {"POST", "/logout", "logout"},
+        {"GET", "/articleList/3", "article"},
+        {"GET", "/nothing", nullptr},
+        {"GET", "", nullptr},
+    };
+    DemoState state;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        const DemoHandler* h = router.find(c.method, c.path);
+        if (!c.handler) {
+            EXPECT_EQ(h, nullptr);
+            continue;
+        }
+        ASSERT_NE(h, nullptr);
+        (*h)(DemoRequest{}, state);
+        EXPECT_EQ(hit, c.handler);
+    }
+}
+
+TEST_F(DemoStateTest, ASnapshotRestoresUsersSessionsAndProducts) {
+    DemoUser& fresh = state.addUser("13900000001", "pw123456");
+    fresh.payPassword = "654321";
+    fresh.balance = 12.5;
+    fresh.investments.push_back(Value::object({{"borrowName", "x"}, {"tenderAccount", "100.00"}}));
+    fresh.extra.set("note", "kept");
+    std::string token = state.openSession("13900000001");
+    state.products[0].set("balance", "1.00");
+    Value saved = Value::parse(state.snapshot().toJson());
+
+    DemoState other;
+    other.dataDir = LC_DEMO_DATA_DIR;
+    other.seed();
+    ASSERT_TRUE(other.restore(saved));
+    DemoUser* u = other.userByToken(token);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->phone, "13900000001");
+    EXPECT_EQ(u->userId, "1002");
+    EXPECT_EQ(u->password, "pw123456");
+    EXPECT_EQ(u->payPassword, "654321");
+    EXPECT_DOUBLE_EQ(u->balance, 12.5);
+    ASSERT_EQ(u->investments.size(), 1u);
+    EXPECT_EQ(u->investments[0]["tenderAccount"].stringValue(), "100.00");
+    EXPECT_EQ(u->extra["note"].stringValue(), "kept");
+    EXPECT_EQ(other.products[0]["balance"].stringValue(), "1.00");
+    EXPECT_EQ(other.userByPhone("13800000000")->realStatus, 1);
+    EXPECT_EQ(other.addUser("13900000002", "x").userId, "1003") << "ids go on after the restored ones";
+
+    // Something that is no snapshot leaves the state alone.
+    for (const char* bad : {"null", "{}", R"({"users":{},"products":[],"sessions":{}})", R"([1,2])"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(other.restore(Value::parse(bad)));
+        EXPECT_NE(other.userByToken(token), nullptr);
+    }
+}

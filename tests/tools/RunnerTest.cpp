@@ -1,0 +1,307 @@
+// The runner: its command language, its command line, and the app driven by
+// scripts against the in-process demo service (real time, kept short), the
+// tours among them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DemoService.h"
+#include "DemoState.h"
+#include "Runner.h"
+#include "foundation/Defaults.h"
+#include "host/Driver.h"
+#include "uikit/ViewController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using K = RunnerCommand::Kind;
+
+// A data folder of its own for each runner test.
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lc-runner-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+Runner::Options quickOptions(const std::string& dataDir) {
+    Runner::Options o;
+    o.dataDir = dataDir;
+    o.quietLog = true;
+    o.echo = true;
+    o.settleExtra = 0.05;
+    return o;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
+    struct Case {
+        const char* line;
+        K kind;
+        const char* text = "";
+        const char* field = "";
+        long index = -1;
+        double seconds = 0;
+    };
+    const Case cases[] = {
+        {"", K::Nothing},
+        {"   ", K::Nothing},
+        {"# tap 登录", K::Nothing},
+        {"  # indented comment", K::Nothing},
+        {"show", K::Show},
+        {"  show  \r", K::Show},
+        {"SHOW", K::Show},
+        {"tap 登录", K::Tap, "登录", "", 0},
+        {"tap 立即 注册", K::Tap, "立即 注册", "", 0},
+        {"tap \"立即 注册\"", K::Tap, "立即 注册", "", 0},
+        {"tap \"立即投资\" 2", K::Tap, "立即投资", "", 1},
+        {"tap \"say \\\"hi\\\"\"", K::Tap, "say \"hi\"", "", 0},
+        {"type 请输入手机号码 13800000000", K::Type, "13800000000", "请输入手机号码"},
+        {"type \"请输入 手机号\" 138 000", K::Type, "138 000", "请输入 手机号"},
+        {"type 请输入登录密码", K::Type, "", "请输入登录密码"},
+        {"type 备注 \"a b\"", K::Type, "a b", "备注"},
+        {"answer 确定", K::Answer, "确定"},
+        {"answer \"取 消\"", K::Answer, "取 消"},
+        {"back", K::Back},
+        {"swipe-back", K::SwipeBack},
+        {"tab 2", K::Tab, "", "", 2},
+        {"tab 我的钱袋", K::Tab, "我的钱袋"},
+        {"pull", K::Pull},
+        {"more", K::More},
+        {"push tc 您的账号在别处登录", K::Push, "您的账号在别处登录", "tc"},
+        {"push yhcz", K::Push, "", "yhcz"},
+        {"wait 1.5", K::Wait, "", "", -1, 1.5},
+        {"wait 0", K::Wait, "", "", -1, 0},
+        {"open RealNameViewController", K::Open, "RealNameViewController"},
+        {"help", K::Help},
+        {"quit", K::Quit},
+        {"exit", K::Quit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunnerCommand cmd = RunnerCommand::parse(c.line);
+        EXPECT_EQ(cmd.kind, c.kind) << cmd.error;
+        EXPECT_EQ(cmd.text, c.text);
+        EXPECT_EQ(cmd.field, c.field);
+        EXPECT_EQ(cmd.index, c.index);
+        EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+    }
+}
+
+TEST(RunnerCommand, RefusesLinesItCannotRun) {
+    for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
+                             "answer", "tab", "push", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open",
+                             "open A B", "show now", "back 2", "quit please"}) {
+        SCOPED_TRACE(line);
+        RunnerCommand cmd = RunnerCommand::parse(line);
+        EXPECT_EQ(cmd.kind, K::Invalid);
+        EXPECT_FALSE(cmd.error.empty());
+    }
+    EXPECT_NE(RunnerCommand::parse("fly away").error.find("unknown command \"fly\""), std::string::npos);
+}
+
+TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {
+    Runner::Options o;
+    std::string script, shots, error;
+    bool help = false;
+    ASSERT_TRUE(Runner::parseArguments({"--service", "http://127.0.0.1:9000", "--width=414", "--data", "/tmp/d",
+                                        "--script", "tour.txt", "--shots", "/tmp/s"},
+                                       o, script, shots, help, error))
+        << error;
+    EXPECT_EQ(o.service, "http://127.0.0.1:9000");
+    EXPECT_EQ(o.width, 414);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(script, "tour.txt");
+    EXPECT_EQ(shots, "/tmp/s");
+    EXPECT_FALSE(help);
+
+    ASSERT_TRUE(Runner::parseArguments({"--help"}, o, script, shots, help, error));
+    EXPECT_TRUE(help);
+
+    for (auto bad : std::vector<std::vector<std::string>>{{"--width", "400"}, {"--width"}, {"--frobnicate"}, {"stray"}, {"--data"}}) {
+        SCOPED_TRACE(bad[0]);
+        error.clear();
+        EXPECT_FALSE(Runner::parseArguments(bad, o, script, shots, help, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(Runner, RefusesAServiceThatIsNoAddress) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner::Options o = quickOptions(dir.path);
+    o.service = "ftp://example";
+    Runner runner(o, out);
+    std::string error;
+    EXPECT_FALSE(runner.start(&error));
+    EXPECT_NE(error.find("--service"), std::string::npos);
+    runner.execute("show");
+    EXPECT_EQ(runner.failures(), 1);
+    EXPECT_EQ(out.str().find("Window"), std::string::npos);
+}
+
+TEST(Runner, PrintsTheScreenAfterEachCommandAndReportsWhatCannotAct) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner runner(quickOptions(dir.path), out);
+    ASSERT_TRUE(runner.start());
+    EXPECT_FALSE(runner.demoService() == nullptr);
+
+    // Only commands whose effect does not hang on what the pages show.
+    std::istringstream script(
+        "# a comment, then a blank line\n"
+        "\n"
+        "show\n"
+        "tap 没有这个按钮\n"
+        "fly\n"
+        "answer 确定\n"
+        "wait 0.1\n"
+        "quit\n"
+        "show\n");
+    EXPECT_EQ(runner.run(script), 3);
+    const std::string text = out.str();
+    SCOPED_TRACE(text);
+
+    // Each command is echoed and followed by the screen; a failure by its reason first.
+    EXPECT_EQ(count(text, "\n> ") + (text.rfind("> ", 0) == 0), 6u);
+    EXPECT_EQ(text.rfind("> show\nWindow", 0), 0u);
+    EXPECT_NE(text.find("> tap 没有这个按钮\n! nothing on screen shows \"没有这个按钮\"\nWindow"), std::string::npos);
+    EXPECT_NE(text.find("> fly\n! unknown command \"fly\""), std::string::npos);
+    EXPECT_NE(text.find("> answer 确定\n! no alert or action sheet on screen"), std::string::npos);
+    EXPECT_EQ(text.find("--- screen ---"), std::string::npos);
+    // The runner went on after the failures, and stopped at quit.
+    EXPECT_NE(text.find("> wait 0.1\nWindow"), std::string::npos);
+    EXPECT_EQ(count(text, "> show"), 1u);
+    EXPECT_EQ(text.substr(text.size() - 7), "> quit\n");
+    EXPECT_EQ(runner.failures(), 3);
+}
+
+TEST(Runner, OpenKnowsOnlyRegisteredPages) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner runner(quickOptions(dir.path), out);
+    ASSERT_TRUE(runner.start());
+    runner.execute("open NoSuchPageAnywhere");
+    EXPECT_EQ(runner.failures(), 1);
+    EXPECT_NE(out.str().find("! no page \"NoSuchPageAnywhere\" can be opened"), std::string::npos) << out.str();
+}
+
+TEST(Runner, PushesArriveAsTheActiveAppGetsThem) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner runner(quickOptions(dir.path), out);
+    ASSERT_TRUE(runner.start());
+    runner.execute("push yhcz 您有一笔充值到账");
+    EXPECT_EQ(runner.failures(), 0);
+    EXPECT_TRUE(runner.driver().alertShows("充值提醒")) << out.str();
+    EXPECT_TRUE(runner.driver().alertShows("您有一笔充值到账"));
+    runner.execute("answer 取消");
+    EXPECT_EQ(runner.failures(), 0) << out.str();
+    EXPECT_FALSE(runner.driver().alertShows("充值提醒"));
+}
+
+TEST(Runner, TheStoredSessionAndTheDemoServiceStateSurviveARestart) {
+    TempDir dir;
+    std::string token;
+    {
+        std::ostringstream out;
+        Runner runner(quickOptions(dir.path), out);
+        ASSERT_TRUE(runner.start());
+        // As a login does: the service opens a session, the app stores its token.
+        {
+            std::lock_guard<std::recursive_mutex> lock(runner.demoService()->state().mu);
+            token = runner.demoService()->state().openSession(DemoState::kDemoPhone);
+        }
+        Defaults::standard().setObject(token, "Token");
+        runner.execute("show");
+    }  // stopping saves the store and the service's state
+    EXPECT_EQ(fs::status(dir.path + "/defaults.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir.path + "/demo-service.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    std::ostringstream out;
+    Runner runner(quickOptions(dir.path), out);
+    ASSERT_TRUE(runner.start());
+    EXPECT_EQ(Defaults::standard().string("Token"), token);
+    std::lock_guard<std::recursive_mutex> lock(runner.demoService()->state().mu);
+    DemoUser* user = runner.demoService()->state().userByToken(token);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->phone, DemoState::kDemoPhone);
+}
+
+TEST(Runner, ReadsLinesFromAPipeWhileTheAppRuns) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner runner(quickOptions(dir.path), out);
+    ASSERT_TRUE(runner.start());
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string input = "show\n\n# nothing\nwait 0.1";  // the last line has no newline
+    ASSERT_EQ(::write(fds[1], input.data(), input.size()), (ssize_t)input.size());
+    ::close(fds[1]);
+    EXPECT_EQ(runner.runInteractive(fds[0], false), 0);
+    ::close(fds[0]);
+    EXPECT_EQ(out.str().rfind("> show\nWindow", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("> wait 0.1\nWindow"), std::string::npos) << out.str();
+}
+
+// ---- the tours: every file under tools/runner/tours runs from a fresh start and
+// every step must act.
+
+namespace {
+fs::path toursDir() { return fs::path(LC_RESOURCE_DIR).parent_path() / "tools" / "runner" / "tours"; }
+
+std::vector<std::string> tourFiles() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(toursDir(), ec))
+        if (e.path().extension() == ".txt") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Tour : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+TEST(Tours, TheMainTourIsThere) {
+    auto names = tourFiles();
+    EXPECT_NE(std::find(names.begin(), names.end(), "tour.txt"), names.end()) << toursDir();
+}
+
+TEST_P(Tour, EveryStepActs) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner::Options o = quickOptions(dir.path);
+    o.settleExtra = Runner::Options{}.settleExtra;  // as a person's run
+    Runner runner(o, out);
+    ASSERT_TRUE(runner.start());
+    std::ifstream file(toursDir() / GetParam());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(runner.run(file), 0) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tours, Tour, ::testing::ValuesIn(tourFiles()), [](const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param.substr(0, info.param.size() - 4)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});

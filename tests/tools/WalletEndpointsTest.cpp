@@ -1,0 +1,91 @@
+// The demo service's record lists and avatar upload, called through the router.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "DemoState.h"
+
+namespace {
+
+struct WalletDemo {
+    WalletDemo() {
+        state.dataDir = LC_DEMO_DATA_DIR;
+        state.seed();
+        registerWalletEndpoints(router);
+        token = state.openSession(DemoState::kDemoPhone);
+        user = state.userByPhone(DemoState::kDemoPhone);
+    }
+    Value call(const std::string& method, const std::string& path, std::map<std::string, std::string> query,
+               std::vector<DemoRequest::Part> parts = {}) {
+        DemoRequest req;
+        req.method = method;
+        req.path = path;
+        req.query = std::move(query);
+        req.parts = std::move(parts);
+        const DemoHandler* handler = router.find(method, path);
+        EXPECT_TRUE(handler) << method << " " << path;
+        if (!handler) return Value();
+        return Value::parse((*handler)(req, state).body);
+    }
+    DemoState state;
+    DemoRouter router;
+    std::string token;
+    DemoUser* user = nullptr;
+};
+
+}  // namespace
+
+TEST(DemoWallet, ListsPageNewestFirstWithMoneyAsTexts) {
+    WalletDemo d;
+    d.user->funds.clear();
+    for (int i = 1; i <= 12; ++i)
+        d.user->funds.push_back(Value::object({{"typeShow", "记录" + std::to_string(i)}, {"money", 5.5 * i}, {"sign", 1}}));
+    Value first = d.call("GET", "/accountDetailList",
+                         {{"token", d.token}, {"type", ""}, {"pager.pageNumber", "1"}, {"pager.pageSize", "10"}});
+    ASSERT_EQ(first["userAccDetailList"].size(), 10u);
+    EXPECT_EQ(first["userAccDetailList"][0]["typeShow"].stringValue(), "记录12");
+    EXPECT_EQ(first["userAccDetailList"][0]["money"], Value("66.00"));
+    EXPECT_EQ(first["userAccDetailList"][0]["sign"], Value(1));
+    Value second = d.call("GET", "/accountDetailList", {{"token", d.token}, {"pager.pageNumber", "2"}, {"pager.pageSize", "10"}});
+    ASSERT_EQ(second["userAccDetailList"].size(), 2u);
+    EXPECT_EQ(second["userAccDetailList"][1]["typeShow"].stringValue(), "记录1");
+
+    // The other lists name their paging without "pager.".
+    Value topUps = d.call("GET", "/rechargeList", {{"token", d.token}, {"type", "1"}, {"pageNumber", "1"}, {"pageSize", "10"}});
+    EXPECT_EQ(topUps["userRechargesList"].size(), d.user->recharges.size());
+    Value cash = d.call("GET", "/cashList", {{"token", d.token}, {"pageNumber", "3"}, {"pageSize", "10"}});
+    EXPECT_TRUE(cash["userCashList"].isArray());
+    EXPECT_EQ(cash["userCashList"].size(), 0u);
+    Value mine = d.call("GET", "/tzjl", {{"token", d.token}, {"status", ""}, {"pager.pageNumber", "1"}, {"pager.pageSize", "10"}});
+    EXPECT_EQ(mine["userTenderList"].size(), d.user->investments.size());
+
+    // Without a session: "U0000".
+    EXPECT_EQ(d.call("GET", "/tzjl", {{"token", "(null)"}})["rcd"].stringValue(), "U0000");
+}
+
+TEST(DemoWallet, RepaymentsByStatus) {
+    WalletDemo d;
+    Value pending = d.call("GET", "/hkmx", {{"token", d.token}, {"status", "0"}, {"pager.pageNumber", "1"}, {"pager.pageSize", "400"}});
+    Value received = d.call("GET", "/hkmx", {{"token", d.token}, {"status", "1"}, {"pager.pageNumber", "1"}, {"pager.pageSize", "400"}});
+    ASSERT_GT(pending["userRepaymentList"].size(), 0u);
+    ASSERT_GT(received["userRepaymentList"].size(), 0u);
+    for (auto& r : pending["userRepaymentList"].elements()) EXPECT_EQ(r["repaymentStatus"].intValue(), 0);
+    for (auto& r : received["userRepaymentList"].elements()) EXPECT_NE(r["repaymentStatus"].intValue(), 0);
+    EXPECT_EQ(pending["userRepaymentList"].size() + received["userRepaymentList"].size(), d.user->repayments.size());
+}
+
+TEST(DemoWallet, AvatarUploadKeepsThePictureAndAnswersItsAddress) {
+    WalletDemo d;
+    const std::string jpeg = std::string("\xff\xd8\xff\xe0", 4) + "jpeg-bytes";
+    Value answer = d.call("POST", "/upHeadImg", {{"token", d.token}}, {{"imgFile", "userAvatar", "image/jpeg", jpeg}});
+    EXPECT_EQ(answer["rcd"].stringValue(), "R0001");
+    const std::string url = answer["url"].stringValue();
+    EXPECT_EQ(url.rfind("/upload/avatar/", 0), 0u) << url;
+    EXPECT_EQ(d.user->avatar, url);
+    EXPECT_NE(d.call("POST", "/upHeadImg", {{"token", d.token}}, {{"imgFile", "userAvatar", "image/jpeg", jpeg}})["url"], Value(url));
+
+    EXPECT_EQ(d.call("POST", "/upHeadImg", {{"token", "nope"}}, {{"imgFile", "userAvatar", "image/jpeg", jpeg}})["rcd"].stringValue(), "U0000");
+    EXPECT_NE(d.call("POST", "/upHeadImg", {{"token", d.token}})["rcd"].stringValue(), "R0001");
+    EXPECT_NE(d.call("POST", "/upHeadImg", {{"token", d.token}}, {{"imgFile", "a.txt", "text/plain", "hello"}})["rcd"].stringValue(), "R0001");
+}

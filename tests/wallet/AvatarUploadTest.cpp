@@ -1,0 +1,249 @@
+// The avatar: the source sheet, the picker, the JPEG in the documents folder and
+// the upload that bypasses the request wrapper.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "TestHost.h"
+#include "app/AppDelegate.h"
+#include "app/KT_MyTabBarController.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Paths.h"
+#include "foundation/Settings.h"
+#include "net/SessionKeys.h"
+#include "services/ImagePicker.h"
+#include "uikit/Application.h"
+#include "uikit/ImageJpeg.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "wallet/KT_MyPurseViewController.h"
+
+namespace {
+
+std::string jpegOfSize(int width, int height) {
+    Jpeg::Pixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgb.assign(static_cast<size_t>(width) * height * 3, 200);
+    return Jpeg::encode(pixels, 0.9);
+}
+
+class Avatar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("lendclient-avatar-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Settings::set("data.dir", (dir / "data").string());
+        photo = (dir / "photo.jpg").string();
+        Paths::writeFileAtomically(photo, jpegOfSize(64, 48));
+        host.logIn();
+        host.service().stub("GET", "/rest/userCenter", okJson(R"("username":"13800000000","litpic":"/upload/old.png","realStatus":1)"));
+        host.tab("我的钱袋");
+        auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+        purse = std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front());
+        ASSERT_TRUE(purse);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // The picker on screen (presented over the tab root, as the platform presents from a contained page).
+    std::shared_ptr<ImagePicker> picker() { return host.top<ImagePicker>(); }
+    // Taps the avatar and picks from the library.
+    std::shared_ptr<ImagePicker> openLibrary() {
+        host.driver().tapView(purse->iconImage->subviews().front());
+        host.answer("从相册选择");
+        return picker();
+    }
+    std::string avatarPath() const { return (dir / "data" / "userAvatar").string(); }
+
+    TestHost host;
+    std::filesystem::path dir;
+    std::string photo;
+    std::shared_ptr<KT_MyPurseViewController> purse;
+};
+
+}  // namespace
+
+struct SheetCase {
+    bool camera;
+    std::vector<std::string> buttons;
+    const char* choice;
+    bool opens;
+    ImagePickerSourceType source;
+};
+
+class AvatarSheet : public Avatar, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(AvatarSheet, OffersTheSourcesTheDeviceHas) {
+    auto c = GetParam();
+    Settings::set("picker.camera", c.camera ? "1" : "0");
+    host.driver().tapView(purse->iconImage->subviews().front());
+    auto sheet = Application::shared().topSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "选择");
+    EXPECT_EQ(sheet->buttonTitles(), c.buttons);
+    host.answer(c.choice);
+    auto p = picker();
+    EXPECT_EQ((bool)p, c.opens) << host.screen();
+    if (!p) return;
+    EXPECT_EQ(p->sourceType, c.source);
+    EXPECT_TRUE(p->allowsEditing);
+    EXPECT_EQ(p->delegate(), purse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AvatarSheet,
+    ::testing::Values(
+        SheetCase{false, {"从相册选择", "取消"}, "从相册选择", true, ImagePickerSourceType::PhotoLibrary},
+        SheetCase{false, {"从相册选择", "取消"}, "取消", false, ImagePickerSourceType::PhotoLibrary},
+        SheetCase{true, {"拍照", "从相册选择", "取消"}, "拍照", true, ImagePickerSourceType::Camera},
+        SheetCase{true, {"拍照", "从相册选择", "取消"}, "从相册选择", true, ImagePickerSourceType::PhotoLibrary},
+        SheetCase{true, {"拍照", "从相册选择", "取消"}, "取消", false, ImagePickerSourceType::PhotoLibrary}));
+
+TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
+    // As the service would: closing the picker shows the purse again, whose check
+    // answers the avatar stored last; the upload answers after that check, so its
+    // notice is the last word.
+    std::mutex m;
+    std::condition_variable cv;
+    int checks = 0;
+    std::string litpic = "/upload/old.png";
+    host.service().stubHandler("GET", "/rest/userCenter", [&](const FakeService::Request&) {
+        std::lock_guard<std::mutex> lock(m);
+        ++checks;
+        cv.notify_all();
+        return FakeService::json(okJson(R"("username":"13800000000","realStatus":1,"litpic":")" + litpic + "\""));
+    });
+    host.service().stubHandler("POST", "/rest/upHeadImg", [&](const FakeService::Request&) {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return checks >= 2; });
+        litpic = "/upload/new.jpg";
+        return FakeService::json(okJson(R"("url":"/upload/new.jpg")"));
+    });
+    auto p = openLibrary();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->finishPicking(photo));
+    host.settle();
+    EXPECT_FALSE(picker());
+
+    // The JPEG in the documents folder, and its path under "avatar".
+    bool ok = false;
+    const std::string stored = Paths::readFile(avatarPath(), &ok);
+    ASSERT_TRUE(ok);
+    int width = 0, height = 0;
+    ASSERT_TRUE(Jpeg::size(stored, width, height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    EXPECT_EQ(host.defaults().string(SessionKey::Avatar), avatarPath());
+
+    auto request = host.service().lastRequest("/rest/upHeadImg");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->method, "POST");
+    EXPECT_EQ(request->query, "token=T0KEN-abc123");
+    EXPECT_TRUE(request->formFields.empty());
+    ASSERT_EQ(request->parts.size(), 1u);
+    EXPECT_EQ(request->parts[0].name, "imgFile");
+    EXPECT_EQ(request->parts[0].fileName, "userAvatar");
+    EXPECT_EQ(request->parts[0].contentType, "image/jpeg");
+    EXPECT_EQ(request->parts[0].data, stored);
+
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
+    EXPECT_EQ(StatusOverlay::text(), "\n  头像上传完成  \n");
+    EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + "/upload/new.jpg");
+}
+
+TEST_F(Avatar, TheEditedCropIsWhatIsUploaded) {
+    host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    const std::string crop = (dir / "crop.jpg").string();
+    Paths::writeFileAtomically(crop, jpegOfSize(16, 16));
+    auto p = openLibrary();
+    ASSERT_TRUE(p->finishPicking(photo, crop, Rect(8, 8, 16, 16)));
+    host.settle();
+    auto request = host.service().lastRequest("/rest/upHeadImg");
+    ASSERT_TRUE(request);
+    int width = 0, height = 0;
+    ASSERT_TRUE(Jpeg::size(request->parts.at(0).data, width, height));
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+}
+
+TEST_F(Avatar, TheTokenGoesIntoTheQueryEncodedAndAMissingOneAsNull) {
+    host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/u.jpg")"));
+    host.defaults().setObject("a+b&c=d e", SessionKey::Token);
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    auto request = host.service().lastRequest("/rest/upHeadImg");
+    ASSERT_TRUE(request);
+    ASSERT_EQ(request->queryFields.size(), 1u);
+    EXPECT_EQ(request->queryField("token"), "a+b&c=d e");
+
+    host.defaults().removeObjectForKey(SessionKey::Token);
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    EXPECT_EQ(host.service().lastRequest("/rest/upHeadImg")->queryField("token"), "(null)");
+}
+
+struct FailureCase {
+    int status;
+    const char* contentType;
+    const char* body;
+    const char* message;
+};
+
+class AvatarFailure : public Avatar, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AvatarFailure, IsToldAndTheServicesPictureComesBack) {
+    auto c = GetParam();
+    host.service().stubRaw("POST", "/rest/upHeadImg", c.status, c.contentType, c.body);
+    const std::string before = purse->iconImage->imageURL();
+    ASSERT_EQ(before, host.pictureBase() + "/upload/old.png");
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/upHeadImg"), 1u);
+    auto alert = host.alert();
+    ASSERT_TRUE(alert) << host.screen();
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), c.message);
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    EXPECT_EQ(purse->iconImage->imageURL(), before);
+    // The file was written all the same.
+    EXPECT_TRUE(std::filesystem::exists(avatarPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AvatarFailure,
+                         ::testing::Values(FailureCase{200, "application/json", R"({"rcd":"E0001","rmg":"图片太大"})", "图片太大"},
+                                           FailureCase{200, "application/json", R"({"rcd":"E0001"})", "头像上传失败"},
+                                           FailureCase{200, "text/html", "<html>oops</html>", "头像上传失败"},
+                                           FailureCase{500, "text/plain", "down", "头像上传失败"}));
+
+TEST_F(Avatar, WithoutTheServiceTheUserIsToldOfTheNetwork) {
+    host.service().stop();
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+}
+
+TEST_F(Avatar, CancellingWritesAndSendsNothing) {
+    auto p = openLibrary();
+    ASSERT_TRUE(p);
+    host.tap("取消");
+    EXPECT_FALSE(picker());
+    EXPECT_FALSE(std::filesystem::exists(avatarPath()));
+    EXPECT_FALSE(host.defaults().has(SessionKey::Avatar));
+    EXPECT_EQ(host.service().count("/rest/upHeadImg"), 0u);
+    EXPECT_FALSE(host.alert());
+}
+
+TEST_F(Avatar, ThePickersOwnButtonPicksTheHostsPicture) {
+    host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    Settings::set("picker.picture", photo);
+    openLibrary();
+    host.tap("选取");
+    EXPECT_FALSE(picker());
+    ASSERT_EQ(host.service().count("/rest/upHeadImg"), 1u);
+}

@@ -1,0 +1,282 @@
+// The purse: the session check on every appearance, the summary and its routes.
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "WalletTestSupport.h"
+#include "account/KODULoginViewController.h"
+#include "account/KT_AccountCenterViewController.h"
+#include "app/AppDelegate.h"
+#include "app/KT_MyTabBarController.h"
+#include "components/StatusOverlay.h"
+#include "invest/KT_ZidongTouziController.h"
+#include "net/SessionKeys.h"
+#include "rewards/KT_HongbaoAndJiangliViewController.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_ChongzhiAndTixianController.h"
+#include "wallet/KT_FourthCell.h"
+#include "wallet/KT_HuiKuanController.h"
+#include "wallet/KT_MoneyRecordController.h"
+#include "wallet/KT_MyPurseViewController.h"
+#include "wallet/KT_MyfirstCell.h"
+#include "wallet/KT_RealNameCell.h"
+#include "wallet/KT_ThriedCell.h"
+#include "wallet/KT_TouziDetailViewController.h"
+
+namespace {
+
+const char* const kVerified = R"({"rcd":"R0001","rmg":"成功","username":"13800000000","litpic":"/upload/a.png",
+    "realStatus":1,"realName":"王小明","totalIncome":0.5,"tenderMoney":11000,"tenderTime":1765497600000,
+    "repaymentMoney":10250.456,"repaymentTime":1768089600000,"ableMoney":"1200.5"})";
+
+class Purse : public ::testing::Test {
+protected:
+    // Logs in and opens the purse tab on an answer.
+    std::shared_ptr<KT_MyPurseViewController> open(const std::string& answer = kVerified) {
+        host.logIn();
+        host.service().stub("GET", "/rest/userCenter", answer);
+        host.tab("我的钱袋");
+        return purse();
+    }
+    std::shared_ptr<KT_MyPurseViewController> purse() {
+        auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+        return std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front());
+    }
+    std::shared_ptr<NavigationController> purseNav() {
+        return std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    }
+    template <typename T>
+    std::shared_ptr<T> cell(long section, long row = 0) {
+        return std::dynamic_pointer_cast<T>(purse()->tableView->cellForRowAtIndexPath(IndexPath::forRow(row, section)));
+    }
+    // Another tab and back: the purse checks again.
+    void reappear() {
+        host.tab(1);
+        host.tab("我的钱袋");
+    }
+    std::shared_ptr<ViewController> presentedRoot() {
+        auto presented = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->presentedViewController());
+        if (!presented) presented = std::dynamic_pointer_cast<NavigationController>(purse()->presentedViewController());
+        return presented ? presented->viewControllers().front() : nullptr;
+    }
+
+    PinnedTimeZone zone{"Asia/Shanghai"};
+    TestHost host;
+};
+
+}  // namespace
+
+TEST_F(Purse, ShowsTheSummaryOfASessionThatHolds) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->navigationItem().title, "会员中心");
+    EXPECT_FALSE(page->BackView->superview());
+    EXPECT_EQ(host.defaults().string(SessionKey::Select), "2");
+    EXPECT_EQ(page->nameLabel->text(), "138****0000");
+    EXPECT_EQ(page->signBtn->currentTitle(), "王小明");
+    EXPECT_FALSE(page->signBtn->enabled());
+    EXPECT_EQ(page->iconImage->imageURL(), host.pictureBase() + "/upload/a.png");
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.50");
+    auto figures = cell<KT_ThriedCell>(1);
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->accountMoney->text(), "11000.00");
+    EXPECT_EQ(figures->hongbaoLabel->text(), "10250.46");
+    EXPECT_EQ(figures->six->text(), "12/12");
+    EXPECT_EQ(figures->five->text(), "01/11");
+    auto balance = cell<KT_RealNameCell>(2, 0);
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->nameLabel->text(), "充值提现");
+    EXPECT_EQ(balance->statueLabel->text(), "1200.5元");
+    std::vector<std::string> menu;
+    for (long row = 1; row < 4; ++row) menu.push_back(cell<KT_FourthCell>(2, row)->nameLabel->text());
+    EXPECT_EQ(menu, (std::vector<std::string>{"红包及奖励", "资金记录", "自动投资"}));
+    // The bar is see-through while the purse shows.
+    auto bar = purseNav()->navigationBar();
+    ASSERT_TRUE(bar->backgroundImage);
+    EXPECT_EQ(bar->backgroundImage->name(), "");
+}
+
+TEST_F(Purse, MissingNullAndOddFiguresShowAsNothingOrZero) {
+    open(R"({"rcd":"R0001","totalIncome":null,"tenderMoney":null,"tenderTime":null,"repaymentMoney":"abc",
+             "realStatus":null,"username":null})");
+    auto page = purse();
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.00");
+    auto figures = cell<KT_ThriedCell>(1);
+    EXPECT_EQ(figures->accountMoney->text(), "0.00");
+    EXPECT_EQ(figures->hongbaoLabel->text(), "0.00");
+    EXPECT_EQ(figures->six->text(), "");         // null time: nothing
+    EXPECT_EQ(figures->five->text(), "01/01");   // absent time counts as 0
+    EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "0.00元");
+    EXPECT_EQ(page->nameLabel->text(), "");
+    EXPECT_EQ(page->signBtn->currentTitle(), "绑卡认证");
+    EXPECT_TRUE(page->signBtn->enabled());
+    EXPECT_EQ(page->iconImage->image()->name(), "loginli.png");
+
+    // Income of 0 and absent read "0.00" too; a later check refreshes every figure.
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"R0001","totalIncome":0})");
+    reappear();
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.00");
+}
+
+TEST(PurseName, MaskWorksOnShortAndMissingNames) {
+    struct Case { Value name; const char* shown; } cases[] = {
+        {Value("abcdefghijk"), "abc****hijk"}, {Value("13800000000"), "138****0000"}, {Value(13800000000LL), "138****0000"},
+        {Value("abcde"), "abc****"},           {Value("abcd"), "abc****"},          {Value("abc"), "abc"},
+        {Value(""), ""},                       {Value::null(), ""},                 {Value(), ""},
+        {Value("王小明先生你好"), "王小明****"},
+    };
+    for (auto& c : cases) EXPECT_EQ(KT_MyPurseViewController::maskedName(c.name), c.shown) << c.name.describe();
+}
+
+struct GateCase {
+    const char* realStatus;  // JSON
+    bool verified;
+};
+
+class PurseGate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(PurseGate, TopUpAndAutomaticInvestmentOpenOnlyForAVerifiedMember) {
+    auto c = GetParam();
+    TestHost host;
+    host.logIn();
+    host.service().stub("GET", "/rest/userCenter",
+                        std::string(R"({"rcd":"R0001","realName":"王小明","ableMoney":1200.5,"realStatus":)") + c.realStatus + "}");
+    host.tab("我的钱袋");
+    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    auto page = std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front());
+    EXPECT_EQ(page->signBtn->currentTitle(), c.verified ? "王小明" : "绑卡认证");
+    EXPECT_EQ(page->signBtn->enabled(), !c.verified);
+
+    host.tap("充值提现");
+    if (c.verified) {
+        auto topUp = std::dynamic_pointer_cast<KT_ChongzhiAndTixianController>(nav->topViewController());
+        ASSERT_TRUE(topUp) << host.screen();
+        EXPECT_EQ(topUp->money, "1200.5元");
+        EXPECT_TRUE(topUp->hidesBottomBarWhenPushed);
+        // The top-up page loads on its own; whatever it says is closed before going on.
+        while (auto other = host.alert()) other->dismissWithClickedButtonIndex(0);
+        nav->popToRootViewControllerAnimated(false);
+        host.settle();
+        while (auto other = host.alert()) other->dismissWithClickedButtonIndex(0);
+        host.tap("自动投资");
+        EXPECT_TRUE(std::dynamic_pointer_cast<KT_ZidongTouziController>(nav->topViewController())) << host.screen();
+        return;
+    }
+    auto alert = host.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "请先进行绑卡认证");
+    EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
+    host.answer("取消");
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    host.tap("自动投资");
+    host.answer("确定");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KT_AddbankViewController>(nav->topViewController())) << host.screen();
+    nav->popToRootViewControllerAnimated(false);
+    host.settle();
+    host.tap("绑卡认证");
+    auto bind = std::dynamic_pointer_cast<KT_AddbankViewController>(nav->topViewController());
+    ASSERT_TRUE(bind);
+    EXPECT_EQ(bind->chongzhi, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PurseGate,
+                         ::testing::Values(GateCase{"1", true}, GateCase{"\"1\"", true}, GateCase{"null", false},
+                                           GateCase{"2", false}, GateCase{"0", false}, GateCase{"\"x\"", false}));
+
+TEST_F(Purse, ARefusedCheckEndsTheSessionAndTheHomeTabTakesOver) {
+    auto page = open();
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    reappear();
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token));
+    EXPECT_EQ(host.defaults().string(SessionKey::TimeFlag), "down");
+    auto login = std::dynamic_pointer_cast<KODULoginViewController>(presentedRoot());
+    ASSERT_TRUE(login) << host.screen();
+    EXPECT_EQ(login->PushMessage, "");
+    EXPECT_EQ(login->navigationController()->lastTransitionStyle(), ModalTransitionStyle::CoverVertical);
+    EXPECT_EQ(page->nameLabel->text(), "138****0000");  // the summary is not touched
+
+    // Closing the login without logging in: the purse hands over to the home tab
+    // without checking again (a check would meet the refusal and present the
+    // login once more), and the home tab clears the flag.
+    host.back();
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 0);
+    EXPECT_FALSE(presentedRoot()) << host.screen();
+    EXPECT_FALSE(host.defaults().has(SessionKey::TimeFlag));
+    // Without a token the purse tab now asks for a login first.
+    host.tab("我的钱袋");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(presentedRoot()));
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 0);
+}
+
+TEST_F(Purse, WithTimeFlagDownItSendsTheUserHomeWithoutACheck) {
+    open();
+    host.tab(1);
+    host.defaults().setObject("down", SessionKey::TimeFlag);
+    // A check would meet this refusal and end the session.
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.tab("我的钱袋");
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 0);
+    EXPECT_TRUE(host.defaults().has(SessionKey::Token));
+    EXPECT_FALSE(presentedRoot());
+}
+
+TEST_F(Purse, NoAnswerIsNoRefusalTheSessionStays) {
+    auto page = open();
+    for (int status : {0, 500}) {
+        if (status) host.service().stubRaw("GET", "/rest/userCenter", status, "text/plain", "down");
+        else host.service().stubRaw("GET", "/rest/userCenter", 200, "text/html", "<html>maintenance</html>");
+        reappear();
+        EXPECT_TRUE(host.defaults().has(SessionKey::Token));
+        EXPECT_FALSE(host.defaults().has(SessionKey::TimeFlag));
+        EXPECT_FALSE(presentedRoot());
+        EXPECT_EQ(StatusOverlay::text(), "获取数据失败,请检查您的网络");
+        EXPECT_EQ(page->nameLabel->text(), "138****0000");
+        EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 2);
+    }
+}
+
+TEST_F(Purse, TheCoverStaysUntilTheFirstGoodAnswer) {
+    host.logIn();
+    host.service().stubRaw("GET", "/rest/userCenter", 503, "text/plain", "busy");
+    host.tab("我的钱袋");
+    auto page = purse();
+    EXPECT_TRUE(page->BackView->superview());
+    EXPECT_TRUE(page->dic.isAbsent());
+    host.service().stub("GET", "/rest/userCenter", kVerified);
+    reappear();
+    EXPECT_FALSE(page->BackView->superview());
+}
+
+TEST_F(Purse, RowsAndButtonsOpenTheirPagesWithTheTabBarHidden) {
+    auto page = open();
+    auto nav = purseNav();
+    struct Route {
+        std::function<void()> open;
+        std::function<bool(const std::shared_ptr<ViewController>&)> is;
+    } routes[] = {
+        {[&] { host.tap("资金记录"); }, [](auto& p) { return (bool)std::dynamic_pointer_cast<KT_MoneyRecordController>(p); }},
+        {[&] { host.tap("红包及奖励"); }, [](auto& p) { return (bool)std::dynamic_pointer_cast<KT_HongbaoAndJiangliViewController>(p); }},
+        {[&] { host.driver().tapView(cell<KT_ThriedCell>(1)->touziButton); },
+         [](auto& p) { return (bool)std::dynamic_pointer_cast<KT_TouziDetailViewController>(p); }},
+        {[&] { host.driver().tapView(cell<KT_ThriedCell>(1)->hongbaoButton); },
+         [](auto& p) {
+             auto list = std::dynamic_pointer_cast<KT_HuiKuanController>(p);
+             return list && list->PushMessage.empty() && list->segmented->selectedSegmentIndex() == 0;
+         }},
+        {[&] { ASSERT_TRUE(page->navigationItem().rightBarButtonItem->tap()); host.settle(); },
+         [](auto& p) { return (bool)std::dynamic_pointer_cast<KT_AccountCenterViewController>(p); }},
+    };
+    for (auto& route : routes) {
+        route.open();
+        auto top = nav->topViewController();
+        EXPECT_TRUE(route.is(top)) << host.screen();
+        EXPECT_TRUE(top->hidesBottomBarWhenPushed);
+        // Leaving the purse gives the bar its picture back.
+        ASSERT_TRUE(nav->navigationBar()->backgroundImage);
+        EXPECT_EQ(nav->navigationBar()->backgroundImage->name(), "Top_Article.png");
+        nav->popToRootViewControllerAnimated(false);
+        host.settle();
+    }
+}

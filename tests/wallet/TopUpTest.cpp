@@ -1,0 +1,421 @@
+// The top-up and withdrawal page: its two loads, the two modes, both
+// submissions, and what it puts on the shared navigation bar.
+#include <gtest/gtest.h>
+
+#include "PayTestSupport.h"
+#include "TestHost.h"
+#include "account/KT_ForgotPasswordViewController.h"
+#include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
+#include "uikit/ImageView.h"
+#include "uikit/NavigationController.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_ChongzhiAndTixianController.h"
+#include "wallet/KT_TixianRecordController.h"
+#include "wallet/KT_WebPayController.h"
+
+using namespace paytest;
+
+namespace {
+
+class TopUp : public ::testing::Test {
+protected:
+    // Logs in, stubs the two loads and shows the page above a root page.
+    void open(const std::string& recharge = rechargeTo(), const std::string& cash = cashTo(), int rechargeStatus = 200) {
+        prepare(recharge, cash, rechargeStatus);
+        show();
+    }
+    void prepare(const std::string& recharge = rechargeTo(), const std::string& cash = cashTo(), int rechargeStatus = 200) {
+        host.logIn();
+        host.service().stub("GET", "/rest/rechargeTo", recharge, rechargeStatus);
+        host.service().stub("GET", "/rest/cashTo", cash);
+        host.service().stub("GET", "/rest/rechargeList", okJson(R"("userRechargesList":[])"));
+        host.service().stub("GET", "/rest/cashList", okJson(R"("userCashList":[])"));
+    }
+    void show() {
+        page = make<KT_ChongzhiAndTixianController>();
+        nav = stackWith(host, page, root);
+    }
+    void fill(const std::string& amount, const std::string& password) {
+        page->tf->setText(amount);
+        page->atf->setText(password);
+    }
+    std::shared_ptr<NavigationBar> bar() { return nav->navigationBar(); }
+    bool segmentOnBar() { return page->segmented->superview() == bar() && !page->segmented->hidden(); }
+    bool feeBlockShown() { return page->view()->viewWithTag(KT_ChongzhiAndTixianController::kFeeTextTag) != nullptr; }
+
+    TestHost host;
+    std::shared_ptr<ViewController> root = make<ViewController>();
+    std::shared_ptr<NavigationController> nav;
+    std::shared_ptr<KT_ChongzhiAndTixianController> page;
+};
+
+}  // namespace
+
+// ---- the card-and-balance load
+
+enum class Then { Stays, Binding, Leaves };
+
+struct LoadCase {
+    const char* name;
+    std::string answer;
+    int status;               // HTTP status
+    const char* alert;        // "" for none
+    const char* balance;      // what the balance shows afterwards
+    Then then;                // after the alert's button
+};
+
+class TopUpLoad : public TopUp, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(TopUpLoad, AnswersShowTheBalanceOrLeadOn) {
+    const auto& c = GetParam();
+    open(c.answer, cashTo(), c.status);
+    EXPECT_EQ(page->moneyLabel->text(), c.balance);
+    if (std::string(c.alert).empty()) {
+        EXPECT_FALSE(host.alert()) << host.screen();
+        EXPECT_EQ(page->submitButton->currentTitle(), "确认充值");
+        return;
+    }
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), c.alert);
+    EXPECT_EQ(host.alert()->buttonTitles(), std::vector<std::string>{"确定"});
+    EXPECT_EQ(page->submitButton->currentTitle(), "");  // nothing rendered
+    host.answer("确定");
+    switch (c.then) {
+    case Then::Stays:
+        EXPECT_EQ(host.top(), page);
+        break;
+    case Then::Binding: {
+        auto binding = host.top<KT_AddbankViewController>();
+        ASSERT_TRUE(binding) << host.screen();
+        EXPECT_EQ(binding->chongzhi, "1");
+        EXPECT_FALSE(page->segmented->superview());
+        // Its back button leads to the root, past this page.
+        host.back();
+        EXPECT_EQ(host.top(), root);
+        break;
+    }
+    case Then::Leaves:
+        EXPECT_EQ(host.top(), root);
+        EXPECT_FALSE(page->segmented->superview());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TopUpLoad,
+    ::testing::Values(
+        LoadCase{"cents", rechargeTo("99.6"), 200, "", "99.60", Then::Stays},
+        LoadCase{"zero", rechargeTo("0"), 200, "", "0.00", Then::Stays},
+        LoadCase{"text", rechargeTo("\"1200.5\""), 200, "", "1200.50", Then::Stays},
+        LoadCase{"null", rechargeTo("null"), 200, "", "0.00", Then::Stays},
+        LoadCase{"noCard", R"({"rcd":"R0001","status":0,"ableMoney":5})", 200, "没有绑定银行卡,请先绑定银行卡.", "", Then::Binding},
+        LoadCase{"noStatus", R"({"rcd":"R0001","ableMoney":5})", 200, "没有绑定银行卡,请先绑定银行卡.", "", Then::Binding},
+        LoadCase{"nullStatus", R"({"rcd":"R0001","status":null})", 200, "没有绑定银行卡,请先绑定银行卡.", "", Then::Binding},
+        LoadCase{"noBankCard", R"({"rcd":"M00010","rmg":"请先绑定银行卡"})", 200, "请先绑定银行卡", "", Then::Binding},
+        LoadCase{"refused", R"({"rcd":"E0009","rmg":"系统维护中"})", 200, "系统维护中", "", Then::Leaves},
+        LoadCase{"noMessage", R"({"rcd":"E0009"})", 200, "(null)", "", Then::Leaves},
+        LoadCase{"transport", R"({"error":"down"})", 503, "获取数据失败,请检查您的网络", "", Then::Stays},
+        LoadCase{"notJson", "<html>", 200, "获取数据失败,请检查您的网络", "", Then::Stays}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- modes
+
+TEST_F(TopUp, ModesDrawTheirBankLineButtonAndFeeText) {
+    open();
+    EXPECT_EQ(page->str, "充值记录");
+    EXPECT_EQ(page->bLabel->text(), "支持方式: 中国建设银行 (尾号 4567)");
+    EXPECT_EQ(page->tf->placeholder(), "请输入充值金额");
+    EXPECT_EQ(page->recordButton()->currentTitle(), "充值记录");
+    EXPECT_FALSE(feeBlockShown());
+    EXPECT_TRUE(segmentOnBar());
+
+    fill("100", "123456");
+    host.tap("提现");
+    EXPECT_EQ(page->str, "提现记录");
+    EXPECT_EQ(page->tf->text(), "");
+    EXPECT_EQ(page->atf->text(), "");
+    EXPECT_EQ(page->bLabel->text(), "提现至: 中国建设银行 (尾号 4567)");
+    EXPECT_EQ(page->tf->placeholder(), "请输入转出金额");
+    EXPECT_EQ(page->submitButton->currentTitle(), "确认提现");
+    EXPECT_EQ(page->recordButton()->currentTitle(), "提现记录");
+    ASSERT_TRUE(feeBlockShown());
+    EXPECT_EQ(page->bbbLabel->text(), "每月前3笔提现免手续费,超过每笔收2.00元手续费,本月您已累计提现 1 笔");
+    EXPECT_TRUE(page->view()->viewWithTag(KT_ChongzhiAndTixianController::kFeeIconTag));
+
+    // One record button and one fee block, however often the modes switch.
+    host.tap("充值");
+    host.tap("提现");
+    size_t buttons = 0;
+    for (auto& v : bar()->subviews()) buttons += v->tag() == KT_ChongzhiAndTixianController::kRecordButtonTag;
+    EXPECT_EQ(buttons, 1u);
+    size_t fees = 0;
+    for (auto& v : page->view()->subviews()) fees += v->tag() == KT_ChongzhiAndTixianController::kFeeTextTag;
+    EXPECT_EQ(fees, 1u);
+
+    host.tap("充值");
+    EXPECT_FALSE(feeBlockShown());
+    EXPECT_EQ(page->submitButton->currentTitle(), "确认充值");
+    EXPECT_EQ(page->bLabel->text(), "支持方式: 中国建设银行 (尾号 4567)");
+}
+
+struct TailCase {
+    const char* cardNo;  // JSON, "" for a missing key
+    const char* line;
+};
+
+class TopUpTail : public TopUp, public ::testing::WithParamInterface<TailCase> {};
+
+TEST_P(TopUpTail, BankLinesShowWhatThereIsOfTheCardNumber) {
+    const auto& c = GetParam();
+    const std::string member = std::string(c.cardNo).empty() ? "" : std::string(R"("cardNo":)") + c.cardNo;
+    open(R"({"rcd":"R0001","status":1,"ableMoney":1,"bankName":"中国银行")" + (member.empty() ? "" : "," + member) + "}",
+         R"({"rcd":"R0001","bankName":"中国银行")" + (member.empty() ? "" : "," + member) + "}");
+    EXPECT_EQ(page->bLabel->text(), std::string("支持方式: 中国银行 (尾号 ") + c.line + ")");
+    host.tap("提现");
+    EXPECT_EQ(page->bLabel->text(), std::string("提现至: 中国银行 (尾号 ") + c.line + ")");
+    // The terms' missing values print as "(null)".
+    EXPECT_EQ(page->bbbLabel->text(), "每月前(null)笔提现免手续费,超过每笔收(null)元手续费,本月您已累计提现 (null) 笔");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, TopUpTail,
+                         ::testing::Values(TailCase{R"("6217000010001234567")", "4567"}, TailCase{R"("12")", "12"},
+                                           TailCase{R"("")", ""}, TailCase{"", ""}, TailCase{"null", ""},
+                                           TailCase{"62170000100012345", "2345"}));
+
+TEST_F(TopUp, TermsArrivingAfterTheWithdrawalModeFillItsTextsAndKeepTheTyping) {
+    prepare();
+    host.service().hang("GET", "/rest/cashTo");
+    page = make<KT_ChongzhiAndTixianController>();
+    nav = make<NavigationController>();
+    nav->setViewControllers({root}, false);
+    host.showPage(nav, false);
+    nav->pushViewController(page, true);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && !page->str.empty() && page->recordButton(); }));
+    page->segmented->tapSegment(1);
+    EXPECT_EQ(page->bLabel->text(), "提现至: (null) (尾号 )");
+    fill("50", "123456");
+    host.service().release(FakeService::json(cashTo()));
+    host.settle();
+    EXPECT_EQ(page->bLabel->text(), "提现至: 中国建设银行 (尾号 4567)");
+    EXPECT_EQ(page->bbbLabel->text(), "每月前3笔提现免手续费,超过每笔收2.00元手续费,本月您已累计提现 1 笔");
+    EXPECT_EQ(page->tf->text(), "50");
+}
+
+TEST_F(TopUp, SubmitsWaitForTheDataTheyAreBuiltFrom) {
+    // The card load failed and the terms were refused: the page holds neither.
+    open(R"({"error":"down"})", R"({"rcd":"E0001","rmg":"稍后再试"})", 503);
+    host.answer("确定");
+    // Nothing rendered: the button has no title and its tap does nothing.
+    EXPECT_EQ(page->submitButton->currentTitle(), "");
+    fill("100", "123456");
+    host.driver().tapView(page->submitButton);
+    // Rendered by a segment tap, still without the data.
+    host.tap("提现");
+    fill("100", "123456");
+    host.tap("确认提现");
+    host.tap("充值");
+    fill("100", "123456");
+    host.tap("确认充值");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
+    EXPECT_FALSE(host.alert());
+}
+
+// ---- top-up submission
+
+struct EmptyCase {
+    const char* amount;
+    const char* password;
+};
+
+class TopUpIncomplete : public TopUp, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(TopUpIncomplete, EitherModeRefusesAnEmptyFieldLocally) {
+    open();
+    for (const char* segment : {"充值", "提现"}) {
+        SCOPED_TRACE(segment);
+        host.tap(segment);
+        fill(GetParam().amount, GetParam().password);
+        host.tap(std::string(segment) == "充值" ? "确认充值" : "确认提现");
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->title(), "提示失败");
+        EXPECT_EQ(host.alert()->message(), "请输入完整的信息");
+        host.answer("确定");
+    }
+    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TopUpIncomplete,
+                         ::testing::Values(EmptyCase{"", "123456"}, EmptyCase{"100", ""}, EmptyCase{"", ""}));
+
+TEST_F(TopUp, AnAcceptedTopUpSendsTheCardFormAndOpensThePaymentPage) {
+    open();
+    host.service().stub("POST", "/rest/rechargeSave", orderAnswer(host));
+    host.service().stub("POST", "/gateway/pay", R"({"retCode":"1001","retMsg":"稍后再试"})");
+    fill(" ", "123456");  // blanks count as typed: the service judges the amount
+    host.tap("确认充值");
+    auto sent = host.service().lastRequest("/rest/rechargeSave");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->formFields, (FakeService::Fields{{"cardNo", "6217000010001234567"},
+                                                     {"idNo", "110101199001011234"},
+                                                     {"realName", "王小明"},
+                                                     {"registerTime", "1735660800000"},
+                                                     {"safepwd", "123456"},
+                                                     {"token", "T0KEN-abc123"},
+                                                     {"userAccountRecharge.money", " "}}));
+    auto payment = host.top<KT_WebPayController>();
+    ASSERT_TRUE(payment) << host.screen();
+    ASSERT_TRUE(payment->webPayModel);
+    EXPECT_EQ(payment->webPayModel->member_id.stringValue(), "M100000178");
+    EXPECT_EQ(payment->dic["postUrl"].stringValue(), host.service().baseUrl() + "/gateway/pay");
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    // The typed fields stay on the page beneath.
+    EXPECT_EQ(page->tf->text(), " ");
+    EXPECT_EQ(page->atf->text(), "123456");
+    // Secrets of the form never reach the log.
+    for (const char* secret : {"123456", "110101199001011234", "6217000010001234567", "T0KEN-abc123"})
+        EXPECT_FALSE(host.logContains(secret)) << secret;
+}
+
+TEST_F(TopUp, ARefusedTopUpSaysSoWithReturnAndClearsTheFields) {
+    open();
+    host.service().stub("POST", "/rest/rechargeSave", R"({"rcd":"M0005","rmg":"交易密码错误"})");
+    fill("100", "654321");
+    host.tap("确认充值");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "交易密码错误");
+    EXPECT_EQ(host.alert()->buttonTitles(), std::vector<std::string>{"返回"});
+    host.answer("返回");
+    EXPECT_EQ(host.top(), page);
+    EXPECT_EQ(page->tf->text(), "");
+    EXPECT_EQ(page->atf->text(), "");
+}
+
+TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
+    open();
+    for (const char* segment : {"充值", "提现"}) {
+        SCOPED_TRACE(segment);
+        const bool topUp = std::string(segment) == "充值";
+        const char* path = topUp ? "/rest/rechargeSave" : "/rest/cashSave";
+        host.tap(segment);
+        fill("100", "123456");
+        host.service().hang(topUp ? "POST" : "GET", path);
+        page->submitButton->sendActionsForControlEvents(TouchUpInside);
+        page->submitButton->sendActionsForControlEvents(TouchUpInside);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+        page->submitButton->sendActionsForControlEvents(TouchUpInside);
+        EXPECT_TRUE(page->submitting());
+        host.service().release(FakeService::json("{}", 502));
+        host.settle();
+        EXPECT_EQ(host.service().count(path), 1u);
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+        host.answer("确定");
+        EXPECT_FALSE(page->submitting());
+        EXPECT_EQ(host.top(), page);
+        host.service().clearStubs();
+        prepare();
+    }
+}
+
+// ---- withdrawal submission
+
+TEST_F(TopUp, AnAcceptedWithdrawalLowersTheShownBalanceByItsCents) {
+    open();
+    host.service().stub("GET", "/rest/cashSave", R"({"rcd":"R0001","rmg":"提现申请成功"})");
+    host.tap("提现");
+    fill("100.9", "123456");
+    host.tap("确认提现");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "提现申请成功");
+    host.answer("确定");
+    EXPECT_EQ(page->moneyLabel->text(), "399.10");
+    EXPECT_EQ(page->tf->text(), "");
+    EXPECT_EQ(page->atf->text(), "");
+}
+
+TEST_F(TopUp, ARefusedWithdrawalSaysSoAndClearsTheFields) {
+    open();
+    host.service().stub("GET", "/rest/cashSave", R"({"rcd":"M0012","rmg":"可提现余额不足"})");
+    host.tap("提现");
+    fill("600", "123456");
+    host.tap("确认提现");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "可提现余额不足!");
+    host.answer("确定");
+    EXPECT_EQ(page->moneyLabel->text(), "500.00");
+    EXPECT_EQ(page->tf->text(), "");
+}
+
+TEST_F(TopUp, WithdrawalValuesAreEncodedInTheQuery) {
+    open();
+    host.service().stub("GET", "/rest/cashSave", R"({"rcd":"M0031","rmg":"请输入正确的提现金额"})");
+    host.tap("提现");
+    fill("1&cashMoney=9000", "p&w=+1 %");
+    host.tap("确认提现");
+    auto sent = host.service().lastRequest("/rest/cashSave");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryFields, (FakeService::Fields{{"cashMoney", "1&cashMoney=9000"},
+                                                      {"safepwd", "p&w=+1 %"},
+                                                      {"token", "T0KEN-abc123"}}));
+    EXPECT_FALSE(host.logContains("p&w=+1 %"));
+    EXPECT_FALSE(host.logContains("p%26w"));
+}
+
+// ---- the navigation bar and the pages opened from here
+
+TEST_F(TopUp, BarFurnitureLeavesWithThePageWhicheverWayItIsLeft) {
+    open();
+    ASSERT_TRUE(page->recordButton());
+    EXPECT_TRUE(segmentOnBar());
+    ASSERT_TRUE(host.swipeBack());
+    EXPECT_EQ(host.top(), root);
+    EXPECT_FALSE(page->segmented->superview());
+    for (auto& v : bar()->subviews()) EXPECT_NE(v->tag(), KT_ChongzhiAndTixianController::kRecordButtonTag);
+    EXPECT_EQ(bar()->backgroundImage->name(), "Top_Article.png");
+
+    auto again = make<KT_ChongzhiAndTixianController>();
+    nav->pushViewController(again, true);
+    host.settle();
+    EXPECT_EQ(again->segmented->superview(), bar());
+    host.back();
+    EXPECT_EQ(host.top(), root);
+    EXPECT_FALSE(again->segmented->superview());
+    EXPECT_FALSE(again->recordButton());
+}
+
+TEST_F(TopUp, RecordAndRecoveryPagesOpenAboveAndTheModeSurvivesTheirReturn) {
+    open();
+    host.tap("提现");
+    host.tap("提现记录");
+    auto list = host.top<KT_TixianRecordController>();
+    ASSERT_TRUE(list) << host.screen();
+    EXPECT_EQ(list->title(), "提现记录");
+    EXPECT_EQ(list->nibName(), "KT_TixianRecordController");
+    EXPECT_FALSE(page->segmented->superview());
+    EXPECT_FALSE(page->recordButton());
+
+    size_t loads = host.service().count("/rest/rechargeTo");
+    nav->popViewControllerAnimated(true);
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/rechargeTo"), loads + 1);
+    EXPECT_TRUE(segmentOnBar());
+    EXPECT_EQ(page->str, "提现记录");
+    EXPECT_EQ(page->submitButton->currentTitle(), "确认提现");
+
+    host.tap("充值");
+    host.tap("充值记录");
+    ASSERT_TRUE(host.top<KT_TixianRecordController>());
+    EXPECT_EQ(host.top()->title(), "充值记录");
+    nav->popViewControllerAnimated(true);
+    host.settle();
+
+    host.tap("忘记");
+    EXPECT_TRUE(host.top<KT_ForgotPasswordViewController>()) << host.screen();
+    EXPECT_FALSE(page->segmented->superview());
+}

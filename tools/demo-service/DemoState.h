@@ -1,0 +1,143 @@
+#pragma once
+// The demo service's in-memory world and its router. Handlers run with the
+// state's lock held, one request at a time, so they may read and change the
+// state freely. Endpoint groups live in their own files (AccountEndpoints.cpp,
+// InvestEndpoints.cpp, WalletEndpoints.cpp, ContentEndpoints.cpp) and are
+// registered by DemoService.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Value.h"
+
+struct DemoRequest {
+    std::string method;
+    std::string path;                              // decoded, without the query
+    std::string rawTarget;                         // as sent
+    std::string host;                              // the Host header ("127.0.0.1:PORT"), for complete addresses
+    std::map<std::string, std::string> query;     // decoded query fields
+    std::map<std::string, std::string> form;      // decoded form fields (POST)
+    struct Part { std::string name, fileName, contentType, data; };
+    std::vector<Part> parts;
+    std::string body;
+    // A query field, else a form field, else "".
+    std::string param(const std::string& name) const;
+    bool has(const std::string& name) const;
+    // The session token sent with the request ("token" in the query or the form).
+    std::string token() const { return param("token"); }
+    // The part of the path after a prefix ("/borrow/12" after "/borrow/" -> "12").
+    std::string tail(const std::string& prefix) const;
+};
+
+struct DemoResponse {
+    int status = 200;
+    std::string contentType = "application/json;charset=UTF-8";
+    std::string body;
+    static DemoResponse json(const Value& v);
+    static DemoResponse ok(Value members = Value::object());            // {"rcd":"R0001","rmg":"成功", ...members}
+    static DemoResponse refuse(const std::string& code, const std::string& message);
+    static DemoResponse sessionLost();                                   // "U0000"
+    static DemoResponse raw(int status, std::string contentType, std::string body);
+};
+
+struct DemoUser {
+    std::string userId;
+    std::string phone;
+    std::string password;        // login password
+    std::string payPassword;     // transaction password ("" until set)
+    std::string realName;
+    std::string idCard;
+    int realStatus = 0;          // 1 once verified
+    bool bankBound = false;
+    std::string bankName;
+    std::string cardNo;
+    double balance = 0;          // usable money
+    double frozen = 0;
+    double collectMoney = 0;     // to be repaid to the user
+    double earned = 0;           // interest received
+    std::string avatar;          // relative picture path
+    std::string inviteCode;      // "tgNo"
+    bool autoInvest = false;
+    double autoInvestMax = 0;
+    // Lists the pages read, as the service sends them (records in JSON form).
+    std::vector<Value> investments, funds, recharges, cashes, repayments, hongbao, awards, friends;
+    Value extra = Value::object();
+};
+
+class DemoState {
+public:
+    // The demo user that every fresh state holds (the README names it): verified,
+    // with a bound card, a balance of 50000.00 and some records.
+    static constexpr const char* kDemoPhone = "13800000000";
+    static constexpr const char* kDemoPassword = "abc12345";     // login password
+    static constexpr const char* kDemoPayPassword = "123456";    // transaction password
+
+    std::recursive_mutex mu;
+    std::map<std::string, DemoUser> users;          // by phone
+    std::map<std::string, std::string> sessions;    // token -> phone
+    std::map<std::string, std::string> smsCodes;    // phone -> last code sent
+    std::vector<Value> products;                    // the product list, mutable
+    std::string dataDir;
+    // The service's own address ("http://127.0.0.1:PORT"), known once it listens;
+    // handlers that name addresses of the site (the payment gateway) build on it.
+    std::string baseUrl;
+    std::function<void(const std::string&)> logLine;
+    int nextUserId = 1001;
+
+    DemoUser* userByToken(const std::string& token);
+    DemoUser* userByPhone(const std::string& phone);
+    DemoUser& addUser(const std::string& phone, const std::string& password);
+    std::string openSession(const std::string& phone);   // a new token
+    void closeSession(const std::string& token);
+    std::string sendSmsCode(const std::string& phone);   // a new 6-digit code, logged
+    // A JSON file of the data folder (data/<name>.json), parsed once; absent when missing.
+    const Value& data(const std::string& name);
+    Value* product(const std::string& id);
+    void log(const std::string& line) { if (logLine) logLine(line); }
+    double now() const;  // milliseconds since 1970
+
+    // Fills a fresh world: the products of data/products.json and the demo user
+    // (its records and details from data/demo-user.json). Forgets every other
+    // user, session and code.
+    void seed();
+    // Money as the pages print it: "%.2f".
+    static std::string money(double amount);
+    // The world that requests change (users with everything they hold, sessions,
+    // products, the next user id) as JSON, and back, so that the runner's service
+    // keeps a login across restarts. A field added to DemoUser must be added to
+    // both (or kept in `extra`, which is saved as it is). restore() leaves the
+    // state as it was when the snapshot is not one.
+    Value snapshot() const;
+    bool restore(const Value& snapshot);
+private:
+    std::map<std::string, Value> data_;
+};
+
+using DemoHandler = std::function<DemoResponse(const DemoRequest&, DemoState&)>;
+
+class DemoRouter {
+public:
+    // Exact paths (after the service's "/rest"); `prefix` matches paths that start with it.
+    void get(const std::string& path, DemoHandler h) { add("GET", path, false, std::move(h)); }
+    void post(const std::string& path, DemoHandler h) { add("POST", path, false, std::move(h)); }
+    void any(const std::string& path, DemoHandler h) { add("*", path, false, std::move(h)); }
+    void getPrefix(const std::string& prefix, DemoHandler h) { add("GET", prefix, true, std::move(h)); }
+    void postPrefix(const std::string& prefix, DemoHandler h) { add("POST", prefix, true, std::move(h)); }
+    void anyPrefix(const std::string& prefix, DemoHandler h) { add("*", prefix, true, std::move(h)); }
+    const DemoHandler* find(const std::string& method, const std::string& path) const;
+private:
+    struct Route { std::string method, path; bool prefix; DemoHandler handler; };
+    void add(const std::string& method, const std::string& path, bool prefix, DemoHandler h);
+    std::vector<Route> routes_;
+};
+
+// Endpoint groups, one file each.
+void registerAccountEndpoints(DemoRouter& router);
+void registerAccountSettingsEndpoints(DemoRouter& router);  // called by registerAccountEndpoints
+void registerInvestEndpoints(DemoRouter& router);
+void registerWalletEndpoints(DemoRouter& router);
+void registerWalletPayEndpoints(DemoRouter& router);       // called by registerWalletEndpoints
+void registerContentEndpoints(DemoRouter& router);

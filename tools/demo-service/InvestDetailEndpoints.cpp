@@ -1,0 +1,357 @@
+// A project's detail, its investors and repayment plan, investing in it (with
+// red packets), and the automatic-investment settings.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DemoState.h"
+#include "foundation/Text.h"
+
+namespace {
+
+const double kDayMillis = 24.0 * 3600 * 1000;
+const char* const kOpen = "募集中";
+
+// Where a project keeps its investors in the demo's state (never sent as such).
+const char* const kTendersKey = "_tenders";
+
+std::string maskedPhone(const std::string& phone) {
+    if (phone.size() < 7) return phone;
+    return phone.substr(0, 3) + "****" + phone.substr(phone.size() - 4);
+}
+
+// A money amount as typed: digits with at most two decimals, nothing else.
+bool parseAmount(const std::string& text, double& out) {
+    if (text.empty() || text.size() > 15) return false;
+    size_t dot = text.find('.');
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == dot) continue;
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    if (dot != std::string::npos && (dot == 0 || text.size() - dot - 1 > 2 || text.size() - dot - 1 == 0)) return false;
+    out = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
+long long cents(double yuan) { return std::llround(yuan * 100); }
+
+// The project's investors: made up from its figures the first time (whole
+// hundreds, the last one taking what is left, so they add up to the amount
+// raised), then kept with the project; investments made here are appended.
+Value tendersOf(DemoState& state, Value& product) {
+    if (product[kTendersKey].isArray()) return product[kTendersKey];
+    Value made = Value::array();
+    const long long count = std::max(0LL, product["tenderSize"].longLongValue());
+    const double raised = product["accountYes"].doubleValue();
+    const double start = product["verifyTime"].doubleValue() > 0 ? product["verifyTime"].doubleValue() : state.now();
+    double left = raised;
+    for (long long i = 0; i < count; ++i) {
+        double share = (i + 1 == count) ? left : std::floor(raised / count / 100) * 100;
+        if (share < 0) share = 0;
+        left -= share;
+        char phone[16];
+        std::snprintf(phone, sizeof phone, "139%08lld", 10000000 + (i * 7919) % 90000000);
+        made.append(Value::object({
+            {"username", maskedPhone(phone)},
+            {"createDate", static_cast<long long>(start + (i + 1) * 3600 * 1000.0)},
+            {"money", DemoState::money(share)},
+            {"account", DemoState::money(share)},
+            {"status", 1},
+            {"autoTenderStatus", i % 3 == 0 ? 1 : 0},
+        }));
+    }
+    product.set(kTendersKey, made);
+    return made;
+}
+
+// The red packets a user may spend now: the unused ones (their state is what
+// counts in the demo; the sample data's dates are fixed), with the days of
+// validity left (none below 0) and an id (the number when the record has no id).
+Value offeredHongbao(DemoState& state, const DemoUser& user) {
+    Value list = Value::array();
+    const double now = state.now();
+    for (const auto& h : user.hongbao) {
+        if (h["status"].intValue() != 0) continue;
+        const double end = h["endTime"].doubleValue();
+        Value offered = h;
+        if (!h.has("id")) offered.set("id", h["hbNo"].stringValue());
+        offered.set("overDays", end > now ? static_cast<long long>((end - now) / kDayMillis) : 0);
+        offered.set("userId", user.userId);
+        list.append(offered);
+    }
+    return list;
+}
+
+Value* hongbaoById(DemoUser& user, const std::string& id) {
+    for (auto& h : user.hongbao) {
+        std::string own = h.has("id") ? h["id"].stringValue() : h["hbNo"].stringValue();
+        if (!id.empty() && own == id) return &h;
+    }
+    return nullptr;
+}
+
+// The paging values of the investor list, which come after the id joined by "&"
+// (the app's own form) or, from other clients, as an ordinary query.
+void splitTenderTail(const DemoRequest& req, std::string& id, long long& page, long long& size) {
+    std::vector<std::string> pieces = text::split(req.tail("/borrowTenderList/"), "&");
+    id = pieces.empty() ? "" : pieces[0];
+    page = 0;
+    size = 0;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        auto eq = pieces[i].find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = pieces[i].substr(0, eq), value = pieces[i].substr(eq + 1);
+        if (key == "pageNumber") page = leadingInteger(value);
+        if (key == "pageSize") size = leadingInteger(value);
+    }
+    if (page <= 0) page = leadingInteger(req.param("pageNumber"));
+    if (size <= 0) size = leadingInteger(req.param("pageSize"));
+    if (page <= 0) page = 1;
+    if (size <= 0 || size > 100) size = 10;
+}
+
+// The instalments of a project of `principal` at `apr` percent over `days`.
+Value repaymentPlan(const Value& product, double& totalCapital, double& totalInterest) {
+    const double principal = product["account"].doubleValue();
+    const double apr = product["apr"].doubleValue();
+    const long long days = std::max(1LL, product["timeLimit"].longLongValue());
+    const bool monthly = text::contains(product["styleName"].stringValue(), "按月");
+    const long long periods = monthly ? std::max(1LL, (days + 29) / 30) : 1;
+    const double interestAll = std::round(principal * apr / 100 * days / 360 * 100) / 100;
+    Value list = Value::array();
+    totalCapital = 0;
+    totalInterest = 0;
+    for (long long n = 1; n <= periods; ++n) {
+        double interest = n == periods ? interestAll - totalInterest : std::round(interestAll / periods * 100) / 100;
+        double capital = n == periods ? principal : 0;
+        totalCapital += capital;
+        totalInterest += interest;
+        long long day = n == periods ? days : n * 30;
+        list.append(Value::object({
+            {"orderNum", n},
+            {"repaymentDateInt", day},
+            {"account", DemoState::money(capital + interest)},
+            {"capital", DemoState::money(capital)},
+            {"interest", DemoState::money(interest)},
+        }));
+    }
+    return list;
+}
+
+const char* const kAutoKeys[] = {"autoTenderRule",       "autoTenderMoneyLeave",  "autoTenderRateBegin",
+                                 "autoTenderRateEnd",    "autoTenderRewardBegin", "autoTenderRewardEnd",
+                                 "autoTenderLimitBegin", "autoTenderLimitEnd",    "tenderAutoWayOne",
+                                 "tenderAutoWayTwo",     "tenderAutoWayThree",    "autoTenderBorrowType"};
+
+}  // namespace
+
+void registerInvestDetailEndpoints(DemoRouter& router) {
+    // A project's detail; with a session also the user's balance and red packets.
+    router.getPrefix("/borrow/", [](const DemoRequest& req, DemoState& state) {
+        const Value* product = state.product(req.tail("/borrow/"));
+        if (!product) return DemoResponse::refuse("M0002", "项目不存在");
+        Value answer = *product;
+        answer.remove(kTendersKey);
+        // Material paths are relative to the picture base, which has no trailing "/".
+        Value images = Value::array();
+        for (const auto& image : (*product)["borImage"].elements()) {
+            Value copy = image;
+            std::string url = image["url"].stringValue();
+            if (!url.empty() && url[0] != '/') copy.set("url", "/" + url);
+            images.append(copy);
+        }
+        answer.set("borImage", images);
+        answer.set("currentDate", static_cast<long long>(state.now()));
+        DemoUser* user = state.userByToken(req.token());
+        answer.set("userFlg", user ? 1 : 0);
+        if (user) {
+            answer.set("userAbleMoney", DemoState::money(user->balance));
+            answer.set("userHongbaoItem", offeredHongbao(state, *user));
+        }
+        return DemoResponse::ok(answer);
+    });
+
+    // Who invested in a project, ten a page, newest last.
+    router.getPrefix("/borrowTenderList/", [](const DemoRequest& req, DemoState& state) {
+        std::string id;
+        long long page = 1, size = 10;
+        splitTenderTail(req, id, page, size);
+        Value* product = state.product(id);
+        if (!product) return DemoResponse::refuse("M0002", "项目不存在");
+        const Value tenders = tendersOf(state, *product);
+        Value list = Value::array();
+        const long long first = (page - 1) * size;
+        for (long long i = first; i < first + size && i < (long long)tenders.size(); ++i) list.append(tenders[(size_t)i]);
+        return DemoResponse::ok(Value::object({{"apr", (*product)["apr"]}, {"borrowTenderItemList", list}}));
+    });
+
+    // The project's description and its repayment plan.
+    router.getPrefix("/repaymentInfo/", [](const DemoRequest& req, DemoState& state) {
+        const Value* product = state.product(req.tail("/repaymentInfo/"));
+        if (!product) return DemoResponse::refuse("M0002", "项目不存在");
+        double capital = 0, interest = 0;
+        Value plan = repaymentPlan(*product, capital, interest);
+        return DemoResponse::ok(Value::object({
+            {"debtMess", "借款人张**,男,38岁,经营个体商户十年,征信良好。"},
+            {"content", (*product)["content"]},
+            {"useReason", "补充经营流动资金"},
+            {"paymentSource", "经营收入"},
+            {"account", DemoState::money(capital + interest)},
+            {"capital", DemoState::money(capital)},
+            {"interest", DemoState::money(interest)},
+            {"repaymentDetailList", plan},
+        }));
+    });
+
+    // Investing: the amount, the transaction password, the red packets spent.
+    router.postPrefix("/investDo/", [](const DemoRequest& req, DemoState& state) {
+        DemoUser* user = state.userByToken(req.token());
+        if (!user) return DemoResponse::sessionLost();
+        Value* product = state.product(req.tail("/investDo/"));
+        if (!product) return DemoResponse::refuse("M0002", "项目不存在");
+        if ((*product)["showBorrowStatus"].stringValue() != kOpen) return DemoResponse::refuse("M0003", "该项目已不可投资");
+        if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
+        if (req.param("safepwd") != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
+        double amount = 0;
+        if (!parseAmount(req.param("tenderMoney"), amount) || amount <= 0)
+            return DemoResponse::refuse("M0006", "请输入正确的投资金额");
+        if (cents(amount) < cents((*product)["lowestAccount"].doubleValue()))
+            return DemoResponse::refuse("M0007", "投资金额不能低于起投金额");
+        const double open = (*product)["balance"].doubleValue();
+        if (cents(amount) > cents(open)) return DemoResponse::refuse("M0008", "投资金额不能大于剩余可投金额");
+
+        std::vector<Value*> spent;
+        std::set<std::string> seen;
+        double redMoney = 0;
+        for (const auto& id : text::split(req.param("hongbaoArray"), ",")) {
+            if (id.empty()) continue;
+            Value* h = hongbaoById(*user, id);
+            if (!h || (*h)["status"].intValue() != 0 || !seen.insert(id).second)
+                return DemoResponse::refuse("M0009", "红包不可用");
+            spent.push_back(h);
+            redMoney += (*h)["money"].doubleValue();
+        }
+        const double limit = amount * (*product)["awardScale"].doubleValue() / 100;
+        if (cents(redMoney) > static_cast<long long>(std::floor(limit * 100 + 1e-6)))
+            return DemoResponse::refuse("M0010", "已超出红包使用限额");
+        // Red packets count as cash: the balance pays the rest.
+        const double pay = amount - redMoney;
+        if (cents(pay) > cents(user->balance)) return DemoResponse::refuse("M0011", "您账户余额不足,请充值.");
+
+        // The investors so far, made up before the figures change.
+        Value tenders = tendersOf(state, *product);
+        user->balance = (cents(user->balance) - cents(pay)) / 100.0;
+        user->collectMoney += amount;
+        for (Value* h : spent) h->set("status", 1);
+
+        const double raised = (*product)["accountYes"].doubleValue() + amount;
+        const double left = (cents(open) - cents(amount)) / 100.0;
+        const double total = (*product)["account"].doubleValue();
+        const double schedule = total > 0 ? std::floor(raised / total * 10000) / 100 : 100;
+        product->set("accountYes", DemoState::money(raised));
+        product->set("balance", DemoState::money(left));
+        product->set("schedule", schedule);
+        product->set("showSchedule", schedule);
+        product->set("tenderSize", (*product)["tenderSize"].longLongValue() + 1);
+        if (cents(left) == 0) product->set("showBorrowStatus", "满标待审");
+
+        const long long now = static_cast<long long>(state.now());
+        const std::string name = (*product)["name"].stringValue();
+        const double interest =
+            std::round(amount * (*product)["apr"].doubleValue() / 100 * (*product)["timeLimit"].doubleValue() / 360 * 100) / 100;
+        tenders.append(Value::object({
+            {"username", maskedPhone(user->phone)},
+            {"createDate", now},
+            {"money", DemoState::money(amount)},
+            {"account", DemoState::money(amount)},
+            {"status", 1},
+            {"autoTenderStatus", 0},
+        }));
+        product->set(kTendersKey, tenders);
+        user->investments.push_back(Value::object({
+            {"borrowName", name},
+            {"tenderAccount", DemoState::money(amount)},
+            {"borrowAccount", (*product)["account"]},
+            {"apr", (*product)["apr"]},
+            {"createDate", now},
+            {"borrowStatusShow", (*product)["showBorrowStatus"]},
+            {"borrowStatus", 1},
+            {"interest", DemoState::money(interest)},
+        }));
+        user->funds.push_back(Value::object({
+            {"ableMoney", DemoState::money(user->balance)},
+            {"investorCollectionCapital", DemoState::money(amount)},
+            {"investorCollectionInterest", DemoState::money(interest)},
+            {"createDate", now},
+            {"money", DemoState::money(pay)},
+            {"remark", "投资" + name},
+            {"total", DemoState::money(user->balance + user->frozen + user->collectMoney)},
+            {"typeShow", "投资"},
+            {"unableMoney", DemoState::money(user->frozen)},
+            {"sign", -1},
+        }));
+        state.log("investment of " + DemoState::money(amount) + " in " + name + " by user " + user->userId);
+        return DemoResponse::ok();
+    });
+
+    // The automatic-investment settings (the live page reads four keys, the older page all).
+    router.get("/zdtzTo", [](const DemoRequest& req, DemoState& state) {
+        DemoUser* user = state.userByToken(req.token());
+        if (!user) return DemoResponse::sessionLost();
+        const Value& saved = user->extra["userAuto"];
+        Value answer = Value::object({
+            {"autoTenderStatus", user->autoInvest ? 1 : 0},
+            {"autoTenderMoneyTop", DemoState::money(user->autoInvestMax)},
+            {"ableMoney", DemoState::money(user->balance)},
+            {"autoTenderBorrowType", "1,2"},
+            {"autoTenderRule", 1},
+            {"autoTenderMoneyLeave", "0"},
+            {"autoTenderRateBegin", "0"},
+            {"autoTenderRateEnd", Value::null()},
+            {"autoTenderRewardBegin", "0"},
+            {"autoTenderRewardEnd", Value::null()},
+            {"autoTenderLimitBegin", "0"},
+            {"autoTenderLimitEnd", Value::null()},
+            {"tenderAutoWayOne", 1},
+            {"tenderAutoWayTwo", 1},
+            {"tenderAutoWayThree", 1},
+        });
+        for (const auto& [key, value] : saved.members()) answer.set(key, value);
+        return DemoResponse::ok(answer);
+    });
+
+    // Saving them: the live page sends 4 fields, the older page 14; both carry the
+    // transaction password.
+    router.post("/zdtzSave", [](const DemoRequest& req, DemoState& state) {
+        DemoUser* user = state.userByToken(req.token());
+        if (!user) return DemoResponse::sessionLost();
+        if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
+        if (req.param("user.payPassword") != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
+        const std::string status = req.param("userAuto.autoTenderStatus");
+        if (status != "0" && status != "1") return DemoResponse::refuse("M0012", "参数错误");
+        const bool on = status == "1";
+        // Rule "0" of the older page invests the whole balance: no maximum then.
+        const bool fixedMaximum = !req.has("userAuto.autoTenderRule") || req.param("userAuto.autoTenderRule") == "1";
+        double maximum = 0;
+        const std::string top = req.param("userAuto.autoTenderMoneyTop");
+        if (on && fixedMaximum) {
+            if (!parseAmount(top, maximum) || maximum <= 0) return DemoResponse::refuse("M0006", "请输入正确的投资金额");
+            if (cents(maximum) > cents(user->balance)) return DemoResponse::refuse("M0013", "单笔投资限额不能大于账户余额");
+        } else if (!top.empty()) {
+            parseAmount(top, maximum);
+        }
+        user->autoInvest = on;
+        user->autoInvestMax = maximum;
+        Value saved = user->extra["userAuto"].isObject() ? user->extra["userAuto"] : Value::object();
+        for (const char* key : kAutoKeys) {
+            const std::string field = std::string("userAuto.") + key;
+            if (req.has(field)) saved.set(key, req.param(field));
+        }
+        user->extra.set("userAuto", saved);
+        return DemoResponse::ok();
+    });
+}
