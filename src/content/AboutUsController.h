@@ -1,6 +1,7 @@
 #pragma once
-// AboutUsController: the list "关于我们" (channel "app_user_hand"), keeping the service's
-// dictionaries as they come. The article page it opens is titled "关于我们" (its own title).
+// AboutUsController: the list "关于我们" (channel "app_user_hand"), keeping
+// the service's dictionaries as they come. The article page it opens gets the
+// title "关于我们" (its own title, which its navigation item takes over).
 #include "content/ContentListController.h"
 
 class AboutUsController : public ContentListController {

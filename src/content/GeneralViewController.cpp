@@ -41,10 +41,10 @@ void GeneralViewController::cancelAction() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-bool GeneralViewController::readsActivity() const {
+bool GeneralViewController::readsActivity() {
     // The opener sets either the page's title or its navigation item's; the first
     // carries over to the second, so the navigation item's title decides.
-    return const_cast<GeneralViewController*>(this)->navigationItem().title == kActivityTitle;
+    return navigationItem().title == kActivityTitle;
 }
 
 void GeneralViewController::loadData() {

@@ -63,6 +63,6 @@ public:
 private:
     // The web view, made once: as large as the page's view, not scrolling by itself.
     std::shared_ptr<WebView> ensureWebView();
-    bool readsActivity() const;
+    bool readsActivity();
     std::shared_ptr<TableView> tableView_;
 };

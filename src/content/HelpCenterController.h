@@ -1,6 +1,8 @@
 #pragma once
-// HelpCenterController: the list "帮助中心" (channel "app_help_center"), keeping the service's
-// dictionaries as they come. Its rows also carry the platform's disclosure indicator. The article page it opens is titled "帮助中心" (its own title).
+// HelpCenterController: the list "帮助中心" (channel "app_help_center"),
+// keeping the service's dictionaries as they come. Its rows also carry the
+// platform's disclosure indicator. The article page it opens gets the title
+// "帮助中心" (its own title, which its navigation item takes over).
 #include "content/ContentListController.h"
 
 class HelpCenterController : public ContentListController {

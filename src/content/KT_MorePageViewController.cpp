@@ -131,8 +131,7 @@ std::shared_ptr<View> KT_MorePageViewController::viewForFooterInSection(TableVie
 }
 
 double KT_MorePageViewController::heightForFooterInSection(TableView&, long section) {
-    // 0.001, not 0: a grouped table reads 0 as its default height.
-    return section == 1 ? AdaptiveClass::cellHeight(80) : 0.001;
+    return section == 1 ? AdaptiveClass::cellHeight(80) : 0;
 }
 
 double KT_MorePageViewController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(48); }

@@ -44,6 +44,10 @@ long long cents(double amount) { return std::isfinite(amount) ? std::llround(amo
 
 std::string centsText(long long value) { return format("%.2f", value / 100.0); }
 
+// Tags of the load's alerts that have the page as delegate.
+constexpr int kNoCardAlert = 1;
+constexpr int kRefusalAlert = 2;
+
 ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
 
 // An input box: the picture with an icon at its left; its contents are added by the caller.
@@ -228,11 +232,14 @@ void KT_ChongzhiAndTixianController::loadRecharge() {
                     self->showBalance(answer["ableMoney"]);
                 } else {
                     self->alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", self->selfAs<AlertViewDelegate>(), "确定");
+                    self->alertView0->tag = kNoCardAlert;
                 }
             } else if (rcd == ResultCode::NoBankCard) {
                 self->alertView1 = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
+                self->alertView1->tag = kNoCardAlert;
             } else {
                 self->alertView2 = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
+                self->alertView2->tag = kRefusalAlert;
             }
         },
         [self](const NetError& error) {
@@ -411,9 +418,11 @@ void KT_ChongzhiAndTixianController::suretixian() {
             self->submitting_ = false;
             if (succeeded(answer)) {
                 AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-                // An estimate in cents until the next load brings the service's figure.
-                const long long shown = cents(Value(self->moneyLabel->text()).doubleValue());
-                self->moneyLabel->setText(centsText(shown - cents(Value(amount).doubleValue())));
+                // An estimate in cents until the next load brings the service's figure
+                // (none while no balance has been shown).
+                const std::string balance = self->moneyLabel->text();
+                if (!balance.empty())
+                    self->moneyLabel->setText(centsText(cents(Value(balance).doubleValue()) - cents(Value(amount).doubleValue())));
             } else {
                 AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
             }
@@ -444,9 +453,11 @@ void KT_ChongzhiAndTixianController::forgotPassword() {
 
 void KT_ChongzhiAndTixianController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
     auto nav = navigationController();
-    if (!nav) return;
+    // Already led away by an earlier alert of the same kind.
+    if (!nav || nav->topViewController() != shared_from_this()) return;
     if (segmented) segmented->setHidden(true);
-    if (&alert == alertView0.get() || &alert == alertView1.get()) {
+    // By kind, not by identity: two loads answering alike (a quick return) show two alerts.
+    if (alert.tag == kNoCardAlert) {
         auto binding = make<KT_AddbankViewController>();
         binding->setChongzhi("1");
         nav->pushViewController(binding, true);

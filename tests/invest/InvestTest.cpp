@@ -269,6 +269,9 @@ TEST_F(Investing, AmountAboveTheBalanceByACentOffersTheTopUp) {
 TEST_F(Investing, BackFromTheTopUpPageTheNewBalanceIsShown) {
     openWith("\"100.00\"", "");
     host.service().stubPrefix("GET", "/rest/borrow/", detailJson("1", "\"募集中\"", R"("userAbleMoney":"3000.50")"));
+    // The top-up page loads the card and the withdrawal terms as it shows.
+    host.service().stub("GET", "/rest/rechargeTo", okJson(R"("status":1,"ableMoney":"100.00")"));
+    host.service().stub("GET", "/rest/cashTo", okJson());
     typeAmount("2000");
     host.tap("确认支付");
     host.answer("确定");

@@ -319,6 +319,24 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     EXPECT_TRUE(r.body.empty());
 }
 
+TEST_F(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
+    // A long session must not keep every address it ever asked for.
+    const size_t total = 2 * HttpClient::kSentKept + 5;
+    size_t answered = 0;
+    for (size_t i = 0; i < total; ++i) {
+        HttpRequest r;
+        r.url = "file:///nowhere/" + std::to_string(i);  // refused at once, no network
+        http.send(r, [&](const HttpResponse&) { ++answered; });
+    }
+    EXPECT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(answered, total);
+    const auto& sent = http.sent();
+    ASSERT_GE(sent.size(), HttpClient::kSentKept);
+    ASSERT_LE(sent.size(), 2 * HttpClient::kSentKept);
+    for (size_t i = 0; i < sent.size(); ++i)
+        ASSERT_EQ(sent[i].url, "file:///nowhere/" + std::to_string(total - sent.size() + i));
+}
+
 TEST_F(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
     HttpRequest silent;
     silent.url = server->url("/silent");

@@ -42,8 +42,15 @@ TestHost::TestHost() : TestHost(Options{}) {}
 TestHost::TestHost(Options options) : options_(std::move(options)) {
     resetPlatform();
     Log::setSink([this](const std::string& line) { log_.push_back(line); });
-    service_ = std::make_unique<FakeService>();
-    service_->start();
+    if (options_.sharedService) {
+        service_ = options_.sharedService;
+        service_->clearStubs();
+        service_->clearRequests();
+    } else {
+        ownService_ = std::make_unique<FakeService>();
+        ownService_->start();
+        service_ = ownService_.get();
+    }
     Settings::set("service.base", serviceBase());
     Settings::set("picture.base", pictureBase());
     Settings::set("web.host", "127.0.0.1");
@@ -66,7 +73,8 @@ TestHost::~TestHost() {
     RunLoop::main().reset();
     ImageCache::shared().clear();
     FirstResponder::set(nullptr);
-    service_->stop();
+    if (ownService_) ownService_->stop();
+    else service_->clearStubs();
     Log::setSink(nullptr);
     Settings::clearOverrides();
 }

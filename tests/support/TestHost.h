@@ -27,6 +27,9 @@ public:
         Value launchOptions;           // absent: launched normally
         std::string systemVersion = "9.0";
         std::string token;             // stored as "Token" before launch when not empty
+        // A started service to use instead of a new one (the fuzzer's, shared by
+        // many hosts): left running, its stubs and journal cleared.
+        FakeService* sharedService = nullptr;
     };
     TestHost();
     explicit TestHost(Options options);
@@ -83,7 +86,8 @@ public:
 
 private:
     Options options_;
-    std::unique_ptr<FakeService> service_;
+    std::unique_ptr<FakeService> ownService_;
+    FakeService* service_ = nullptr;
     std::shared_ptr<Defaults> defaults_;
     std::unique_ptr<Driver> driver_;
     std::shared_ptr<Window> window_;

@@ -156,7 +156,8 @@ TEST_F(DemoStateTest, ProductsCarryTheFieldsTheListAndTheDetailRead) {
 
 TEST_F(DemoStateTest, DataFilesReadOnlyFromTheDataFolder) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lc-demo-data-" + std::to_string(::getpid()));
+    fs::path root = fs::temp_directory_path() / ("lc-demo-data-" + std::to_string(::getpid()));
+    fs::path dir = root / "data";
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "good.json") << R"({"a":[1,2]})";
     std::ofstream(dir / "bad.json") << "{not json";
@@ -177,8 +178,7 @@ TEST_F(DemoStateTest, DataFilesReadOnlyFromTheDataFolder) {
     ASSERT_NE(state.userByPhone("13800000000"), nullptr);
     EXPECT_DOUBLE_EQ(state.userByPhone("13800000000")->balance, 50000.00);
 
-    fs::remove_all(dir);
-    fs::remove(dir.parent_path() / "outside.json");
+    fs::remove_all(root);
 }
 
 TEST(DemoRequest, ParamsComeFromTheQueryThenTheFormThenPlainParts) {

@@ -419,3 +419,18 @@ TEST_F(TopUp, RecordAndRecoveryPagesOpenAboveAndTheModeSurvivesTheirReturn) {
     EXPECT_TRUE(host.top<KT_ForgotPasswordViewController>()) << host.screen();
     EXPECT_FALSE(page->segmented->superview());
 }
+
+TEST_F(TopUp, TwoNoCardAnswersLeadToOneBindingPage) {
+    open(R"({"rcd":"R0001","status":0})");
+    ASSERT_TRUE(host.alert());
+    // A quick return (a page pushed and popped meanwhile) loads again: a second alert.
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    host.answer("确定");
+    ASSERT_TRUE(host.top<KT_AddbankViewController>()) << host.screen();
+    ASSERT_TRUE(host.alert());
+    host.answer("确定");
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_TRUE(host.top<KT_AddbankViewController>());
+}

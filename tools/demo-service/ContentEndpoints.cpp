@@ -292,4 +292,6 @@ void registerContentEndpoints(DemoRouter& router) {
               "3. 奖励于次日发放到您的账户。"},
              {"friendsCount", (long)user->friends.size()}}));
     });
+
+    registerOlderContentEndpoints(router);
 }

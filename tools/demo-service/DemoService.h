@@ -11,6 +11,8 @@
 // four register*Endpoints functions), one request at a time under the state's
 // lock; "/mobile/..." answers every GET with a small PNG picture (its colour
 // follows the path), so every picture address the service hands out works.
+// "/gateway/..." is the payment gateway beside the service: its routes are
+// registered with the endpoint groups under the same path (WalletPayEndpoints.cpp).
 // Anything else, and an endpoint no group serves, is a 404 with
 // {"rcd":"E404","rmg":"no such endpoint"}.
 //

@@ -138,6 +138,9 @@ private:
 void registerAccountEndpoints(DemoRouter& router);
 void registerAccountSettingsEndpoints(DemoRouter& router);  // called by registerAccountEndpoints
 void registerInvestEndpoints(DemoRouter& router);
+void registerOlderInvestEndpoints(DemoRouter& router);      // called by registerInvestEndpoints, last
 void registerWalletEndpoints(DemoRouter& router);
 void registerWalletPayEndpoints(DemoRouter& router);       // called by registerWalletEndpoints
+void registerOlderWalletEndpoints(DemoRouter& router);     // called by registerWalletEndpoints, last
 void registerContentEndpoints(DemoRouter& router);
+void registerOlderContentEndpoints(DemoRouter& router);    // called by registerContentEndpoints

@@ -103,4 +103,5 @@ void registerInvestEndpoints(DemoRouter& router) {
                                                {"typeTarget", "/mobile/activity/detail?id=3"}}));
     });
     registerInvestDetailEndpoints(router);
+    registerOlderInvestEndpoints(router);
 }

@@ -120,4 +120,5 @@ void registerWalletEndpoints(DemoRouter& router) {
         return DemoResponse::ok(Value::object({{"userTenderList", page(user->investments, pageNumberOf(req), pageSizeOf(req, 10))}}));
     });
     registerWalletPayEndpoints(router);
+    registerOlderWalletEndpoints(router);
 }

@@ -353,7 +353,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         const Value content = Value::parse(req.param("data_content"));
         const std::string orderNo = content["trans_id"].stringValue();
         for (auto& [phone, user] : state.users) {
-            const Value& order = user.extra["payOrders"][orderNo];
+            const Value order = user.extra["payOrders"][orderNo];  // a copy: the orders change below
             if (orderNo.empty() || !order.isObject()) continue;
             if (order["paid"].boolValue()) return gatewayRefusal("1004", "订单已支付");
             const long long cents = order["amount"].longLongValue();

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "DemoService.h"
+#include "Soak.h"
 #include "app/AppDelegate.h"
 #include "components/ImageCache.h"
 #include "components/StatusOverlay.h"
@@ -597,6 +598,7 @@ bool Runner::parseArguments(const std::vector<std::string>& args, Options& optio
 
 int runnerMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--soak") != args.end()) return soakMain(args);
     Runner::Options options;
     const char* home = std::getenv("HOME");
     options.dataDir = std::string(home && *home ? home : ".") + "/.lendclient";

@@ -103,6 +103,7 @@ public:
 
     RequestId send(HttpRequest request, Completion completion) {
         RequestId id = nextId_++;
+        if (sent_.size() >= 2 * kSentKept) sent_.erase(sent_.begin(), sent_.end() - (kSentKept - 1));
         sent_.push_back({request.method, request.url, request.form});
 
         auto transfer = std::make_unique<Transfer>();

@@ -58,7 +58,10 @@ public:
     size_t inFlight() const;
     static double defaultTimeout();
     static void setDefaultTimeout(double seconds);
-    // Every request made, for tests (method, url, form); cleared on demand.
+    // The requests made, for tests (method, url, form), oldest first; cleared on
+    // demand. Only the latest kSentKept (at least) are kept: a long session would
+    // otherwise keep every address it ever asked for.
+    static constexpr size_t kSentKept = 1024;
     struct Sent { std::string method; std::string url; std::vector<std::pair<std::string, std::string>> form; };
     const std::vector<Sent>& sent() const;
     void clearSent();

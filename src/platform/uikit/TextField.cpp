@@ -1,9 +1,28 @@
 #include "TextField.h"
 
+#include "Keyboard.h"
+#include "Window.h"
 #include "foundation/Text.h"
 
 namespace {
 std::weak_ptr<View> g_firstResponder;
+// True while a field that is about to begin editing takes over from the one being
+// edited: the keyboard stays up, so the outgoing field posts no frame change.
+bool g_handingOver = false;
+
+// An input view stands in for the keyboard: at the bottom of the window, as wide
+// as it, while its field is being edited.
+void showInputView(const std::shared_ptr<View>& inputView, const std::shared_ptr<Window>& window) {
+    if (!inputView || !window) return;
+    const Rect screen = window->bounds();
+    const double height = inputView->frame().height() > 0 ? inputView->frame().height() : 216;
+    inputView->setFrame(Rect(0, screen.height() - height, screen.width(), height));
+    window->addSubview(inputView);
+}
+
+void hideInputView(const std::shared_ptr<View>& inputView) {
+    if (inputView && std::dynamic_pointer_cast<Window>(inputView->superview())) inputView->removeFromSuperview();
+}
 }
 
 namespace FirstResponder {
@@ -25,12 +44,19 @@ bool TextField::becomeFirstResponder() {
     auto keep = shared_from_this();
     auto d = delegate();
     if (d && !d->textFieldShouldBeginEditing(*this)) return false;
+    const bool keyboardUp = FirstResponder::current() != nullptr;
     if (auto other = FirstResponder::current()) {
-        if (!other->resignFirstResponder()) return false;
+        g_handingOver = true;
+        const bool resigned = other->resignFirstResponder();
+        g_handingOver = false;
+        if (!resigned) return false;
     }
     FirstResponder::set(keep);
+    showInputView(inputView, window());
     if (d) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(EditingDidBegin);
+    // As on the phone, the keyboard's notice follows the delegate's did-begin.
+    if (!keyboardUp) Keyboard::willShow();
     return true;
 }
 
@@ -40,9 +66,15 @@ bool TextField::resignFirstResponder() {
     auto d = delegate();
     if (d && !d->textFieldShouldEndEditing(*this)) return false;
     FirstResponder::clear(this);
+    hideInputView(inputView);
     if (d) d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(EditingDidEnd);
+    if (!g_handingOver && !FirstResponder::current()) Keyboard::willHide();
     return true;
+}
+
+void TextField::didMoveToWindow() {
+    if (!window()) hideInputView(inputView);
 }
 
 bool TextField::typeText(const std::string& s) {

@@ -68,6 +68,10 @@ public:
     std::string stateText() const override;
     std::string visibleText() const override { return text_.empty() ? placeholder_ : text_; }
 
+protected:
+    // A field that leaves the window takes its input view off the screen.
+    void didMoveToWindow() override;
+
 private:
     std::string text_;
     std::string placeholder_;

@@ -1,0 +1,203 @@
+#include "BenchSupport.h"
+
+#include <curl/curl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "foundation/Format.h"
+#include "foundation/Value.h"
+
+namespace bench {
+
+double threadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+double wallMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+long residentKiB() {
+    long size = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// ---- sample answers
+
+std::string homeIndexJson(const std::string&) {
+    Value banners = Value::array();
+    const char* pictures[] = {"/upload/banner-a.png", "/upload/banner-b.png", "/upload/banner-c.png"};
+    const char* targets[] = {"http://h/mobile/activity/detail?id=12", "http://h/mobile/article/content/345.htm",
+                             "http://h/mobile/help"};
+    for (int i = 0; i < 3; ++i) banners.append(Value::object({{"imageUrl", pictures[i]}, {"typeTarget", targets[i]}}));
+    Value featured = Value::object({{"id", 42},
+                                    {"name", "稳盈宝 第42期"},
+                                    {"baseApr", "12"},
+                                    {"awardApr", "2"},
+                                    {"timeLimit", "90"},
+                                    {"account", "100000"},
+                                    {"schedule", "25"},
+                                    {"lowestAccount", "100"}});
+    return Value::object({{"rcd", "R0001"}, {"rmg", "成功"}, {"indexImageItemList", banners}, {"indexBorrow", featured}})
+        .toJson();
+}
+
+std::string productPageJson(int page, int count) {
+    Value list = Value::array();
+    for (int i = 1; i <= count; ++i)
+        list.append(Value::object({{"id", page * 100 + i},
+                                   {"name", format("房产抵押借款 NO.%d", page * 100 + i)},
+                                   {"type", i % 3 == 0 ? "16" : "2"},
+                                   {"baseApr", "9.60"},
+                                   {"awardApr", i % 2 ? "1.50" : "0"},
+                                   {"timeLimit", 30 * (i % 6 + 1)},
+                                   {"lowestAccount", "100"},
+                                   {"schedule", (page * 7 + i * 13) % 101},
+                                   {"account", "200000.00"},
+                                   {"accountYes", "50000.00"},
+                                   {"balance", "150000.00"},
+                                   {"status", 1},
+                                   {"showBorrowStatus", "募集中"},
+                                   {"verifyTime", 1764028800000LL + page * 1000 + i}}));
+    return Value::object({{"rcd", "R0001"}, {"rmg", "成功"}, {"borrowItemList", list}}).toJson();
+}
+
+std::string detailJson() {
+    return R"({"rcd":"R0001","rmg":"成功","id":1001,"account":"50000.00","balance":"46000.00","lowestAccount":"100",)"
+           R"("timeLimit":30,"baseApr":"10.00","awardApr":"2.00","showSchedule":8.0,)"
+           R"("styleName":"按月付息,到期还本","verifyTime":1763769600000,"awardScale":"1",)"
+           R"("content":"借款用途:经营扩张。","borrowVerifyJson":{"idCard":"1","income":1},)"
+           R"("borImage":[{"name":"材料1","url":"/upload/a.png"},{"name":"材料2","url":"/upload/b.png"}],)"
+           R"("userAbleMoney":"50000.00","userFlg":1,"showBorrowStatus":"募集中"})";
+}
+
+std::string purseJson() {
+    return R"({"rcd":"R0001","rmg":"成功","username":"13800000000","litpic":"/upload/avatar.png",)"
+           R"("realStatus":1,"realName":"王小明","totalIncome":0.5,"tenderMoney":11000,"tenderTime":1765497600000,)"
+           R"("repaymentMoney":10250.456,"repaymentTime":1768089600000,"ableMoney":"1200.5"})";
+}
+
+std::string tinyPng() {
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+        0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xFF, 0xFF, 0x3F, 0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7,
+        0xD6, 0xA4, 0xE8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// ---- plain libcurl
+
+namespace {
+
+void curlInit() {
+    static bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)done;
+}
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+std::vector<BareRequest> bareRequests(const std::string& base, const std::vector<FakeService::Request>& received) {
+    std::vector<BareRequest> out;
+    for (const auto& r : received) out.push_back({r.method, base + r.target, r.body, r.contentType});
+    return out;
+}
+
+double bareConcurrent(const std::vector<BareRequest>& requests) {
+    curlInit();
+    struct One {
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        std::string body;
+    };
+    std::vector<One> ones(requests.size());
+    CURLM* multi = curl_multi_init();
+    double start = wallMicros();
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const BareRequest& r = requests[i];
+        One& one = ones[i];
+        one.easy = curl_easy_init();
+        curl_easy_setopt(one.easy, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(one.easy, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(one.easy, CURLOPT_WRITEDATA, &one.body);
+        curl_easy_setopt(one.easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(one.easy, CURLOPT_ACCEPT_ENCODING, "");  // as the app asks
+        if (r.method == "POST") {
+            curl_easy_setopt(one.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+            curl_easy_setopt(one.easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+            one.headers = curl_slist_append(one.headers, "Expect:");
+            if (!r.contentType.empty()) one.headers = curl_slist_append(one.headers, ("Content-Type: " + r.contentType).c_str());
+            curl_easy_setopt(one.easy, CURLOPT_HTTPHEADER, one.headers);
+        }
+        curl_multi_add_handle(multi, one.easy);
+    }
+    int running = 1;
+    while (running) {
+        curl_multi_perform(multi, &running);
+        if (running) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    double elapsed = wallMicros() - start;
+    bool failed = false;
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE && m->data.result != CURLE_OK) failed = true;
+    for (auto& one : ones) {
+        curl_multi_remove_handle(multi, one.easy);
+        curl_easy_cleanup(one.easy);
+        curl_slist_free_all(one.headers);
+    }
+    curl_multi_cleanup(multi);
+    if (failed) throw std::runtime_error("a bare request failed");
+    return elapsed;
+}
+
+BareSession::BareSession() {
+    curlInit();
+    easy_ = curl_easy_init();
+}
+
+BareSession::~BareSession() { curl_easy_cleanup(static_cast<CURL*>(easy_)); }
+
+double BareSession::get(const std::string& url, bool freshConnection) {
+    CURL* easy = static_cast<CURL*>(easy_);
+    body_.clear();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, freshConnection ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, freshConnection ? 1L : 0L);
+    double start = wallMicros();
+    CURLcode code = curl_easy_perform(easy);
+    double elapsed = wallMicros() - start;
+    if (code != CURLE_OK) throw std::runtime_error(std::string("bare GET failed: ") + curl_easy_strerror(code));
+    return elapsed;
+}
+
+}  // namespace bench

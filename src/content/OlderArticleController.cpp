@@ -1,0 +1,85 @@
+#include "content/OlderArticleController.h"
+
+#include "components/StatusOverlay.h"
+#include "content/SuperCell.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/KT_TouziDetailCell.h"
+
+std::shared_ptr<TableView> OlderArticleController::tableView() {
+    if (!tableView_) {
+        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Plain);
+        tableView_->setDataSource(selfAs<TableViewDataSource>());
+        tableView_->setDelegate(selfAs<TableViewDelegate>());
+        tableView_->separatorStyle = TableViewCellSeparatorStyle::None;
+    }
+    return tableView_;
+}
+
+void OlderArticleController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->addSubview(tableView());
+    const std::string title = pageTitle();
+    if (!title.empty()) navigationItem().title = title;
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<OlderArticleController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    view()->setBackgroundColor(Color::white(238.0 / 255));
+    loadData();
+}
+
+void OlderArticleController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void OlderArticleController::loadData() {
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    auto self = selfAs<OlderArticleController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer.isObject()) {
+                SuperModel model;
+                model.NameTitle = answer["title"].isNil() ? Value() : answer["title"];
+                model.createDate = answer["createDate"].isNil() ? Value() : answer["createDate"];
+                model.content = answer["content"].isNil() ? Value() : answer["content"];
+                self->dataArray.push_back(model);
+            }
+            self->tableView()->reloadData();
+            StatusOverlay::dismiss();
+        },
+        [](const NetError& error) {
+            Log::f("article: %@", error.describe());
+            StatusOverlay::dismiss();
+        })
+        ->getString(format("%@/article/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(ID.describe())));
+}
+
+std::shared_ptr<TableViewCell> OlderArticleController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "cell";
+    auto cell = std::dynamic_pointer_cast<SuperCell>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<SuperCell>(TableViewCellStyle::Default, kId);
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    if ((size_t)indexPath.row < dataArray.size()) cell->setSuperModel(dataArray[(size_t)indexPath.row]);
+    return cell;
+}
+
+double OlderArticleController::heightForRowAtIndexPath(TableView&, IndexPath) { return Screen::height() - 64; }
+
+std::shared_ptr<View> OlderArticleController::viewForFooterInSection(TableView&, long) {
+    auto footer = make<View>(Rect(0, 0, Screen::width(), 75));
+    footer->setBackgroundColor(Color::white());
+    return footer;
+}
+
+std::string OlderArticleController::handleStringWithString(const std::string& text) {
+    return KT_TouziDetailCell::handleStringWithString(text);
+}

@@ -1,0 +1,437 @@
+#include "invest/AutomaticBidViewController.h"
+
+#include <cctype>
+#include <map>
+
+#include "account/SafePasswordViewController.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "invest/AutomaticMoneyCell.h"
+#include "invest/AutomaticRowLook.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/TTCategory.h"
+#include "uikit/Button.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/Keyboard.h"
+#include "uikit/Label.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+const char* const kNoLimit = "不限";
+
+// A lower bound, or an amount: what the service sent, nothing while it has sent
+// nothing (a field never shows, and so never sends, "(null)").
+std::string valueText(const Value& v) { return format("%@", v); }
+// An upper bound: "不限" when the service gives none.
+std::string upperText(const Value& v) { return v.isNil() ? std::string(kNoLimit) : format("%@", v); }
+
+std::string fieldText(const std::shared_ptr<TextField>& field) { return field ? field->text() : std::string(); }
+std::string switchText(const std::shared_ptr<Switch>& s) { return s && s->isOn() ? "1" : "0"; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+AutomaticBidViewController::~AutomaticBidViewController() {}
+
+std::shared_ptr<TableView> AutomaticBidViewController::tableView() {
+    if (!tableView_) {
+        Rect bounds = view()->bounds();  // may load the view, whose set-up makes the table
+        if (!tableView_) {
+            tableView_ = make<TableView>(bounds, TableViewStyle::Grouped);
+            tableView_->separatorStyle = TableViewCellSeparatorStyle::None;
+            tableView_->setDelegate(selfAs<TableViewDelegate>());
+            tableView_->setDataSource(selfAs<TableViewDataSource>());
+        }
+    }
+    return tableView_;
+}
+
+void AutomaticBidViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    auto table = tableView();
+    view()->addSubview(table);
+    table->setRowHeight(500);
+    view()->setBackgroundColor(AutomaticRowLook::rowBackground());
+    setTitle("自动投标");
+    std::weak_ptr<AutomaticBidViewController> weak = weakAs<AutomaticBidViewController>();
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+}
+
+void AutomaticBidViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    auto& store = Defaults::standard();
+    for (const char* key : {kSetingLight, kBalanceInvest, kSecondField, kThirdField}) store.removeObjectForKey(key);
+    loadUser();
+}
+
+// ---- loading
+
+void AutomaticBidViewController::loadUser() {
+    StatusOverlay::showWithStatus("数据加载中");
+    auto self = selfAs<AutomaticBidViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["safePwdStatus"].intValue() != 0) {
+                self->loadSettings();
+                return;
+            }
+            StatusOverlay::dismiss();
+            self->alertView = AlertView::show("提示", "请设置交易密码", self->selfAs<AlertViewDelegate>(), "确定");
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/user");
+}
+
+void AutomaticBidViewController::loadSettings() {
+    StatusOverlay::showWithStatus("数据加载中");
+    auto self = selfAs<AutomaticBidViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            self->dic = answer;
+            self->tableView()->reloadData();
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            AlertView::show("提示", "数据加载失败", nullptr, "确定");
+        })
+        ->getString(ServiceConfig::serviceBase() + "/zdtzTo");
+}
+
+// ---- rows
+
+template <typename Cell>
+static std::shared_ptr<Cell> rowOf(TableView& table, const char* identifier) {
+    auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) cell = make<Cell>(TableViewCellStyle::Default, identifier);
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    std::weak_ptr<AutomaticBidViewController> weak = weakAs<AutomaticBidViewController>();
+    auto delegate = selfAs<TextFieldDelegate>();
+    auto& store = Defaults::standard();
+    switch (indexPath.section) {
+    case 0: {
+        auto cell = rowOf<AutomaticMoneyCell>(table, AutomaticMoneyCell::kReuseIdentifier);
+        if (!dic.isAbsent()) cell->moneyLabel->setText(format("￥%@", dic["ableMoney"]));
+        return cell;
+    }
+    case 1: {
+        auto cell = rowOf<AutomaticSecondCell>(table, AutomaticSecondCell::kReuseIdentifier);
+        secondCell = cell;
+        cell->secondField->setDelegate(delegate);
+        cell->thirdField->setDelegate(delegate);
+        bool wholeBalance = dic["autoTenderRule"].intValue() != 1;
+        const auto choice = store.stringForKey(kBalanceInvest);
+        if (choice == "1") wholeBalance = false;
+        else if (choice == "0") wholeBalance = true;
+        showWholeBalance(wholeBalance);
+        cell->onSwitch->addTarget(
+            this, "balanceInvest",
+            [weak](Control&) {
+                if (auto self = weak.lock()) self->balanceInvest();
+            },
+            ValueChanged);
+        if (!cell->onSwitch->isOn()) {
+            const Value& top = dic["autoTenderMoneyTop"];
+            const Value& leave = dic["autoTenderMoneyLeave"];
+            if (!top.isNil()) cell->secondField->setText(valueText(top));
+            if (!leave.isNil()) cell->thirdField->setText(valueText(leave));
+        }
+        if (auto typed = store.stringForKey(kSecondField)) cell->secondField->setText(*typed);
+        if (auto typed = store.stringForKey(kThirdField)) cell->thirdField->setText(*typed);
+        return cell;
+    }
+    case 2: {
+        auto cell = rowOf<AutomaticThirdCell>(table, AutomaticThirdCell::kReuseIdentifier);
+        thirdCell = cell;
+        cell->oneField->setText(valueText(dic["autoTenderRateBegin"]));
+        cell->twoField->setText(upperText(dic["autoTenderRateEnd"]));
+        cell->threeField->setText(valueText(dic["autoTenderRewardBegin"]));
+        cell->fourField->setText(upperText(dic["autoTenderRewardEnd"]));
+        cell->fiveField->setText(valueText(dic["autoTenderLimitBegin"]));
+        cell->sixField->setText(upperText(dic["autoTenderLimitEnd"]));
+        for (auto& field : {cell->oneField, cell->twoField, cell->threeField, cell->fourField, cell->fiveField, cell->sixField})
+            field->setDelegate(delegate);
+        cell->oneSwitch->setOn(dic["tenderAutoWayOne"].intValue() == 1);
+        cell->twoSwitch->setOn(dic["tenderAutoWayTwo"].intValue() == 1);
+        cell->threeSwitch->setOn(dic["tenderAutoWayThree"].intValue() == 1);
+        return cell;
+    }
+    default: {
+        auto cell = rowOf<AutomaticFourthCell>(table, AutomaticFourthCell::kReuseIdentifier);
+        fourthCell = cell;
+        cell->safeImage->textField->setDelegate(delegate);
+        cell->saveButton->addTarget(this, "saveSet", [weak](Control&) {
+            if (auto self = weak.lock()) self->saveSet();
+        });
+        cell->resetButton->addTarget(this, "resetSet", [weak](Control&) {
+            if (auto self = weak.lock()) self->resetSet();
+        });
+        return cell;
+    }
+    }
+}
+
+double AutomaticBidViewController::heightForRowAtIndexPath(TableView&, IndexPath indexPath) {
+    switch (indexPath.section) {
+    case 0: return 61;
+    case 1: return 143;
+    case 2: return 266;
+    default: return 122;
+    }
+}
+
+std::shared_ptr<View> AutomaticBidViewController::viewForHeaderInSection(TableView&, long section) {
+    if (section == 3) return nullptr;
+    const double W = Screen::width();
+    auto header = make<Label>(Rect(0, 0, W, 47));
+    header->setFont(Font::system(15));
+    header->setUserInteractionEnabled(true);
+    auto note = make<Label>(Rect(width(header) / 3, 0, width(header) * 2 / 3 - 10, height(header)));
+    note->setFont(Font::system(13));
+    note->adjustsFontSizeToFitWidth = true;
+    note->setAlpha(0.8);
+    note->setTextAlignment(TextAlignment::Right);
+    if (section == 0) {
+        header->setText("   自动投资状态");
+        header->setFont(Font::system(17));
+        onSwitch = AutomaticRowLook::accentSwitch(Rect(width(header) - 51 - 20, 8, 51, 31));
+        onSwitch->setTintColor(AutomaticRowLook::accent());
+        onSwitch->setOn(dic["autoTenderStatus"].intValue() == 1);
+        const auto chosen = Defaults::standard().stringForKey(kSetingLight);
+        if (chosen == "1") onSwitch->setOn(true);
+        else if (chosen == "0") onSwitch->setOn(false);
+        onSwitch->addTarget(
+            this, "setingLight",
+            [weak = weakAs<AutomaticBidViewController>()](Control&) {
+                if (auto self = weak.lock()) self->setingLight();
+            },
+            ValueChanged);
+        header->addSubview(onSwitch);
+    } else if (section == 1) {
+        header->setText("   投资金额设置");
+        header->addSubview(note);
+    } else {
+        header->setText("   投资条件设置");
+        note->setText("* 修改以下参数会影响排名");
+        header->addSubview(note);
+    }
+    return header;
+}
+
+// ---- switches and fields
+
+void AutomaticBidViewController::setingLight() {
+    Defaults::standard().setObject(onSwitch && onSwitch->isOn() ? "1" : "0", kSetingLight);
+}
+
+void AutomaticBidViewController::showWholeBalance(bool on) {
+    if (!secondCell) return;
+    secondCell->onSwitch->setOn(on);
+    secondCell->secondField->setText(on ? kNoLimit : "");
+    secondCell->thirdField->setText(on ? "0" : "");
+    secondCell->secondField->setUserInteractionEnabled(!on);
+    secondCell->thirdField->setUserInteractionEnabled(!on);
+}
+
+void AutomaticBidViewController::balanceInvest() {
+    if (!secondCell) return;
+    const bool on = secondCell->onSwitch->isOn();
+    Defaults::standard().setObject(on ? "0" : "1", kBalanceInvest);
+    showWholeBalance(on);
+}
+
+std::shared_ptr<TextField> AutomaticBidViewController::passwordField() const {
+    return fourthCell ? fourthCell->safeImage->textField : nullptr;
+}
+
+void AutomaticBidViewController::textFieldDidBeginEditing(TextField& field) {
+    if (&field != passwordField().get()) return;
+    NotificationCenter::defaultCenter().addObserver(
+        Keyboard::kWillChangeFrameNotification, this, [weak = weakAs<AutomaticBidViewController>()](const Notification& n) {
+            if (auto self = weak.lock()) self->keyboardShown(n);
+        });
+}
+
+void AutomaticBidViewController::keyboardShown(const Notification& notification) {
+    // The view rises by the part of it the keyboard covers (the platform's view
+    // animations complete at once; the duration is the keyboard's).
+    const Rect end = Keyboard::endFrame(notification.userInfo);
+    view()->setTransform(Transform::translate(0, end.y() - height(view())));
+}
+
+void AutomaticBidViewController::textFieldDidEndEditing(TextField& field) {
+    if (&field == passwordField().get()) {
+        NotificationCenter::defaultCenter().removeObserver(this);
+        view()->setTransform(Transform::identity());
+        return;
+    }
+    const bool number = isPureFloat(field.text());
+    if (secondCell && (&field == secondCell->secondField.get() || &field == secondCell->thirdField.get())) {
+        const char* key = &field == secondCell->secondField.get() ? kSecondField : kThirdField;
+        if (number) {
+            Defaults::standard().setObject(field.text(), key);
+        } else {
+            AlertView::show("提示", "输入格式有误", nullptr, "确定");
+            field.setText("");
+        }
+        return;
+    }
+    if (!thirdCell || number) return;
+    const TextField* f = &field;
+    if (f == thirdCell->oneField.get() || f == thirdCell->threeField.get() || f == thirdCell->fiveField.get()) {
+        AlertView::show("提示", "输入格式有误", nullptr, "确定");
+        field.setText("0");
+    } else if (f == thirdCell->twoField.get() || f == thirdCell->fourField.get() || f == thirdCell->sixField.get()) {
+        field.setText(kNoLimit);
+    }
+}
+
+bool AutomaticBidViewController::isPureFloat(const std::string& text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && isBlank(text[i])) ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        size_t exponent = 0;
+        while (j < n && isDigit(text[j])) ++j, ++exponent;
+        if (exponent > 0) i = j;  // a bare "e" is not part of the number
+    }
+    while (i < n && isBlank(text[i])) ++i;
+    return i == n;
+}
+
+// ---- saving
+
+void AutomaticBidViewController::saveSet() {
+    const std::string password = fieldText(passwordField());
+    if (password.empty()) {
+        AlertView::show("提示", "请输入交易密码", nullptr, "确定");
+        return;
+    }
+    StatusOverlay::showWithStatus("正在保存设置,请稍后");
+    if (secondCell && secondCell->secondField->text() == kNoLimit) secondCell->secondField->setText("0");
+    if (thirdCell)
+        for (auto& upper : {thirdCell->twoField, thirdCell->fourField, thirdCell->sixField})
+            if (upper->text() == kNoLimit) upper->setText("");
+    const auto second = [this](auto member) { return secondCell ? fieldText((*secondCell).*member) : std::string(); };
+    const auto third = [this](auto member) { return thirdCell ? fieldText((*thirdCell).*member) : std::string(); };
+    const bool wholeBalance = secondCell && secondCell->onSwitch->isOn();
+    std::map<std::string, std::string> fields = {
+        {"userAuto.autoTenderStatus", switchText(onSwitch)},
+        {"userAuto.autoTenderRule", wholeBalance ? "0" : "1"},
+        {"userAuto.autoTenderMoneyTop", second(&AutomaticSecondCell::secondField)},
+        {"userAuto.autoTenderMoneyLeave", second(&AutomaticSecondCell::thirdField)},
+        {"userAuto.autoTenderRateBegin", third(&AutomaticThirdCell::oneField)},
+        {"userAuto.autoTenderRateEnd", third(&AutomaticThirdCell::twoField)},
+        {"userAuto.autoTenderRewardBegin", third(&AutomaticThirdCell::threeField)},
+        {"userAuto.autoTenderRewardEnd", third(&AutomaticThirdCell::fourField)},
+        {"userAuto.autoTenderLimitBegin", third(&AutomaticThirdCell::fiveField)},
+        {"userAuto.autoTenderLimitEnd", third(&AutomaticThirdCell::sixField)},
+        {"userAuto.tenderAutoWayOne", switchText(thirdCell ? thirdCell->oneSwitch : nullptr)},
+        {"userAuto.tenderAutoWayTwo", switchText(thirdCell ? thirdCell->twoSwitch : nullptr)},
+        {"userAuto.tenderAutoWayThree", switchText(thirdCell ? thirdCell->threeSwitch : nullptr)},
+        {"user.payPassword", password},
+    };
+    auto self = selfAs<AutomaticBidViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            Log::f("%@", answer.describe());
+            StatusOverlay::dismiss();
+            if (answer["rcd"].stringValue() == ResultCode::Success)
+                AlertView::show("提示", "保存成功", self->selfAs<AlertViewDelegate>(), "确定");
+            else
+                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+        })
+        ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", fields);
+}
+
+void AutomaticBidViewController::resetSet() {
+    const std::string password = fieldText(passwordField());
+    if (password.empty()) {
+        AlertView::show("提示", "请输入交易密码", nullptr, "确定");
+        return;
+    }
+    StatusOverlay::showWithStatus("正在设置,请稍后");
+    std::map<std::string, std::string> fields = {
+        {"userAuto.autoTenderStatus", "0"},     {"userAuto.autoTenderRule", "0"},
+        {"userAuto.autoTenderMoneyTop", "0"},   {"userAuto.autoTenderMoneyLeave", "0"},
+        {"userAuto.autoTenderRateBegin", "0"},  {"userAuto.autoTenderRateEnd", "100"},
+        {"userAuto.autoTenderRewardBegin", "0"}, {"userAuto.autoTenderRewardEnd", "100"},
+        {"userAuto.autoTenderLimitBegin", "0"}, {"userAuto.autoTenderLimitEnd", "3"},
+        {"userAuto.tenderAutoWayOne", "0"},     {"userAuto.tenderAutoWayTwo", "0"},
+        {"userAuto.tenderAutoWayThree", "0"},   {"user.payPassword", password},
+    };
+    auto self = selfAs<AutomaticBidViewController>();
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                AlertView::show("提示", "重置成功", nullptr, "确定");
+                self->tableView()->reloadData();
+                if (auto field = self->passwordField()) field->setText("");
+            } else {
+                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
+            }
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            AlertView::show("提示", "失败", nullptr, "确定");
+        })
+        ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", fields);
+}
+
+// ---- leaving
+
+void AutomaticBidViewController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
+    auto nav = navigationController();
+    if (!nav) return;
+    if (alertView && &alert == alertView.get()) {
+        auto page = make<SafePasswordViewController>();
+        Defaults::standard().setObject("1", SessionKey::Bank);
+        nav->pushViewController(page, true);
+        return;
+    }
+    nav->popViewControllerAnimated(true);  // "保存成功"
+}
+
+void AutomaticBidViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void AutomaticBidViewController::fingerTapped() { view()->endEditing(true); }

@@ -1,0 +1,60 @@
+#pragma once
+// Render: what the screen shows, as a picture. It walks what the host's outline
+// walks (the window's tree with the navigation and tab bars, presented pages,
+// the alerts and sheets on screen and the status overlay) and paints it at the
+// screen's size in points times `scale` (2 by default, as the phone's display).
+//
+// The renderer only draws: where a text wraps, how wide a button's title is and
+// where a view sits all come from the kit (its deterministic text metrics and
+// the frames the pages set), so a picture shows the layout that the tests check.
+//
+// Pictures: data images (PNG or JPEG bytes, as the image cache fetches them) are
+// decoded and drawn; named images come from the resources' images/ folder when
+// the file is there, else a light placeholder box shows the name; drawn images
+// (icons, QR codes, the overlay's glyphs) are drawn simply.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class View;
+class Window;
+
+namespace Render {
+
+// Pixels in memory: 8-bit RGBA per pixel, row by row, not premultiplied.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the picture.
+    uint32_t pixel(int x, int y) const;
+};
+
+// The screen: the window's tree, the bars, presented pages, alerts, sheets, the overlay.
+Picture screen(const std::shared_ptr<Window>& window, double scale = 2);
+// One view and its subviews alone, at its own size (on white).
+Picture view(const std::shared_ptr<View>& view, double scale = 2);
+
+bool writePng(const Picture& picture, const std::string& path, std::string* error = nullptr);
+bool readPng(const std::string& path, Picture& picture, std::string* error = nullptr);
+// PNG bytes of a picture ("" when it cannot be encoded).
+std::string encodePng(const Picture& picture);
+
+// Draws the screen into a PNG file, making its folder when missing.
+bool shot(const std::shared_ptr<Window>& window, const std::string& path, std::string* error = nullptr);
+
+// Two pictures compared channel by channel: a pixel differs when one of its
+// channels differs by more than `tolerance` (0-255). Pictures of different sizes
+// differ everywhere. `diff` shows the expected picture faded, with the differing
+// pixels in red.
+struct Comparison {
+    bool sameSize = true;
+    long differing = 0;    // pixels over the tolerance
+    int largestDelta = 0;  // largest channel difference seen
+    Picture diff;
+};
+Comparison compare(const Picture& expected, const Picture& actual, int tolerance);
+
+}  // namespace Render

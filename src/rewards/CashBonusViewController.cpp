@@ -1,0 +1,94 @@
+#include "rewards/CashBonusViewController.h"
+
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "rewards/CashBonusCell.h"
+#include "rewards/CashBonusDetailCell.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+
+void CashBonusViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    pager.dismissesOverlay = false;
+    view()->setBackgroundColor(Color::white());
+    configurationNavigationController();
+    explainArray = {"累计现金奖励", "累计好友投资奖励", "累计投资奖励"};
+    pager.setEmptyNotice(view(), "还没有现金奖励信息哦!");
+    loadNewData();
+}
+
+void CashBonusViewController::configurationNavigationController() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<CashBonusViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    navigationItem().title = "现金奖励";
+}
+
+void CashBonusViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void CashBonusViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void CashBonusViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void CashBonusViewController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    auto self = selfAs<CashBonusViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (answer.isObject()) self->dic = answer;
+            if (load.replace) self->records.clear();
+            const Value& list = answer["cashList"];
+            for (const auto& item : list.elements()) self->records.push_back(CashBonusModel::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            if (!self->pager.isCurrent(load)) return;
+            self->pager.failed(load);
+            AlertView::show("提示", "网络请求失败,请检查网络是否流畅!", nullptr, "确定");
+        })
+        ->getString(format("%@/awardCash?pager.pageNumber=%lld&orderBy=createDate&orderSort=DESC", ServiceConfig::serviceBase(), page));
+}
+
+const char* CashBonusViewController::totalKey(long row) {
+    static const char* const keys[] = {"sumCashMoney", "sumFriendsTzMoney", "sumTzMoney"};
+    return row >= 0 && row < 3 ? keys[row] : "";
+}
+
+long CashBonusViewController::numberOfRowsInSection(TableView&, long section) {
+    return section == 0 ? (long)explainArray.size() : (long)records.size();
+}
+
+std::optional<std::string> CashBonusViewController::titleForHeaderInSection(TableView&, long section) {
+    return section == 0 ? std::string("") : std::string("奖励明细");
+}
+
+std::shared_ptr<TableViewCell> CashBonusViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    const size_t row = (size_t)indexPath.row;
+    if (indexPath.section == 0) {
+        static const std::string kId = "Cell1";
+        auto cell = std::dynamic_pointer_cast<CashBonusCell>(table.dequeueReusableCellWithIdentifier(kId));
+        if (!cell) cell = make<CashBonusCell>(TableViewCellStyle::Default, kId);
+        cell->selectionStyle = TableViewCellSelectionStyle::None;
+        cell->explainLabel->setText(row < explainArray.size() ? explainArray[row] : "");
+        const Value& total = dic[totalKey(indexPath.row)];
+        cell->explainValueLabel->setText(total.isNil() ? std::string() : format("￥%@", total));
+        return cell;
+    }
+    static const std::string kId = "Cell2";
+    auto cell = std::dynamic_pointer_cast<CashBonusDetailCell>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<CashBonusDetailCell>(TableViewCellStyle::Default, kId);
+    if (row < records.size()) cell->setCashBonusModel(records[row]);
+    return cell;
+}

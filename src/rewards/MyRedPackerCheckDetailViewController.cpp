@@ -1,0 +1,66 @@
+#include "rewards/MyRedPackerCheckDetailViewController.h"
+
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "rewards/MyRedPackerCheckDetailCell2.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+
+void MyRedPackerCheckDetailViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    pager.dismissesOverlay = false;
+    pager.setEmptyNotice(view(), "红包详情页面暂时没有数据!");
+    loadNewData();
+    tableView()->separatorStyle = TableViewCellSeparatorStyle::None;
+    view()->setBackgroundColor(Color::white());
+    configurationNavigationController();
+}
+
+void MyRedPackerCheckDetailViewController::configurationNavigationController() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<MyRedPackerCheckDetailViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    navigationItem().title = "红包明细";
+}
+
+void MyRedPackerCheckDetailViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void MyRedPackerCheckDetailViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void MyRedPackerCheckDetailViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    auto self = selfAs<MyRedPackerCheckDetailViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (answer.isObject()) self->dic = answer;
+            if (load.replace) self->records.clear();
+            const Value& list = answer["userHongbaoList"];
+            for (const auto& item : list.elements()) self->records.push_back(MyRedPackerCheckDetailModel::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/hongbaoList?pager.pageNumber=%lld&orderBy=create_date&orderSort=DESC", ServiceConfig::serviceBase(), page));
+}
+
+std::shared_ptr<TableViewCell> MyRedPackerCheckDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "Cell2";
+    auto cell = std::dynamic_pointer_cast<MyRedPackerCheckDetailCell2>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<MyRedPackerCheckDetailCell2>(TableViewCellStyle::Default, kId);
+    if ((size_t)indexPath.row < records.size()) cell->setCheckDetailModel(records[(size_t)indexPath.row]);
+    return cell;
+}

@@ -1,0 +1,76 @@
+#include "rewards/MyRedPackerInviteFriendsViewController.h"
+
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "rewards/MyRedPackerCheckDetailViewController.h"
+#include "rewards/MyRedPackerInviteFriendsCell2.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+
+void MyRedPackerInviteFriendsViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    pager.dismissesOverlay = false;
+    view()->setBackgroundColor(Color::white());
+    tableView()->separatorStyle = TableViewCellSeparatorStyle::None;
+    configurationNavigationController();
+    pager.setEmptyNotice(view(), "您还没有邀请过好友哦,赶紧去邀请吧!");
+    loadNewData();
+}
+
+void MyRedPackerInviteFriendsViewController::configurationNavigationController() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<MyRedPackerInviteFriendsViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    navigationItem().title = "好友列表";
+}
+
+void MyRedPackerInviteFriendsViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void MyRedPackerInviteFriendsViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void MyRedPackerInviteFriendsViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    auto self = selfAs<MyRedPackerInviteFriendsViewController>();
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (answer.isObject()) self->dic = answer;
+            if (load.replace) self->records.clear();
+            const Value& list = answer["friendList"];
+            for (const auto& item : list.elements()) self->records.push_back(MyRedPackerInviteFriendsModel::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            if (!self->pager.isCurrent(load)) return;
+            self->pager.failed(load);
+            AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定");
+        })
+        ->getString(format("%@/friendsList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page));
+}
+
+std::shared_ptr<TableViewCell> MyRedPackerInviteFriendsViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "MyRedPackerCheckDetailCell4";
+    auto cell = std::dynamic_pointer_cast<MyRedPackerInviteFriendsCell2>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<MyRedPackerInviteFriendsCell2>(TableViewCellStyle::Default, kId);
+    if ((size_t)indexPath.row < records.size()) cell->setInviteFriendsModel(records[(size_t)indexPath.row]);
+    return cell;
+}
+
+void MyRedPackerInviteFriendsViewController::didSelectRowAtIndexPath(TableView&, IndexPath indexPath) {
+    // Only the third row leads anywhere, whoever the friend is.
+    if (indexPath.row != 2) return;
+    if (auto nav = navigationController()) nav->pushViewController(make<MyRedPackerCheckDetailViewController>(), true);
+}

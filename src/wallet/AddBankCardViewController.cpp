@@ -1,0 +1,246 @@
+#include "wallet/AddBankCardViewController.h"
+
+#include "account/NameCheckViewController.h"
+#include "account/RealNameViewController.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/TTCategory.h"
+#include "uikit/GestureRecognizer.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/CardPayViewController.h"
+
+namespace {
+
+// A value of an answer as a row shows it: nothing for null or missing.
+std::string shown(const Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+
+}  // namespace
+
+std::shared_ptr<TableView> AddBankCardViewController::tableView() {
+    if (!tableView_) {
+        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
+        tableView_->scrollEnabled = false;
+        tableView_->setDataSource(selfAs<TableViewDataSource>());
+        tableView_->setDelegate(selfAs<TableViewDelegate>());
+    }
+    return tableView_;
+}
+
+void AddBankCardViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(238, 238, 238));
+    setTitle("添加银行卡");
+    auto weak = weakAs<AddBankCardViewController>();
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    view()->addSubview(tableView());
+    buildForm();
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->fingerTapped();
+    }));
+}
+
+void AddBankCardViewController::buildForm() {
+    auto root = view();
+    const double W = Screen::width();
+    topView = GroupView::initWithFrame(Rect(10, 114, W - 20, 41), "input_top.png", std::string("user.png"), "请输入银行账号");
+    topView->textField->keyboardType = KeyboardType::NumberPad;
+    root->addSubview(topView);
+
+    midelView = GroupView::initWithFrame(Rect(10, bottom(*topView), W - 20, 41), "input_middle.png", std::string("lock.png"),
+                                         "请输入选择银行");
+    pickerView = make<PickerView>();
+    pickerView->setDataSource(selfAs<PickerViewDataSource>());
+    pickerView->setDelegate(selfAs<PickerViewDelegate>());
+    pickerView->showsSelectionIndicator = true;
+    midelView->textField->inputView = pickerView;
+    downImage = make<ImageView>(Rect(W - 50, 5, 25, 30));
+    downImage->setImage(Image::named("down.png"));
+    midelView->addSubview(downImage);
+    root->addSubview(midelView);
+
+    bottomView = GroupView::initWithFrame(Rect(10, bottom(*midelView), W - 20, 41), "input_bottom.png", std::string("lock.png"),
+                                          "请输入开户行");
+    root->addSubview(bottomView);
+
+    auto note = make<Label>(Rect(13, bottom(*bottomView) + 10, width(*bottomView) - 6, 30));
+    note->setText("注: 为了您的资金安全和权益, 开户名必须与实名认证一致。");
+    note->setTextColor(Color::rgb(132, 132, 132));
+    note->setFont(Font::system(12));
+    note->setNumberOfLines(0);
+    root->addSubview(note);
+
+    SureButton = make<Button>(Rect(10, bottom(*note) + 10, W - 20, 41), ButtonType::Custom);
+    SureButton->setTitle("前往绑定");
+    SureButton->setTitleColor(Color::white());
+    SureButton->titleLabel()->setFont(Font::system(15));
+    SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
+    SureButton->layer().cornerRadius = width(*SureButton) / 35;
+    SureButton->addTarget(this, "addBankCard", [weak = weakAs<AddBankCardViewController>()](Control&) {
+        if (auto self = weak.lock()) self->addBankCard();
+    });
+    root->addSubview(SureButton);
+
+    auto tip = make<Label>(Rect(10, bottom(*SureButton) + 10, width(*note), 50));
+    tip->setText("☆为了保证您的账户安全,将会对您提供的银行卡进行扣款验证,扣款金额0.01元");
+    tip->setTextColor(Color::rgb(253, 124, 26));
+    tip->setFont(Font::system(13));
+    tip->setNumberOfLines(0);
+    root->addSubview(tip);
+}
+
+void AddBankCardViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    loadBankList();
+}
+
+void AddBankCardViewController::loadBankList() {
+    auto self = std::static_pointer_cast<AddBankCardViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            const std::string rcd = answer["rcd"].stringValue();
+            if (rcd != ResultCode::Success) {
+                auto delegate = rcd == ResultCode::RealNameMissing ? self->selfAs<AlertViewDelegate>() : nullptr;
+                AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
+                return;
+            }
+            self->realName = shown(answer["realName"]);
+            self->dic = answer;
+            self->dataArray = answer["bankCardList"].elements();
+            if (!answer["cardNo"].isNil()) {
+                self->number = answer["cardNo"].stringValue();
+                self->topView->textField->setText(self->number);
+                self->bottomView->textField->setText(shown(answer["branch"]));
+                const Value& loadedBank = answer["bankId"];
+                if (!loadedBank.isNil())
+                    for (const auto& bank : self->dataArray)
+                        if (bank["bankId"].stringValue() == loadedBank.stringValue())
+                            self->midelView->textField->setText(shown(bank["bankName"]));
+                const Value& status = answer["status"];
+                if (!status.isNil() && status.intValue() == 0) {
+                    self->SureButton->setTitle("签约中,再次绑定");
+                    self->SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
+                }
+            }
+            self->pickerView->reloadAllComponents();
+            self->tableView()->reloadData();
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+}
+
+std::shared_ptr<TableViewCell> AddBankCardViewController::cellForRowAtIndexPath(TableView& table, IndexPath) {
+    static const std::string kId = "cell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kId);
+    if (!cell) cell = make<TableViewCell>(TableViewCellStyle::Default, kId);
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    cell->textLabel()->setText(realName.empty() ? std::string("开户名:") : format("开户名: %@", realName));
+    cell->textLabel()->setTextAlignment(TextAlignment::Center);
+    cell->textLabel()->setFont(Font::system(15));
+    return cell;
+}
+
+// ---- the bank picker
+
+std::string AddBankCardViewController::titleForRow(PickerView&, long row, long) {
+    if (row < 0 || (size_t)row >= dataArray.size()) return "";
+    return shown(dataArray[(size_t)row]["bankName"]);
+}
+
+void AddBankCardViewController::didSelectRow(PickerView&, long row, long) {
+    if (row < 0 || (size_t)row >= dataArray.size()) return;
+    midelView->textField->setText(shown(dataArray[(size_t)row]["bankName"]));
+    bankId = shown(dataArray[(size_t)row]["bankId"]);
+}
+
+// ---- leaving and editing
+
+void AddBankCardViewController::fingerTapped() { view()->endEditing(true); }
+
+void AddBankCardViewController::cancelAction() {
+    view()->endEditing(true);
+    auto nav = navigationController();
+    if (!nav) return;
+    if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) {
+        Defaults::standard().removeObjectForKey(SessionKey::Bank);
+        nav->popToRootViewControllerAnimated(true);
+    } else {
+        nav->popViewControllerAnimated(true);
+    }
+}
+
+// ---- binding
+
+void AddBankCardViewController::addBankCard() {
+    if (submitting_) return;  // one binding at a time
+    const std::string card = topView->textField->text();
+    const std::string bankName = midelView->textField->text();
+    const std::string branch = bottomView->textField->text();
+    if (card.empty() || branch.empty()) {
+        AlertView::show("提示", "输入信息不能为空", nullptr, "确定");
+        return;
+    }
+    const std::string btype = number.empty() ? "0" : "1";
+    for (const auto& bank : dataArray)
+        if (!bankName.empty() && shown(bank["bankName"]) == bankName) bankId = shown(bank["bankId"]);
+    if (bankId.empty()) {
+        AlertView::show("提示", "请选择银行", nullptr, "确定");
+        return;
+    }
+    submitting_ = true;
+    auto self = std::static_pointer_cast<AddBankCardViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->submitting_ = false;
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                auto page = CardPayViewController::pageForAnswer(answer);
+                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
+                return;
+            }
+            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("%@", error.describe());
+        })
+        ->postGetData(ServiceConfig::serviceBase() + "/bankSignSave",
+                      {{"btype", btype},
+                       {"cashBank.cardNo", card},
+                       {"cashBank.bankName", bankName},
+                       {"cashBank.branch", branch},
+                       {"cashBank.bankId", bankId},
+                       {"realName", shown(dic["realName"])},
+                       {"idNo", shown(dic["idNo"])},
+                       {"registerTime", shown(dic["registerTime"])},
+                       {"cardNo", card}});
+}
+
+// ---- real-name verification
+
+void AddBankCardViewController::alertViewClickedButtonAtIndex(AlertView&, long) { realNameRouting(); }
+
+void AddBankCardViewController::realNameRouting() {
+    auto self = std::static_pointer_cast<AddBankCardViewController>(shared_from_this());
+    const std::string userId = Defaults::standard().string(SessionKey::UserId);
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            std::shared_ptr<ViewController> next;
+            if (answer["sceneStatus"].intValue() > 3 && answer["realStatus"].intValue() == 0)
+                next = make<NameCheckViewController>();
+            else
+                next = make<RealNameViewController>();
+            if (auto nav = self->navigationController()) nav->pushViewController(next, true);
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); })
+        ->getString(format("%@/userReal/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(userId)));
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The older add-card page "添加银行卡", opened by the older top-up and withdrawal
+// pages (after they set the session key "bank" to "1"). The holder's name, ID
+// number and registration time come from "/bankTo" (loaded on every appearance);
+// the person gives the card number, picks the bank from a picker that stands in
+// for the bank row's keyboard, and names the branch. "前往绑定" posts the binding
+// ("/bankSignSave") and pays its verification debit on the bank-card kit page
+// (CardPayViewController). Missing real-name verification leads to one of the
+// older real-name pages.
+//
+// The bank is the one the person picked (or the one the load showed): the
+// picker's titles change nothing. One binding is sent at a time; values the
+// load lacks go as empty texts.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Value.h"
+#include "ui/GroupView.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/ImageView.h"
+#include "uikit/PickerView.h"
+#include "uikit/TableView.h"
+#include "uikit/ViewController.h"
+
+class AddBankCardViewController : public ViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate,
+                                  public PickerViewDataSource,
+                                  public PickerViewDelegate,
+                                  public AlertViewDelegate {
+public:
+    std::shared_ptr<TableView> tableView();
+    std::shared_ptr<GroupView> topView;     // card number
+    std::shared_ptr<GroupView> midelView;   // bank
+    std::shared_ptr<GroupView> bottomView;  // branch
+    std::string realName;
+    std::shared_ptr<PickerView> pickerView;
+    std::vector<Value> dataArray;           // "bankCardList": {"bankId", "bankName"}
+    std::shared_ptr<ImageView> downImage;
+    std::string bankId;
+    std::shared_ptr<Button> SureButton;
+    std::string number;                     // the loaded card number; decides "btype"
+    Value dic;                              // the last "/bankTo" answer with "R0001"
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void loadBankList();
+    void cancelAction();
+    void fingerTapped();
+    void addBankCard();
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+
+    long numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    long numberOfRowsInComponent(PickerView&, long) override { return (long)dataArray.size(); }
+    std::string titleForRow(PickerView&, long row, long component) override;
+    void didSelectRow(PickerView&, long row, long component) override;
+
+    long numberOfRowsInSection(TableView&, long) override { return 1; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
+
+    bool submitting() const { return submitting_; }
+
+private:
+    void buildForm();
+    void realNameRouting();
+    std::shared_ptr<TableView> tableView_;
+    bool submitting_ = false;
+};

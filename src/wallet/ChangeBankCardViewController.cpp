@@ -1,0 +1,135 @@
+#include "wallet/ChangeBankCardViewController.h"
+
+#include "app/AppConfig.h"
+#include "components/IconFont.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "ui/TTCategory.h"
+#include "uikit/Application.h"
+#include "uikit/Label.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+
+namespace {
+
+std::string shown(const Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+
+std::string hotlineDigits() {
+    std::string digits;
+    for (char c : AppConfig::hotline())
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+}  // namespace
+
+std::shared_ptr<TableView> ChangeBankCardViewController::tableView() {
+    if (!tableView_) {
+        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
+        tableView_->scrollEnabled = false;
+        tableView_->setDataSource(selfAs<TableViewDataSource>());
+        tableView_->setDelegate(selfAs<TableViewDelegate>());
+    }
+    return tableView_;
+}
+
+void ChangeBankCardViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(238, 238, 238));
+    setTitle("我的银行卡");
+    auto weak = weakAs<ChangeBankCardViewController>();
+    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
+    back->setBackgroundImage(Image::named("return.png"));
+    back->addTarget(this, "cancelAction:", [weak](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    contentArray = {"开户名", "银行账号", "所属银行", "开户支行"};
+    view()->addSubview(tableView());
+
+    const double W = Screen::width();
+    auto note = make<Label>(Rect(13, 249, W - 16, 30));
+    note->setText("注: 为了您的资金安全和权益, 开户名必须与实名认证一致。");
+    note->setTextColor(Color::rgb(132, 132, 132));
+    note->setFont(Font::system(12));
+    note->setNumberOfLines(0);
+    view()->addSubview(note);
+
+    auto button = make<Button>(Rect(10, bottom(*note) + 10, W - 20, 41), ButtonType::Custom);
+    button->setBackgroundColor(Color::rgb(253, 124, 26));
+    button->setTitleColor(Color::white());
+    button->titleLabel()->setFont(Font::system(15));
+    button->setTitle(format("%@  绑定成功,如需修改请联系我们", IconFont::iconString("fa-check-square-o")));
+    button->layer().cornerRadius = width(*button) / 35;
+    button->addTarget(this, "changeBankCard", [weak](Control&) {
+        if (auto self = weak.lock()) self->changeBankCard();
+    });
+    view()->addSubview(button);
+}
+
+void ChangeBankCardViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    auto self = std::static_pointer_cast<ChangeBankCardViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                self->dic = answer;
+                self->tableView()->reloadData();
+                return;
+            }
+            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
+        },
+        [](const NetError& error) { Log::f("%@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+}
+
+void ChangeBankCardViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+std::string ChangeBankCardViewController::detailForRow(long row) const {
+    switch (row) {
+    case 0: return shown(dic["realName"]);
+    case 1: return shown(dic["cardNo"]);
+    case 2: {
+        std::string name;
+        const Value& bound = dic["bankId"];
+        if (bound.isNil()) return name;
+        for (const auto& bank : dic["bankCardList"].elements())
+            if (bank["bankId"].stringValue() == bound.stringValue()) name = shown(bank["bankName"]);
+        return name;
+    }
+    case 3: return shown(dic["branch"]);
+    default: return {};
+    }
+}
+
+std::shared_ptr<TableViewCell> ChangeBankCardViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "cell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kId);
+    if (!cell) cell = make<TableViewCell>(TableViewCellStyle::Value1, kId);
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    const size_t row = (size_t)indexPath.row;
+    cell->textLabel()->setText(row < contentArray.size() ? contentArray[row] : std::string());
+    cell->textLabel()->setFont(Font::system(15));
+    cell->detailTextLabel()->setText(detailForRow(indexPath.row));
+    cell->detailTextLabel()->setFont(Font::system(14));
+    return cell;
+}
+
+void ChangeBankCardViewController::changeBankCard() {
+    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + AppConfig::hotline());
+    sheet->showInView(view());
+}
+
+void ChangeBankCardViewController::actionSheetClickedButtonAtIndex(ActionSheet&, long index) {
+    if (index != 0) return;
+    make<AlertView>("", AppConfig::hotline(), selfAs<AlertViewDelegate>(), "取消", std::vector<std::string>{"呼叫"})->show();
+}
+
+void ChangeBankCardViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
+    if (index == 1) Application::shared().openURL("tel://" + hotlineDigits());
+}

@@ -1,0 +1,89 @@
+#include "wallet/MoneyRecordCell.h"
+
+#include "foundation/Dates.h"
+#include "foundation/Format.h"
+#include "ui/TTCategory.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kOrange = Color::rgb(253, 124, 26);
+const Color kGreen = Color::rgb(12, 112, 0);
+const Color kGrey = Color::rgb(132, 132, 132);
+}  // namespace
+
+void MoneyRecordCell::didMake() {
+    TableViewCell::didMake();
+    const double W = Screen::width();
+    setBackgroundColor(Color::rgb(238, 238, 238));
+    auto content = contentView();
+
+    leftImageView = make<ImageView>(Rect(10, 10, 16, 16));
+    leftImageView->setImage(Image::named("dot.png"));
+    statusLabel = make<Label>(Rect(right(*leftImageView) + 10, 7.5, 100, 21));
+    statusLabel->setFont(Font::system(15));
+    statusLabel->setTextColor(kOrange);
+    DateLabel = make<Label>(Rect(right(*statusLabel) + 10, top(*statusLabel), W - right(*statusLabel) - 20, height(*statusLabel)));
+    DateLabel->setFont(Font::system(13));
+    DateLabel->setTextAlignment(TextAlignment::Right);
+
+    moneyRewardImage = make<ImageView>(Rect(10, bottom(*leftImageView) + 10, W - 20, 41));
+    moneyRewardImage->setImage(Image::named("input_top.png"));
+    moneyLabel = make<Label>(Rect(10, 10, 100, 21));
+    moneyLabel->setFont(Font::system(15));
+    const double half = (width(*moneyRewardImage) - right(*moneyLabel) - 20) / 2;
+    ableMoneyLabel = make<Label>(Rect(right(*moneyLabel) + 10, 10, half, height(*moneyLabel)));
+    ableMoneyLabel->setFont(Font::system(15));
+    ableMoneyLabel->setTextAlignment(TextAlignment::Center);
+    ableLabel = make<Label>(Rect(right(*ableMoneyLabel), 10, half, height(*moneyLabel)));
+    ableLabel->setFont(Font::system(15));
+    ableLabel->setTextColor(kOrange);
+    ableLabel->setTextAlignment(TextAlignment::Right);
+    moneyRewardImage->addSubview(moneyLabel);
+    moneyRewardImage->addSubview(ableMoneyLabel);
+    moneyRewardImage->addSubview(ableLabel);
+
+    remarkImage = make<ImageView>(Rect(10, bottom(*moneyRewardImage), width(*moneyRewardImage), 36));
+    remarkImage->setImage(Image::named("input_bottom.png"));
+    remarkLabel = make<Label>(Rect(10, 10, 50, 16));
+    remarkLabel->setFont(Font::system(13));
+    contentLabel = make<Label>(Rect(right(*remarkLabel), top(*remarkLabel), width(*remarkImage) - right(*remarkLabel) - 20,
+                                    height(*remarkLabel)));
+    contentLabel->setFont(Font::system(13));
+    contentLabel->adjustsFontSizeToFitWidth = true;
+    contentLabel->setTextAlignment(TextAlignment::Right);
+    remarkImage->addSubview(remarkLabel);
+    remarkImage->addSubview(contentLabel);
+
+    for (auto& v : std::initializer_list<std::shared_ptr<View>>{leftImageView, statusLabel, DateLabel, moneyRewardImage, remarkImage})
+        content->addSubview(v);
+}
+
+void MoneyRecordCell::setMoneyRecord(const MoneyRecord& record) {
+    moneyRecord = record;
+    statusLabel->setText(record.typeShow.stringValue());
+    if (record.sign.intValue() == 1) {
+        moneyLabel->setText(format("+%@", record.money));
+        moneyLabel->setTextColor(kOrange);
+    } else {
+        moneyLabel->setText(format("-%@", record.money));
+        moneyLabel->setTextColor(kGreen);
+    }
+    ableMoneyLabel->setText("可用余额");
+    ableMoneyLabel->setTextColor(kGrey);
+    ableLabel->setText(format("￥%@", record.ableMoney));
+    remarkLabel->setText("备注");
+    remarkLabel->setTextColor(kGrey);
+    contentLabel->setText(handleStringWithString(record.remark.stringValue()));
+    DateLabel->setText(record.hasCreateDate ? Dates::formatMillis(record.createDate, "yyyy-MM-dd HH:mm:ss") : "");
+}
+
+std::string MoneyRecordCell::handleStringWithString(const std::string& text) {
+    std::string copy = text;
+    // Each pass removes one tag, so the loop ends; an unclosed "<" ends it too.
+    for (size_t open = copy.find('<'); open != std::string::npos; open = copy.find('<')) {
+        const size_t close = copy.find('>', open);
+        if (close == std::string::npos) break;
+        copy.erase(open, close - open + 1);
+    }
+    return copy;
+}

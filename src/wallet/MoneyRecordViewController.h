@@ -1,0 +1,30 @@
+#pragma once
+// The older fund records "资金记录" (no page opens it): the movements of the
+// user's funds ("/accountDetailList", "pager.pageNumber" only), page by page,
+// under a spinner; a pull-down replaces the list, the footer appends and shows
+// while the page just received had 10 or more records. A refusal is told with
+// "rmg"; an empty list shows the empty-list notice "暂时还没有资金记录.". Paging
+// follows the shared rules (ui/Pager.h).
+#include <memory>
+#include <vector>
+
+#include "ui/MainViewController.h"
+#include "wallet/MoneyRecord.h"
+
+class MoneyRecordViewController : public MainViewController {
+public:
+    static constexpr size_t kFullPage = 10;
+    std::vector<MoneyRecord> records;
+
+    void viewDidLoad() override;
+    void cancelAction();
+    void loadNewData() override;
+    void loadMoreData() override;
+    void loadDataWithPageNumber(long long pageNumber) override;
+
+    long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 118; }
+    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
+    double heightForFooterInSection(TableView&, long) override { return 67; }
+};

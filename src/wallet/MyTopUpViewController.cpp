@@ -1,0 +1,211 @@
+#include "wallet/MyTopUpViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "uikit/ImageView.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/AddBankCardViewController.h"
+#include "wallet/CardPayViewController.h"
+#include "wallet/VoucherRecordViewController.h"
+
+namespace {
+
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+
+bool hasUserId() { return !Defaults::standard().string(SessionKey::UserId).empty(); }
+
+// A value of the stored answer as it goes into the order query: its text, nothing when missing.
+std::string queryValue(const Value& v) { return Url::encodeQueryValue(v.stringValue()); }
+
+}  // namespace
+
+void MyTopUpViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(252, 252, 252));
+    configurationNavigationController();
+}
+
+void MyTopUpViewController::configurationNavigationController() {
+    auto weak = weakAs<MyTopUpViewController>();
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    setTitle("我的充值");
+    auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
+    record->setTitle("充值记录");
+    record->setTitleColor(Color::rgb(139, 161, 168));
+    record->titleLabel()->setFont(Font::system(13));
+    record->addTarget(this, "InputRecord", [weak](Control&) {
+        if (auto self = weak.lock()) self->InputRecord();
+    });
+    navigationItem().rightBarButtonItem = make<BarButtonItem>(record);
+}
+
+void MyTopUpViewController::InputRecord() {
+    if (auto nav = navigationController()) nav->pushViewController(make<VoucherRecordViewController>(), true);
+}
+
+void MyTopUpViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    isSubmit = false;
+    if (!hasUserId()) return;
+    load();
+}
+
+void MyTopUpViewController::load() {
+    StatusOverlay::showInfoWithStatus("数据加载中");
+    auto self = std::static_pointer_cast<MyTopUpViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            self->addControlView();
+            const std::string rcd = answer["rcd"].stringValue();
+            auto delegate = self->selfAs<AlertViewDelegate>();
+            if (rcd == ResultCode::Success) {
+                const Value& status = answer["status"];  // null reads as 0
+                if (!status.isNil() && status.intValue() != 0) {
+                    self->dic = answer;
+                    self->userNameLabel->setText(answer["realName"].stringValue());
+                    self->bankIDLabel->setText(answer["cardNo"].stringValue());
+                } else {
+                    self->alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", delegate, "确定");
+                }
+            } else if (rcd == ResultCode::NoBankCard) {
+                self->alertView1 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+            } else {
+                self->alertView2 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+            }
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+            StatusOverlay::dismiss();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/rechargeTo");
+}
+
+void MyTopUpViewController::addControlView() {
+    if (submitButton_) {
+        // Built once; a reload shows the form empty again.
+        topGroupView->textField->setText("");
+        bottomGroupView->textField->setText("");
+        return;
+    }
+    auto root = view();
+    const double W = Screen::width();
+    double y = 64;
+
+    auto row = [&](const std::string& caption, std::shared_ptr<Label>& value) {
+        auto box = make<ImageView>(Rect(10, y, W - 20, 41));
+        box->setImage(Image::named("input_middle.png"));
+        auto label = make<Label>(Rect(10, 0, 110, 41));
+        label->setText(caption);
+        label->setFont(Font::system(15));
+        box->addSubview(label);
+        value = make<Label>(Rect(box->frame().width() - 16 - 180, 0, 180, 41));
+        value->setTextAlignment(TextAlignment::Right);
+        box->addSubview(value);
+        root->addSubview(box);
+        y += 41;
+    };
+    row("银行开户名", userNameLabel);
+    row("绑定银行帐号", bankIDLabel);
+    y += 10;
+
+    topGroupView = GroupView::initWithFrame(Rect(10, y, W - 20, 41), "input_top.png", "", "请输入充值金额", 20);
+    topGroupView->NameLabel->setText("￥");
+    topGroupView->NameLabel->setFont(Font::boldSystem(15));
+    topGroupView->NameLabel->setTextColor(Color::rgb(132, 132, 132));
+    topGroupView->textField->keyboardType = KeyboardType::DecimalPad;
+    root->addSubview(topGroupView);
+    y += 41;
+
+    bottomGroupView = GroupView::initWithFrame(Rect(10, y, W - 20, 41), "input_bottom.png", std::string("lock.png"), "请输入交易密码");
+    bottomGroupView->textField->secureTextEntry = true;
+    root->addSubview(bottomGroupView);
+    y += 41 + 10;
+
+    auto note = make<Label>(Rect(13, y, W - 26, 30));
+    note->setText("注: 为了您的资金安全和权益,开户名必须和实名认证一致.");
+    note->setFont(Font::system(12));
+    note->setNumberOfLines(0);
+    note->setAlpha(0.5);
+    root->addSubview(note);
+    y += 30 + 10;
+
+    submitButton_ = make<Button>(Rect(10, y, W - 20, 41), ButtonType::System);
+    submitButton_->setTitle("前往充值");
+    submitButton_->setTintColor(Color::white());
+    submitButton_->setTitleColor(Color::white());
+    submitButton_->setBackgroundColor(Color::rgb(253, 124, 26));
+    submitButton_->layer().cornerRadius = submitButton_->frame().width() / 29;
+    submitButton_->setClipsToBounds(true);
+    submitButton_->addTarget(this, "submitButtonAction:", [weak = weakAs<MyTopUpViewController>()](Control&) {
+        if (auto self = weak.lock()) self->submitButtonAction();
+    });
+    root->addSubview(submitButton_);
+}
+
+void MyTopUpViewController::submitButtonAction() {
+    if (!hasUserId() || isSubmit) return;
+    if (!topGroupView) return;  // no form yet
+    const std::string url =
+        format("%@/rechargeSave?userAccountRecharge.money=%@&realName=%@&idNo=%@&cardNo=%@&safepwd=%@&registerTime=%@",
+               ServiceConfig::serviceBase(), Url::encodeQueryValue(topGroupView->textField->text()),
+               queryValue(dic["realName"]), queryValue(dic["cardId"]), queryValue(dic["cardNo"]),
+               Url::encodeQueryValue(bottomGroupView->textField->text()), queryValue(dic["registerTime"]));
+    isSubmit = true;
+    auto self = std::static_pointer_cast<MyTopUpViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                auto page = CardPayViewController::pageForAnswer(answer);
+                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
+                return;
+            }
+            AlertView::show("提示", answer["rmg"].stringValue(), self->selfAs<AlertViewDelegate>(), "返回");
+            self->topGroupView->textField->setText("");
+            self->bottomGroupView->textField->setText("");
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->getString(url);
+    StatusOverlay::showInfoWithStatus("正在提交中,请稍候");
+}
+
+void MyTopUpViewController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
+    StatusOverlay::dismiss();
+    auto nav = navigationController();
+    if (!nav) return;
+    if (&alert == alertView0.get() || &alert == alertView1.get()) {
+        Defaults::standard().setObject("1", SessionKey::Bank);
+        nav->pushViewController(make<AddBankCardViewController>(), true);
+        return;
+    }
+    nav->popViewControllerAnimated(true);
+}
+
+void MyTopUpViewController::textFieldDidEndEditing(TextField& textField) {
+    if (leadingInteger(textField.text()) > 99) return;
+    AlertView::show("提示", "充值金额不能小于100", nullptr, "确定");
+    textField.setText("");
+}
+
+void MyTopUpViewController::cancelAction() {
+    Defaults::standard().removeObjectForKey(SessionKey::Bank);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}

@@ -1,0 +1,279 @@
+#include "wallet/MyWithdrawDepositViewController.h"
+
+#include "account/NameCheckViewController.h"
+#include "account/RealNameViewController.h"
+#include "components/StatusOverlay.h"
+#include "content/GeneralViewController.h"
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+#include "wallet/AddBankCardViewController.h"
+#include "wallet/MyWithdrawDepositCell.h"
+#include "wallet/WithdrawDepositVoucherViewController.h"
+
+namespace {
+
+const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
+
+std::string storedUserId() { return Defaults::standard().string(SessionKey::UserId); }
+
+}  // namespace
+
+void MyWithdrawDepositViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    configurationNavigationController();
+    view()->setBackgroundColor(Color::rgb(252, 252, 252));
+    if (auto footer = refreshFooter()) footer->setHidden(true);
+    auto weak = weakAs<MyWithdrawDepositViewController>();
+    tableView()->addGestureRecognizer(makeTapRecognizer(this, "handleTapGesture:", [weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->handleTapGesture();
+    }));
+    auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
+    record->setTitle("提现记录");
+    record->setTitleColor(Color::rgb(139, 161, 168));
+    record->titleLabel()->setFont(Font::system(13));
+    record->addTarget(this, "InputRecord", [weak](Control&) {
+        if (auto self = weak.lock()) self->InputRecord();
+    });
+    navigationItem().rightBarButtonItem = make<BarButtonItem>(record);
+}
+
+void MyWithdrawDepositViewController::configurationNavigationController() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<MyWithdrawDepositViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    setTitle("我要提现");
+}
+
+void MyWithdrawDepositViewController::cancelAction() {
+    Defaults::standard().removeObjectForKey(SessionKey::Bank);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void MyWithdrawDepositViewController::InputRecord() {
+    if (auto nav = navigationController()) nav->pushViewController(make<WithdrawDepositVoucherViewController>(), true);
+}
+
+void MyWithdrawDepositViewController::handleTapGesture() { view()->endEditing(true); }
+
+void MyWithdrawDepositViewController::loadNewData() { viewWillAppear(true); }
+void MyWithdrawDepositViewController::loadMoreData() { viewWillAppear(true); }
+
+void MyWithdrawDepositViewController::endRefreshing() {
+    if (auto header = refreshHeader()) header->endRefreshing();
+    if (auto footer = refreshFooter()) footer->endRefreshing();
+}
+
+// ---- loading
+
+void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
+    MainViewController::viewWillAppear(animated);
+    StatusOverlay::showInfoWithStatus("数据加载中");
+    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            const std::string rcd = answer["rcd"].stringValue();
+            auto delegate = self->selfAs<AlertViewDelegate>();
+            if (rcd == ResultCode::Success) {
+                const Value& status = answer["status"];
+                if (status.isNil() || status.intValue() == 0) {
+                    self->endRefreshing();
+                    self->alertView0 = AlertView::show("提示", "您未绑定银行卡,请绑定银行卡", delegate, "确定");
+                    return;
+                }
+                if (storedUserId().empty()) {
+                    self->endRefreshing();  // the figures are not asked for: the pull-down ends here
+                    return;
+                }
+                self->loadCash();
+                return;
+            }
+            self->endRefreshing();
+            if (rcd == ResultCode::RealNameMissing)
+                self->alertView1 = AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
+            else
+                self->alertView2 = AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
+        },
+        [self](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            self->endRefreshing();
+        })
+        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+}
+
+void MyWithdrawDepositViewController::loadCash() {
+    StatusOverlay::showInfoWithStatus("数据加载中");
+    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            StatusOverlay::dismiss();
+            if (answer["rcd"].stringValue() == ResultCode::Success) {
+                self->dic = answer;
+                self->tableView()->reloadData();
+            } else {
+                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
+            }
+            self->endRefreshing();
+        },
+        [self](const NetError& error) {
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss();
+            self->endRefreshing();
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->getString(ServiceConfig::serviceBase() + "/cashTo");
+}
+
+// ---- rows
+
+long MyWithdrawDepositViewController::numberOfRowsInSection(TableView&, long section) {
+    if (section == 0) return 3;
+    if (section == 1) return 1;
+    return 0;
+}
+
+double MyWithdrawDepositViewController::heightForRowAtIndexPath(TableView&, IndexPath indexPath) {
+    return indexPath.section == 1 && indexPath.row == 0 ? 200 : 41;
+}
+
+std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    const bool haveFigures = dic.isObject();
+    if (indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < 3) {
+        static const char* const kIds[] = {"balanceCell", "limit1Cell", "limit2Cell"};
+        static const char* const kTitles[] = {"可用余额", "可提现额度", "本月可免费提现次数"};
+        const std::string id = kIds[indexPath.row];
+        auto cell = std::dynamic_pointer_cast<MyWithdrawDepositCell>(table.dequeueReusableCellWithIdentifier(id));
+        if (!cell) cell = make<MyWithdrawDepositCell>(TableViewCellStyle::Default, id);
+        cell->leftLabel()->setText(kTitles[indexPath.row]);
+        cell->addSubview(cell->leftLabel());
+        auto value = indexPath.row == 0 ? cell->balanceLabel() : cell->limitLabel();
+        cell->addSubview(value);
+        if (haveFigures) {
+            if (indexPath.row == 0) value->setText(format("￥%@", dic["ableMoney"]));
+            else if (indexPath.row == 1) value->setText(format("￥%@", dic["cashMoney"]));
+            else value->setText(format("%d", dic["cashChargeTimes"].intValue() - dic["userCashChargeTimes"].intValue()));
+        }
+        return cell;
+    }
+    if (indexPath.section == 1 && indexPath.row == 0) {
+        static const std::string kId = "printMoneyCell1";
+        topCell = std::dynamic_pointer_cast<ApplyWithdrawCell>(table.dequeueReusableCellWithIdentifier(kId));
+        if (!topCell) topCell = make<ApplyWithdrawCell>(TableViewCellStyle::Default, kId);
+        if (haveFigures) {
+            topCell->bankLabel->setText(format("提现至: %@", dic["bankName"]));
+            topCell->nameLabel->setText(format("(开户名:%@", dic["realname"]));
+            // What there is of a short card number; nothing of a missing one.
+            const std::string tail = dic["cardNo"].isNil() ? std::string() : text::lastChars(dic["cardNo"].stringValue(), 4);
+            topCell->NumLabel->setText(format("尾号:%@)", tail));
+        }
+        auto weak = weakAs<MyWithdrawDepositViewController>();
+        topCell->submitButton->addTarget(this, "submitAction:", [weak](Control&) {
+            if (auto self = weak.lock()) self->submitAction();
+        });
+        topCell->topView->textField->setDelegate(selfAs<TextFieldDelegate>());
+        return topCell;
+    }
+    auto cell = table.dequeueReusableCellWithIdentifier("cell");
+    if (!cell) cell = make<TableViewCell>(TableViewCellStyle::Default, "cell");
+    return cell;
+}
+
+// ---- the amount check and the application
+
+void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textField) {
+    const std::string amount = textField.text();
+    if (amount.empty()) return;
+    NetWorkingEngine::make(
+        [](const Value& answer) {
+            if (answer["rcd"].stringValue() != ResultCode::Success)
+                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+        },
+        [](const NetError& error) {
+            Log::f("%@", error.describe());
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->getString(format("%@/cashChange?cashMoney=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount)));
+}
+
+void MyWithdrawDepositViewController::submitAction() {
+    if (!topCell || submitting_) return;  // one application at a time
+    const std::string amount = topCell->topView->textField->text();
+    const std::string password = topCell->bottomView->textField->text();
+    submitting_ = true;
+    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self](const Value& answer) {
+            self->submitting_ = false;
+            self->tableView()->reloadData();
+            AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+            if (self->topCell) {
+                self->topCell->topView->textField->setText("");
+                self->topCell->bottomView->textField->setText("");
+            }
+        },
+        [self](const NetError& error) {
+            self->submitting_ = false;
+            Log::f("%@", error.describe());
+            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
+        })
+        ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
+                           Url::encodeQueryValue(password)));
+}
+
+// ---- alerts
+
+void MyWithdrawDepositViewController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
+    StatusOverlay::dismiss();
+    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
+    if (&alert == alertView1.get()) {
+        NetWorkingEngine::make(
+            [self](const Value& answer) {
+                std::shared_ptr<ViewController> next;
+                if (answer["sceneStatus"].intValue() > 3 && answer["realStatus"].intValue() == 0)
+                    next = make<NameCheckViewController>();
+                else
+                    next = make<RealNameViewController>();
+                Defaults::standard().setObject("1", SessionKey::Bank);
+                if (auto nav = self->navigationController()) nav->pushViewController(next, true);
+            },
+            [](const NetError& error) { Log::f("%@", error.describe()); })
+            ->getString(format("%@/userReal/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(storedUserId())));
+        return;
+    }
+    if (&alert == alertView0.get()) {
+        Defaults::standard().setObject("1", SessionKey::Bank);
+        if (auto nav = navigationController()) nav->pushViewController(make<AddBankCardViewController>(), true);
+        return;
+    }
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// ---- not wired
+
+void MyWithdrawDepositViewController::explainButtonAction() {
+    auto page = make<GeneralViewController>();
+    page->setID("497");
+    page->setTitle("提现说明");
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void MyWithdrawDepositViewController::keyboardShown(Rect keyboardEnd, double) {
+    auto root = view();
+    root->setTransform(Transform::translate(0, keyboardEnd.minY() - root->frame().height()));
+}
+
+void MyWithdrawDepositViewController::keyBoardDidApper() {
+    tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, 1), TableViewScrollPosition::Bottom, true);
+}

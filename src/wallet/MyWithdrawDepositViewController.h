@@ -1,0 +1,61 @@
+#pragma once
+// The older withdrawal page "我要提现" (no page of the app opens it). Each
+// appearance (and each pull-down) asks whether a card is bound ("/bankTo") and
+// then, while a user id is stored, loads the figures ("/cashTo"): the available
+// balance, the amount that may be withdrawn and the free withdrawals left this
+// month. The application row takes the amount (checked by the service when its
+// editing ends, "/cashChange") and the transaction password, names the card and
+// applies ("/cashSave"). No card leads to the older add-card page, missing
+// real-name verification to one of the older real-name pages (with the session
+// key "bank" set to "1"); the back button removes "bank".
+//
+// Amounts and the password go into the queries encoded; an application is sent
+// once until its answer arrives; a pull-down always ends, also when the figures
+// are not asked for.
+#include <memory>
+#include <string>
+
+#include "foundation/Value.h"
+#include "ui/MainViewController.h"
+#include "uikit/AlertView.h"
+#include "uikit/TextField.h"
+#include "wallet/ApplyWithdrawCell.h"
+
+class MyWithdrawDepositViewController : public MainViewController, public TextFieldDelegate, public AlertViewDelegate {
+public:
+    Value dic;  // the last "/cashTo" answer with "R0001"
+    std::shared_ptr<ApplyWithdrawCell> topCell;
+    std::shared_ptr<AlertView> alertView0, alertView1, alertView2;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void loadNewData() override;
+    void loadMoreData() override;
+    void configurationNavigationController();
+    void cancelAction();
+    void InputRecord();
+    void handleTapGesture();
+    void textFieldDidEndEditing(TextField& textField) override;
+    void submitAction();
+    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+    // Not wired to any control: the withdrawal terms article.
+    void explainButtonAction();
+    // Not registered for the keyboard's notices: moves the page above a keyboard
+    // whose frame ends at `keyboardEnd`, and shows the application row.
+    void keyboardShown(Rect keyboardEnd, double duration);
+    void keyBoardDidApper();
+
+    long numberOfSectionsInTableView(TableView&) override { return 2; }
+    long numberOfRowsInSection(TableView&, long section) override;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForRowAtIndexPath(TableView&, IndexPath indexPath) override;
+    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
+    double heightForFooterInSection(TableView&, long section) override { return section == 1 ? 200 : 0.001; }
+
+    bool submitting() const { return submitting_; }
+
+private:
+    void loadCash();
+    void endRefreshing();
+    bool submitting_ = false;
+};

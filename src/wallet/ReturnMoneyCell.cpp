@@ -1,0 +1,67 @@
+#include "wallet/ReturnMoneyCell.h"
+
+#include "foundation/Dates.h"
+#include "foundation/Format.h"
+#include "ui/TTCategory.h"
+#include "uikit/Screen.h"
+
+namespace {
+const Color kOrange = Color::rgb(253, 124, 26);
+
+std::shared_ptr<Label> label(Rect frame, double fontSize) {
+    auto l = make<Label>(frame);
+    l->setFont(Font::system(fontSize));
+    return l;
+}
+}  // namespace
+
+void ReturnMoneyCell::didMake() {
+    TableViewCell::didMake();
+    const double W = Screen::width();
+    setBackgroundColor(Color::rgb(238, 238, 238));
+    auto content = contentView();
+
+    leftImageView = make<ImageView>(Rect(10, 10, 16, 16));
+    leftImageView->setImage(Image::named("dot.png"));
+    waitTotalLabel = label(Rect(right(*leftImageView) + 10, 7.5, 100, 21), 15);
+    waitTotalLabel->setTextColor(kOrange);
+    statusLabel = label(Rect(right(*waitTotalLabel) + 10, top(*waitTotalLabel), 50, height(*waitTotalLabel)), 17);
+    statusLabel->setTextColor(kOrange);
+    DateLabel = label(Rect(right(*statusLabel) + 10, top(*statusLabel), W - right(*statusLabel) - 20, height(*statusLabel)), 15);
+    DateLabel->setTextAlignment(TextAlignment::Right);
+
+    allMoneyImage = make<ImageView>(Rect(10, bottom(*waitTotalLabel) + 10, W - 20, 67));
+    allMoneyImage->setImage(Image::named("input_top.png"));
+    waitAccountLabel = label(Rect(10, 10, width(*allMoneyImage) / 2 - 10, 21), 15);
+    waitInterestLabel = label(Rect(right(*waitAccountLabel), 10, width(*waitAccountLabel), height(*waitAccountLabel)), 15);
+    waitInterestLabel->setTextAlignment(TextAlignment::Right);
+    serviceChargeLabel = label(Rect(left(*waitAccountLabel), bottom(*waitAccountLabel) + 10, width(*allMoneyImage) - 20,
+                                    height(*waitAccountLabel)), 15);
+    allMoneyImage->addSubview(waitAccountLabel);
+    allMoneyImage->addSubview(waitInterestLabel);
+    allMoneyImage->addSubview(serviceChargeLabel);
+
+    remarkImage = make<ImageView>(Rect(left(*allMoneyImage), bottom(*allMoneyImage), width(*allMoneyImage), 41));
+    remarkImage->setImage(Image::named("input_bottom.png"));
+    borrowNameLabel = label(Rect(10, 10, width(*remarkImage) / 2 - 10, 21), 15);
+    periodsLabel = label(Rect(right(*borrowNameLabel), 10, width(*borrowNameLabel), height(*borrowNameLabel)), 15);
+    periodsLabel->setTextAlignment(TextAlignment::Right);
+    remarkImage->addSubview(borrowNameLabel);
+    remarkImage->addSubview(periodsLabel);
+
+    for (auto& v : std::initializer_list<std::shared_ptr<View>>{leftImageView, waitTotalLabel, statusLabel, DateLabel, allMoneyImage,
+                                                               remarkImage})
+        content->addSubview(v);
+}
+
+void ReturnMoneyCell::setReturnMoney(const ReturnMoney& record) {
+    returnMoney = record;
+    waitTotalLabel->setText(format("￥%@", record.waitTotal));
+    statusLabel->setText(record.repaymentStatusShow.stringValue());
+    DateLabel->setText(record.hasRepaymentDate ? Dates::formatMillis(record.repaymentDate, "yyyy-MM-dd") : "");
+    waitAccountLabel->setText(format("待收本金 ￥%@", record.waitAccount));
+    waitInterestLabel->setText(format("待收利息 ￥%@", record.waitInterest));
+    serviceChargeLabel->setText(format("利息管理费 ￥%@", record.serviceCharge));
+    borrowNameLabel->setText(record.borrowName.stringValue());
+    periodsLabel->setText(format("%@/%@", record.repaymentPeriods, record.periods));
+}

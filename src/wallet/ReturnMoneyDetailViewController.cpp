@@ -1,0 +1,71 @@
+#include "wallet/ReturnMoneyDetailViewController.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+#include "wallet/ReturnMoneyCell.h"
+
+void ReturnMoneyDetailViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(238, 238, 238));
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<ReturnMoneyDetailViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    setTitle("回款明细");
+    pager.setEmptyNotice(view(), "您暂时还没有回款哦!");
+    tableView()->separatorStyle = TableViewCellSeparatorStyle::None;
+    loadNewData();
+}
+
+void ReturnMoneyDetailViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void ReturnMoneyDetailViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void ReturnMoneyDetailViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {
+    StatusOverlay::showWithStatus("数据加载中");
+    auto load = pager.begin(page);
+    auto self = std::static_pointer_cast<ReturnMoneyDetailViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (load.replace) self->records.clear();
+            if (answer["rcd"].stringValue() != ResultCode::Success) {
+                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
+                self->pager.refused(load, self->records.size());
+                return;
+            }
+            const Value& list = answer["userRepaymentList"];
+            for (const auto& item : list.elements()) self->records.push_back(ReturnMoney::initWithDictionary(item));
+            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            self->pager.failed(load);
+        })
+        ->getString(format("%@/hkmx?type=&pager.pageNumber=%ld&pageSize=&orderBy=asc&orderSort=", ServiceConfig::serviceBase(),
+                           (long)page));
+}
+
+std::shared_ptr<TableViewCell> ReturnMoneyDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "cell";
+    auto cell = std::dynamic_pointer_cast<ReturnMoneyCell>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<ReturnMoneyCell>(TableViewCellStyle::Default, kId);
+    cell->selectionStyle = TableViewCellSelectionStyle::None;
+    if ((size_t)indexPath.row < records.size()) cell->setReturnMoney(records[(size_t)indexPath.row]);
+    return cell;
+}

@@ -1,0 +1,79 @@
+#include "wallet/VoucherRecordViewController.h"
+
+#include "foundation/Defaults.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "net/SessionKeys.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/VoucherRecordCell.h"
+#include "wallet/VoucherRecordHeaderView.h"
+
+void VoucherRecordViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    configurationNavigationController();
+    if (auto footer = refreshFooter()) footer->setHidden(true);
+    tableView()->separatorStyle = TableViewCellSeparatorStyle::None;
+}
+
+void VoucherRecordViewController::configurationNavigationController() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<VoucherRecordViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    setTitle("充值记录");
+}
+
+void VoucherRecordViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void VoucherRecordViewController::endRefreshing() {
+    if (auto header = refreshHeader()) header->endRefreshing();
+    if (auto footer = refreshFooter()) footer->endRefreshing();
+}
+
+void VoucherRecordViewController::loadNewData() { endRefreshing(); }
+void VoucherRecordViewController::loadMoreData() { endRefreshing(); }
+
+void VoucherRecordViewController::viewWillAppear(bool animated) {
+    MainViewController::viewWillAppear(animated);
+    if (!Defaults::standard().has(SessionKey::UserId)) return;
+    const unsigned long long load = ++loads_;
+    auto self = std::static_pointer_cast<VoucherRecordViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (load != self->loads_) return;
+            self->rechargeMoneySum = answer["rechargeMoneySum"].isNil() ? Value() : answer["rechargeMoneySum"];
+            self->records.clear();
+            for (const auto& item : answer["userRechargesList"].elements())
+                self->records.push_back(VoucherRecordModel::initWithDictionary(item));
+            self->tableView()->reloadData();
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            if (load != self->loads_) return;
+            AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
+        })
+        ->getString(ServiceConfig::serviceBase() + "/rechargeList?type=1");
+}
+
+std::shared_ptr<TableViewCell> VoucherRecordViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "cell";
+    auto cell = std::dynamic_pointer_cast<VoucherRecordCell>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<VoucherRecordCell>(TableViewCellStyle::Default, kId);
+    if ((size_t)indexPath.row < records.size()) cell->setVoucherRecordModel(records[(size_t)indexPath.row]);
+    return cell;
+}
+
+std::shared_ptr<View> VoucherRecordViewController::viewForHeaderInSection(TableView&, long) {
+    auto header = make<VoucherRecordHeaderView>(Rect(0, 0, Screen::width(), 41));
+    header->sumMoneyLabel()->setText(rechargeMoneySum.isNil() ? std::string("￥0.00") : format("￥%@", rechargeMoneySum));
+    return header;
+}

@@ -1,0 +1,94 @@
+#include "wallet/WithdrawDepositVoucherViewController.h"
+
+#include <limits>
+
+#include "foundation/Format.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
+#include "uikit/AlertView.h"
+#include "uikit/Button.h"
+#include "uikit/Label.h"
+#include "uikit/NavigationController.h"
+#include "uikit/Screen.h"
+#include "wallet/WithdrawDepositVoucherCell.h"
+
+void WithdrawDepositVoucherViewController::viewDidLoad() {
+    MainViewController::viewDidLoad();
+    pager.dismissesOverlay = false;  // this list shows no overlay of its own
+    loadNewData();
+    configurationNavigationController();
+}
+
+void WithdrawDepositVoucherViewController::configurationNavigationController() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", [weak = weakAs<WithdrawDepositVoucherViewController>()](Control&) {
+        if (auto self = weak.lock()) self->cancelAction();
+    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    setTitle("提现记录");
+}
+
+void WithdrawDepositVoucherViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void WithdrawDepositVoucherViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
+
+void WithdrawDepositVoucherViewController::loadMoreData() {
+    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
+}
+
+void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page) {
+    auto load = pager.begin(page);
+    auto self = std::static_pointer_cast<WithdrawDepositVoucherViewController>(shared_from_this());
+    NetWorkingEngine::make(
+        [self, load](const Value& answer) {
+            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (load.replace) self->records.clear();
+            self->cashMoneySumString = answer["cashMoneySum"].isNil() ? Value() : answer["cashMoneySum"];
+            const Value& list = answer["userCashList"];
+            for (const auto& item : list.elements()) self->records.push_back(WithdrawDepositVoucherModel::initWithDictionary(item));
+            // No page is ever "full": the footer stays hidden.
+            self->pager.received(load, list.elements().size(), std::numeric_limits<size_t>::max(), self->records.size());
+        },
+        [self, load](const NetError& error) {
+            Log::f("%@", error.describe());
+            if (!self->pager.isCurrent(load)) return;
+            self->pager.failed(load);
+            AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
+        })
+        ->getString(format("%@/cashList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page));
+}
+
+std::shared_ptr<TableViewCell> WithdrawDepositVoucherViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
+    static const std::string kId = "cell";
+    auto cell = std::dynamic_pointer_cast<WithdrawDepositVoucherCell>(table.dequeueReusableCellWithIdentifier(kId));
+    if (!cell) cell = make<WithdrawDepositVoucherCell>(TableViewCellStyle::Default, kId);
+    if ((size_t)indexPath.row < records.size()) cell->setWithdrawDepositVoucherModel(records[(size_t)indexPath.row]);
+    return cell;
+}
+
+std::shared_ptr<View> WithdrawDepositVoucherViewController::viewForHeaderInSection(TableView&, long) {
+    const double W = Screen::width();
+    auto header = make<View>(Rect(0, 0, W, 50));
+    header->setBackgroundColor(Color::white());
+    if (cashMoneySumString.isNil()) cashMoneySumString = Value("0.00");
+
+    auto yuan = make<Label>(Rect(2 * W / 3, 5, 20, 40));
+    yuan->setText("元");
+    const std::string sumText = format("￥%@", cashMoneySumString);
+    const Font bold = Font::boldSystem(17);
+    const double w = TextMetrics::width(sumText, bold);
+    auto sum = make<Label>(Rect(yuan->frame().minX() - w, 5, w, 40));
+    sum->setText(sumText);
+    sum->setFont(bold);
+    sum->setTextColor(Color::rgb(220, 120, 58));
+    auto caption = make<Label>(Rect(sum->frame().minX() - 70, 5, 70, 40));
+    caption->setText("累计提现");
+    header->addSubview(caption);
+    header->addSubview(sum);
+    header->addSubview(yuan);
+    return header;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The older withdrawal records "提现记录" (opened by the older withdrawal page):
+// the user's withdrawals ("/cashList?pager.pageNumber=n", no page size) under a
+// header with the total withdrawn. Page 1 is loaded when the page is made and
+// on each pull-down; the load-more footer is never shown. The answer's result
+// code is not looked at; a failed transport is told.
+#include <memory>
+#include <vector>
+
+#include "foundation/Value.h"
+#include "ui/MainViewController.h"
+#include "wallet/WithdrawDepositVoucherModel.h"
+
+class WithdrawDepositVoucherViewController : public MainViewController {
+public:
+    Value cashMoneySumString;  // the total of the last answer; "0.00" once the header found none
+    std::vector<WithdrawDepositVoucherModel> records;
+
+    void viewDidLoad() override;
+    void configurationNavigationController();
+    void loadNewData() override;
+    void loadMoreData() override;
+    void loadDataWithPageNumber(long long pageNumber) override;
+    void cancelAction();
+
+    long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
+    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 200; }
+    double heightForHeaderInSection(TableView&, long) override { return 50; }
+    double heightForFooterInSection(TableView&, long) override { return 66; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, long section) override;
+};

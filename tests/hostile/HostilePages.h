@@ -1,0 +1,211 @@
+#pragma once
+// The pages that send requests, and how to reach each of them in a TestHost as a
+// person would: the steps before it (answered normally by the demo service),
+// the step that opens it, and, for the pages with a form, what to type and which
+// button submits it. The hostile-service suite and the page fuzzer both walk it.
+//
+// Header only, so the fuzz target can use it without a library of its own.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostileService.h"
+#include "TestHost.h"
+#include "account/KT_AccountCenterViewController.h"
+#include "account/KT_RealNameController.h"
+#include "invest/KT_InvestmentRecordViewController.h"
+#include "invest/KT_ItemMaterialPublicityViewController.h"
+#include "invest/KT_ProductDetailViewController.h"
+#include "invest/KT_ProductMessageViewController.h"
+#include "invest/KT_ZidongTouziController.h"
+#include "uikit/Nib.h"
+#include "uikit/NavigationController.h"
+#include "uikit/ViewController.h"
+#include "wallet/KT_HuiKuanController.h"
+#include "wallet/KT_MoneyRecordController.h"
+#include "wallet/KT_TixianRecordController.h"
+#include "wallet/KT_TouziDetailViewController.h"
+
+namespace hostile {
+
+struct Field {
+    std::string field;  // placeholder or label
+    std::string text;
+};
+
+struct Page {
+    std::string name;
+    bool loggedIn = true;
+    bool atLaunch = false;  // the page shows with the app (the home tab): hostile from the launch on
+    std::function<void(TestHost&)> prepare;  // steps before the page opens
+    std::function<void(TestHost&)> open;     // the step that opens it
+    std::vector<Field> form;                 // typed before submitting
+    std::string submit;                      // the button that sends the form; empty: no form
+    // Whether the page's Part ends the session on that answer (the token removed).
+    std::function<bool(const Case&)> endsSession;
+    bool hasForm() const { return !submit.empty(); }
+};
+
+// A page that stands for whichever page opens the page under test.
+class OpenerPage : public ViewController {
+public:
+    void viewDidLoad() override { setTitle("上一页"); }
+};
+
+// Pushes `page` over an opener page, as the pages that open it do (bottom bar hidden).
+inline void pushOverOpener(TestHost& host, const std::shared_ptr<ViewController>& page) {
+    auto opener = make<OpenerPage>();
+    host.showPage(opener);
+    page->hidesBottomBarWhenPushed = true;
+    opener->navigationController()->pushViewController(page, true);
+    host.settle();
+}
+
+inline std::shared_ptr<KT_ProductDetailViewController> productDetail(const std::string& id = "1001",
+                                                                    const std::string& name = "新手专享标 第1期") {
+    auto page = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
+    page->idString = id;
+    page->nameString = name;
+    return page;
+}
+
+// The registry. Pages still being finished are added at the end (see extraPages()).
+inline std::vector<Page> pages() {
+    std::vector<Page> all;
+    auto add = [&](Page p) { all.push_back(std::move(p)); };
+    auto none = [](TestHost&) {};
+
+    // ---- the tabs
+    add({.name = "HomePage", .atLaunch = true, .open = none});
+    add({.name = "ProductList", .open = [](TestHost& h) { h.tab(1); }});
+    add({.name = "Purse",
+         .open = [](TestHost& h) { h.tab(2); },
+         // Any answer but "R0001" ends the session; a failure does not.
+         .endsSession = [](const Case& c) { return c.envelopeRefused; }});
+
+    // ---- login, registration, login-password recovery (logged out, from the purse's login gate)
+    add({.name = "Login",
+         .loggedIn = false,
+         .open = [](TestHost& h) { h.tab(2); },
+         .form = {{"请输入手机号码", "13800000000"}, {"请输入登录密码", "abc12345"}},
+         .submit = "登录"});
+    add({.name = "RegisterSms",
+         .loggedIn = false,
+         .prepare = [](TestHost& h) { h.tab(2); },
+         .open = [](TestHost& h) { h.tap("立即注册"); },
+         .form = {{"请输入手机号码", "13912345678"}},
+         .submit = "发送短信验证码"});
+    add({.name = "Register",
+         .loggedIn = false,
+         .prepare = [](TestHost& h) { h.tab(2); },
+         .open = [](TestHost& h) { h.tap("立即注册"); },
+         .form = {{"请输入手机号码", "13912345678"},
+                  {"请输入短信验证码", "123456"},
+                  {"请输入登录密码", "pass1234"},
+                  {"请重复输入登录密码", "pass1234"}},
+         .submit = "确定"});
+    add({.name = "ForgetLoginPasswordSms",
+         .loggedIn = false,
+         .prepare = [](TestHost& h) { h.tab(2); },
+         .open = [](TestHost& h) { h.tap("忘记密码"); },
+         .form = {{"请输入手机号码", "13800000000"}},
+         .submit = "获取验证码"});
+    add({.name = "ForgetLoginPassword",
+         .loggedIn = false,
+         .prepare = [](TestHost& h) { h.tab(2); },
+         .open = [](TestHost& h) { h.tap("忘记密码"); },
+         .form = {{"请输入手机号码", "13800000000"}, {"请输入短信验证码", "123456"}},
+         .submit = "确认"});
+
+    // ---- account settings and passwords (logged in)
+    auto settings = [](TestHost& h) { pushOverOpener(h, make<KT_AccountCenterViewController>()); };
+    add({.name = "AccountCenter", .open = settings});
+    add({.name = "ChangeLoginPassword",
+         .prepare = settings,
+         .open = [](TestHost& h) { h.tap("修改登录密码"); },
+         .form = {{"请输入原登录密码", "abc12345"},
+                  {"请输入8~20位新登录密码", "abc123456"},
+                  {"请再次输入新登录密码", "abc123456"}},
+         .submit = "确认"});
+    add({.name = "ChangeTransactionPassword",
+         .prepare = settings,
+         .open = [](TestHost& h) { h.tap("修改交易密码"); },
+         .form = {{"请输入原交易密码", "123456"}, {"请输入8~20位新交易密码", "pay12345"}, {"请再次输入新交易密码", "pay12345"}},
+         .submit = "确认"});
+    add({.name = "ForgotTransactionPasswordSms",
+         .prepare = [settings](TestHost& h) {
+             settings(h);
+             h.tap("修改交易密码");
+         },
+         .open = [](TestHost& h) { h.tap("忘记交易密码"); },
+         .submit = "获取验证码"});
+    add({.name = "ForgotTransactionPassword",
+         .prepare = [settings](TestHost& h) {
+             settings(h);
+             h.tap("修改交易密码");
+         },
+         .open = [](TestHost& h) { h.tap("忘记交易密码"); },
+         .form = {{"请输入身份证后8位数", "01011234"}, {"请输入短信验证码", "123456"}, {"请输入新的交易密码", "pay12345"}},
+         .submit = "确认"});
+    add({.name = "RealName",
+         .open = [](TestHost& h) {
+             auto page = make<KT_RealNameController>();
+             page->setFlagstr("bank");
+             pushOverOpener(h, page);
+         },
+         .form = {{"你的真实姓名", "王小明"}, {"你的真实身份证号码", "110101199001011234"}, {"8~20个字符", "Pay-pass99"}},
+         .submit = "完成"});
+
+    // ---- products and investing
+    add({.name = "ProductDetail", .open = [](TestHost& h) { pushOverOpener(h, productDetail()); }});
+    add({.name = "ProductDetailLoggedOut", .loggedIn = false, .open = [](TestHost& h) { pushOverOpener(h, productDetail()); }});
+    add({.name = "ProductInformation",
+         .open = [](TestHost& h) {
+             auto page = Nib::controller<KT_ProductMessageViewController>("KT_ProductMessageViewController");
+             page->aID = "1001";
+             page->baseInfo = "借款用途:经营扩张。";
+             pushOverOpener(h, page);
+         }});
+    add({.name = "ProductMaterials",
+         .prepare = [](TestHost& h) { pushOverOpener(h, productDetail()); },
+         .open = [](TestHost& h) { h.tap("项目材料公示"); }});
+    add({.name = "InvestorList",
+         .open = [](TestHost& h) {
+             auto page = Nib::controller<KT_InvestmentRecordViewController>("KT_InvestmentRecordViewController");
+             page->ID = "1001";
+             pushOverOpener(h, page);
+         }});
+    add({.name = "Invest",
+         .prepare = [](TestHost& h) { pushOverOpener(h, productDetail()); },
+         .open = [](TestHost& h) { h.tap("立即投资"); },
+         .form = {{"请输入投资金额", "2000"}, {"请输入交易密码", "123456"}},
+         .submit = "确认支付"});
+    add({.name = "AutoInvest",
+         .open = [](TestHost& h) {
+             pushOverOpener(h, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
+         },
+         .form = {{"请输入交易密码", "123456"}},
+         .submit = "保存设置"});
+
+    // ---- records
+    add({.name = "FundRecords",
+         .open = [](TestHost& h) { pushOverOpener(h, Nib::controller<KT_MoneyRecordController>("KT_MoneyRecordController")); }});
+    for (const char* title : {"充值记录", "提现记录"}) {
+        add({.name = title == std::string("充值记录") ? "TopUpRecords" : "WithdrawalRecords",
+             .open = [title](TestHost& h) {
+                 auto page = Nib::controller<KT_TixianRecordController>("KT_TixianRecordController");
+                 page->setTitle(title);
+                 pushOverOpener(h, page);
+             }});
+    }
+    add({.name = "Repayments",
+         .open = [](TestHost& h) { pushOverOpener(h, Nib::controller<KT_HuiKuanController>("KT_HuiKuanController")); }});
+    add({.name = "OwnInvestments",
+         .open = [](TestHost& h) {
+             pushOverOpener(h, Nib::controller<KT_TouziDetailViewController>("KT_TouziDetailViewController"));
+         }});
+    return all;
+}
+
+}  // namespace hostile

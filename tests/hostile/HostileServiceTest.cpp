@@ -1,0 +1,192 @@
+// Every page that sends requests, answered by a hostile service: each page of the
+// registry × each hostile class, once while the page loads (every request from
+// its opening on) and, for the pages with a form, once more on the submission
+// alone (the page loaded and filled normally first). Each case checks that the
+// app neither crashes nor trips the sanitizers, that the page still answers
+// taps, that the session goes on unless the page's rule ends it on that answer,
+// and that a refused submission keeps what was typed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostilePages.h"
+#include "HostileService.h"
+#include "OpenablePages.h"
+#include "TestHost.h"
+#include "net/SessionKeys.h"
+#include "uikit/Application.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "uikit/TextField.h"
+#include "uikit/Window.h"
+
+using namespace hostile;
+
+namespace {
+
+enum class Phase { Open, Submit };
+
+struct Combination {
+    Page page;
+    Case hostileCase;
+    Phase phase;
+};
+
+// The older pages that no page opens, as the runner opens them; pages with a
+// form of their own in the registry are left to it.
+std::vector<Page> olderPages() {
+    std::map<std::string, PageFactory> factories;
+    registerOpenablePages(factories);
+    std::vector<Page> out;
+    for (auto& [name, factory] : factories) {
+        if (name == "KT_AccountCenterViewController") continue;  // in the registry
+        Page p;
+        p.name = "Older_" + name;
+        p.open = [factory](TestHost& h) { pushOverOpener(h, factory()); };
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<Combination> combinations() {
+    std::vector<Page> all = pages();
+    for (auto& p : olderPages()) all.push_back(std::move(p));
+    std::vector<Combination> out;
+    for (auto& page : all)
+        for (auto& c : cases()) {
+            out.push_back({page, c, Phase::Open});
+            if (page.hasForm()) out.push_back({page, c, Phase::Submit});
+        }
+    return out;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Combination>& info) {
+    std::string name = info.param.page.name + "_" + info.param.hostileCase.name +
+                       (info.param.phase == Phase::Open ? "_Open" : "_Submit");
+    for (auto& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+void collectFields(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<TextField>>& out) {
+    if (!view) return;
+    if (auto field = std::dynamic_pointer_cast<TextField>(view)) out.push_back(field);
+    for (auto& sub : view->subviews()) collectFields(sub, out);
+}
+
+// Answers every alert and action sheet on screen with its first button (the
+// cancel one where there is one), as a person getting rid of them would.
+void dismissModals(TestHost& host) {
+    for (int i = 0; i < 6; ++i) {
+        auto& app = Application::shared();
+        if (!app.topAlert() && !app.topSheet() && host.showing("关闭")) {
+            host.tap("关闭");  // the home page's notice over the window
+        } else if (auto alert = app.topAlert()) {
+            ASSERT_FALSE(alert->buttonTitles().empty()) << "an alert without buttons cannot be left\n" << host.screen();
+            host.answer(alert->buttonTitles().front());
+        } else if (auto sheet = app.topSheet()) {
+            long cancel = sheet->cancelButtonIndex();
+            host.answer(sheet->buttonTitleAtIndex(cancel >= 0 ? cancel : 0));
+        } else {
+            return;
+        }
+    }
+    FAIL() << "alerts keep coming\n" << host.screen();
+}
+
+// The page on top takes a tap: its back button leaves it, or, for a tab's root,
+// another tab shows.
+void expectAnswersTaps(TestHost& host) {
+    ASSERT_FALSE(host.screen().empty());
+    auto before = host.top();
+    ASSERT_TRUE(before) << host.screen();
+    auto nav = host.driver().topNavigation();
+    const bool presented = before->presentingViewController() != nullptr ||
+                           (nav && nav->presentingViewController() != nullptr);
+    if ((nav && nav->viewControllers().size() > 1) || presented) {
+        host.back();
+        EXPECT_NE(host.top(), before) << "the back button did nothing\n" << host.screen();
+        return;
+    }
+    auto tabs = before->tabBarController();
+    if (!tabs && nav) tabs = nav->tabBarController();
+    ASSERT_TRUE(tabs) << "neither a back button nor a tab to tap\n" << host.screen();
+    // Not the purse tab: it would ask for the user centre again.
+    const long target = tabs->selectedIndex() == 1 ? 3 : 1;
+    host.tab(target);
+    EXPECT_EQ(tabs->selectedIndex(), target) << host.screen();
+}
+
+// Names the combination when a case fails (its name says it too).
+void PrintTo(const Combination& k, std::ostream* os) {
+    *os << k.page.name << " × " << k.hostileCase.name << (k.phase == Phase::Open ? " while loading" : " on submitting");
+}
+
+class HostileServiceTest : public ::testing::TestWithParam<Combination> {};
+
+TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
+    const Combination& k = GetParam();
+    const Page& page = k.page;
+    const Case& c = k.hostileCase;
+
+    TestHost::Options options;
+    options.launch = false;
+    TestHost host(options);
+    HostileService service(host, page.loggedIn);
+    const std::string token = host.defaults().string(SessionKey::Token);
+
+    if (k.phase == Phase::Open && page.atLaunch) service.setCase(&c);
+    host.launch();
+    // The home page's notice covers the window at every launch on the demo's answers.
+    if (!service.currentCase() && host.showing("关闭")) host.tap("关闭");
+    if (page.prepare) page.prepare(host);
+    if (k.phase == Phase::Open) service.setCase(&c);
+    page.open(host);
+    auto opened = host.top();
+
+    if (k.phase == Phase::Submit) {
+        ASSERT_FALSE(host.alert()) << "the page loaded with an alert on the demo's answers\n" << host.screen();
+        for (auto& f : page.form) host.type(f.field, f.text);
+        host.driver().endEditing();
+        service.setCase(&c);
+        host.tap(page.submit);
+    } else if (page.hasForm()) {
+        // Loaded on hostile answers, the form is still sent where the page is still there.
+        dismissModals(host);
+        if (host.top() == opened) {
+            for (auto& f : page.form) host.type(f.field, f.text);
+            host.driver().endEditing();
+            host.tap(page.submit);
+        }
+    }
+    host.advance(1.0);  // delayed pops, fading notices, the first countdown ticks
+    if (c.kind != Kind::Refused)  // those never reach the service
+        EXPECT_GT(service.hostileAnswers(), 0u) << "no request met the hostile answer\n" << host.screen();
+
+    // The session goes on unless the page's rule ends it on this answer.
+    const bool ends = page.endsSession && page.endsSession(c);
+    EXPECT_EQ(host.defaults().string(SessionKey::Token), ends ? std::string() : token);
+
+    // A refused submission keeps what was typed.
+    if (k.phase == Phase::Submit && c.refusal) {
+        std::vector<std::shared_ptr<TextField>> fields;
+        collectFields(opened->view(), fields);
+        for (auto& f : page.form) {
+            bool kept = false;
+            for (auto& field : fields) kept = kept || field->text() == f.text;
+            EXPECT_TRUE(kept) << "\"" << f.field << "\" lost \"" << f.text << "\"\n" << host.screen();
+        }
+    }
+
+    // Back to the demo's answers: the page takes taps.
+    service.setCase(nullptr);
+    dismissModals(host);
+    expectAnswersTaps(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostileServiceTest, ::testing::ValuesIn(combinations()), nameOf);
+
+}  // namespace

@@ -1,0 +1,427 @@
+// The renderer: what it paints for the kit's views, pictures and the screen's
+// layers, checked by sampling pixels of small pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "TestHost.h"
+#include "components/IconFont.h"
+#include "components/ProgressRing.h"
+#include "components/StatusOverlay.h"
+#include "foundation/Settings.h"
+#include "render/Render.h"
+#include "uikit/AlertView.h"
+#include "uikit/Controls.h"
+#include "uikit/ImageJpeg.h"
+#include "uikit/ImageView.h"
+#include "uikit/Label.h"
+#include "uikit/NavigationController.h"
+#include "uikit/ScrollView.h"
+#include "uikit/TabBarController.h"
+#include "uikit/TextField.h"
+#include "uikit/Window.h"
+
+namespace {
+
+struct RGB {
+    int r, g, b;
+};
+
+// The colour at a point given in points (pictures are drawn at twice the size).
+RGB at(const Render::Picture& p, double x, double y) {
+    uint32_t px = p.pixel((int)(x * 2) + 1, (int)(y * 2) + 1);
+    return RGB{(int)(px >> 24), (int)((px >> 16) & 0xFF), (int)((px >> 8) & 0xFF)};
+}
+
+bool near(RGB c, int r, int g, int b, int tolerance = 6) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+std::string show(RGB c) { return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
+
+// Pixels of a region (in points) that match, counted.
+long count(const Render::Picture& p, Rect r, const std::function<bool(RGB)>& match) {
+    long n = 0;
+    for (int y = (int)(r.minY() * 2); y < (int)(r.maxY() * 2); ++y)
+        for (int x = (int)(r.minX() * 2); x < (int)(r.maxX() * 2); ++x) {
+            uint32_t px = p.pixel(x, y);
+            if (match(RGB{(int)(px >> 24), (int)((px >> 16) & 0xFF), (int)((px >> 8) & 0xFF)})) ++n;
+        }
+    return n;
+}
+
+bool reddish(RGB c) { return c.r > 150 && c.g < 110 && c.b < 110; }
+bool bluish(RGB c) { return c.b > 150 && c.r < 110 && c.g < 110; }
+bool inked(RGB c) { return c.r < 200 || c.g < 200 || c.b < 200; }
+
+ViewPtr canvas(double w, double h) {
+    auto v = make<View>(Rect(0, 0, w, h));
+    v->setBackgroundColor(Color::white());
+    return v;
+}
+
+ViewPtr box(Rect frame, std::optional<Color> color) {
+    auto v = make<View>(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+Render::Picture solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    Render::Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgba.resize((size_t)w * h * 4);
+    for (size_t i = 0; i < p.rgba.size(); i += 4) {
+        p.rgba[i] = r;
+        p.rgba[i + 1] = g;
+        p.rgba[i + 2] = b;
+        p.rgba[i + 3] = 255;
+    }
+    return p;
+}
+
+std::string tempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("lc-render-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace
+
+// ---- views
+
+TEST(RenderViews, BackgroundsCornersAlphaBordersAndHiddenViews) {
+    auto root = canvas(100, 100);
+    root->addSubview(box(Rect(10, 10, 30, 30), Color::red()));
+    auto round = box(Rect(50, 10, 30, 30), Color::blue());
+    round->layer().cornerRadius = 15;
+    root->addSubview(round);
+    auto faded = box(Rect(10, 50, 30, 30), Color::rgb(0, 0, 0));
+    faded->setAlpha(0.5);
+    root->addSubview(faded);
+    auto framed = box(Rect(50, 50, 30, 30), std::nullopt);
+    framed->layer().borderWidth = 2;
+    framed->layer().borderColor = Color::rgb(0, 128, 0);
+    root->addSubview(framed);
+    auto hidden = box(Rect(0, 90, 100, 10), Color::red());
+    hidden->setHidden(true);
+    root->addSubview(hidden);
+    auto clear = box(Rect(0, 85, 100, 5), Color::red());
+    clear->setAlpha(0);
+    root->addSubview(clear);
+
+    auto p = Render::view(root);
+    ASSERT_EQ(p.width, 200);
+    ASSERT_EQ(p.height, 200);
+    EXPECT_TRUE(near(at(p, 25, 25), 255, 0, 0)) << show(at(p, 25, 25));
+    EXPECT_TRUE(near(at(p, 65, 25), 0, 0, 255));
+    EXPECT_TRUE(near(at(p, 50.5, 10.5), 255, 255, 255)) << "the rounded corner is cut: " << show(at(p, 50.5, 10.5));
+    EXPECT_TRUE(near(at(p, 25, 65), 128, 128, 128, 3)) << "half-transparent black over white: " << show(at(p, 25, 65));
+    EXPECT_TRUE(near(at(p, 50.5, 65), 0, 128, 0)) << "border: " << show(at(p, 50.5, 65));
+    EXPECT_TRUE(near(at(p, 65, 65), 255, 255, 255)) << "inside the border nothing is drawn";
+    EXPECT_EQ(count(p, Rect(0, 85, 100, 15), reddish), 0) << "hidden and transparent views draw nothing";
+}
+
+TEST(RenderViews, ClippingScrollingAndTransparencyOfWholeSubtrees) {
+    auto root = canvas(100, 100);
+    auto clipping = box(Rect(0, 0, 50, 50), std::nullopt);
+    clipping->setClipsToBounds(true);
+    clipping->addSubview(box(Rect(40, 0, 40, 10), Color::red()));  // runs past the right edge
+    root->addSubview(clipping);
+    auto scroll = make<ScrollView>(Rect(0, 60, 100, 40));
+    scroll->setContentSize(Size{100, 200});
+    scroll->addSubview(box(Rect(0, 100, 100, 20), Color::blue()));
+    scroll->setContentOffset(Point{0, 100});
+    root->addSubview(scroll);
+
+    auto p = Render::view(root);
+    EXPECT_TRUE(near(at(p, 45, 5), 255, 0, 0));
+    EXPECT_TRUE(near(at(p, 60, 5), 255, 255, 255)) << "clipped at the parent's edge: " << show(at(p, 60, 5));
+    EXPECT_TRUE(near(at(p, 50, 65), 0, 0, 255)) << "the scrolled-to content shows at the top: " << show(at(p, 50, 65));
+    EXPECT_TRUE(near(at(p, 50, 90), 255, 255, 255));
+}
+
+TEST(RenderViews, LabelsDrawTheirTextInItsColourWhereItsAlignmentAndLinesPutIt) {
+    struct Case {
+        TextAlignment alignment;
+        Rect inked;   // where the text must be
+        Rect blank;   // where it must not be
+    } cases[] = {
+        {TextAlignment::Left, Rect(0, 0, 60, 30), Rect(120, 0, 80, 30)},
+        {TextAlignment::Center, Rect(70, 0, 60, 30), Rect(0, 0, 60, 30)},
+        {TextAlignment::Right, Rect(140, 0, 60, 30), Rect(0, 0, 120, 30)},
+    };
+    for (auto& c : cases) {
+        auto root = canvas(200, 30);
+        auto label = make<Label>(Rect(0, 0, 200, 30));
+        label->setText("红色");
+        label->setTextColor(Color::red());
+        label->setTextAlignment(c.alignment);
+        root->addSubview(label);
+        auto p = Render::view(root);
+        EXPECT_GT(count(p, c.inked, reddish), 20) << "alignment " << (int)c.alignment;
+        EXPECT_EQ(count(p, c.blank, inked), 0) << "alignment " << (int)c.alignment;
+    }
+
+    // Lines: the kit's wrap decides them; one line is all a single-line label shows.
+    const std::string text = "一二三四五六七八九十一二三四五六七八九十";  // 20 characters of 17 points: 3 lines in 140
+    for (int lines : {1, 0}) {
+        auto root = canvas(140, 90);
+        auto label = make<Label>(Rect(0, 0, 140, 90));
+        label->setText(text);
+        label->setNumberOfLines(lines);
+        root->addSubview(label);
+        auto p = Render::view(root);
+        long top = count(p, Rect(0, 0, 140, 24), inked), bottom = count(p, Rect(0, 66, 140, 24), inked);
+        long middle = count(p, Rect(0, 35, 140, 20), inked);
+        if (lines == 1) {
+            EXPECT_GT(middle, 50);
+            EXPECT_EQ(top + bottom, 0) << "one line, centred";
+        } else {
+            EXPECT_GT(top, 50);
+            EXPECT_GT(bottom, 50) << "three lines fill the label";
+        }
+    }
+
+    // Attributed ranges keep their own colours.
+    auto root = canvas(100, 30);
+    auto label = make<Label>(Rect(0, 0, 100, 30));
+    AttributedString a("红红蓝蓝");
+    a.color = Color::red();
+    a.addColor(Color::blue(), 2, 2);
+    label->setAttributedText(a);
+    root->addSubview(label);
+    auto p = Render::view(root);
+    EXPECT_GT(count(p, Rect(0, 0, 34, 30), reddish), 20);
+    EXPECT_EQ(count(p, Rect(0, 0, 34, 30), bluish), 0);
+    EXPECT_GT(count(p, Rect(34, 0, 34, 30), bluish), 20);
+}
+
+TEST(RenderViews, ControlsShowTheirState) {
+    auto root = canvas(300, 200);
+    auto on = make<Switch>(Rect(0, 0, 51, 31));
+    on->setOn(true);
+    auto off = make<Switch>(Rect(60, 0, 51, 31));
+    root->addSubview(on);
+    root->addSubview(off);
+    auto segments = make<SegmentedControl>(std::vector<std::string>{"充值记录", "提现记录"});
+    segments->setFrame(Rect(0, 40, 200, 30));
+    segments->setSelectedSegmentIndex(1);
+    segments->setTintColor(Color::rgb(255, 127, 0));
+    root->addSubview(segments);
+    auto empty = make<TextField>(Rect(0, 80, 200, 30));
+    empty->setPlaceholder("请输入金额");
+    empty->placeholderColor = Color::rgb(0, 0, 255);
+    root->addSubview(empty);
+    auto filled = make<TextField>(Rect(0, 120, 200, 30));
+    filled->setPlaceholder("请输入金额");
+    filled->placeholderColor = Color::rgb(0, 0, 255);
+    filled->setText("100");
+    filled->setTextColor(Color::red());
+    root->addSubview(filled);
+    auto ring = make<ProgressRing>(Rect(220, 0, 80, 80), ProgressRing::Style::Closed);
+    ring->radiusPercent = 0.8;
+    ring->arcWidth = 6;
+    ring->arcColor = Color::red();
+    ring->trackColor = Color::blue();
+    ring->loadIndicator();
+    ring->update(100, 50);
+    root->addSubview(ring);
+
+    auto p = Render::view(root);
+    EXPECT_TRUE(near(at(p, 8, 15), 76, 217, 100)) << "on: green behind the thumb's left";
+    EXPECT_TRUE(near(at(p, 100, 15), 255, 255, 255)) << "off: white";
+    EXPECT_TRUE(near(at(p, 110, 45), 255, 127, 0)) << "the selected segment is filled with the tint: " << show(at(p, 110, 45));
+    EXPECT_TRUE(near(at(p, 10, 45), 255, 255, 255)) << "the other is not";
+    EXPECT_GT(count(p, Rect(0, 80, 200, 30), bluish), 20) << "placeholder in its colour";
+    EXPECT_GT(count(p, Rect(0, 120, 200, 30), reddish), 10) << "text in its colour";
+    EXPECT_EQ(count(p, Rect(0, 120, 200, 30), bluish), 0) << "no placeholder once there is text";
+    // Half filled from the top, clockwise: the right half is the arc, the left the track.
+    EXPECT_TRUE(reddish(at(p, 260 + 32, 40))) << show(at(p, 292, 40));
+    EXPECT_TRUE(bluish(at(p, 260 - 32, 40))) << show(at(p, 228, 40));
+}
+
+// ---- pictures
+
+TEST(RenderImages, DataNamedAndDrawnPictures) {
+    std::string dir = tempDir("images");
+    std::filesystem::create_directories(dir + "/images");
+    ASSERT_TRUE(Render::writePng(solid(8, 8, 0, 0, 255), dir + "/images/blue.png"));
+    ASSERT_TRUE(Render::writePng(solid(8, 8, 255, 0, 0), dir + "/images/pair@2x.png"));
+    Settings::set("resource.dir", dir);
+
+    Jpeg::Pixels green;
+    green.width = green.height = 8;
+    green.rgb.assign(8 * 8 * 3, 0);
+    for (size_t i = 1; i < green.rgb.size(); i += 3) green.rgb[i] = 200;
+
+    struct Case {
+        std::string what;
+        ImagePtr image;
+        std::function<bool(RGB)> expected;
+    } cases[] = {
+        {"PNG bytes", Image::fromData(Render::encodePng(solid(4, 4, 255, 0, 0))), reddish},
+        {"JPEG bytes", Image::fromData(Jpeg::encode(green, 0.9)), [](RGB c) { return near(c, 0, 200, 0, 12); }},
+        {"damaged bytes: a placeholder", Image::fromData("not a picture"), [](RGB c) { return near(c, 236, 236, 238, 2); }},
+        {"named, from the resources", Image::named("blue.png"), bluish},
+        {"named, its @2x file", Image::named("pair"), reddish},
+        {"named, missing: a placeholder", Image::named("missing.png"), [](RGB c) { return near(c, 236, 236, 238, 2); }},
+        {"icon on a background", IconFont::imageWithIcon("fa-user", Color::rgb(255, 0, 0), Color::white(), Size{40, 40}),
+         reddish},
+    };
+    for (auto& c : cases) {
+        auto root = canvas(40, 40);
+        auto view = make<ImageView>(Rect(0, 0, 40, 40));
+        view->setImage(c.image);
+        root->addSubview(view);
+        auto p = Render::view(root);
+        EXPECT_TRUE(c.expected(at(p, 3, 3))) << c.what << ": " << show(at(p, 3, 3));
+    }
+    Settings::clearOverrides();
+    std::filesystem::remove_all(dir);
+
+    // A QR code: its dark modules black, the light ones white.
+    auto qr = Image::fromModules({{true, false}, {false, true}}, Size{40, 40}, "qr");
+    auto root = canvas(40, 40);
+    auto view = make<ImageView>(Rect(0, 0, 40, 40));
+    view->setImage(qr);
+    root->addSubview(view);
+    auto p = Render::view(root);
+    EXPECT_TRUE(near(at(p, 10, 10), 0, 0, 0));
+    EXPECT_TRUE(near(at(p, 30, 10), 255, 255, 255));
+    EXPECT_TRUE(near(at(p, 30, 30), 0, 0, 0));
+}
+
+// ---- the screen
+
+namespace {
+TestHost::Options unlaunched() {
+    TestHost::Options o;
+    o.launch = false;
+    return o;
+}
+
+class Page : public ViewController {
+public:
+    void loadView() override {
+        auto v = make<View>(screenBounds());
+        v->setBackgroundColor(Color::white());
+        auto band = make<View>(Rect(0, 0, screenBounds().width(), 10));
+        band->setBackgroundColor(Color::red());
+        v->addSubview(band);
+        setView(v);
+    }
+};
+}  // namespace
+
+TEST(RenderScreen, AnOpaqueBarPutsThePageBelowItAndTheTitleOnIt) {
+    TestHost host(unlaunched());
+    auto page = make<Page>();
+    page->setTitle("标题");
+    host.showPage(page);
+    auto bar = page->navigationController()->navigationBar();
+    bar->titleColor = Color::red();
+
+    auto translucent = Render::screen(host.window());
+    EXPECT_EQ(translucent.width, 750);
+    EXPECT_EQ(translucent.height, 1334);
+    EXPECT_FALSE(reddish(at(translucent, 5, 5))) << "under a translucent bar the page starts at the top, beneath the bar";
+    EXPECT_TRUE(near(at(translucent, 5, 69), 255, 255, 255));
+    EXPECT_GT(count(translucent, Rect(150, 20, 75, 44), reddish), 20) << "the title on the bar";
+
+    bar->translucent = false;
+    auto opaque = Render::screen(host.window());
+    EXPECT_FALSE(reddish(at(opaque, 5, 5)));
+    EXPECT_TRUE(reddish(at(opaque, 5, 64 + 5))) << show(at(opaque, 5, 69));
+}
+
+TEST(RenderScreen, TheTabBarHidesWhileAPushedPageAsksForIt) {
+    TestHost host(unlaunched());
+    auto root = make<Page>();
+    auto nav = NavigationController::withRoot(root);
+    nav->tabBarItem().title = "首页";
+    auto tabs = make<TabBarController>();
+    tabs->setViewControllers({nav});
+    host.showPage(tabs, false);
+    auto withBar = Render::screen(host.window());
+    EXPECT_TRUE(near(at(withBar, 100, 667 - 10), 248, 248, 248)) << show(at(withBar, 100, 657));
+
+    auto pushed = make<Page>();
+    pushed->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(pushed, false);
+    host.settle();
+    auto without = Render::screen(host.window());
+    EXPECT_TRUE(near(at(without, 100, 667 - 10), 255, 255, 255)) << show(at(without, 100, 657));
+}
+
+TEST(RenderScreen, AlertsSheetsAndTheOverlayLieOverThePage) {
+    TestHost host(unlaunched());
+    host.showPage(make<Page>());
+    auto plain = Render::screen(host.window());
+    EXPECT_TRUE(near(at(plain, 187, 300), 255, 255, 255));
+
+    StatusOverlay::showWithStatus("加载中");
+    auto overlay = Render::screen(host.window());
+    EXPECT_GT(count(overlay, StatusOverlay::view()->frame(), inked), 50);
+    StatusOverlay::dismiss();
+
+    AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
+    auto alert = Render::screen(host.window());
+    EXPECT_TRUE(near(at(alert, 10, 300), 153, 153, 153)) << "the page is dimmed: " << show(at(alert, 10, 300));
+    EXPECT_TRUE(near(at(alert, 70, 300), 250, 250, 250, 3)) << "the alert's box: " << show(at(alert, 70, 300));
+    EXPECT_GT(count(alert, Rect(60, 250, 255, 170), [](RGB c) { return near(c, 0, 122, 255, 40); }), 20)
+        << "its button in the system blue";
+    Application::shared().topAlert()->dismissWithClickedButtonIndex(0, false);
+    host.settle();
+
+    auto sheet = make<ActionSheet>("选择", nullptr, "取消", "", std::vector<std::string>{"拍照", "从相册选择"});
+    sheet->showInView(host.window());
+    auto withSheet = Render::screen(host.window());
+    EXPECT_TRUE(near(at(withSheet, 187, 667 - 20), 255, 255, 255, 3)) << "the cancel button at the bottom";
+    EXPECT_TRUE(near(at(withSheet, 187, 100), 153, 153, 153));
+}
+
+// ---- pictures in files
+
+TEST(RenderPictures, PngFilesRoundTripAndComparisonHonoursTheTolerance) {
+    std::string dir = tempDir("png");
+    auto p = solid(3, 2, 10, 20, 30);
+    p.rgba[3] = 128;  // a half-transparent pixel survives too
+    ASSERT_TRUE(Render::writePng(p, dir + "/a.png"));
+    Render::Picture back;
+    ASSERT_TRUE(Render::readPng(dir + "/a.png", back));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixel(1, 1), p.pixel(1, 1));
+    EXPECT_EQ(back.pixel(0, 0) & 0xFF, 128u);
+
+    std::string error;
+    EXPECT_FALSE(Render::readPng(dir + "/none.png", back, &error));
+    EXPECT_NE(error.find("none.png"), std::string::npos);
+    std::ofstream(dir + "/bad.png") << "not a png";
+    EXPECT_FALSE(Render::readPng(dir + "/bad.png", back, &error));
+
+    auto q = p;
+    q.rgba[4 * 4] += 10;  // one channel of one pixel
+    auto loose = Render::compare(p, q, 16);
+    EXPECT_EQ(loose.differing, 0);
+    EXPECT_EQ(loose.largestDelta, 10);
+    auto strict = Render::compare(p, q, 5);
+    EXPECT_EQ(strict.differing, 1);
+    EXPECT_EQ(strict.diff.pixel(1, 1), 0xFF0000FFu) << "the differing pixel is red in the diff";
+    auto sized = Render::compare(p, solid(2, 2, 10, 20, 30), 255);
+    EXPECT_FALSE(sized.sameSize);
+    EXPECT_GT(sized.differing, 0);
+
+    // A shot makes its folder.
+    TestHost host(unlaunched());
+    host.showPage(make<Page>());
+    ASSERT_TRUE(Render::shot(host.window(), dir + "/deeper/screen.png", &error)) << error;
+    ASSERT_TRUE(Render::readPng(dir + "/deeper/screen.png", back));
+    EXPECT_EQ(back.width, 750);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,49 @@
+// The soak run, short: random actions on what the screen offers, on the demo
+// service, end without a failure of the app; the same seed picks the same first
+// actions. (The 2000-action run, with its memory check, is `lendclient --soak 2000`.)
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "Soak.h"
+
+namespace {
+
+std::string firstLines(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string line, out;
+    for (int i = 0; i < n && std::getline(in, line); ++i) out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(Soak, RandomActionsEndWithoutAFailureOfTheApp) {
+    SoakOptions options;
+    options.actions = 150;
+    options.seed = 7;
+    options.echo = true;
+    std::ostringstream commands;
+    SoakResult r = runSoak(options, commands);
+
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.actions, 150);
+    EXPECT_EQ(r.appFailures, 0) << r.error;
+    // Most actions are picked from what shows, so most of them act.
+    EXPECT_LT(r.couldNotAct, r.actions / 2) << commands.str();
+    EXPECT_GT(r.taps, 0);
+    EXPECT_GE(r.pagesSeen.size(), 3u) << commands.str();
+    EXPECT_GT(r.residentAfterWarmupKb, 0);
+    EXPECT_GT(r.residentEndKb, 0);
+    std::cout << "soak 150: resident after warm-up " << r.residentAfterWarmupKb << " kB, end " << r.residentEndKb
+              << " kB, " << r.pagesSeen.size() << " pages, " << r.couldNotAct << " could not act, " << r.seconds << " s\n";
+
+    // The same seed on a fresh start picks the same opening moves (later ones may
+    // part where real time moved the screen, such as the turning banners).
+    SoakOptions again = options;
+    again.actions = 12;
+    std::ostringstream replay;
+    runSoak(again, replay);
+    EXPECT_EQ(firstLines(replay.str(), 6), firstLines(commands.str(), 6));
+}

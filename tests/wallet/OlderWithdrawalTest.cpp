@@ -1,0 +1,293 @@
+// The older withdrawal page: the card check and the figures, where the alerts
+// lead, the amount check, the application, and the pull-down.
+#include <gtest/gtest.h>
+
+#include "PayTestSupport.h"
+#include "TestHost.h"
+#include "account/NameCheckViewController.h"
+#include "account/RealNameViewController.h"
+#include "components/RefreshControl.h"
+#include "foundation/RunLoop.h"
+#include "net/SessionKeys.h"
+#include "uikit/NavigationController.h"
+#include "wallet/AddBankCardViewController.h"
+#include "wallet/MyWithdrawDepositCell.h"
+#include "wallet/MyWithdrawDepositViewController.h"
+#include "wallet/WithdrawDepositVoucherViewController.h"
+
+using namespace paytest;
+
+namespace {
+
+const char* const kBankTo = R"({"rcd":"R0001","status":1})";
+
+std::string figures(const std::string& extra = "") {
+    return R"({"rcd":"R0001","ableMoney":"5000.00","cashMoney":"4800.00","cashChargeTimes":3,"userCashChargeTimes":1,)"
+           R"("bankName":"中国建设银行","realname":"王小明","cardNo":"6217000010001234567")" +
+           (extra.empty() ? "" : "," + extra) + "}";
+}
+
+class OlderWithdrawal : public ::testing::Test {
+protected:
+    void open(const std::string& bankTo = kBankTo, const std::string& cashTo = figures(), bool logIn = true) {
+        if (logIn) host.logIn();
+        host.service().stub("GET", "/rest/bankTo", bankTo);
+        host.service().stub("GET", "/rest/cashTo", cashTo);
+        page = make<MyWithdrawDepositViewController>();
+        nav = stackWith(host, page, root);
+    }
+    std::string value(long row) {
+        auto cell = std::dynamic_pointer_cast<MyWithdrawDepositCell>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+        if (!cell) return "<no row>";
+        return (row == 0 ? cell->balanceLabel() : cell->limitLabel())->text();
+    }
+    std::shared_ptr<ApplyWithdrawCell> application() { return page->topCell; }
+
+    TestHost host;
+    std::shared_ptr<ViewController> root = make<ViewController>();
+    std::shared_ptr<MyWithdrawDepositViewController> page;
+    std::shared_ptr<NavigationController> nav;
+};
+
+}  // namespace
+
+TEST_F(OlderWithdrawal, ShowsTheFiguresAndTheReceivingCard) {
+    open();
+    EXPECT_EQ(page->title(), "我要提现");
+    EXPECT_TRUE(host.showing("可用余额"));
+    EXPECT_TRUE(host.showing("本月可免费提现次数"));
+    EXPECT_EQ(value(0), "￥5000.00");
+    EXPECT_EQ(value(1), "￥4800.00");
+    EXPECT_EQ(value(2), "2");
+    ASSERT_TRUE(application());
+    EXPECT_EQ(application()->bankLabel->text(), "提现至: 中国建设银行");
+    EXPECT_EQ(application()->nameLabel->text(), "(开户名:王小明");
+    EXPECT_EQ(application()->NumLabel->text(), "尾号:4567)");
+    // The user id is not sent for the figures.
+    EXPECT_EQ(host.service().lastRequest("/rest/cashTo")->query, "token=T0KEN-abc123");
+}
+
+TEST_F(OlderWithdrawal, UntilTheFiguresArriveTheRowsShowOnlyTheirTitles) {
+    host.logIn();
+    host.service().stub("GET", "/rest/bankTo", kBankTo);
+    host.service().hang("GET", "/rest/cashTo");
+    page = make<MyWithdrawDepositViewController>();
+    nav = make<NavigationController>();
+    nav->setViewControllers({root}, false);
+    host.showPage(nav, false);
+    nav->pushViewController(page, true);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    EXPECT_TRUE(host.showing("可提现额度"));
+    EXPECT_EQ(value(0), "");
+    EXPECT_EQ(value(1), "");
+    EXPECT_EQ(value(2), "");
+    EXPECT_EQ(application()->bankLabel->text(), "");
+    EXPECT_EQ(application()->NumLabel->text(), "");
+    host.service().release();
+    host.settle();
+}
+
+TEST(OlderWithdrawalRows, FreeWithdrawalsAndCardTailsFromLooseValues) {
+    struct Case {
+        std::string extra;
+        const char* free;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {R"("cashChargeTimes":3,"userCashChargeTimes":5)", "-2", "尾号:4567)"},
+        {R"("cashChargeTimes":null,"userCashChargeTimes":"1","cardNo":"12")", "-1", "尾号:12)"},
+        {R"("cashChargeTimes":"4","cardNo":"")", "3", "尾号:)"},
+        {R"("cardNo":null)", "2", "尾号:)"},
+        {R"("cardNo":62170000123)", "2", "尾号:0123)"},
+    };
+    for (const auto& c : cases) {
+        TestHost one;
+        one.logIn();
+        // A later key replaces the earlier one in the answer.
+        one.service().stub("GET", "/rest/bankTo", kBankTo);
+        one.service().stub("GET", "/rest/cashTo", figures(c.extra));
+        auto p = make<MyWithdrawDepositViewController>();
+        stackWith(one, p);
+        auto cell = std::dynamic_pointer_cast<MyWithdrawDepositCell>(p->tableView()->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->limitLabel()->text(), c.free) << c.extra;
+        ASSERT_TRUE(p->topCell);
+        EXPECT_EQ(p->topCell->NumLabel->text(), c.tail) << c.extra;
+    }
+}
+
+TEST(OlderWithdrawalCard, ACardThatIsNotBoundLeadsToTheAddCardPage) {
+    for (const char* answer : {R"({"rcd":"R0001","status":null})", R"({"rcd":"R0001","status":0})", R"({"rcd":"R0001"})"}) {
+        TestHost one;
+        one.logIn();
+        one.service().stub("GET", "/rest/bankTo", answer);
+        auto p = make<MyWithdrawDepositViewController>();
+        stackWith(one, p);
+        EXPECT_EQ(one.service().count("/rest/cashTo"), 0u);
+        ASSERT_TRUE(one.alert()) << answer;
+        EXPECT_EQ(one.alert()->message(), "您未绑定银行卡,请绑定银行卡");
+        one.answer("确定");
+        EXPECT_TRUE(one.top<AddBankCardViewController>());
+        EXPECT_EQ(one.defaults().string(SessionKey::Bank), "1");
+    }
+}
+
+TEST_F(OlderWithdrawal, ABoundCardWithoutAStoredUserIdLoadsNoFigures) {
+    host.service().stub("GET", "/rest/bankTo", kBankTo);
+    page = make<MyWithdrawDepositViewController>();
+    nav = stackWith(host, page, root);
+    EXPECT_EQ(host.service().count("/rest/bankTo"), 1u);
+    EXPECT_EQ(host.service().count("/rest/cashTo"), 0u);
+    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(value(0), "");
+    // A pull-down runs the whole load again and ends although no figures follow.
+    ASSERT_TRUE(host.pull());
+    EXPECT_EQ(host.service().count("/rest/bankTo"), 2u);
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+}
+
+struct RealNameCase {
+    const char* answer;
+    bool statusPage;
+};
+
+class OlderWithdrawalRealName : public OlderWithdrawal, public ::testing::WithParamInterface<RealNameCase> {};
+
+TEST_P(OlderWithdrawalRealName, MissingVerificationLeadsToTheRealNamePageTheServiceNames) {
+    host.service().stubPrefix("GET", "/rest/userReal/", GetParam().answer);
+    open(R"({"rcd":"M0008_11","rmg":"请先进行实名认证"})");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请先进行实名认证");
+    host.answer("确定");
+    auto sent = host.service().lastRequest("/rest/userReal/1001");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(host.defaults().string(SessionKey::Bank), "1");
+    if (GetParam().statusPage) EXPECT_TRUE(host.top<NameCheckViewController>());
+    else EXPECT_TRUE(host.top<RealNameViewController>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OlderWithdrawalRealName,
+                         ::testing::Values(RealNameCase{R"({"sceneStatus":4,"realStatus":0})", true},
+                                           RealNameCase{R"({"sceneStatus":4,"realStatus":1})", false},
+                                           RealNameCase{R"({"sceneStatus":3,"realStatus":0})", false},
+                                           RealNameCase{R"({"rcd":"M0001"})", false}));
+
+TEST_F(OlderWithdrawal, OtherRefusalsLeaveThePage) {
+    open(R"({"rcd":"M0099","rmg":"系统维护中"})");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "系统维护中");
+    host.answer("确定");
+    EXPECT_EQ(host.top(), root);
+}
+
+TEST_F(OlderWithdrawal, AFailedCardCheckSaysNothingAndEndsAPullDown) {
+    open("not json");
+    EXPECT_FALSE(host.alert());
+    ASSERT_TRUE(host.pull());
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+    EXPECT_EQ(host.service().count("/rest/cashTo"), 0u);
+}
+
+TEST_F(OlderWithdrawal, AFailedOrRefusedFiguresLoadIsToldAndKeepsTheFigures) {
+    open();
+    for (auto [answer, message] : {std::pair{R"({"rcd":"M0002","rmg":"查询失败"})", "查询失败"},
+                                   std::pair{"not json", "获取数据失败,请检查您的网络"}}) {
+        host.service().stub("GET", "/rest/cashTo", answer);
+        ASSERT_TRUE(host.pull());
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), message);
+        host.answer("确定");
+        EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+        EXPECT_EQ(value(0), "￥5000.00");
+    }
+}
+
+TEST_F(OlderWithdrawal, TheAmountIsCheckedByTheServiceWhenItsEditingEnds) {
+    open();
+    host.service().stub("GET", "/rest/cashChange", R"({"rcd":"M0012","rmg":"可提现余额不足"})");
+    host.driver().tapView(application()->topView->textField);
+    host.driver().endEditing();
+    EXPECT_EQ(host.service().count("/rest/cashChange"), 0u);  // empty: nothing sent
+
+    host.type("请输入提现金额", "9000&x=1");
+    host.type("请输入交易密码", "123456");  // the amount field stops editing
+    auto sent = host.service().lastRequest("/rest/cashChange");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryField("cashMoney"), "9000&x=1");
+    EXPECT_FALSE(sent->queryField("x"));
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "可提现余额不足");
+    host.answer("确定");
+    EXPECT_EQ(application()->topView->textField->text(), "9000&x=1");  // may still be applied for
+
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.driver().tapView(application()->topView->textField);
+    host.driver().endEditing();
+    EXPECT_EQ(host.service().count("/rest/cashChange"), 2u);
+    EXPECT_FALSE(host.alert());
+}
+
+TEST_F(OlderWithdrawal, TheApplicationIsSentOnceWithItsValuesEncodedAndEmptiesTheFields) {
+    open();
+    host.service().hang("GET", "/rest/cashSave");
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "pa ss&+1");
+    page->submitAction();
+    page->submitAction();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    page->submitAction();
+    EXPECT_TRUE(page->submitting());
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
+    auto sent = host.service().lastRequest("/rest/cashSave");
+    FakeService::Fields expected = {{"cashMoney", "100"}, {"safepwd", "pa ss&+1"}, {"token", "T0KEN-abc123"}};
+    EXPECT_EQ(sent->queryFields, expected);
+    EXPECT_FALSE(host.logContains("pa ss"));
+
+    host.service().release(FakeService::json(R"({"rcd":"M0005","rmg":"交易密码错误"})"));
+    host.settle();
+    EXPECT_FALSE(page->submitting());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "交易密码错误!");
+    host.answer("确定");
+    EXPECT_EQ(application()->topView->textField->text(), "");
+    EXPECT_EQ(application()->bottomView->textField->text(), "");
+    EXPECT_EQ(host.service().count("/rest/cashTo"), 1u);  // the figures are not asked again
+    EXPECT_EQ(value(0), "￥5000.00");
+}
+
+TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndAFailureKeepsThem) {
+    open();
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    host.tap("申请提现");
+    auto sent = host.service().lastRequest("/rest/cashSave");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryField("cashMoney"), "");
+    EXPECT_EQ(sent->queryField("safepwd"), "");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "提现申请成功!");
+    host.answer("确定");
+
+    host.service().stub("GET", "/rest/cashSave", "not json");
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_EQ(application()->topView->textField->text(), "100");
+    EXPECT_EQ(application()->bottomView->textField->text(), "123456");
+}
+
+TEST_F(OlderWithdrawal, BackForgetsTheBankKeyAndTheBarOpensTheRecords) {
+    open();
+    host.service().stub("GET", "/rest/cashList", okJson(R"("userCashList":[])"));
+    host.tap("提现记录");
+    EXPECT_TRUE(host.top<WithdrawDepositVoucherViewController>());
+    host.back();
+    host.defaults().setObject("1", SessionKey::Bank);
+    host.back();
+    EXPECT_EQ(host.top(), root);
+    EXPECT_FALSE(host.defaults().has(SessionKey::Bank));
+}

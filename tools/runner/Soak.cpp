@@ -1,0 +1,280 @@
+#include "Soak.h"
+
+#include <cxxabi.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "Runner.h"
+#include "host/Driver.h"
+#include "uikit/AlertView.h"
+#include "uikit/Application.h"
+#include "uikit/CollectionView.h"
+#include "uikit/Control.h"
+#include "uikit/Controls.h"
+#include "uikit/TabBarController.h"
+#include "uikit/TableViewCell.h"
+#include "uikit/TextField.h"
+#include "uikit/ViewController.h"
+
+namespace {
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+// A text the command language can carry on one line.
+bool usable(const std::string& s) {
+    if (s.empty() || s.size() > 90) return false;
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+std::string className(const ViewController& vc) {
+    int status = 0;
+    const char* mangled = typeid(vc).name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+// Whether a tap on the view can reach something that reacts: a control that is
+// enabled, a row or item of a list, or a view with a gesture.
+bool tappable(const std::shared_ptr<View>& view) {
+    for (auto cur = view; cur; cur = cur->superview()) {
+        if (!cur->userInteractionEnabled()) return false;
+        if (auto control = std::dynamic_pointer_cast<Control>(cur)) return control->enabled();
+        if (std::dynamic_pointer_cast<TableViewCell>(cur) || std::dynamic_pointer_cast<CollectionViewCell>(cur)) return true;
+        if (!cur->gestureRecognizers().empty()) return true;
+    }
+    return false;
+}
+
+// What a person would type into a field, by what the field asks for; now and
+// then something no form expects.
+std::string textFor(const std::string& hint, std::mt19937& random) {
+    auto pick = [&](std::vector<std::string> options) { return options[random() % options.size()]; };
+    if (random() % 12 == 0) return pick({"", "😀😀", "' OR 1=1 --", "-1", "1e309", std::string(200, '9')});
+    if (hint.find("手机") != std::string::npos) return pick({"13800000000", "13912345678", "138"});
+    if (hint.find("身份证后") != std::string::npos) return "01011234";
+    if (hint.find("身份证") != std::string::npos) return "110101199001011234";
+    if (hint.find("姓名") != std::string::npos) return "王小明";
+    if (hint.find("验证码") != std::string::npos) return pick({"123456", "000000"});
+    if (hint.find("交易密码") != std::string::npos || hint.find("原始密码") != std::string::npos) return pick({"123456", "pay12345"});
+    if (hint.find("登录密码") != std::string::npos || hint.find("密码") != std::string::npos) return pick({"abc12345", "abc123456"});
+    if (hint.find("8~20") != std::string::npos) return "pay12345";
+    if (hint.find("金额") != std::string::npos) return pick({"100", "2000", "50", "0.01", "99999999"});
+    return pick({"100", "abc", "13800000000", "测试"});
+}
+
+struct Candidate {
+    std::string command;
+    int weight;
+};
+
+// The actions the screen offers now, with their weights.
+std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
+    std::vector<Candidate> out;
+    auto& app = Application::shared();
+    if (auto alert = app.topAlert()) {
+        for (auto& b : alert->buttonTitles())
+            if (usable(b)) out.push_back({"answer " + quote(b), 1});
+        return out;
+    }
+    if (auto sheet = app.topSheet()) {
+        for (auto& b : sheet->buttonTitles())
+            if (usable(b)) out.push_back({"answer " + quote(b), 1});
+        return out;
+    }
+    Driver& d = runner.driver();
+    std::set<std::string> seen;
+    for (auto& v : d.visibleViews()) {
+        if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
+            for (size_t i = 0; i < bar->items.size(); ++i) out.push_back({"tab " + std::to_string(i), 3});
+            continue;
+        }
+        if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
+            if (!field->enabled()) continue;
+            std::string hint = field->placeholder().empty() ? field->text() : field->placeholder();
+            if (usable(hint)) out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 6});
+            continue;
+        }
+        if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+            for (size_t i = 0; i < seg->numberOfSegments(); ++i)
+                if (usable(seg->titleForSegment(i))) out.push_back({"tap " + quote(seg->titleForSegment(i)), 4});
+            continue;
+        }
+        std::string text = v->visibleText();
+        if (!usable(text) || !tappable(v)) continue;
+        auto all = d.findAll(text);
+        auto at = std::find(all.begin(), all.end(), v);
+        if (at == all.end()) continue;
+        std::string command = "tap " + quote(text) + " " + std::to_string(at - all.begin() + 1);
+        if (seen.insert(command).second) out.push_back({command, 10});
+    }
+    out.push_back({"back", 6});
+    out.push_back({"swipe-back", 1});
+    out.push_back({"pull", 2});
+    out.push_back({"more", 2});
+    return out;
+}
+
+const std::string& choose(const std::vector<Candidate>& list, std::mt19937& random) {
+    long total = 0;
+    for (auto& c : list) total += c.weight;
+    long at = static_cast<long>(random() % static_cast<unsigned long>(total));
+    for (auto& c : list) {
+        if (at < c.weight) return c.command;
+        at -= c.weight;
+    }
+    return list.back().command;
+}
+
+}  // namespace
+
+bool SoakResult::memorySettled() const {
+    return residentAfterWarmupKb > 0 && residentEndKb - residentAfterWarmupKb <= allowedGrowthKb;
+}
+
+SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
+    SoakResult result;
+    const auto began = std::chrono::steady_clock::now();
+
+    // A fresh data folder: no login, the demo's state as seeded.
+    char pattern[] = "/tmp/lendclient-soak-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) {
+        result.error = "cannot make a data folder under /tmp";
+        return result;
+    }
+    const std::string dataDir = made;
+
+    Runner::Options ro;
+    ro.width = options.width;
+    ro.dataDir = dataDir;
+    ro.demoDataDir = options.demoDataDir;
+    ro.settleExtra = 0;  // settle until idle only: the soak runs on real time
+    ro.quietLog = true;
+    std::ostringstream screens;
+    {
+        Runner runner(ro, screens);
+        std::string error;
+        if (!runner.start(&error)) {
+            result.error = error;
+        } else {
+            result.started = true;
+            std::mt19937 random(options.seed);
+            const long warmup = std::min(options.warmup, std::max(1L, options.actions / 5));
+            std::set<std::string> pages;
+            for (long i = 0; i < options.actions; ++i) {
+                auto list = candidates(runner, random);
+                const std::string command = choose(list, random);
+                if (options.echo) out << command << "\n";
+                const int failuresBefore = runner.failures();
+                screens.str("");
+                runner.execute(command);
+                ++result.actions;
+                const std::string printed = screens.str();
+                if (printed.find("! the app failed") != std::string::npos ||
+                    printed.find("(the app is still busy") != std::string::npos) {
+                    ++result.appFailures;
+                    if (result.error.empty()) result.error = "action " + std::to_string(i + 1) + " (" + command + "):\n" + printed;
+                } else if (runner.failures() > failuresBefore) {
+                    ++result.couldNotAct;
+                }
+                auto verb = [&](const char* v) { return command.rfind(v, 0) == 0; };
+                if (verb("tap ")) ++result.taps;
+                else if (verb("tab ")) ++result.tabs;
+                else if (verb("type ")) ++result.types;
+                else if (verb("answer ")) ++result.answers;
+                else if (verb("back") || verb("swipe-back")) ++result.backs;
+                else ++result.pulls;
+                if (auto top = runner.driver().topController()) {
+                    std::string name = className(*top);
+                    if (pages.insert(name).second) result.pagesSeen.push_back(name);
+                }
+                const long rss = residentKb();
+                result.residentPeakKb = std::max(result.residentPeakKb, rss);
+                if (i + 1 == warmup) result.residentAfterWarmupKb = rss;
+            }
+            result.residentEndKb = residentKb();
+            result.allowedGrowthKb =
+                options.allowedGrowthKb + static_cast<long>(options.allowedGrowthShare * static_cast<double>(result.residentAfterWarmupKb));
+        }
+        runner.stop();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return result;
+}
+
+int soakMain(const std::vector<std::string>& args) {
+    SoakOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::string {
+            if (i + 1 >= args.size()) {
+                std::cerr << "lendclient: " << name << " needs a value\n";
+                std::exit(2);
+            }
+            return args[++i];
+        };
+        if (a == "--soak") options.actions = std::atol(value("--soak").c_str());
+        else if (a == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value("--seed").c_str(), nullptr, 10));
+        else if (a == "--width") options.width = std::atof(value("--width").c_str());
+        else if (a == "--warmup") options.warmup = std::atol(value("--warmup").c_str());
+        else if (a == "--echo") options.echo = true;
+        else {
+            std::cerr << "lendclient: unknown soak option " << a
+                      << "\nusage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo]\n";
+            return 2;
+        }
+    }
+    if (options.actions <= 0) {
+        std::cerr << "lendclient: --soak needs a number of actions above 0\n";
+        return 2;
+    }
+    SoakResult r = runSoak(options, std::cout);
+    if (!r.started) {
+        std::cerr << "lendclient: " << r.error << "\n";
+        return 1;
+    }
+    std::cout << "soak: " << r.actions << " actions, seed " << options.seed << ", " << r.seconds << " s\n"
+              << "  taps " << r.taps << ", types " << r.types << ", tabs " << r.tabs << ", back " << r.backs << ", pulls "
+              << r.pulls << ", answers " << r.answers << "\n"
+              << "  could not act " << r.couldNotAct << ", app failures " << r.appFailures << "\n"
+              << "  pages seen " << r.pagesSeen.size() << ":";
+    for (auto& p : r.pagesSeen) std::cout << " " << p;
+    std::cout << "\n  resident after " << std::min(options.warmup, std::max(1L, options.actions / 5)) << " actions "
+              << r.residentAfterWarmupKb << " kB, at the end " << r.residentEndKb << " kB (growth "
+              << (r.residentEndKb - r.residentAfterWarmupKb) << " kB, allowed " << r.allowedGrowthKb << " kB), peak "
+              << r.residentPeakKb << " kB\n";
+    if (r.appFailures > 0) std::cout << "first failure: " << r.error << "\n";
+    const bool ok = r.appFailures == 0 && r.memorySettled();
+    std::cout << (ok ? "soak: passed\n" : "soak: FAILED\n");
+    return ok ? 0 : 1;
+}

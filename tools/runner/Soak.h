@@ -1,0 +1,50 @@
+#pragma once
+// The soak run: the runner drives the app on the demo service through a number
+// of random actions picked from what is on screen (a visible text to tap, a
+// field to type into, a tab, back, the edge swipe, a pull, load more, an
+// alert's button), seeded so that the same seed on the same build picks the same
+// actions. It ends after the given count, every action bounded by the runner's
+// watchdog, and watches the resident memory: sampled after the warm-up and at
+// the end, it must stop growing.
+//
+// Each action is a runner command; with `echo` they are printed as they go, so
+// a run that goes wrong can be replayed with `lendclient --script`.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct SoakOptions {
+    long actions = 2000;
+    unsigned seed = 1;
+    long warmup = 300;          // actions before the first memory sample (at most a fifth of the run)
+    double width = 375;
+    std::string demoDataDir;    // sample data of the demo service; empty: the source tree's
+    bool echo = false;          // print each command
+    // Resident growth allowed from the warm-up sample to the end, in kB, plus a
+    // share of the warm-up size (sanitizer quarantines and caches settle late).
+    long allowedGrowthKb = 16 * 1024;
+    double allowedGrowthShare = 0.10;
+};
+
+struct SoakResult {
+    bool started = false;
+    std::string error;               // why it could not start, or the first failure of the app
+    long actions = 0;                // actions run
+    long couldNotAct = 0;            // commands the driver refused (nothing showed that text, ...)
+    long appFailures = 0;            // the app threw while acting or settling
+    long taps = 0, types = 0, tabs = 0, backs = 0, pulls = 0, answers = 0;
+    long residentAfterWarmupKb = 0;  // /proc/self/statm after the warm-up
+    long residentEndKb = 0;
+    long residentPeakKb = 0;
+    double seconds = 0;              // real time of the run
+    std::vector<std::string> pagesSeen;  // classes of the pages on top, in order of first sight
+    bool memorySettled() const;      // the end is within the allowed growth of the warm-up sample
+    long allowedGrowthKb = 0;
+};
+
+// Runs the soak on a fresh demo service and a fresh data folder (removed after).
+SoakResult runSoak(const SoakOptions& options, std::ostream& out);
+
+// `lendclient --soak N [--seed S] [--width W] [--echo]`: runs it, prints the
+// summary; 0 when the app never failed and the memory settled.
+int soakMain(const std::vector<std::string>& args);
