@@ -22,6 +22,13 @@ std::string detailJson();                                         // project 100
 std::string purseJson();                                          // a verified member's summary
 std::string tinyPng();                                            // a 1×1 picture
 
+// A JSON answer of the fake service. The service compresses the JSON it sends
+// when the client accepts it (the app does) and the type is exactly
+// "application/json": with brotli at its top quality, which costs it milliseconds
+// per answer. Served as "application/json; charset=utf-8" the same text goes out
+// as it is, at once; the app reads both the same way.
+FakeService::Answer jsonAnswer(std::string json, bool compressed);
+
 // One request as the service received it, replayed with libcurl alone.
 struct BareRequest {
     std::string method;  // GET or POST
@@ -31,10 +38,14 @@ struct BareRequest {
 };
 std::vector<BareRequest> bareRequests(const std::string& base, const std::vector<FakeService::Request>& received);
 
-// Runs the requests concurrently on a fresh libcurl multi handle (fresh
-// connections, as a freshly launched app has) and returns the wall time until
-// the last answer is in, in microseconds. Throws when one fails.
-double bareConcurrent(const std::vector<BareRequest>& requests);
+// Replays requests with libcurl alone, on a fresh multi handle (fresh
+// connections, as a freshly launched app has): all of `first` at once, and all of
+// `then` as soon as the answer of first[trigger] is in (as the app asks for what
+// that answer names). Returns the wall time, in microseconds, until the answers
+// of first[trigger] and of every request of `then` are in; the rest of `first`
+// runs alongside, as in the app, and is let finish afterwards. Throws when a
+// request fails.
+double bareReplay(const std::vector<BareRequest>& first, size_t trigger, const std::vector<BareRequest>& then);
 
 // A reused easy handle, for round trips on a kept-alive connection.
 class BareSession {

@@ -3,16 +3,18 @@
 // against the fake service answering at once with sample answers.
 //
 // In the same iteration, the requests the app made by then (as the service
-// received them: same targets, same form bodies, same headers asked for) are
-// sent again with libcurl alone, without the app: first those sent at launch,
-// all at once, then the banner pictures, all at once (their addresses come in
-// the index answer, so no client can ask for them sooner). Each wave runs on a
-// fresh multi handle, so on fresh connections, as a freshly launched app has.
+// received them: same targets, same form bodies, same encodings accepted) are
+// sent again with libcurl alone, without the app, on a fresh multi handle (fresh
+// connections, as a freshly launched app has): those sent at launch all at once,
+// and the banner pictures all at once as soon as the index answer is in (their
+// addresses come in it, so no client can ask for them sooner). The bare time
+// ends when the index answer and the pictures are in, as the app's ends when
+// they show; the other launch requests run alongside in both.
 //
 // Counters (medians over the iterations, microseconds):
 //   app_us        launch to home shown, wall time
 //   app_cpu_us    main-thread CPU time in that span
-//   bare_us       the two waves of bare libcurl requests, wall time
+//   bare_us       the same requests with bare libcurl, wall time
 //   ratio         app_us / bare_us (goal: at most 2)
 //   requests      requests the app made by the time the home showed
 #include <benchmark/benchmark.h>
@@ -39,11 +41,11 @@
 
 namespace {
 
-void stubHome(FakeService& service) {
-    service.stub("GET", "/rest/index", bench::homeIndexJson());
-    service.stub("GET", "/rest/scrollpic", R"({"rcd":"E0001","rmg":"暂无"})");
-    service.stub("GET", "/rest/userCenter", okJson());
-    service.stub("POST", "/rest/firstStarting", okJson());
+void stubHome(FakeService& service, bool compressed) {
+    service.stubAnswer("GET", "/rest/index", bench::jsonAnswer(bench::homeIndexJson(), compressed));
+    service.stubAnswer("GET", "/rest/scrollpic", bench::jsonAnswer(R"({"rcd":"E0001","rmg":"暂无"})", compressed));
+    service.stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(), compressed));
+    service.stubAnswer("POST", "/rest/firstStarting", bench::jsonAnswer(okJson(), compressed));
     const std::string png = bench::tinyPng();
     service.stubPrefixHandler("GET", "/mobile/upload/", [png](const FakeService::Request&) {
         FakeService::Answer a;
@@ -88,7 +90,7 @@ void BM_Launch(benchmark::State& state) {
         TestHost host(options);
         Log::setSink(nullptr);
         RunLoop::main().setVirtualTime(false);
-        stubHome(host.service());
+        stubHome(host.service(), state.range(0) != 0);
 
         // As TestHost::launch, timed up to the home page showing.
         auto& application = Application::shared();
@@ -109,14 +111,17 @@ void BM_Launch(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        // The same requests with libcurl alone: launch wave, then pictures.
+        // The same requests with libcurl alone: those of the launch at once, the
+        // pictures as soon as the index answer is in.
         auto received = host.service().requests();
         requests = received.size();
         std::vector<FakeService::Request> launchWave, pictureWave;
         for (auto& r : received) (r.path.rfind("/mobile/", 0) == 0 ? pictureWave : launchWave).push_back(r);
+        size_t index = launchWave.size();
+        for (size_t i = 0; i < launchWave.size(); ++i)
+            if (launchWave[i].path == "/rest/index") index = i;
         const std::string base = host.service().baseUrl();
-        double bareUs = bench::bareConcurrent(bench::bareRequests(base, launchWave)) +
-                        bench::bareConcurrent(bench::bareRequests(base, pictureWave));
+        double bareUs = bench::bareReplay(bench::bareRequests(base, launchWave), index, bench::bareRequests(base, pictureWave));
         app.push_back(appUs);
         cpu.push_back(cpuUs);
         bare.push_back(bareUs);
@@ -137,6 +142,6 @@ void BM_Launch(benchmark::State& state) {
     state.counters["ratio"] = a / b;
     state.counters["requests"] = double(requests);
 }
-BENCHMARK(BM_Launch)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Launch)->ArgName("compressed")->Arg(0)->Arg(1)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

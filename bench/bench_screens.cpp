@@ -77,7 +77,7 @@ void waitForThreads(size_t n) {
 }
 
 // One sample: see the header. `trigger` makes the page send its request for `path`.
-double answerToScreenCpu(TestHost& host, const std::string& path, const std::string& answer,
+double answerToScreenCpu(TestHost& host, const std::string& path, const FakeService::Answer& answer,
                          const std::function<void()>& trigger) {
     auto& service = host.service();
     host.settle();
@@ -89,8 +89,8 @@ double answerToScreenCpu(TestHost& host, const std::string& path, const std::str
         if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the page sent no request for " + path);
         RunLoop::main().runOnce(0.005);
     }
-    service.stub("GET", path, answer);  // later requests are answered at once again
-    service.release(FakeService::json(answer));
+    service.stubAnswer("GET", path, answer);  // later requests are answered at once again
+    service.release(answer);
     // The service's thread for this request ends once the answer is written.
     waitForThreads(gBaseThreads);
     rusage r0{}, r1{};
@@ -138,9 +138,10 @@ void BM_ScreenProductListPage(benchmark::State& state) {
     Quiet quiet;
     TestHost host;
     Log::setSink(nullptr);
-    const std::string answer = bench::productPageJson(1);
-    host.service().stub("GET", "/rest/userCenter", okJson());
-    host.service().stub("GET", "/rest/borrow", answer);
+    const bool compressed = state.range(0) != 0;
+    const auto answer = bench::jsonAnswer(bench::productPageJson(1), compressed);
+    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(), compressed));
+    host.service().stubAnswer("GET", "/rest/borrow", answer);
     host.tab(1);
     auto list = host.top<KT_ProductListViewController>();
     if (!list) {
@@ -161,17 +162,18 @@ void BM_ScreenProductListPage(benchmark::State& state) {
     }
     report(state, host, "/rest/borrow", cpu);
 }
-BENCHMARK(BM_ScreenProductListPage)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenProductListPage)->ArgName("compressed")->Arg(0)->Arg(1)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenProductDetail(benchmark::State& state) {
     Quiet quiet;
     TestHost host;
     Log::setSink(nullptr);
     host.logIn();
-    const std::string answer = bench::detailJson();
-    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
-    host.service().stub("GET", "/rest/borrow", bench::productPageJson(1));
-    host.service().stub("GET", "/rest/borrow/1001", answer);
+    const bool compressed = state.range(0) != 0;
+    const auto answer = bench::jsonAnswer(bench::detailJson(), compressed);
+    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(R"("realStatus":1)"), compressed));
+    host.service().stubAnswer("GET", "/rest/borrow", bench::jsonAnswer(bench::productPageJson(1), compressed));
+    host.service().stubAnswer("GET", "/rest/borrow/1001", answer);
     host.tab(1);
     auto list = host.top<KT_ProductListViewController>();
     if (!list) {
@@ -197,15 +199,16 @@ void BM_ScreenProductDetail(benchmark::State& state) {
     }
     report(state, host, "/rest/borrow/1001", cpu);
 }
-BENCHMARK(BM_ScreenProductDetail)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenProductDetail)->ArgName("compressed")->Arg(0)->Arg(1)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenPurse(benchmark::State& state) {
     Quiet quiet;
     TestHost host;
     Log::setSink(nullptr);
     host.logIn();
-    const std::string answer = bench::purseJson();
-    host.service().stub("GET", "/rest/userCenter", answer);
+    const bool compressed = state.range(0) != 0;
+    const auto answer = bench::jsonAnswer(bench::purseJson(), compressed);
+    host.service().stubAnswer("GET", "/rest/userCenter", answer);
     host.service().stubAnswer("GET", "/mobile/upload/avatar.png", picture());
     host.tab("我的钱袋");
     auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
@@ -233,6 +236,6 @@ void BM_ScreenPurse(benchmark::State& state) {
     }
     report(state, host, "/rest/userCenter", cpu);
 }
-BENCHMARK(BM_ScreenPurse)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenPurse)->ArgName("compressed")->Arg(0)->Arg(1)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -105,6 +105,13 @@ std::string tinyPng() {
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+FakeService::Answer jsonAnswer(std::string json, bool compressed) {
+    FakeService::Answer a;
+    a.contentType = compressed ? "application/json" : "application/json; charset=utf-8";
+    a.body = std::move(json);
+    return a;
+}
+
 // ---- plain libcurl
 
 namespace {
@@ -127,51 +134,80 @@ std::vector<BareRequest> bareRequests(const std::string& base, const std::vector
     return out;
 }
 
-double bareConcurrent(const std::vector<BareRequest>& requests) {
-    curlInit();
-    struct One {
-        CURL* easy = nullptr;
-        curl_slist* headers = nullptr;
-        std::string body;
-    };
-    std::vector<One> ones(requests.size());
-    CURLM* multi = curl_multi_init();
-    double start = wallMicros();
-    for (size_t i = 0; i < requests.size(); ++i) {
-        const BareRequest& r = requests[i];
-        One& one = ones[i];
-        one.easy = curl_easy_init();
-        curl_easy_setopt(one.easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(one.easy, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(one.easy, CURLOPT_WRITEDATA, &one.body);
-        curl_easy_setopt(one.easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(one.easy, CURLOPT_ACCEPT_ENCODING, "");  // as the app asks
-        if (r.method == "POST") {
-            curl_easy_setopt(one.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
-            curl_easy_setopt(one.easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
-            one.headers = curl_slist_append(one.headers, "Expect:");
-            if (!r.contentType.empty()) one.headers = curl_slist_append(one.headers, ("Content-Type: " + r.contentType).c_str());
-            curl_easy_setopt(one.easy, CURLOPT_HTTPHEADER, one.headers);
-        }
-        curl_multi_add_handle(multi, one.easy);
+namespace {
+
+struct BareTransfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    bool needed = false;
+};
+
+void addTransfer(CURLM* multi, BareTransfer& one, const BareRequest& r, bool needed) {
+    one.needed = needed;
+    one.easy = curl_easy_init();
+    curl_easy_setopt(one.easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(one.easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(one.easy, CURLOPT_WRITEDATA, &one.body);
+    curl_easy_setopt(one.easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(one.easy, CURLOPT_ACCEPT_ENCODING, "");  // as the app asks
+    curl_easy_setopt(one.easy, CURLOPT_PRIVATE, &one);
+    if (r.method == "POST") {
+        curl_easy_setopt(one.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+        curl_easy_setopt(one.easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        one.headers = curl_slist_append(one.headers, "Expect:");
+        if (!r.contentType.empty()) one.headers = curl_slist_append(one.headers, ("Content-Type: " + r.contentType).c_str());
+        curl_easy_setopt(one.easy, CURLOPT_HTTPHEADER, one.headers);
     }
+    curl_multi_add_handle(multi, one.easy);
+}
+
+}  // namespace
+
+double bareReplay(const std::vector<BareRequest>& first, size_t trigger, const std::vector<BareRequest>& then) {
+    curlInit();
+    // Stable addresses: the transfers are found again through CURLOPT_PRIVATE.
+    std::vector<std::unique_ptr<BareTransfer>> all;
+    CURLM* multi = curl_multi_init();
+    size_t neededLeft = (trigger < first.size() ? 1 : 0) + then.size();
+    bool thenSent = trigger >= first.size();
+    double start = wallMicros(), elapsed = -1;
+    auto addAll = [&](const std::vector<BareRequest>& requests, bool needed, size_t neededIndex) {
+        for (size_t i = 0; i < requests.size(); ++i) {
+            all.push_back(std::make_unique<BareTransfer>());
+            addTransfer(multi, *all.back(), requests[i], needed || i == neededIndex);
+        }
+    };
+    addAll(first, false, trigger);
+    if (thenSent) addAll(then, true, 0);
+    bool failed = false;
     int running = 1;
-    while (running) {
+    while (running || !thenSent) {
         curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            if (m->data.result != CURLE_OK) failed = true;
+            BareTransfer* one = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &one);
+            if (!one || !one->needed) continue;
+            if (!thenSent) {  // the trigger's answer is in: ask for what it names
+                thenSent = true;
+                addAll(then, true, 0);
+                running = 1;
+            }
+            if (--neededLeft == 0) elapsed = wallMicros() - start;
+        }
+        if (neededLeft == 0 && elapsed < 0) elapsed = wallMicros() - start;
         if (running) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    double elapsed = wallMicros() - start;
-    bool failed = false;
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &left))
-        if (m->msg == CURLMSG_DONE && m->data.result != CURLE_OK) failed = true;
-    for (auto& one : ones) {
-        curl_multi_remove_handle(multi, one.easy);
-        curl_easy_cleanup(one.easy);
-        curl_slist_free_all(one.headers);
+    for (auto& one : all) {
+        curl_multi_remove_handle(multi, one->easy);
+        curl_easy_cleanup(one->easy);
+        curl_slist_free_all(one->headers);
     }
     curl_multi_cleanup(multi);
-    if (failed) throw std::runtime_error("a bare request failed");
+    if (failed || elapsed < 0) throw std::runtime_error("a bare request failed");
     return elapsed;
 }
 

@@ -26,7 +26,7 @@ const char* const kNoLimit = "不限";
 
 // A lower bound, or an amount: what the service sent, nothing while it has sent
 // nothing (a field never shows, and so never sends, "(null)").
-std::string valueText(const Value& v) { return format("%@", v); }
+std::string valueText(const Value& v) { return v.isNil() ? std::string() : format("%@", v); }
 // An upper bound: "不限" when the service gives none.
 std::string upperText(const Value& v) { return v.isNil() ? std::string(kNoLimit) : format("%@", v); }
 
@@ -37,7 +37,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-AutomaticBidViewController::~AutomaticBidViewController() {}
+AutomaticBidViewController::~AutomaticBidViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 std::shared_ptr<TableView> AutomaticBidViewController::tableView() {
     if (!tableView_) {

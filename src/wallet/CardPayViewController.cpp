@@ -100,10 +100,7 @@ void CardPayViewController::pay() {
     sdk = make<CardPayKit>();
     sdk->setDelegate(selfAs<CardPayKitDelegate>());
     CardPayKit::setPayState(1);
-    if (!sdk->presentPayment(shared_from_this(), signedOrder_)) {
-        sdk = nullptr;
-        showResult("sdk初始化异常");
-    }
+    sdk->presentPayment(shared_from_this(), signedOrder_);
 }
 
 std::string CardPayViewController::messageForResult(long resultCode, const Value& resultDic) {

@@ -12,8 +12,13 @@
 
 #include "HostileService.h"
 #include "TestHost.h"
+#include "account/ChangeSafePasswordViewController.h"
+#include "account/ForgetSafePasswordViewController.h"
 #include "account/KT_AccountCenterViewController.h"
 #include "account/KT_RealNameController.h"
+#include "account/RealNameViewController.h"
+#include "account/SafePasswordViewController.h"
+#include "account/SetLoginPasswordViewController.h"
 #include "invest/KT_InvestmentRecordViewController.h"
 #include "invest/KT_ItemMaterialPublicityViewController.h"
 #include "invest/KT_ProductDetailViewController.h"
@@ -44,6 +49,7 @@ struct Page {
     std::string submit;                      // the button that sends the form; empty: no form
     // Whether the page's Part ends the session on that answer (the token removed).
     std::function<bool(const Case&)> endsSession;
+    std::string pageClass;  // the class, where the runner's list of older pages names it too
     bool hasForm() const { return !submit.empty(); }
 };
 
@@ -120,7 +126,7 @@ inline std::vector<Page> pages() {
 
     // ---- account settings and passwords (logged in)
     auto settings = [](TestHost& h) { pushOverOpener(h, make<KT_AccountCenterViewController>()); };
-    add({.name = "AccountCenter", .open = settings});
+    add({.name = "AccountCenter", .open = settings, .pageClass = "KT_AccountCenterViewController"});
     add({.name = "ChangeLoginPassword",
          .prepare = settings,
          .open = [](TestHost& h) { h.tap("修改登录密码"); },
@@ -156,6 +162,44 @@ inline std::vector<Page> pages() {
          },
          .form = {{"你的真实姓名", "王小明"}, {"你的真实身份证号码", "110101199001011234"}, {"8~20个字符", "Pay-pass99"}},
          .submit = "完成"});
+
+    // ---- the older account pages (no page opens them)
+    add({.name = "Older_SetLoginPassword",
+         .open = [](TestHost& h) { pushOverOpener(h, make<SetLoginPasswordViewController>()); },
+         .form = {{"请输入原登录密码", "abc12345"}, {"请输入新登录密码", "abc123456"}, {"请重复新登录密码", "abc123456"}},
+         .submit = "修改",
+         .pageClass = "SetLoginPasswordViewController"});
+    auto changeSafe = [](TestHost& h) {
+        auto page = make<ChangeSafePasswordViewController>();
+        page->setPhoneNumber("13800000000");
+        pushOverOpener(h, page);
+    };
+    add({.name = "Older_ChangeSafePassword",
+         .open = changeSafe,
+         .form = {{"请输入原始密码", "123456"}, {"请输入交易密码", "pay12345"}, {"请重复交易密码", "pay12345"}},
+         .submit = "修改",
+         .pageClass = "ChangeSafePasswordViewController"});
+    auto forgetSafe = [](TestHost& h) {
+        auto page = make<ForgetSafePasswordViewController>();
+        page->setPhoneNumber("13800000000");
+        pushOverOpener(h, page);
+    };
+    add({.name = "Older_ForgetSafePasswordSms", .open = forgetSafe, .submit = "获取验证码"});
+    add({.name = "Older_ForgetSafePassword",
+         .open = forgetSafe,
+         .form = {{"请输入登录密码", "abc12345"}, {"请输入短信验证码", "123456"}},
+         .submit = "重置交易密码",
+         .pageClass = "ForgetSafePasswordViewController"});
+    add({.name = "Older_SafePassword",
+         .open = [](TestHost& h) { pushOverOpener(h, make<SafePasswordViewController>()); },
+         .form = {{"请输入交易密码", "pay12345"}, {"请重复交易密码", "pay12345"}},
+         .submit = "设置",
+         .pageClass = "SafePasswordViewController"});
+    add({.name = "Older_RealName",
+         .open = [](TestHost& h) { pushOverOpener(h, make<RealNameViewController>()); },
+         .form = {{"请输入您的真实姓名", "王小明"}, {"请输入您的身份证号码", "110101199001011234"}},
+         .submit = "确定",
+         .pageClass = "RealNameViewController"});
 
     // ---- products and investing
     add({.name = "ProductDetail", .open = [](TestHost& h) { pushOverOpener(h, productDetail()); }});

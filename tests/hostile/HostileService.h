@@ -46,7 +46,7 @@ enum class Kind {
     ArrayForObject,  // every object below the envelope an array of its values
     NotJson,         // 200 with an HTML page
     EmptyBody,       // 200 with nothing
-    Huge,            // the demo's answer with a 5 MB "rmg"
+    Huge,            // 200 with 5 MB that are not JSON (hugeJson() is a 5 MB envelope)
     Status500,
     Status404,
     Refused,         // nothing listens on the service's port
@@ -76,7 +76,7 @@ inline const std::vector<Case>& cases() {
         {Kind::ArrayForObject, "ArrayForObject", false, false},
         {Kind::NotJson, "NotJson", true, false},
         {Kind::EmptyBody, "EmptyBody", true, false},
-        {Kind::Huge, "Huge5MB", false, false},
+        {Kind::Huge, "Huge5MB", true, false},
         {Kind::Status500, "Status500", true, false},
         {Kind::Status404, "Status404", true, false},
         {Kind::Refused, "Refused", true, false},
@@ -170,18 +170,36 @@ inline Value transform(Kind kind, const Value& base) {
                            for (auto& [key, member] : v.members()) out.append(member);
                            return out;
                        });
-    case Kind::Huge: {
-        Value out = envelope;
-        std::string big;
-        const std::string piece = "服务繁忙请稍后再试";  // 27 bytes
-        big.reserve(5 * 1024 * 1024 + piece.size());
-        while (big.size() < 5 * 1024 * 1024) big += piece;
-        out.set("rmg", big);
-        return out;
-    }
     default:
         return envelope;
     }
+}
+
+// 5 MB of text, a page of the service's error pages over and over.
+inline const std::string& hugeText() {
+    static const std::string big = [] {
+        std::string s = "<html><body>";
+        const std::string piece = "<p>服务繁忙请稍后再试</p>\n";
+        while (s.size() < 5 * 1024 * 1024) s += piece;
+        return s;
+    }();
+    return big;
+}
+
+// The demo's answer with a 5 MB "rmg" and a refusal code, so the pages show it:
+// valid JSON all along, for the one test that has the app read it whole (reading
+// it takes seconds under the sanitizers, too long for every page).
+inline std::string hugeJson(const Value& base) {
+    Value out = base.isObject() ? base : Value::object();
+    out.set("rcd", "E9999");
+    out.set("rmg", "");
+    std::string text = out.toJson();
+    const std::string empty = "\"rmg\":\"\"";
+    size_t at = text.find(empty);
+    std::string big;
+    const std::string piece = "服务繁忙请稍后再试";
+    while (big.size() < 5 * 1024 * 1024) big += piece;
+    return text.substr(0, at) + "\"rmg\":\"" + big + "\"" + text.substr(at + empty.size());
 }
 
 // A loopback port nothing listens on: bound, then closed.
@@ -343,6 +361,8 @@ private:
             return raw(200, "text/html", "<html><body><h1>502 Bad Gateway</h1></body></html>");
         case Kind::EmptyBody:
             return raw(200, picture ? "image/png" : "application/json", "");
+        case Kind::Huge:
+            return raw(200, picture ? "image/png" : "text/html", hugeText());
         case Kind::Status500:
             return FakeService::json(R"({"rcd":"E500","rmg":"服务器内部错误"})", 500);
         case Kind::Status404:
@@ -357,10 +377,7 @@ private:
         default:
             break;
         }
-        if (picture) {
-            if (c->kind == Kind::Huge) return raw(200, "image/png", std::string(5 * 1024 * 1024, '\x89'));
-            return raw(200, "image/png", "{\"rcd\":null}");  // not a picture
-        }
+        if (picture) return raw(200, "image/png", "{\"rcd\":null}");  // not a picture
         bool ok = false;
         Value base = Value::parse(normal.body, &ok);
         if (!ok) base = Value::object({{"rcd", "R0001"}, {"rmg", "成功"}});

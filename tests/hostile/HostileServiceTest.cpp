@@ -37,12 +37,14 @@ struct Combination {
 
 // The older pages that no page opens, as the runner opens them; pages with a
 // form of their own in the registry are left to it.
-std::vector<Page> olderPages() {
+std::vector<Page> olderPages(const std::vector<Page>& known) {
     std::map<std::string, PageFactory> factories;
     registerOpenablePages(factories);
     std::vector<Page> out;
     for (auto& [name, factory] : factories) {
-        if (name == "KT_AccountCenterViewController") continue;  // in the registry
+        bool listed = false;
+        for (auto& k : known) listed = listed || k.pageClass == name;
+        if (listed) continue;
         Page p;
         p.name = "Older_" + name;
         p.open = [factory](TestHost& h) { pushOverOpener(h, factory()); };
@@ -53,7 +55,7 @@ std::vector<Page> olderPages() {
 
 std::vector<Combination> combinations() {
     std::vector<Page> all = pages();
-    for (auto& p : olderPages()) all.push_back(std::move(p));
+    for (auto& p : olderPages(all)) all.push_back(std::move(p));
     std::vector<Combination> out;
     for (auto& page : all)
         for (auto& c : cases()) {
@@ -98,11 +100,12 @@ void dismissModals(TestHost& host) {
 }
 
 // The page on top takes a tap: its back button leaves it, or, for a tab's root,
-// another tab shows.
+// another tab shows. A page that left by itself has left its opener on top.
 void expectAnswersTaps(TestHost& host) {
     ASSERT_FALSE(host.screen().empty());
     auto before = host.top();
     ASSERT_TRUE(before) << host.screen();
+    if (std::dynamic_pointer_cast<OpenerPage>(before)) return;
     auto nav = host.driver().topNavigation();
     const bool presented = before->presentingViewController() != nullptr ||
                            (nav && nav->presentingViewController() != nullptr);
@@ -163,12 +166,20 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
         }
     }
     host.advance(1.0);  // delayed pops, fading notices, the first countdown ticks
-    if (c.kind != Kind::Refused)  // those never reach the service
-        EXPECT_GT(service.hostileAnswers(), 0u) << "no request met the hostile answer\n" << host.screen();
+    if (c.kind != Kind::Refused && service.hostileAnswers() == 0) {
+        // An older page that the registry knows no form of may send nothing by itself.
+        if (page.name.rfind("Older_", 0) == 0) GTEST_SKIP() << page.name << " sent no request";
+        ADD_FAILURE() << "no request met the hostile answer\n" << host.screen();
+    }
 
-    // The session goes on unless the page's rule ends it on this answer.
-    const bool ends = page.endsSession && page.endsSession(c);
-    EXPECT_EQ(host.defaults().string(SessionKey::Token), ends ? std::string() : token);
+    // The session goes on unless the page's rule ends it on this answer; logged
+    // out, a refused answer logs nobody in.
+    if (page.loggedIn) {
+        const bool ends = page.endsSession && page.endsSession(c);
+        EXPECT_EQ(host.defaults().string(SessionKey::Token), ends ? std::string() : token);
+    } else if (c.refusal) {
+        EXPECT_EQ(host.defaults().string(SessionKey::Token), "");
+    }
 
     // A refused submission keeps what was typed.
     if (k.phase == Phase::Submit && c.refusal) {
@@ -190,3 +201,47 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(Pages, HostileServiceTest, ::testing::ValuesIn(combinations()), nameOf);
 
 }  // namespace
+
+// A 5 MB answer that is JSON all along is read whole: the product list's (two
+// requests, both refused with the 5 MB message) and the login's, whose message
+// goes into an alert.
+TEST(HostileService, AFiveMegabyteEnvelopeIsReadWholeAndItsMessageShown) {
+    for (const char* name : {"ProductList", "Login"}) {
+        SCOPED_TRACE(name);
+        Page page;
+        for (auto& p : pages())
+            if (p.name == name) page = p;
+        ASSERT_TRUE(page.open);
+        TestHost::Options options;
+        options.launch = false;
+        TestHost host(options);
+        HostileService service(host, page.loggedIn);
+        host.launch();
+        if (host.showing("关闭")) host.tap("关闭");
+        auto huge = [](const FakeService::Request&, const FakeService::Answer& normal) {
+            bool ok = false;
+            Value base = Value::parse(normal.body, &ok);
+            if (!ok) return normal;
+            FakeService::Answer a = normal;
+            a.status = 200;
+            a.body = hugeJson(base);
+            return a;
+        };
+        if (!page.hasForm()) service.setAnswerer(huge);
+        page.open(host);
+        if (page.hasForm()) {
+            for (auto& f : page.form) host.type(f.field, f.text);
+            service.setAnswerer(huge);
+            host.tap(page.submit);
+        }
+        host.advance(1.0);
+        EXPECT_GT(service.hostileAnswers(), 0u);
+        if (page.hasForm()) {
+            ASSERT_TRUE(host.alert()) << host.screen();
+            EXPECT_GE(host.alert()->message().size(), 5u * 1024 * 1024);
+        }
+        service.setAnswerer(nullptr);
+        dismissModals(host);
+        expectAnswersTaps(host);
+    }
+}

@@ -126,8 +126,13 @@ TEST(RenderViews, BackgroundsCornersAlphaBordersAndHiddenViews) {
     EXPECT_EQ(count(p, Rect(0, 85, 100, 15), reddish), 0) << "hidden and transparent views draw nothing";
 }
 
-TEST(RenderViews, ClippingScrollingAndTransparencyOfWholeSubtrees) {
+TEST(RenderViews, ClippingScrollingAndViewsThatCannotShow) {
     auto root = canvas(100, 100);
+    // Flattened to nothing, or framed at no number: nothing shows, and what follows still draws.
+    auto flat = box(Rect(0, 0, 100, 100), Color::black());
+    flat->setTransform(Transform::scale(0, 0));
+    root->addSubview(flat);
+    root->addSubview(box(Rect(std::nan(""), 0, 100, 100), Color::black()));
     auto clipping = box(Rect(0, 0, 50, 50), std::nullopt);
     clipping->setClipsToBounds(true);
     clipping->addSubview(box(Rect(40, 0, 40, 10), Color::red()));  // runs past the right edge

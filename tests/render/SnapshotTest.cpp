@@ -172,7 +172,7 @@ struct Shown {
         host.advance(6);  // self-hiding notices last at most 5 s
     }
     // The outline with the fake service's address (its port changes each run) made fixed.
-    std::string outline() const {
+    std::string outline() {
         std::string text = host.screen();
         const std::string base = host.service().baseUrl();
         for (size_t at = text.find(base); at != std::string::npos; at = text.find(base, at)) text.replace(at, base.size(), "SERVICE");

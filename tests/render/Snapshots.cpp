@@ -41,7 +41,7 @@ void removeQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
-const char* const kRecordHint = "record it with: UPDATE_SNAPSHOTS=1 scripts/test -R render";
+const char* const kRecordHint = "after an intended change, record with: UPDATE_SNAPSHOTS=1 scripts/test -R Screen";
 
 }  // namespace
 
@@ -69,10 +69,10 @@ std::string unifiedDiff(const std::string& expected, const std::string& actual, 
     while (i < n || j < m) {
         if (i < n && j < m && a[i] == b[j]) {
             ops.push_back({' ', i++, j++});
-        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-            ops.push_back({'+', i, j++});
-        } else {
+        } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
             ops.push_back({'-', i++, j});
+        } else {
+            ops.push_back({'+', i, j++});
         }
     }
     bool changed = std::any_of(ops.begin(), ops.end(), [](const Op& o) { return o.kind != ' '; });
@@ -121,6 +121,8 @@ std::string checkText(const std::string& dir, const std::string& name, const std
     }
     std::string expected;
     if (!readText(reference, expected)) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
         writeText(written, actual);
         return "no reference " + reference + " (the actual outline is in " + written + "; " + kRecordHint + ")";
     }
@@ -150,6 +152,8 @@ std::string checkPicture(const std::string& dir, const std::string& name, const 
     Render::Picture expected;
     std::string error;
     if (!Render::readPng(reference, expected, &error)) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
         Render::writePng(actual, written);
         return "no reference " + reference + " (" + error + "; the actual picture is in " + written + "; " + kRecordHint + ")";
     }

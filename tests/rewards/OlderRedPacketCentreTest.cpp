@@ -282,8 +282,8 @@ TEST(OlderRedPacketCentre, SharesTheLinkWithTheSecondKey) {
 }
 
 TEST(OlderRedPacketCentre, TheSecondKeyIsASetting) {
-    Settings::set("share.olderAppKey", "0123456789abcdef01234567");
     Centre c;
+    Settings::set("share.olderAppKey", "0123456789abcdef01234567");
     c.host.tap("邀请好友一起理财");
     EXPECT_EQ(ShareClient::shared().sheet.appKey, "0123456789abcdef01234567");
 }

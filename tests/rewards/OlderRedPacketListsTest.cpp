@@ -175,6 +175,13 @@ TEST(OlderRedPacketList, TheTitleOpensAndClosesTheMenuWhichMarksOneState) {
     EXPECT_FALSE(l.page->dropdownView->isOpen());
     l.host.advance(1);
     EXPECT_FALSE(l.page->dropdownView->superview());
+    // A tap on the backdrop closes it too, choosing nothing.
+    const size_t asked = l.host.service().count("/rest/hbList");
+    l.host.tap("我的红包-未使用");
+    l.host.driver().tapView(l.page->dropdownView);
+    EXPECT_FALSE(l.page->dropdownView->isOpen());
+    l.host.advance(1);
+    EXPECT_EQ(l.host.service().count("/rest/hbList"), asked);
 
     l.choose(1);
     l.host.advance(1);

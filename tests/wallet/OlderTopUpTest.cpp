@@ -348,3 +348,28 @@ TEST(CardPayModel, TheRiskRecordFollowsTheLastRiskItemSet) {
     EXPECT_EQ(model->userMessageModel.user_info_dt_register, "");
     EXPECT_FALSE(MyTopUpModel::objectWithKeyValues(Value::array()));
 }
+
+TEST(CardPayKitScreen, AKitThatCannotBeShownReportsThatItCouldNotStart) {
+    struct Listener : CardPayKitDelegate {
+        void paymentEnd(long code, const Value& dic) override {
+            codes.push_back(code);
+            last = dic;
+        }
+        std::vector<long> codes;
+        Value last;
+    };
+    TestHost host;
+    auto page = make<ViewController>();
+    host.showPage(page, false);
+    page->presentViewController(make<ViewController>(), false);
+    host.settle();
+    auto listener = std::make_shared<Listener>();
+    auto kit = make<CardPayKit>();
+    kit->setDelegate(listener);
+    EXPECT_TRUE(kit->presentPayment(page, Value::object({{"sign", "s"}, {"oid_partner", "P"}, {"no_order", "1"}, {"money_order", "1"}})));
+    EXPECT_FALSE(kit->presentPayment(page, Value::object()));  // once
+    host.settle();
+    EXPECT_EQ(listener->codes, std::vector<long>{CardPayKit::kInitFail});
+    EXPECT_FALSE(kit->finish(CardPayKit::Outcome::Success));
+    EXPECT_EQ(listener->codes.size(), 1u);
+}

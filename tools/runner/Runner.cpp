@@ -24,6 +24,7 @@
 #include "foundation/Url.h"
 #include "host/Driver.h"
 #include "http/HttpClient.h"
+#include "render/Render.h"
 #include "services/AnalyticsClient.h"
 #include "services/PushClient.h"
 #include "services/ShareClient.h"
@@ -51,6 +52,7 @@ const char* const kCommandHelp =
     "  push KIND TEXT            deliver a push while the app is active (KIND: yhcz, yhtx, hk, tc)\n"
     "  wait SECONDS              let the app run for that long\n"
     "  open CLASSNAME            open a page that no page opens\n"
+    "  shot FILE.png             write a picture of the screen (twice its size in points)\n"
     "  help                      this list\n"
     "  quit                      leave\n"
     "lines starting with # are comments\n";
@@ -222,6 +224,12 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
             return invalid("wait needs a number of seconds (0 to 3600)");
         c.kind = K::Wait;
         c.seconds = s;
+        return c;
+    }
+    if (verb == "shot") {
+        wholeText(rest, c.text);
+        if (c.text.empty()) return invalid("shot needs a file name (FILE.png)");
+        c.kind = K::Shot;
         return c;
     }
     if (verb == "open") {
@@ -437,6 +445,12 @@ void Runner::act(const RunnerCommand& c) {
     case K::Open:
         open(c.text);
         break;
+    case K::Shot: {
+        std::string error;
+        if (!Render::shot(window_, c.text, &error)) throw DriverError("no picture: " + error);
+        out_ << "(picture in " << c.text << ")\n";
+        break;
+    }
     default:
         break;
     }
@@ -478,6 +492,10 @@ bool Runner::execute(const std::string& line) {
         fail(std::string("the app failed: ") + e.what());
     }
     printScreen();
+    if (!options_.shotsDir.empty()) {
+        std::string error, file = Render::stepFileName(options_.shotsDir, ++steps_, line);
+        if (!Render::shot(window_, file, &error)) fail("no picture: " + error);
+    }
     return true;
 }
 
@@ -545,7 +563,7 @@ std::string Runner::usage() {
                "  --width N       screen width in points: 320, 375 (default) or 414\n"
                "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient)\n"
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
-               "  --shots DIR     accepted; nothing is written there yet\n"
+               "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
                "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n") +
            kCommandHelp;
 }
@@ -622,6 +640,7 @@ int runnerMain(int argc, char** argv) {
     }
     const bool terminal = script.empty() && ::isatty(0);
     options.echo = !terminal;
+    options.shotsDir = shots;
     options.announce = true;
 
     Runner runner(options, std::cout);

@@ -31,14 +31,14 @@ class Window;
 
 // One line of the runner's command language, parsed.
 //   show | tap TEXT | type PLACEHOLDER TEXT | answer BUTTON | back | swipe-back |
-//   tab N|TITLE | pull | more | push KIND TEXT | wait SECONDS | open CLASSNAME | help | quit
+//   tab N|TITLE | pull | more | push KIND TEXT | wait SECONDS | open CLASSNAME | shot FILE.png | help | quit
 // A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
 // blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
 // Blank lines and lines starting with '#' are nothing.
 struct RunnerCommand {
-    enum class Kind { Nothing, Show, Tap, Type, Answer, Back, SwipeBack, Tab, Pull, More, Push, Wait, Open, Help, Quit, Invalid };
+    enum class Kind { Nothing, Show, Tap, Type, Answer, Back, SwipeBack, Tab, Pull, More, Push, Wait, Open, Shot, Help, Quit, Invalid };
     Kind kind = Kind::Nothing;
-    std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text
+    std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text; shot: file
     std::string field;   // type: placeholder or label; push: kind code ("yhcz", "tc", ...)
     long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
     double seconds = 0;  // wait
@@ -59,6 +59,7 @@ public:
         bool echo = false;          // print "> COMMAND" before each screen (script and piped input)
         bool quietLog = false;      // drop the app's log lines (tests)
         bool announce = false;      // a line on stderr before the launch: where the app runs
+        std::string shotsDir;       // a picture of the screen after each command goes here (--shots)
     };
 
     Runner(Options options, std::ostream& out);
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<Driver> driver_;
     std::map<std::string, PageFactory> pages_;
     int failures_ = 0;
+    int steps_ = 0;           // commands run, for the names of the pictures in shotsDir
     bool started_ = false;
 };
 

@@ -2,6 +2,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +155,26 @@ bool shot(const std::shared_ptr<Window>& window, const std::string& path, std::s
         }
     }
     return writePng(screen(window), path, error);
+}
+
+std::string stepFileName(const std::string& dir, int step, const std::string& command) {
+    std::string slug;
+    for (unsigned char c : command) {
+        bool keep = c >= 0x80 || std::isalnum(c);
+        if (keep) slug.push_back((char)c);
+        else if (!slug.empty() && slug.back() != '-') slug.push_back('-');
+    }
+    // Short names; a cut never splits a character.
+    if (slug.size() > 40) {
+        size_t cut = 40;
+        while (cut > 0 && ((unsigned char)slug[cut] & 0xC0) == 0x80) --cut;
+        slug.resize(cut);
+    }
+    while (!slug.empty() && slug.back() == '-') slug.pop_back();
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", step);
+    std::string name = std::string(number) + (slug.empty() ? "" : "-" + slug) + ".png";
+    return (std::filesystem::path(dir) / name).string();
 }
 
 Comparison compare(const Picture& expected, const Picture& actual, int tolerance) {

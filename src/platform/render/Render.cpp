@@ -1125,9 +1125,15 @@ void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
     Rect frame = v->frame();
     Point origin = at ? *at : frame.origin;
     Rect b(0, 0, frame.width(), frame.height());
+    Transform t = v->transform();
+    // A view flattened to nothing, or placed at no number, shows nothing (and would
+    // put the drawing context into an error state that blanks the rest).
+    const double det = t.a * t.d - t.b * t.c;
+    for (double n : {origin.x, origin.y, b.width(), b.height(), t.a, t.b, t.c, t.d, t.tx, t.ty})
+        if (!std::isfinite(n)) return;
+    if (std::fabs(det) < 1e-9) return;
     cairo_save(cr);
     cairo_translate(cr, origin.x, origin.y);
-    Transform t = v->transform();
     if (!t.isIdentity()) {
         cairo_translate(cr, b.width() / 2, b.height() / 2);
         cairo_matrix_t m;

@@ -44,6 +44,9 @@ std::string encodePng(const Picture& picture);
 
 // Draws the screen into a PNG file, making its folder when missing.
 bool shot(const std::shared_ptr<Window>& window, const std::string& path, std::string* error = nullptr);
+// The file for the picture after the step-th command of a script: DIR/NNN-command.png,
+// the command's blanks and signs as dashes ("003-tab-产品列表.png").
+std::string stepFileName(const std::string& dir, int step, const std::string& command);
 
 // Two pictures compared channel by channel: a pixel differs when one of its
 // channels differs by more than `tolerance` (0-255). Pictures of different sizes

@@ -32,11 +32,18 @@ int CardPayKit::payState() { return g_payState; }
 
 bool CardPayKit::presentPayment(const std::shared_ptr<ViewController>& page, const Value& signedOrder) {
     if (!page || presented_) return false;
+    presented_ = true;
     order_ = signedOrder;
     auto self = std::static_pointer_cast<CardPayKit>(shared_from_this());
     page->presentViewController(self, true);
-    if (!presentingViewController()) return false;  // refused (something is presented already)
-    presented_ = true;
+    // The presentation may wait for a transition under way; once that is over, a
+    // kit that is still not on screen (the page presents something else) cannot start.
+    std::weak_ptr<CardPayKit> weak = self;
+    RunLoop::main().post([weak] {
+        auto kit = weak.lock();
+        if (kit && !kit->reported_ && !kit->presentingViewController())
+            kit->finish(kInitFail, Value::object({{"ret_code", "1002"}, {"ret_msg", "支付控件无法显示"}}));
+    });
     return true;
 }
 

@@ -47,7 +47,8 @@ public:
     std::shared_ptr<CardPayKitDelegate> delegate() const { return delegate_.lock(); }
 
     // Presents the kit's screen from `page` with the signed order; false (and
-    // nothing shown) when the page cannot present or the kit already ran.
+    // nothing shown) without a page or when the kit was presented before. A page
+    // that cannot show it (it presents something else) gets the report 3.
     bool presentPayment(const std::shared_ptr<ViewController>& page, const Value& signedOrder);
     const Value& order() const { return order_; }
 
