@@ -14,6 +14,13 @@ double wallMicros();       // monotonic
 long residentKiB();        // /proc/self/statm
 
 double median(std::vector<double> v);
+double least(const std::vector<double>& v);
+
+// Threads of this process. The fake service runs one thread per connection in
+// it: waiting until their count is back to `n` waits until it has answered and
+// gone quiet, so that its work does not fall into what is measured next.
+size_t threadCount();
+void waitForThreads(size_t n);
 
 // Sample answers, as the service gives them.
 std::string homeIndexJson(const std::string& pictureBase = "");  // three banners and the featured project
@@ -47,15 +54,17 @@ std::vector<BareRequest> bareRequests(const std::string& base, const std::vector
 // request fails.
 double bareReplay(const std::vector<BareRequest>& first, size_t trigger, const std::vector<BareRequest>& then);
 
-// A reused easy handle, for round trips on a kept-alive connection.
+// Plain GETs on one easy handle, asking for the encodings the app asks for. The
+// fake service closes every connection after one answer, so each GET opens one,
+// as each of the app's requests does.
 class BareSession {
 public:
     BareSession();
     ~BareSession();
     BareSession(const BareSession&) = delete;
     BareSession& operator=(const BareSession&) = delete;
-    // One GET; the wall time in microseconds. Throws when it fails.
-    double get(const std::string& url, bool freshConnection = false);
+    // One GET; the wall time in microseconds until its answer is in. Throws when it fails.
+    double get(const std::string& url);
     const std::string& lastBody() const { return body_; }
 
 private:

@@ -11,12 +11,16 @@
 // ends when the index answer and the pictures are in, as the app's ends when
 // they show; the other launch requests run alongside in both.
 //
-// Counters (medians over the iterations, microseconds):
-//   app_us        launch to home shown, wall time
-//   app_cpu_us    main-thread CPU time in that span
-//   bare_us       the same requests with bare libcurl, wall time
-//   ratio         app_us / bare_us (goal: at most 2)
-//   requests      requests the app made by the time the home showed
+// Argument "compressed": 0 serves the answers as they are; 1 lets the service
+// compress them (see bench::jsonAnswer), which is what it does by default.
+//
+// Counters (microseconds; medians over the iterations, "min" the least):
+//   app_us, app_min_us    launch to home shown, wall time
+//   app_cpu_us            main-thread CPU time in that span
+//   bare_us, bare_min_us  the same requests with bare libcurl, wall time
+//   ratio                 app_us / bare_us (goal: at most 2)
+//   ratio_min             app_min_us / bare_min_us: the two on a quiet machine
+//   requests              requests the app made by the time the home showed
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,6 +95,7 @@ void BM_Launch(benchmark::State& state) {
         Log::setSink(nullptr);
         RunLoop::main().setVirtualTime(false);
         stubHome(host.service(), state.range(0) != 0);
+        const size_t quiet = bench::threadCount();
 
         // As TestHost::launch, timed up to the home page showing.
         auto& application = Application::shared();
@@ -111,6 +116,7 @@ void BM_Launch(benchmark::State& state) {
         }
 
         state.PauseTiming();
+        bench::waitForThreads(quiet);
         // The same requests with libcurl alone: those of the launch at once, the
         // pictures as soon as the index answer is in.
         auto received = host.service().requests();
@@ -122,6 +128,7 @@ void BM_Launch(benchmark::State& state) {
             if (launchWave[i].path == "/rest/index") index = i;
         const std::string base = host.service().baseUrl();
         double bareUs = bench::bareReplay(bench::bareRequests(base, launchWave), index, bench::bareRequests(base, pictureWave));
+        bench::waitForThreads(quiet);
         app.push_back(appUs);
         cpu.push_back(cpuUs);
         bare.push_back(bareUs);
@@ -135,11 +142,14 @@ void BM_Launch(benchmark::State& state) {
     }
     Log::setQuiet(false);
     if (app.empty()) return;
-    double a = bench::median(app), b = bench::median(bare);
+    const double a = bench::median(app), b = bench::median(bare);
     state.counters["app_us"] = a;
+    state.counters["app_min_us"] = bench::least(app);
     state.counters["app_cpu_us"] = bench::median(cpu);
     state.counters["bare_us"] = b;
+    state.counters["bare_min_us"] = bench::least(bare);
     state.counters["ratio"] = a / b;
+    state.counters["ratio_min"] = bench::least(app) / bench::least(bare);
     state.counters["requests"] = double(requests);
 }
 BENCHMARK(BM_Launch)->ArgName("compressed")->Arg(0)->Arg(1)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);

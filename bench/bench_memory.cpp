@@ -20,7 +20,6 @@
 
 #include <malloc.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,13 +35,6 @@
 #include "uikit/TableView.h"
 
 namespace {
-
-size_t threadCount() {
-    std::error_code ec;
-    size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) ++n;
-    return n;
-}
 
 void BM_DetailVisitsMemory(benchmark::State& state) {
     Log::setQuiet(true);
@@ -93,13 +85,12 @@ void BM_DetailVisitsMemory(benchmark::State& state) {
 
         long rss100 = 0, rss1000 = 0;
         size_t heap100 = 0, threads100 = 0;
-        const int kVisits = getenv("DIAG_VISITS") ? atoi(getenv("DIAG_VISITS")) : 1000;
-        for (int i = 0; i < kVisits && !failed; ++i) {
+        for (int i = 0; i < 1000 && !failed; ++i) {
             visit(i);
             if (i == 99) {
                 rss100 = bench::residentKiB();
                 heap100 = mallinfo2().uordblks;
-                threads100 = threadCount();
+                threads100 = bench::threadCount();
             }
         }
         rss1000 = bench::residentKiB();
@@ -107,7 +98,7 @@ void BM_DetailVisitsMemory(benchmark::State& state) {
         state.counters["heap_100_kib"] = heap100 / 1024.0;
         state.counters["heap_1000_kib"] = heap1000 / 1024.0;
         state.counters["threads_100"] = threads100;
-        state.counters["threads_1000"] = threadCount();
+        state.counters["threads_1000"] = bench::threadCount();
         state.counters["sent_log"] = HttpClient::shared().sent().size();
         if (failed) {
             state.SkipWithError("a detail did not show");

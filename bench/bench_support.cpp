@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +42,23 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
+}
+
+double least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+size_t threadCount() {
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+void waitForThreads(size_t n) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (threadCount() > n && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 // ---- sample answers
@@ -218,7 +238,7 @@ BareSession::BareSession() {
 
 BareSession::~BareSession() { curl_easy_cleanup(static_cast<CURL*>(easy_)); }
 
-double BareSession::get(const std::string& url, bool freshConnection) {
+double BareSession::get(const std::string& url) {
     CURL* easy = static_cast<CURL*>(easy_);
     body_.clear();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -227,8 +247,6 @@ double BareSession::get(const std::string& url, bool freshConnection) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, freshConnection ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, freshConnection ? 1L : 0L);
     double start = wallMicros();
     CURLcode code = curl_easy_perform(easy);
     double elapsed = wallMicros() - start;

@@ -117,15 +117,18 @@ void AddBankCardViewController::loadBankList() {
             self->realName = shown(answer["realName"]);
             self->dic = answer;
             self->dataArray = answer["bankCardList"].elements();
+            long shownBank = -1;  // the wheel starts at the bank the row shows
             if (!answer["cardNo"].isNil()) {
                 self->number = answer["cardNo"].stringValue();
                 self->topView->textField->setText(self->number);
                 self->bottomView->textField->setText(shown(answer["branch"]));
                 const Value& loadedBank = answer["bankId"];
                 if (!loadedBank.isNil())
-                    for (const auto& bank : self->dataArray)
-                        if (bank["bankId"].stringValue() == loadedBank.stringValue())
-                            self->midelView->textField->setText(shown(bank["bankName"]));
+                    for (size_t i = 0; i < self->dataArray.size(); ++i)
+                        if (self->dataArray[i]["bankId"].stringValue() == loadedBank.stringValue()) {
+                            self->midelView->textField->setText(shown(self->dataArray[i]["bankName"]));
+                            shownBank = (long)i;
+                        }
                 const Value& status = answer["status"];
                 if (!status.isNil() && status.intValue() == 0) {
                     self->SureButton->setTitle("签约中,再次绑定");
@@ -133,6 +136,7 @@ void AddBankCardViewController::loadBankList() {
                 }
             }
             self->pickerView->reloadAllComponents();
+            if (shownBank >= 0) self->pickerView->selectRow(shownBank, 0);
             self->tableView()->reloadData();
         },
         [](const NetError& error) { Log::f("%@", error.describe()); })

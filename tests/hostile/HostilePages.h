@@ -27,6 +27,8 @@
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/ViewController.h"
+#include "wallet/KT_AddbankViewController.h"
+#include "wallet/KT_ChongzhiAndTixianController.h"
 #include "wallet/KT_HuiKuanController.h"
 #include "wallet/KT_MoneyRecordController.h"
 #include "wallet/KT_TixianRecordController.h"
@@ -65,6 +67,20 @@ inline void pushOverOpener(TestHost& host, const std::shared_ptr<ViewController>
     host.showPage(opener);
     page->hidesBottomBarWhenPushed = true;
     opener->navigationController()->pushViewController(page, true);
+    host.settle();
+}
+
+// The same, one page deeper: for the older pages whose back button goes back to
+// the second page of the stack.
+inline void pushAsThirdPage(TestHost& host, const std::shared_ptr<ViewController>& page) {
+    auto opener = make<OpenerPage>();
+    host.showPage(opener);
+    auto nav = opener->navigationController();
+    auto second = make<OpenerPage>();
+    second->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(second, false);
+    page->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(page, true);
     host.settle();
 }
 
@@ -196,7 +212,7 @@ inline std::vector<Page> pages() {
          .submit = "设置",
          .pageClass = "SafePasswordViewController"});
     add({.name = "Older_RealName",
-         .open = [](TestHost& h) { pushOverOpener(h, make<RealNameViewController>()); },
+         .open = [](TestHost& h) { pushAsThirdPage(h, make<RealNameViewController>()); },
          .form = {{"请输入您的真实姓名", "王小明"}, {"请输入您的身份证号码", "110101199001011234"}},
          .submit = "确定",
          .pageClass = "RealNameViewController"});
@@ -249,6 +265,70 @@ inline std::vector<Page> pages() {
          .open = [](TestHost& h) {
              pushOverOpener(h, Nib::controller<KT_TouziDetailViewController>("KT_TouziDetailViewController"));
          }});
+
+    // ---- top-up, withdrawal, bank cards
+    auto topUp = [](TestHost& h) { pushOverOpener(h, make<KT_ChongzhiAndTixianController>()); };
+    add({.name = "TopUp",
+         .open = topUp,
+         .form = {{"请输入充值金额", "100"}, {"请输入交易密码", "123456"}},
+         .submit = "确认充值"});
+    add({.name = "Withdrawal",
+         .prepare = topUp,
+         .open = [](TestHost& h) { h.tap("提现"); },
+         .form = {{"请输入转出金额", "50"}, {"请输入交易密码", "123456"}},
+         .submit = "确认提现"});
+    add({.name = "BindCard",
+         .open = [](TestHost& h) { pushOverOpener(h, make<KT_AddbankViewController>()); },
+         .form = {{"8~20个字符", "pay12345"}},
+         .submit = "确认",
+         .pageClass = "KT_AddbankViewController"});
+    add({.name = "BoundCard",
+         .prepare = settings,
+         .open = [](TestHost& h) { h.tap("绑定认证"); }});
+
+    // ---- the more tab and the content pages it opens
+    auto more = [](TestHost& h) { h.tab(3); };
+    add({.name = "MorePage", .open = more});
+    add({.name = "MorePageLoggedOut", .loggedIn = false, .open = more});
+    add({.name = "Activities", .prepare = more, .open = [](TestHost& h) { h.tap("活动中心"); }});
+    add({.name = "ActivityDetail",
+         .prepare = [more](TestHost& h) {
+             more(h);
+             h.tap("活动中心");
+         },
+         .open = [](TestHost& h) { h.tap("新手注册送88元红包"); }});
+    add({.name = "Notices", .prepare = more, .open = [](TestHost& h) { h.tap("消息公告"); }});
+    add({.name = "NoticeArticle",
+         .prepare = [more](TestHost& h) {
+             more(h);
+             h.tap("消息公告");
+         },
+         .open = [](TestHost& h) { h.tap("系统升级维护公告"); }});
+    add({.name = "AboutUs", .prepare = more, .open = [](TestHost& h) { h.tap("关于我们"); }});
+    add({.name = "AboutUsArticle",
+         .prepare = [more](TestHost& h) {
+             more(h);
+             h.tap("关于我们");
+         },
+         .open = [](TestHost& h) { h.tap("联系我们"); }});
+    add({.name = "HelpCentre", .prepare = more, .open = [](TestHost& h) { h.tap("帮助中心"); }});
+    add({.name = "HelpArticle",
+         .prepare = [more](TestHost& h) {
+             more(h);
+             h.tap("帮助中心");
+         },
+         .open = [](TestHost& h) { h.tap("红包如何使用?"); }});
+    add({.name = "Invitation", .prepare = more, .open = [](TestHost& h) { h.tap("邀请好友"); }});
+
+    // ---- red packets and awards (from the purse)
+    auto purse = [](TestHost& h) { h.tab(2); };
+    add({.name = "RedPackets", .prepare = purse, .open = [](TestHost& h) { h.tap("红包及奖励"); }});
+    add({.name = "Awards",
+         .prepare = [purse](TestHost& h) {
+             purse(h);
+             h.tap("红包及奖励");
+         },
+         .open = [](TestHost& h) { h.tap("奖励"); }});
     return all;
 }
 

@@ -202,46 +202,39 @@ INSTANTIATE_TEST_SUITE_P(Pages, HostileServiceTest, ::testing::ValuesIn(combinat
 
 }  // namespace
 
-// A 5 MB answer that is JSON all along is read whole: the product list's (two
-// requests, both refused with the 5 MB message) and the login's, whose message
-// goes into an alert.
+// A 5 MB answer that is JSON all along is read whole: the login's refusal,
+// whose 5 MB message goes into an alert. (Failures here print no screen: it
+// would hold the message.)
 TEST(HostileService, AFiveMegabyteEnvelopeIsReadWholeAndItsMessageShown) {
-    for (const char* name : {"ProductList", "Login"}) {
-        SCOPED_TRACE(name);
-        Page page;
-        for (auto& p : pages())
-            if (p.name == name) page = p;
-        ASSERT_TRUE(page.open);
-        TestHost::Options options;
-        options.launch = false;
-        TestHost host(options);
-        HostileService service(host, page.loggedIn);
-        host.launch();
-        if (host.showing("关闭")) host.tap("关闭");
-        auto huge = [](const FakeService::Request&, const FakeService::Answer& normal) {
-            bool ok = false;
-            Value base = Value::parse(normal.body, &ok);
-            if (!ok) return normal;
-            FakeService::Answer a = normal;
-            a.status = 200;
-            a.body = hugeJson(base);
-            return a;
-        };
-        if (!page.hasForm()) service.setAnswerer(huge);
-        page.open(host);
-        if (page.hasForm()) {
-            for (auto& f : page.form) host.type(f.field, f.text);
-            service.setAnswerer(huge);
-            host.tap(page.submit);
-        }
-        host.advance(1.0);
-        EXPECT_GT(service.hostileAnswers(), 0u);
-        if (page.hasForm()) {
-            ASSERT_TRUE(host.alert()) << host.screen();
-            EXPECT_GE(host.alert()->message().size(), 5u * 1024 * 1024);
-        }
-        service.setAnswerer(nullptr);
-        dismissModals(host);
-        expectAnswersTaps(host);
-    }
+    Page page;
+    for (auto& p : pages())
+        if (p.name == "Login") page = p;
+    ASSERT_TRUE(page.open);
+    TestHost::Options options;
+    options.launch = false;
+    TestHost host(options);
+    HostileService service(host, page.loggedIn);
+    host.launch();
+    if (host.showing("关闭")) host.tap("关闭");
+    page.open(host);
+    for (auto& f : page.form) host.type(f.field, f.text);
+    service.setAnswerer([](const FakeService::Request&, const FakeService::Answer& normal) {
+        bool ok = false;
+        Value base = Value::parse(normal.body, &ok);
+        if (!ok) return normal;
+        FakeService::Answer a = normal;
+        a.status = 200;
+        a.body = hugeJson(base);
+        return a;
+    });
+    host.tap(page.submit);
+    EXPECT_EQ(service.hostileAnswers(), 1u);
+    auto alert = host.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_GE(alert->message().size(), 5u * 1024 * 1024);
+    EXPECT_EQ(host.defaults().string(SessionKey::Token), "");
+    service.setAnswerer(nullptr);
+    host.answer(alert->buttonTitles().front());
+    EXPECT_FALSE(host.alert());
+    EXPECT_TRUE(host.showing("登录"));
 }

@@ -137,7 +137,9 @@ TEST(OlderRedPacketCentre, ShowsTheTotalsAsTheServiceSendsThem) {
         EXPECT_EQ(cell->nameLabel()->text(), k.title);
         EXPECT_TRUE(c.shows(cell, cell->nameLabel()));
         EXPECT_EQ(c.shows(cell, cell->limitLabel()), k.value != nullptr);
-        if (k.value) EXPECT_EQ(cell->limitLabel()->text(), k.value);
+        if (k.value) {
+            EXPECT_EQ(cell->limitLabel()->text(), k.value);
+        }
         EXPECT_EQ(c.shows(cell, cell->yuanLabel()), k.yuan);
     }
     // The full-width sign, and the value between the title and "元".

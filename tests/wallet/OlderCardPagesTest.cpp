@@ -74,6 +74,12 @@ TEST_F(OlderAddCard, ShowsTheHolderAndTheLoadedCard) {
     EXPECT_EQ(page->SureButton->currentTitle(), "前往绑定");
     EXPECT_TRUE(host.showing("☆为了保证您的账户安全,将会对您提供的银行卡进行扣款验证,扣款金额0.01元"));
     EXPECT_EQ(page->bankId, "");  // the load shows the bank; the submit looks its id up
+    // The wheel starts at that bank; opening it chooses nothing.
+    auto picker = openPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    EXPECT_EQ(field("bank"), "中国建设银行");
+    EXPECT_EQ(page->bankId, "");
 }
 
 TEST(OlderAddCardLoad, ACardBeingSignedOffersToBindAgainAndNoCardLeavesTheRowsEmpty) {

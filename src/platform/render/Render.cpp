@@ -1,7 +1,6 @@
 #include "render/Render.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -32,6 +31,14 @@
 #include "uikit/TextField.h"
 #include "uikit/WebView.h"
 #include "uikit/Window.h"
+
+// The font libraries keep their caches (faces, patterns, shaped fonts) for the life
+// of the process and never free them; a leak checker in a sanitized build is told
+// so, and still reports any leak of ours.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+           "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libfreetype.so\n";
+}
 
 namespace Render {
 // Picture <-> cairo, in Picture.cpp.
@@ -699,7 +706,6 @@ void drawButton(Canvas& cv, Button& button, const Rect& b) {
     if (!spec.text.empty() && titleWidth > 0) {
         Point d = shift(button.titleEdgeInsets);
         Rect r(x0 + imageSize.width + d.x, content.midY() - titleHeight / 2 + d.y, titleWidth, titleHeight);
-        if (spec.lines == 1) spec.lines = 1;
         drawText(cr, spec, r);
     }
 }
@@ -1294,24 +1300,10 @@ void drawSheet(cairo_t* cr, const ActionSheet& sheet, const Rect& screen) {
     }
 }
 
-// The font libraries keep caches for the life of the process; they are let go at
-// exit so that a leak checker sees only our own leaks.
-void releaseFontCachesAtExit() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    std::atexit([] {
-        pango_cairo_font_map_set_default(nullptr);
-        cairo_debug_reset_static_data();
-        FcFini();
-    });
-}
-
 struct Surface {
     SurfacePtr surface;
     cairo_t* cr = nullptr;
     Surface(double width, double height, double scale) {
-        releaseFontCachesAtExit();
         int w = std::max(1, (int)std::lround(width * scale)), h = std::max(1, (int)std::lround(height * scale));
         surface = own(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         if (!surface) return;
