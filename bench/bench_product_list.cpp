@@ -123,6 +123,6 @@ void BM_ProductListPaging(benchmark::State& state) {
     state.counters["ratio_last20_first20"] = last / first;
     state.counters["cells_per_page"] = cellsPerPage;
 }
-BENCHMARK(BM_ProductListPaging)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListPaging)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,13 +78,15 @@ bool tappable(const std::shared_ptr<View>& view) {
 std::string textFor(const std::string& hint, std::mt19937& random) {
     auto pick = [&](std::vector<std::string> options) { return options[random() % options.size()]; };
     if (random() % 12 == 0) return pick({"", "😀😀", "' OR 1=1 --", "-1", "1e309", std::string(200, '9')});
-    if (hint.find("手机") != std::string::npos) return pick({"13800000000", "13912345678", "138"});
+    // The demo user's number and passwords most of the time, so logins happen.
+    if (hint.find("手机") != std::string::npos) return pick({"13800000000", "13800000000", "13800000000", "13912345678", "138"});
     if (hint.find("身份证后") != std::string::npos) return "01011234";
     if (hint.find("身份证") != std::string::npos) return "110101199001011234";
     if (hint.find("姓名") != std::string::npos) return "王小明";
     if (hint.find("验证码") != std::string::npos) return pick({"123456", "000000"});
     if (hint.find("交易密码") != std::string::npos || hint.find("原始密码") != std::string::npos) return pick({"123456", "pay12345"});
-    if (hint.find("登录密码") != std::string::npos || hint.find("密码") != std::string::npos) return pick({"abc12345", "abc123456"});
+    if (hint.find("登录密码") != std::string::npos || hint.find("密码") != std::string::npos)
+        return pick({"abc12345", "abc12345", "abc12345", "abc123456"});
     if (hint.find("8~20") != std::string::npos) return "pay12345";
     if (hint.find("金额") != std::string::npos) return pick({"100", "2000", "50", "0.01", "99999999"});
     return pick({"100", "abc", "13800000000", "测试"});

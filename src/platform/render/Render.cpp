@@ -32,13 +32,11 @@
 #include "uikit/WebView.h"
 #include "uikit/Window.h"
 
-// The font libraries keep their caches (faces, patterns, shaped fonts) for the life
-// of the process and never free them; a leak checker in a sanitized build is told
-// so, and still reports any leak of ours.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
-           "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libfreetype.so\n";
-}
+// Fontconfig keeps its font patterns and caches for the life of the process and
+// never frees them; a leak checker in a sanitized build is told so (quietly), and
+// still reports any leak of ours.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((used)) const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace Render {
 // Picture <-> cairo, in Picture.cpp.
