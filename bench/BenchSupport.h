@@ -23,7 +23,7 @@ size_t threadCount();
 void waitForThreads(size_t n);
 
 // Sample answers, as the service gives them.
-std::string homeIndexJson(const std::string& pictureBase = "");  // three banners and the featured project
+std::string homeIndexJson();                                      // three banners and the featured project
 std::string productPageJson(int page, int count = 10);            // a product-list page
 std::string detailJson();                                         // project 1001
 std::string purseJson();                                          // a verified member's summary

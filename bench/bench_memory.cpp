@@ -12,10 +12,14 @@
 //   rss_100_kib, rss_1000_kib  resident size after 100 and after 1 000 visits
 //   growth_percent             100 * (rss_1000 - rss_100) / rss_100 (goal: under 10)
 //   bytes_per_visit            (rss_1000 - rss_100) / 900
-//   live_pages, live_cells     detail pages and their cells still alive at the end
+//   heap_100_kib, heap_1000_kib  heap in use (mallinfo2) at the same two points
+//   live_pages, live_cells     detail pages and cells still alive after their visit
+//                              ended (summed over the visits)
 //   timers_left                delayed tasks and timers on the run loop beyond those
 //                              before the first visit
 //   requests_in_flight         HTTP requests still out at the end
+//   sent_log                   requests the HTTP client's record holds at the end
+//   threads_100, threads_1000  threads of the process (the service's included)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -52,7 +56,6 @@ void BM_DetailVisitsMemory(benchmark::State& state) {
             state.SkipWithError("the product list is not on screen");
             break;
         }
-        auto nav = list->navigationController();
         service.clearRequests();
         HttpClient::shared().clearSent();
         const size_t timersBefore = RunLoop::main().pendingDelayed();

@@ -81,7 +81,6 @@ public:
         service.stubAnswer("GET", path, answer);  // later requests are answered at once again
         service.release(answer);
         bench::waitForThreads(baseThreads_);
-        if (getenv("TRASH")) { static std::vector<char> junk(16 << 20); for (size_t i = 0; i < junk.size(); i += 64) junk[i]++; }
         const double start = bench::threadCpuMicros();
         if (!RunLoop::main().runUntilIdle(10)) throw std::runtime_error("the page did not settle");
         cpu_.push_back(bench::threadCpuMicros() - start);

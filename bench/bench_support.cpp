@@ -63,7 +63,7 @@ void waitForThreads(size_t n) {
 
 // ---- sample answers
 
-std::string homeIndexJson(const std::string&) {
+std::string homeIndexJson() {
     Value banners = Value::array();
     const char* pictures[] = {"/upload/banner-a.png", "/upload/banner-b.png", "/upload/banner-c.png"};
     const char* targets[] = {"http://h/mobile/activity/detail?id=12", "http://h/mobile/article/content/345.htm",
