@@ -1,5 +1,5 @@
 // Memory over many detail visits: from the product list, 1 000 times, a row is
-// tapped (the detail is pushed and loads its two answers), then the page's back
+// tapped (the detail is pushed and loads its answers), then the page's back
 // button pops it. The resident size (/proc/self/statm) after the first 100
 // visits is the reference; after 1 000 it must be within 10 % of it, as when
 // every page, its cells, its timers and its request wrappers are released.
@@ -97,16 +97,15 @@ void BM_DetailVisitsMemory(benchmark::State& state) {
             }
         }
         rss1000 = bench::residentKiB();
-        const size_t heap1000 = mallinfo2().uordblks;
-        state.counters["heap_100_kib"] = heap100 / 1024.0;
-        state.counters["heap_1000_kib"] = heap1000 / 1024.0;
-        state.counters["threads_100"] = threads100;
-        state.counters["threads_1000"] = bench::threadCount();
-        state.counters["sent_log"] = HttpClient::shared().sent().size();
         if (failed) {
             state.SkipWithError("a detail did not show");
             break;
         }
+        state.counters["heap_100_kib"] = double(heap100) / 1024.0;
+        state.counters["heap_1000_kib"] = double(mallinfo2().uordblks) / 1024.0;
+        state.counters["threads_100"] = double(threads100);
+        state.counters["threads_1000"] = double(bench::threadCount());
+        state.counters["sent_log"] = double(HttpClient::shared().sent().size());
         state.counters["rss_100_kib"] = double(rss100);
         state.counters["rss_1000_kib"] = double(rss1000);
         state.counters["growth_percent"] = 100.0 * double(rss1000 - rss100) / double(rss100);

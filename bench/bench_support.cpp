@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <thread>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "foundation/Format.h"
 #include "foundation/Value.h"
