@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -210,8 +212,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         auto bytes = std::make_shared<std::string>(rest);
         answerer = [bytes](const FakeService::Request&, const FakeService::Answer& normal) {
+            // The demo's answers parsed once (they hardly change): parsing is most of an input's time.
+            static std::mutex mutex;
+            static std::map<std::string, std::pair<bool, Value>> parsed;
             bool ok = false;
-            Value base = Value::parse(normal.body, &ok);
+            Value base;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                auto it = parsed.find(normal.body);
+                if (it == parsed.end()) {
+                    Value v = Value::parse(normal.body, &ok);
+                    it = parsed.emplace(normal.body, std::make_pair(ok, v)).first;
+                }
+                ok = it->second.first;
+                base = it->second.second;
+            }
             if (!ok) return normal;  // pictures and the like
             Reader in{reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()};
             FakeService::Answer a = normal;

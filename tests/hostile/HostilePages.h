@@ -51,9 +51,18 @@ struct Page {
     std::string submit;                      // the button that sends the form; empty: no form
     // Whether the page's Part ends the session on that answer (the token removed).
     std::function<bool(const Case&)> endsSession;
+    // Whether the page's Part clears the typed form on that answer to the
+    // submission (a refusal that reached it as an envelope); by default it keeps it.
+    std::function<bool(const Case&)> clearsForm;
     std::string pageClass;  // the class, where the runner's list of older pages names it too
     bool hasForm() const { return !submit.empty(); }
 };
+
+// A 2xx body that is not JSON reaches a form POST's success callback as no
+// value (a GET's failure callback instead).
+inline bool reachesFormPostAsNothing(const Case& c) {
+    return c.kind == Kind::NotJson || c.kind == Kind::EmptyBody || c.kind == Kind::Huge;
+}
 
 // A page that stands for whichever page opens the page under test.
 class OpenerPage : public ViewController {
@@ -268,15 +277,19 @@ inline std::vector<Page> pages() {
 
     // ---- top-up, withdrawal, bank cards
     auto topUp = [](TestHost& h) { pushOverOpener(h, make<KT_ChongzhiAndTixianController>()); };
+    // Both clear the amount and the password on any answer but a transport failure;
+    // the top-up's form POST reads a body that is not JSON as such an answer.
     add({.name = "TopUp",
          .open = topUp,
          .form = {{"请输入充值金额", "100"}, {"请输入交易密码", "123456"}},
-         .submit = "确认充值"});
+         .submit = "确认充值",
+         .clearsForm = [](const Case& c) { return c.envelopeRefused || reachesFormPostAsNothing(c); }});
     add({.name = "Withdrawal",
          .prepare = topUp,
          .open = [](TestHost& h) { h.tap("提现"); },
          .form = {{"请输入转出金额", "50"}, {"请输入交易密码", "123456"}},
-         .submit = "确认提现"});
+         .submit = "确认提现",
+         .clearsForm = [](const Case& c) { return c.envelopeRefused; }});
     add({.name = "BindCard",
          .open = [](TestHost& h) { pushOverOpener(h, make<KT_AddbankViewController>()); },
          .form = {{"8~20个字符", "pay12345"}},

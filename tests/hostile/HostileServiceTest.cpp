@@ -110,6 +110,14 @@ void expectAnswersTaps(TestHost& host) {
     const bool presented = before->presentingViewController() != nullptr ||
                            (nav && nav->presentingViewController() != nullptr);
     if ((nav && nav->viewControllers().size() > 1) || presented) {
+        // An outside party's screen (the payment kit) is left by its own button.
+        for (const char* leave : {"取消支付", "关闭"})
+            if (host.showing(leave)) {
+                host.tap(leave);
+                dismissModals(host);
+                EXPECT_NE(host.top(), before) << "\"" << leave << "\" did nothing\n" << host.screen();
+                return;
+            }
         host.back();
         EXPECT_NE(host.top(), before) << "the back button did nothing\n" << host.screen();
         return;
@@ -149,6 +157,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
     if (k.phase == Phase::Open) service.setCase(&c);
     page.open(host);
     auto opened = host.top();
+    if (std::getenv("HOSTILE_DEBUG")) std::cerr << "--- opened\n" << host.screen();
 
     if (k.phase == Phase::Submit) {
         ASSERT_FALSE(host.alert()) << "the page loaded with an alert on the demo's answers\n" << host.screen();
@@ -158,11 +167,17 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
         host.tap(page.submit);
     } else if (page.hasForm()) {
         // Loaded on hostile answers, the form is still sent where the page is still there.
+        // What the answers left of the form is filled (a page may build it from them).
         dismissModals(host);
         if (host.top() == opened) {
-            for (auto& f : page.form) host.type(f.field, f.text);
+            for (auto& f : page.form) {
+                try {
+                    host.type(f.field, f.text);
+                } catch (const DriverError&) {
+                }
+            }
             host.driver().endEditing();
-            host.tap(page.submit);
+            if (host.showing(page.submit)) host.tap(page.submit);
         }
     }
     host.advance(1.0);  // delayed pops, fading notices, the first countdown ticks
@@ -182,7 +197,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
     }
 
     // A refused submission keeps what was typed.
-    if (k.phase == Phase::Submit && c.refusal) {
+    if (k.phase == Phase::Submit && c.refusal && !(page.clearsForm && page.clearsForm(c))) {
         std::vector<std::shared_ptr<TextField>> fields;
         collectFields(opened->view(), fields);
         for (auto& f : page.form) {

@@ -45,5 +45,5 @@ TEST(Soak, RandomActionsEndWithoutAFailureOfTheApp) {
     again.actions = 12;
     std::ostringstream replay;
     runSoak(again, replay);
-    EXPECT_EQ(firstLines(replay.str(), 6), firstLines(commands.str(), 6));
+    EXPECT_EQ(firstLines(replay.str(), 10), firstLines(commands.str(), 10));
 }

@@ -11,13 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "Runner.h"
+#include "components/RefreshControl.h"
 #include "host/Driver.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TableView.h"
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
 #include "uikit/CollectionView.h"
@@ -94,7 +98,7 @@ std::string textFor(const std::string& hint, std::mt19937& random) {
 
 struct Candidate {
     std::string command;
-    int weight;
+    int weight;  // of its kind: every kind has its own
 };
 
 // The actions the screen offers now, with their weights.
@@ -113,20 +117,24 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
     }
     Driver& d = runner.driver();
     std::set<std::string> seen;
+    std::string fillAll;  // every field typed at once, as a person fills a form
     for (auto& v : d.visibleViews()) {
         if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
-            for (size_t i = 0; i < bar->items.size(); ++i) out.push_back({"tab " + std::to_string(i), 3});
+            for (size_t i = 0; i < bar->items.size(); ++i) out.push_back({"tab " + std::to_string(i), 8});
             continue;
         }
         if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
             if (!field->enabled()) continue;
             std::string hint = field->placeholder().empty() ? field->text() : field->placeholder();
-            if (usable(hint)) out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 6});
+            if (usable(hint)) {
+                out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 15});
+                fillAll += "type " + quote(hint) + " " + quote(textFor(hint, random)) + "\n";
+            }
             continue;
         }
         if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
             for (size_t i = 0; i < seg->numberOfSegments(); ++i)
-                if (usable(seg->titleForSegment(i))) out.push_back({"tap " + quote(seg->titleForSegment(i)), 4});
+                if (usable(seg->titleForSegment(i))) out.push_back({"tap " + quote(seg->titleForSegment(i)), 5});
             continue;
         }
         std::string text = v->visibleText();
@@ -135,22 +143,38 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
         auto at = std::find(all.begin(), all.end(), v);
         if (at == all.end()) continue;
         std::string command = "tap " + quote(text) + " " + std::to_string(at - all.begin() + 1);
-        if (seen.insert(command).second) out.push_back({command, 10});
+        if (seen.insert(command).second) out.push_back({command, 50});
     }
-    out.push_back({"back", 6});
-    out.push_back({"swipe-back", 1});
-    out.push_back({"pull", 2});
-    out.push_back({"more", 2});
+    if (std::count(fillAll.begin(), fillAll.end(), '\n') > 1) out.push_back({fillAll.substr(0, fillAll.size() - 1), 12});
+    // Kinds tell apart by their weights (see choose()). Back where there is
+    // somewhere to go back to, pull and more where the list has them.
+    auto top = d.topController();
+    auto nav = d.topNavigation();
+    if ((nav && nav->viewControllers().size() > 1) || (top && top->presentingViewController()) ||
+        (nav && nav->presentingViewController())) {
+        out.push_back({"back", 10});
+        out.push_back({"swipe-back", 2});
+    }
+    if (auto table = d.topTable()) {
+        if (RefreshHeader::of(table)) out.push_back({"pull", 4});
+        auto footer = RefreshFooter::of(table);
+        if (footer && !footer->hidden()) out.push_back({"more", 3});
+    }
+    if (out.empty()) out.push_back({"back", 10});
     return out;
 }
 
+// Picks the kind of action first (by the weights: a list of many rows must not
+// drown out back and the tabs), then one of that kind evenly.
 const std::string& choose(const std::vector<Candidate>& list, std::mt19937& random) {
+    std::map<int, std::vector<const Candidate*>> byWeight;
+    for (auto& c : list) byWeight[c.weight].push_back(&c);
     long total = 0;
-    for (auto& c : list) total += c.weight;
+    for (auto& [weight, group] : byWeight) total += weight;
     long at = static_cast<long>(random() % static_cast<unsigned long>(total));
-    for (auto& c : list) {
-        if (at < c.weight) return c.command;
-        at -= c.weight;
+    for (auto& [weight, group] : byWeight) {
+        if (at < weight) return group[random() % group.size()]->command;
+        at -= weight;
     }
     return list.back().command;
 }
@@ -191,9 +215,20 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
             std::mt19937 random(options.seed);
             const long warmup = std::min(options.warmup, std::max(1L, options.actions / 5));
             std::set<std::string> pages;
+            std::vector<std::string> pending;  // the rest of a form being filled
+            if (options.logIn) {
+                // The demo user logs in first (through the purse tab), so the walk
+                // reaches the member's pages too; it may log out again later.
+                pending = {"tap 关闭", "tab 2", "type 请输入手机号码 13800000000", "type 请输入登录密码 abc12345", "tap 登录"};
+            }
             for (long i = 0; i < options.actions; ++i) {
-                auto list = candidates(runner, random);
-                const std::string command = choose(list, random);
+                if (pending.empty()) {
+                    auto list = candidates(runner, random);
+                    std::istringstream lines(choose(list, random));
+                    for (std::string line; std::getline(lines, line);) pending.push_back(line);
+                }
+                const std::string command = pending.front();
+                pending.erase(pending.begin());
                 if (options.echo) out << command << "\n";
                 const int failuresBefore = runner.failures();
                 screens.str("");
@@ -206,6 +241,7 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                     if (result.error.empty()) result.error = "action " + std::to_string(i + 1) + " (" + command + "):\n" + printed;
                 } else if (runner.failures() > failuresBefore) {
                     ++result.couldNotAct;
+                    pending.clear();
                 }
                 auto verb = [&](const char* v) { return command.rfind(v, 0) == 0; };
                 if (verb("tap ")) ++result.taps;
@@ -221,6 +257,7 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                 const long rss = residentKb();
                 result.residentPeakKb = std::max(result.residentPeakKb, rss);
                 if (i + 1 == warmup) result.residentAfterWarmupKb = rss;
+                if ((i + 1) % 250 == 0) result.residentSamples.push_back({i + 1, rss});
             }
             result.residentEndKb = residentKb();
             result.allowedGrowthKb =
@@ -250,9 +287,10 @@ int soakMain(const std::vector<std::string>& args) {
         else if (a == "--width") options.width = std::atof(value("--width").c_str());
         else if (a == "--warmup") options.warmup = std::atol(value("--warmup").c_str());
         else if (a == "--echo") options.echo = true;
+        else if (a == "--no-login") options.logIn = false;
         else {
             std::cerr << "lendclient: unknown soak option " << a
-                      << "\nusage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo]\n";
+                      << "\nusage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo] [--no-login]\n";
             return 2;
         }
     }
@@ -275,8 +313,27 @@ int soakMain(const std::vector<std::string>& args) {
               << r.residentAfterWarmupKb << " kB, at the end " << r.residentEndKb << " kB (growth "
               << (r.residentEndKb - r.residentAfterWarmupKb) << " kB, allowed " << r.allowedGrowthKb << " kB), peak "
               << r.residentPeakKb << " kB\n";
+    if (!r.residentSamples.empty()) {
+        std::cout << "  resident by actions:";
+        for (auto& [n, kb] : r.residentSamples) std::cout << " " << n << ":" << kb / 1024 << "MB";
+        std::cout << "\n";
+    }
     if (r.appFailures > 0) std::cout << "first failure: " << r.error << "\n";
-    const bool ok = r.appFailures == 0 && r.memorySettled();
+    // AddressSanitizer keeps freed memory in a quarantine (256 MB by default),
+    // which grows the resident size by itself: the memory check needs a small one.
+    bool quarantine = false;
+#if defined(__SANITIZE_ADDRESS__)
+    quarantine = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    quarantine = true;
+#endif
+#endif
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const bool memoryChecked = !quarantine || (asan && std::string(asan).find("quarantine_size_mb") != std::string::npos);
+    if (!memoryChecked)
+        std::cout << "  (built with AddressSanitizer: the memory check needs ASAN_OPTIONS=quarantine_size_mb=4; not judged)\n";
+    const bool ok = r.appFailures == 0 && (!memoryChecked || r.memorySettled());
     std::cout << (ok ? "soak: passed\n" : "soak: FAILED\n");
     return ok ? 0 : 1;
 }

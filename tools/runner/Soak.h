@@ -20,6 +20,7 @@ struct SoakOptions {
     double width = 375;
     std::string demoDataDir;    // sample data of the demo service; empty: the source tree's
     bool echo = false;          // print each command
+    bool logIn = true;          // the first actions log the demo user in
     // Resident growth allowed from the warm-up sample to the end, in kB, plus a
     // share of the warm-up size (sanitizer quarantines and caches settle late).
     long allowedGrowthKb = 16 * 1024;
@@ -36,6 +37,7 @@ struct SoakResult {
     long residentAfterWarmupKb = 0;  // /proc/self/statm after the warm-up
     long residentEndKb = 0;
     long residentPeakKb = 0;
+    std::vector<std::pair<long, long>> residentSamples;  // (actions done, kB) every 250 actions
     double seconds = 0;              // real time of the run
     std::vector<std::string> pagesSeen;  // classes of the pages on top, in order of first sight
     bool memorySettled() const;      // the end is within the allowed growth of the warm-up sample
@@ -45,6 +47,6 @@ struct SoakResult {
 // Runs the soak on a fresh demo service and a fresh data folder (removed after).
 SoakResult runSoak(const SoakOptions& options, std::ostream& out);
 
-// `lendclient --soak N [--seed S] [--width W] [--echo]`: runs it, prints the
+// `lendclient --soak N [--seed S] [--width W] [--echo] [--no-login]`: runs it, prints the
 // summary; 0 when the app never failed and the memory settled.
 int soakMain(const std::vector<std::string>& args);
