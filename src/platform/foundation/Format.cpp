@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +14,12 @@ constexpr int kMaxWidth = 4096;
 
 enum class Length { None, Char, Short, Long };
 
-const FormatArg* argAt(const std::vector<FormatArg>& args, size_t index) {
-    return index < args.size() ? &args[index] : nullptr;
-}
+struct Args {
+    const FormatArg* items;
+    size_t count;
+};
+
+const FormatArg* argAt(const Args& args, size_t index) { return index < args.count ? &args.items[index] : nullptr; }
 
 long long clampToLongLong(double d) {
     if (std::isnan(d)) return 0;
@@ -81,6 +85,21 @@ void appendUtf8(std::string& out, long long cp) {
     }
 }
 
+// "%@" without width or precision: straight into the output, no copy of the text.
+void appendObject(std::string& out, const FormatArg* a) {
+    if (a) {
+        if (const auto* s = std::get_if<std::string>(&a->v)) {
+            out += *s;
+            return;
+        }
+        if (const auto* v = std::get_if<Value>(&a->v); v && v->isString()) {
+            out += v->rawString();
+            return;
+        }
+    }
+    out += objectOf(a);
+}
+
 // Pads a text conversion to its width, counting UTF-16 units as the platform does.
 void appendPadded(std::string& out, const std::string& s, int width, bool left) {
     const size_t len = width > 0 ? text::length(s) : 0;
@@ -90,8 +109,46 @@ void appendPadded(std::string& out, const std::string& s, int width, bool left) 
     if (left) out.append(pad, ' ');
 }
 
+// A printf conversion spec, built without allocating: "%" flags width .precision length conv.
+class Spec {
+public:
+    Spec(std::string_view flags, int width, int precision) {
+        put('%');
+        for (char c : flags) put(c);
+        if (width >= 0) number(width);
+        if (precision >= 0) {
+            put('.');
+            number(precision);
+        }
+    }
+    Spec& operator<<(std::string_view tail) {
+        for (char c : tail) put(c);
+        return *this;
+    }
+    Spec& operator<<(char c) {
+        put(c);
+        return *this;
+    }
+    const char* c_str() {
+        text_[n_] = '\0';
+        return text_;
+    }
+
+private:
+    char text_[48];
+    size_t n_ = 0;
+    void put(char c) {
+        if (n_ + 1 < sizeof text_) text_[n_++] = c;
+    }
+    void number(int v) {
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        for (const char* c = buf; c < r.ptr; ++c) put(*c);
+    }
+};
+
 template <typename T>
-void appendPrintf(std::string& out, const std::string& spec, T value) {
+void appendPrintf(std::string& out, Spec& spec, T value) {
     char buf[512];
     const int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
     if (n < 0) return;
@@ -103,6 +160,24 @@ void appendPrintf(std::string& out, const std::string& spec, T value) {
     std::snprintf(big.data(), big.size(), spec.c_str(), value);
     big.resize(static_cast<size_t>(n));
     out += big;
+}
+
+// The common "%d", "%f" and "%.Nf" without flags or width: std::to_chars gives the
+// same digits as printf (both exact, ties to even) without its cost.
+void appendPlainInteger(std::string& out, long long v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+// False when printf is needed (not finite, or too long for the buffer).
+bool appendPlainFixed(std::string& out, double d, int precision) {
+    if (!std::isfinite(d) || precision > 40 || std::fabs(d) >= 1e40) return false;
+    char buf[128];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, precision < 0 ? 6 : precision);
+    if (r.ec != std::errc()) return false;
+    out.append(buf, r.ptr);
+    return true;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -118,9 +193,10 @@ int readNumber(std::string_view p, size_t& i) {
 
 }  // namespace
 
-std::string formatv(std::string_view p, const std::vector<FormatArg>& args) {
+std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
+    const Args args{items, count};
     std::string out;
-    out.reserve(p.size() + 16 * args.size());
+    out.reserve(p.size() + 16 * count);
     size_t next = 0;  // next argument in order
     size_t i = 0;
     while (i < p.size()) {
@@ -205,9 +281,8 @@ std::string formatv(std::string_view p, const std::vector<FormatArg>& args) {
         const char conv = p[j];
         i = j + 1;
 
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        const bool plain = flags.empty() && width < 0;
+        Spec spec(flags, width, precision);
 
         switch (conv) {
             case 'd':
@@ -215,7 +290,8 @@ std::string formatv(std::string_view p, const std::vector<FormatArg>& args) {
                 long long v = integerOf(takeArg());
                 if (length == Length::Short) v = static_cast<short>(v);
                 if (length == Length::Char) v = static_cast<signed char>(v);
-                appendPrintf(out, spec + "lld", v);
+                if (plain && precision < 0) appendPlainInteger(out, v);
+                else appendPrintf(out, spec << "lld", v);
                 break;
             }
             case 'u':
@@ -227,27 +303,36 @@ std::string formatv(std::string_view p, const std::vector<FormatArg>& args) {
                 if (length == Length::None) u = static_cast<unsigned int>(u);
                 if (length == Length::Short) u = static_cast<unsigned short>(u);
                 if (length == Length::Char) u = static_cast<unsigned char>(u);
-                appendPrintf(out, spec + "ll" + conv, u);
+                appendPrintf(out, spec << "ll" << conv, u);
                 break;
             }
             case 'f':
-            case 'F':
+            case 'F': {
+                const double d = realOf(takeArg());
+                if (!(plain && appendPlainFixed(out, d, precision))) appendPrintf(out, spec << conv, d);
+                break;
+            }
             case 'e':
             case 'E':
             case 'g':
             case 'G':
             case 'a':
             case 'A':
-                appendPrintf(out, spec + conv, realOf(takeArg()));
+                appendPrintf(out, spec << conv, realOf(takeArg()));
                 break;
             case 'p': {
                 const auto u = static_cast<unsigned long long>(integerOf(takeArg()));
-                appendPrintf(out, "%#" + spec.substr(1) + "llx", u);
+                Spec pointer("#" + flags, width, precision);
+                appendPrintf(out, pointer << "llx", u);
                 break;
             }
             case '@':
             case 's':
             case 'S': {
+                if (width < 0 && precision < 0) {
+                    appendObject(out, takeArg());
+                    break;
+                }
                 std::string s = objectOf(takeArg());
                 if (precision >= 0) s = text::substringTo(s, static_cast<size_t>(precision));
                 appendPadded(out, s, width, left);

@@ -31,9 +31,17 @@ struct FormatArg {
     FormatArg(Value val) : v(std::move(val)) {}
 };
 
-std::string formatv(std::string_view pattern, const std::vector<FormatArg>& args);
+std::string formatv(std::string_view pattern, const FormatArg* args, size_t count);
+inline std::string formatv(std::string_view pattern, const std::vector<FormatArg>& args) {
+    return formatv(pattern, args.data(), args.size());
+}
 
 template <typename... Args>
 std::string format(std::string_view pattern, Args&&... args) {
-    return formatv(pattern, std::vector<FormatArg>{FormatArg(std::forward<Args>(args))...});
+    if constexpr (sizeof...(Args) == 0) {
+        return formatv(pattern, nullptr, 0);
+    } else {
+        const FormatArg list[] = {FormatArg(std::forward<Args>(args))...};
+        return formatv(pattern, list, sizeof...(Args));
+    }
 }

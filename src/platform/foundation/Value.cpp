@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -217,36 +216,36 @@ void appendDescribedText(std::string& out, std::string_view s) {
 // ---- construction ----
 
 Value::Value(std::nullptr_t) : type_(Type::Null) {}
-Value::Value(bool b) : type_(Type::Bool), b_(b) {}
-Value::Value(int i) : type_(Type::Integer), i_(i) {}
-Value::Value(long i) : type_(Type::Integer), i_(i) {}
-Value::Value(long long i) : type_(Type::Integer), i_(i) {}
-Value::Value(unsigned i) : type_(Type::Integer), i_(i) {}
+Value::Value(bool b) : type_(Type::Bool) { n_.i = b ? 1 : 0; }
+Value::Value(int i) : type_(Type::Integer) { n_.i = i; }
+Value::Value(long i) : type_(Type::Integer) { n_.i = i; }
+Value::Value(long long i) : type_(Type::Integer) { n_.i = i; }
+Value::Value(unsigned i) : type_(Type::Integer) { n_.i = i; }
 Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
 Value::Value(unsigned long long i) {
     // Beyond the integer range a number is kept as a real, as the JSON reader does.
     if (i <= static_cast<unsigned long long>(LLONG_MAX)) {
         type_ = Type::Integer;
-        i_ = static_cast<long long>(i);
+        n_.i = static_cast<long long>(i);
     } else {
         type_ = Type::Real;
-        d_ = static_cast<double>(i);
+        n_.d = static_cast<double>(i);
     }
 }
-Value::Value(double d) : type_(Type::Real), d_(d) {}
+Value::Value(double d) : type_(Type::Real) { n_.d = d; }
 Value::Value(const char* s) {
     if (s) {
         type_ = Type::String;
-        s_ = std::make_shared<const std::string>(s);
+        p_ = std::make_shared<std::string>(s);
     }
 }
-Value::Value(std::string s) : type_(Type::String), s_(std::make_shared<const std::string>(std::move(s))) {}
-Value::Value(std::string_view s) : type_(Type::String), s_(std::make_shared<const std::string>(s)) {}
+Value::Value(std::string s) : type_(Type::String), p_(std::make_shared<std::string>(std::move(s))) {}
+Value::Value(std::string_view s) : type_(Type::String), p_(std::make_shared<std::string>(s)) {}
 
 Value Value::array(Elements items) {
     Value v;
     v.type_ = Type::Array;
-    v.a_ = std::make_shared<Elements>(std::move(items));
+    v.p_ = std::make_shared<Elements>(std::move(items));
     return v;
 }
 
@@ -254,7 +253,7 @@ Value Value::object(Members members) {
     dedupeMembers(members);
     Value v;
     v.type_ = Type::Object;
-    v.o_ = std::make_shared<Members>(std::move(members));
+    v.p_ = std::make_shared<Members>(std::move(members));
     return v;
 }
 
@@ -264,16 +263,24 @@ Value Value::object(std::initializer_list<std::pair<std::string, Value>> members
 
 // ---- lookups ----
 
+namespace {
+// Records are looked up key by key, each a scan of the members: the length and the
+// first byte settle almost every miss without a call to compare.
+bool sameKey(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
+}
+}  // namespace
+
 const Value& Value::operator[](std::string_view key) const {
     if (type_ != Type::Object) return absentValue();
-    for (const auto& m : *o_)
-        if (m.first == key) return m.second;
+    for (const auto& m : obj())
+        if (sameKey(m.first, key)) return m.second;
     return absentValue();
 }
 
 const Value& Value::operator[](size_t index) const {
-    if (type_ != Type::Array || index >= a_->size()) return absentValue();
-    return (*a_)[index];
+    if (type_ != Type::Array || index >= arr().size()) return absentValue();
+    return (arr())[index];
 }
 
 const Value& Value::operator[](int index) const {
@@ -283,39 +290,40 @@ const Value& Value::operator[](int index) const {
 
 bool Value::has(std::string_view key) const {
     if (type_ != Type::Object) return false;
-    for (const auto& m : *o_)
-        if (m.first == key) return true;
+    for (const auto& m : obj())
+        if (sameKey(m.first, key)) return true;
     return false;
 }
 
 size_t Value::size() const {
-    if (type_ == Type::Array) return a_->size();
-    if (type_ == Type::Object) return o_->size();
+    if (type_ == Type::Array) return arr().size();
+    if (type_ == Type::Object) return obj().size();
     return 0;
 }
 
-const Value::Elements& Value::elements() const { return type_ == Type::Array ? *a_ : noElements(); }
-const Value::Members& Value::members() const { return type_ == Type::Object ? *o_ : noMembers(); }
-const std::string& Value::rawString() const { return type_ == Type::String ? *s_ : noString(); }
+const Value::Elements& Value::elements() const { return type_ == Type::Array ? arr() : noElements(); }
+const Value::Members& Value::members() const { return type_ == Type::Object ? obj() : noMembers(); }
+const std::string& Value::rawString() const { return type_ == Type::String ? str() : noString(); }
 
 // ---- building ----
 
 void Value::detach() {
-    if (a_ && a_.use_count() > 1) a_ = std::make_shared<Elements>(*a_);
-    if (o_ && o_.use_count() > 1) o_ = std::make_shared<Members>(*o_);
+    if (!p_ || p_.use_count() == 1) return;
+    if (type_ == Type::Array) p_ = std::make_shared<Elements>(arr());
+    else if (type_ == Type::Object) p_ = std::make_shared<Members>(obj());
 }
 
 Value& Value::set(std::string_view key, Value v) {
     if (type_ != Type::Object) *this = object();
     detach();
-    auto it = std::find_if(o_->begin(), o_->end(), [&](const auto& m) { return m.first == key; });
+    auto it = std::find_if(obj().begin(), obj().end(), [&](const auto& m) { return m.first == key; });
     if (v.isAbsent()) {
         // Like setValue:nil forKey:, setting nothing removes the key.
-        if (it != o_->end()) o_->erase(it);
-    } else if (it != o_->end()) {
+        if (it != obj().end()) obj().erase(it);
+    } else if (it != obj().end()) {
         it->second = std::move(v);
     } else {
-        o_->emplace_back(std::string(key), std::move(v));
+        obj().emplace_back(std::string(key), std::move(v));
     }
     return *this;
 }
@@ -324,45 +332,45 @@ Value& Value::append(Value v) {
     if (type_ != Type::Array) *this = array();
     detach();
     // An array never holds nothing; appending an absent value is ignored.
-    if (!v.isAbsent()) a_->push_back(std::move(v));
+    if (!v.isAbsent()) arr().push_back(std::move(v));
     return *this;
 }
 
 void Value::remove(std::string_view key) {
     if (type_ != Type::Object) return;
     detach();
-    auto it = std::find_if(o_->begin(), o_->end(), [&](const auto& m) { return m.first == key; });
-    if (it != o_->end()) o_->erase(it);
+    auto it = std::find_if(obj().begin(), obj().end(), [&](const auto& m) { return m.first == key; });
+    if (it != obj().end()) obj().erase(it);
 }
 
 // ---- coercions ----
 
 long long Value::longLongValue() const {
     switch (type_) {
-        case Type::Bool: return b_ ? 1 : 0;
-        case Type::Integer: return i_;
-        case Type::Real: return clampToLongLong(d_);
-        case Type::String: return leadingInteger(*s_);
+        case Type::Bool: return n_.i != 0 ? 1 : 0;
+        case Type::Integer: return n_.i;
+        case Type::Real: return clampToLongLong(n_.d);
+        case Type::String: return leadingInteger(str());
         default: return 0;
     }
 }
 
 int Value::intValue() const {
     switch (type_) {
-        case Type::Bool: return b_ ? 1 : 0;
-        case Type::Integer: return clampToInt(i_);
-        case Type::Real: return clampToInt(d_);
-        case Type::String: return clampToInt(leadingInteger(*s_));
+        case Type::Bool: return n_.i != 0 ? 1 : 0;
+        case Type::Integer: return clampToInt(n_.i);
+        case Type::Real: return clampToInt(n_.d);
+        case Type::String: return clampToInt(leadingInteger(str()));
         default: return 0;
     }
 }
 
 double Value::doubleValue() const {
     switch (type_) {
-        case Type::Bool: return b_ ? 1 : 0;
-        case Type::Integer: return static_cast<double>(i_);
-        case Type::Real: return d_;
-        case Type::String: return leadingDouble(*s_);
+        case Type::Bool: return n_.i != 0 ? 1 : 0;
+        case Type::Integer: return static_cast<double>(n_.i);
+        case Type::Real: return n_.d;
+        case Type::String: return leadingDouble(str());
         default: return 0;
     }
 }
@@ -377,12 +385,12 @@ float Value::floatValue() const {
 
 bool Value::boolValue() const {
     switch (type_) {
-        case Type::Bool: return b_;
-        case Type::Integer: return i_ != 0;
-        case Type::Real: return d_ != 0 && !std::isnan(d_);
+        case Type::Bool: return n_.i != 0;
+        case Type::Integer: return n_.i != 0;
+        case Type::Real: return n_.d != 0 && !std::isnan(n_.d);
         case Type::String: {
             // The platform's rule: blanks, one sign, any zeros, then Y/y/T/t or a digit 1-9.
-            std::string_view t = *s_;
+            std::string_view t = str();
             size_t i = skipBlanks(t);
             if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
             while (i < t.size() && t[i] == '0') ++i;
@@ -396,7 +404,7 @@ bool Value::boolValue() const {
 
 std::string Value::stringValue() const {
     switch (type_) {
-        case Type::String: return *s_;
+        case Type::String: return str();
         case Type::Bool:
         case Type::Integer:
         case Type::Real: return describe();
@@ -448,10 +456,10 @@ std::string Value::describe() const {
     switch (type_) {
         case Type::Absent: return "(null)";
         case Type::Null: return "<null>";
-        case Type::Bool: return b_ ? "1" : "0";
-        case Type::Integer: return std::to_string(i_);
-        case Type::Real: return shortestNumberText(d_);
-        case Type::String: return *s_;
+        case Type::Bool: return n_.i != 0 ? "1" : "0";
+        case Type::Integer: return std::to_string(n_.i);
+        case Type::Real: return shortestNumberText(n_.d);
+        case Type::String: return str();
         case Type::Array:
         case Type::Object: {
             std::string out;
@@ -522,100 +530,382 @@ std::string Value::toJson(bool pretty) const {
 
 // ---- JSON in ----
 
-// Builds Values straight from the reader's events. Open containers keep their pending
-// children on one shared stack, so each container is allocated once at its final size.
-class ValueBuilder {
+namespace {
+
+bool isJsonBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void appendCodePoint(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Bytes that end a plain run inside a JSON string: the quote, the backslash,
+// control characters (never allowed raw) and the lead bytes of UTF-8 sequences.
+struct StringStops {
+    bool stop[256] = {};
+    constexpr StringStops() {
+        for (int c = 0; c < 0x20; ++c) stop[c] = true;
+        for (int c = 0x80; c < 0x100; ++c) stop[c] = true;
+        stop[static_cast<unsigned char>('"')] = true;
+        stop[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr StringStops kStringStops;
+
+}  // namespace
+
+// A strict JSON reader (RFC 8259: no comments, no trailing commas, only the four
+// blanks, UTF-8 checked, a leading byte-order mark skipped) that builds Values
+// directly. Containers are read without recursion: open containers keep their
+// pending children on one shared stack, so each is allocated once at its final size.
+class JsonReader {
 public:
-    using json = nlohmann::json;
     // Deeper input is refused: the nesting would make destruction and printing recurse too far.
     static constexpr size_t kMaxDepth = 512;
 
-    Value result;
+    explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+        values_.reserve(std::min<size_t>(text.size() / 16 + 8, 1024));
+        keys_.reserve(std::min<size_t>(text.size() / 32 + 8, 512));
+    }
 
-    bool null() { return add(Value(nullptr)); }
-    bool boolean(bool b) { return add(Value(b)); }
-    bool number_integer(json::number_integer_t v) { return add(Value(static_cast<long long>(v))); }
-    bool number_unsigned(json::number_unsigned_t v) { return add(Value(static_cast<unsigned long long>(v))); }
-    bool number_float(json::number_float_t v, const json::string_t&) { return add(Value(static_cast<double>(v))); }
-    bool string(json::string_t& s) { return add(Value(std::move(s))); }
-    bool binary(json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return open(true); }
-    bool key(json::string_t& k) {
-        keys_.push_back(std::move(k));
-        return true;
-    }
-    bool end_object() {
-        const Frame f = frames_.back();
-        frames_.pop_back();
-        const size_t n = values_.size() - f.firstValue;
-        Value::Members members;
-        members.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            members.emplace_back(std::move(keys_[f.firstKey + i]), std::move(values_[f.firstValue + i]));
-        values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue), values_.end());
-        keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(f.firstKey), keys_.end());
-        dedupeMembers(members);
+    bool read(Value& result) {
+        if (p_ < end_ && static_cast<unsigned char>(*p_) == 0xEF) {
+            if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB || static_cast<unsigned char>(p_[2]) != 0xBF)
+                return false;
+            p_ += 3;
+        }
         Value v;
-        v.type_ = Value::Type::Object;
-        v.o_ = std::make_shared<Value::Members>(std::move(members));
-        return add(std::move(v));
+        for (;;) {
+            // A value starts here.
+            skipBlanks();
+            if (p_ == end_) return false;
+            switch (*p_) {
+                case '{':
+                case '[': {
+                    if (frames_.size() >= kMaxDepth) return false;
+                    const bool object = *p_ == '{';
+                    ++p_;
+                    frames_.push_back({values_.size(), keys_.size(), object});
+                    skipBlanks();
+                    if (p_ < end_ && *p_ == (object ? '}' : ']')) {
+                        ++p_;
+                        v = close();
+                        break;
+                    }
+                    if (object && !readKey()) return false;
+                    continue;  // its first value
+                }
+                case '"': {
+                    std::string_view s;
+                    if (!readString(s)) return false;
+                    v = Value(s);
+                    break;
+                }
+                case 't':
+                    if (!readWord("true")) return false;
+                    v = Value(true);
+                    break;
+                case 'f':
+                    if (!readWord("false")) return false;
+                    v = Value(false);
+                    break;
+                case 'n':
+                    if (!readWord("null")) return false;
+                    v = Value(nullptr);
+                    break;
+                default:
+                    if (!readNumber(v)) return false;
+                    break;
+            }
+            // A value is complete: it is the whole text, or its container goes on or ends.
+            for (;;) {
+                if (frames_.empty()) {
+                    skipBlanks();
+                    if (p_ != end_) return false;
+                    result = std::move(v);
+                    return true;
+                }
+                values_.push_back(std::move(v));
+                skipBlanks();
+                if (p_ == end_) return false;
+                const bool object = frames_.back().object;
+                if (*p_ == ',') {
+                    ++p_;
+                    if (object && !readKey()) return false;
+                    break;  // the next value
+                }
+                if (*p_ != (object ? '}' : ']')) return false;
+                ++p_;
+                v = close();
+            }
+        }
     }
-    bool start_array(std::size_t) { return open(false); }
-    bool end_array() {
-        const Frame f = frames_.back();
-        frames_.pop_back();
-        Value v;
-        v.type_ = Value::Type::Array;
-        v.a_ = std::make_shared<Value::Elements>(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue)),
-                                                 std::make_move_iterator(values_.end()));
-        values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue), values_.end());
-        return add(std::move(v));
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
-
-    void reserve(size_t textSize) { values_.reserve(std::min<size_t>(textSize / 8 + 16, 4096)); }
 
 private:
     struct Frame {
         size_t firstValue;
         size_t firstKey;
+        bool object;
     };
+
+    const char* p_;
+    const char* end_;
     std::vector<Value> values_;
     std::vector<std::string> keys_;
     std::vector<Frame> frames_;
+    std::string scratch_;  // a string with escapes, decoded
 
-    bool open(bool object) {
-        if (frames_.size() >= kMaxDepth) return false;
-        frames_.push_back({values_.size(), keys_.size()});
+    void skipBlanks() {
+        while (p_ < end_ && isJsonBlank(*p_)) ++p_;
+    }
+
+    bool readWord(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
+        p_ += word.size();
         return true;
     }
-    bool add(Value&& v) {
-        if (frames_.empty())
-            result = std::move(v);
-        else
-            values_.push_back(std::move(v));
+
+    bool readKey() {
+        skipBlanks();
+        if (p_ == end_ || *p_ != '"') return false;
+        std::string_view key;
+        if (!readString(key)) return false;
+        keys_.emplace_back(key);
+        skipBlanks();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        return true;
+    }
+
+    Value close() {
+        const Frame f = frames_.back();
+        frames_.pop_back();
+        Value v;
+        if (f.object) {
+            const size_t n = values_.size() - f.firstValue;
+            auto members = std::make_shared<Value::Members>();
+            members->reserve(n);
+            for (size_t i = 0; i < n; ++i)
+                members->emplace_back(std::move(keys_[f.firstKey + i]), std::move(values_[f.firstValue + i]));
+            keys_.resize(f.firstKey);
+            dedupeMembers(*members);
+            v.type_ = Value::Type::Object;
+            v.p_ = std::move(members);
+        } else {
+            v.type_ = Value::Type::Array;
+            v.p_ = std::make_shared<Value::Elements>(
+                std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue)),
+                std::make_move_iterator(values_.end()));
+        }
+        values_.resize(f.firstValue);
+        return v;
+    }
+
+    // At the opening quote. The text is a view of the input when it holds no
+    // escapes, else of scratch_; valid until the next string is read.
+    void skipPlain() {
+        while (p_ < end_ && !kStringStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
+    }
+
+    bool readString(std::string_view& out) {
+        ++p_;
+        const char* start = p_;
+        for (;;) {
+            skipPlain();
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out = std::string_view(start, static_cast<size_t>(p_ - start));
+                ++p_;
+                return true;
+            }
+            if (c == '\\') break;
+            if (c < 0x20) return false;
+            const size_t len = validUtf8At(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
+            if (len == 0) return false;
+            p_ += len;
+        }
+        // Escapes: decode into scratch_.
+        scratch_.assign(start, p_);
+        for (;;) {
+            const char* run = p_;
+            skipPlain();
+            scratch_.append(run, p_);
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                out = scratch_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const size_t len = validUtf8At(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
+                if (len == 0) return false;
+                scratch_.append(p_, len);
+                p_ += len;
+                continue;
+            }
+            // A backslash.
+            if (++p_ == end_) return false;
+            switch (*p_++) {
+                case '"': scratch_ += '"'; break;
+                case '\\': scratch_ += '\\'; break;
+                case '/': scratch_ += '/'; break;
+                case 'b': scratch_ += '\b'; break;
+                case 'f': scratch_ += '\f'; break;
+                case 'n': scratch_ += '\n'; break;
+                case 'r': scratch_ += '\r'; break;
+                case 't': scratch_ += '\t'; break;
+                case 'u': {
+                    unsigned cp;
+                    if (!readHex4(cp)) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        // Half of a pair: the other half must follow at once.
+                        unsigned low;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                        return false;
+                    }
+                    appendCodePoint(scratch_, cp);
+                    break;
+                }
+                default: return false;
+            }
+        }
+    }
+
+    bool readHex4(unsigned& cp) {
+        if (end_ - p_ < 4) return false;
+        cp = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int d = hexDigit(p_[k]);
+            if (d < 0) return false;
+            cp = (cp << 4) | static_cast<unsigned>(d);
+        }
+        p_ += 4;
+        return true;
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? ; an integer that fits 64 bits
+    // is an integer (above the signed range a real, as Value(unsigned long long)
+    // keeps it), anything else a real read to the nearest double. A real beyond the
+    // double range is refused; one too small to tell from zero reads as zero.
+    bool readNumber(Value& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return false;
+        const char* intStart = p_;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (*p_ >= '1' && *p_ <= '9') {
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+        } else {
+            return false;
+        }
+        const char* intEnd = p_;
+        bool real = false;
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return false;
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+            real = true;
+        }
+        const char* mantissaEnd = p_;
+        long long exponent = 0;
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            bool expNegative = false;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) expNegative = *p_++ == '-';
+            if (p_ == end_ || !isDigit(*p_)) return false;
+            while (p_ < end_ && isDigit(*p_)) {
+                if (exponent < 1000000) exponent = exponent * 10 + (*p_ - '0');
+                ++p_;
+            }
+            if (expNegative) exponent = -exponent;
+            real = true;
+        }
+        if (!real) {
+            unsigned long long u = 0;
+            bool overflow = false;
+            for (const char* q = intStart; q < intEnd; ++q) {
+                const unsigned d = static_cast<unsigned>(*q - '0');
+                if (u > (ULLONG_MAX - d) / 10) {
+                    overflow = true;
+                    break;
+                }
+                u = u * 10 + d;
+            }
+            if (!overflow) {
+                if (!negative) {
+                    out = Value(u);
+                    return true;
+                }
+                if (u <= 9223372036854775808ULL) {
+                    out = Value(u == 9223372036854775808ULL ? LLONG_MIN : -static_cast<long long>(u));
+                    return true;
+                }
+            }
+            // Beyond 64 bits: read as a real.
+        }
+        double d = 0;
+        const auto r = std::from_chars(start, p_, d, std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Overflow or underflow: tell them apart by the decimal magnitude.
+            long long magnitude = 0;
+            bool nonZero = false;
+            for (const char* q = intStart; q < intEnd && !nonZero; ++q)
+                if (*q != '0') {
+                    magnitude = static_cast<long long>(intEnd - q) - 1 + exponent;
+                    nonZero = true;
+                }
+            for (const char* q = intEnd + 1; q < mantissaEnd && !nonZero; ++q)
+                if (*q != '0') {
+                    magnitude = -static_cast<long long>(q - intEnd) + exponent;
+                    nonZero = true;
+                }
+            if (nonZero && magnitude > 0) return false;
+            d = negative ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != p_) {
+            return false;
+        }
+        if (!std::isfinite(d)) return false;
+        out = Value(d);
         return true;
     }
 };
 
 Value Value::parse(std::string_view text, bool* ok) {
-    // The reader stops at a NUL byte as if the text ended there; valid JSON never holds
-    // one unescaped, so refuse it rather than accept whatever came before.
-    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr) {
-        if (ok) *ok = false;
-        return Value();
-    }
-    ValueBuilder builder;
-    builder.reserve(text.size());
-    bool good = false;
-    try {
-        good = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
-    } catch (...) {
-        good = false;
-    }
+    JsonReader reader(text);
+    Value result;
+    const bool good = reader.read(result);
     if (ok) *ok = good;
     if (!good) return Value();
-    return std::move(builder.result);
+    return result;
 }
 
 bool Value::operator==(const Value& other) const {
@@ -623,8 +913,8 @@ bool Value::operator==(const Value& other) const {
     const bool otherNumeric = (other.type_ == Type::Integer || other.type_ == Type::Real);
     if (numeric && otherNumeric && type_ != other.type_) {
         // 12 and 12.0 are the same number.
-        const long long i = type_ == Type::Integer ? i_ : other.i_;
-        const double d = type_ == Type::Real ? d_ : other.d_;
+        const long long i = type_ == Type::Integer ? n_.i : other.n_.i;
+        const double d = type_ == Type::Real ? n_.d : other.n_.d;
         if (!std::isfinite(d) || d != std::trunc(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
             return false;
         return static_cast<long long>(d) == i;
@@ -633,18 +923,18 @@ bool Value::operator==(const Value& other) const {
     switch (type_) {
         case Type::Absent:
         case Type::Null: return true;
-        case Type::Bool: return b_ == other.b_;
-        case Type::Integer: return i_ == other.i_;
-        case Type::Real: return d_ == other.d_;
-        case Type::String: return s_ == other.s_ || *s_ == *other.s_;
-        case Type::Array: return a_ == other.a_ || *a_ == *other.a_;
+        case Type::Bool: return n_.i == other.n_.i;
+        case Type::Integer: return n_.i == other.n_.i;
+        case Type::Real: return n_.d == other.n_.d;
+        case Type::String: return p_ == other.p_ || str() == other.str();
+        case Type::Array: return p_ == other.p_ || arr() == other.arr();
         case Type::Object: {
-            if (o_ == other.o_) return true;
-            if (o_->size() != other.o_->size()) return false;
+            if (p_ == other.p_) return true;
+            if (obj().size() != other.obj().size()) return false;
             // Members compare as a dictionary: order does not matter.
-            for (size_t k = 0; k < o_->size(); ++k) {
-                const auto& m = (*o_)[k];
-                const auto& om = (*other.o_)[k];
+            for (size_t k = 0; k < obj().size(); ++k) {
+                const auto& m = obj()[k];
+                const auto& om = other.obj()[k];
                 if (m.first == om.first) {
                     if (m.second != om.second) return false;
                 } else {

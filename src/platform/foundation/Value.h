@@ -101,23 +101,48 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
-    // Raw access for callers that already checked the type.
-    bool rawBool() const { return b_; }
-    long long rawInteger() const { return i_; }
-    double rawReal() const { return d_; }
+    // Raw access for callers that already checked the type (another type reads as 0, false, "").
+    bool rawBool() const { return type_ == Type::Bool && n_.i != 0; }
+    long long rawInteger() const { return type_ == Type::Integer ? n_.i : 0; }
+    double rawReal() const { return type_ == Type::Real ? n_.d : 0; }
     const std::string& rawString() const;
 
+    // A moved-from value is absent.
+    Value(const Value&) = default;
+    Value& operator=(const Value&) = default;
+    Value(Value&& other) noexcept : type_(other.type_), n_(other.n_), p_(std::move(other.p_)) {
+        other.type_ = Type::Absent;
+        other.n_ = Scalar{};
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            // Let go of the old contents last: they may hold `other`.
+            std::shared_ptr<void> old = std::move(p_);
+            type_ = other.type_;
+            n_ = other.n_;
+            p_ = std::move(other.p_);
+            other.type_ = Type::Absent;
+            other.n_ = Scalar{};
+        }
+        return *this;
+    }
+    ~Value() = default;
+
 private:
-    struct Text;
+    // One word for the scalar (a bool is kept as 0/1) and one shared pointer to the
+    // text, the elements or the members: small to copy, move and keep in containers.
+    union Scalar {
+        long long i;
+        double d;
+    };
     Type type_ = Type::Absent;
-    bool b_ = false;
-    long long i_ = 0;
-    double d_ = 0;
-    std::shared_ptr<const std::string> s_;
-    std::shared_ptr<Elements> a_;
-    std::shared_ptr<Members> o_;
+    Scalar n_{};
+    std::shared_ptr<void> p_;
+    const std::string& str() const { return *static_cast<const std::string*>(p_.get()); }
+    Elements& arr() const { return *static_cast<Elements*>(p_.get()); }
+    Members& obj() const { return *static_cast<Members*>(p_.get()); }
     void detach();
-    friend class ValueBuilder;
+    friend class JsonReader;
 };
 
 // Leading-number readers shared with the text helpers.

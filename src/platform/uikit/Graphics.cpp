@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -23,8 +24,19 @@ bool Color::operator==(const Color& o) const {
 std::string Color::describe() const {
     char buf[64];
     int R = (int)std::lround(r * 255), G = (int)std::lround(g * 255), B = (int)std::lround(b * 255);
-    if (a >= 1) std::snprintf(buf, sizeof buf, "rgb(%d,%d,%d)", R, G, B);
-    else std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.2f)", R, G, B, a);
+    if (a >= 1) {
+        // Opaque colours name every drawn icon: without printf, it is on the way of every row.
+        std::string out = "rgb(";
+        const int parts[] = {R, G, B};
+        for (int k = 0; k < 3; ++k) {
+            if (k) out += ',';
+            auto end = std::to_chars(buf, buf + sizeof buf, parts[k]).ptr;
+            out.append(buf, end);
+        }
+        out += ')';
+        return out;
+    }
+    std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.2f)", R, G, B, a);
     return buf;
 }
 
