@@ -27,4 +27,6 @@ bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
 std::u16string toUtf16(std::string_view s);
 std::string fromUtf16(std::u16string_view s);
+// Appends one code point as UTF-8 (the caller has checked it is a scalar value).
+void appendUtf8(std::string& out, char32_t cp);
 }  // namespace text
