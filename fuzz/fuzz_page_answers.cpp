@@ -3,13 +3,15 @@
 // answers:
 //   raw (even): the rest, cut at each "\n--\n", gives the bodies of the page's
 //     requests in turn (the last one repeats); the second byte's bits 1-3 pick
-//     the status and content type;
+//     the status, bits 4-5 the content type;
 //   edits (odd): every request gets the demo service's answer to it with the
 //     rest of the bytes applied as edits (a node picked by number, then made
 //     null, removed, a number, a text, an empty array or object, ...), so the
 //     answers keep the shape the page reads and only their values go wrong.
 // The steps before the page (answered by the demo service) and, for a page with a
 // form, the form typed and submitted, are the registry's.
+// Bits 6 and 7 of the second byte add steps after the page loaded: its list
+// pulled up and down, its first two rows tapped (and the page they open left).
 //
 // One FakeService and one demo service serve every input; each input gets a
 // fresh app in a fresh host. Page numbers: LC_FUZZ_PAGES=1 prints them.
@@ -255,11 +257,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host.advance(1.0);
         // Whatever came, the screen can still be drawn and the alerts answered.
         (void)host.screen();
-        for (int i = 0; i < 4; ++i) {
-            auto alert = host.alert();
-            if (!alert || alert->buttonTitles().empty()) break;
-            host.answer(alert->buttonTitles().front());
+        auto dismiss = [&host] {
+            for (int i = 0; i < 4; ++i) {
+                auto alert = host.alert();
+                if (!alert || alert->buttonTitles().empty()) break;
+                host.answer(alert->buttonTitles().front());
+            }
+        };
+        dismiss();
+        // Then, on the same answers, what a person does next on a list: the next
+        // page and a refresh (bit 6), the first rows tapped and left (bit 7).
+        auto attempt = [&](const std::function<void()>& step) {
+            try {
+                step();
+                host.advance(0.5);
+                (void)host.screen();
+                dismiss();
+            } catch (const DriverError&) {
+            }
+        };
+        if (mode & 0x40) {
+            attempt([&] { host.driver().pullUp(); });
+            attempt([&] { host.driver().pull(); });
         }
+        if (mode & 0x80)
+            for (long row = 0; row < 2; ++row) {
+                auto before = host.top();
+                attempt([&] { host.driver().tapRow(row); });
+                if (host.top() != before) attempt([&] { host.back(); });
+            }
     } catch (const DriverError&) {
         // A step of the walk could not act on what the answers left on screen: not a fault by itself.
     }
