@@ -95,10 +95,10 @@ void appendPadded(std::string& out, const std::string& s, int width, bool left) 
     if (left) out.append(pad, ' ');
 }
 
-// A printf conversion spec, built without allocating: "%" flags width .precision length conv.
-class Spec {
+// A printf conversion directive, built without allocating: "%" flags width .precision length conv.
+class Directive {
 public:
-    Spec(std::string_view flags, int width, int precision) {
+    Directive(std::string_view flags, int width, int precision) {
         put('%');
         for (char c : flags) put(c);
         if (width >= 0) number(width);
@@ -107,11 +107,11 @@ public:
             number(precision);
         }
     }
-    Spec& operator<<(std::string_view tail) {
+    Directive& operator<<(std::string_view tail) {
         for (char c : tail) put(c);
         return *this;
     }
-    Spec& operator<<(char c) {
+    Directive& operator<<(char c) {
         put(c);
         return *this;
     }
@@ -134,16 +134,16 @@ private:
 };
 
 template <typename T>
-void appendPrintf(std::string& out, Spec& spec, T value) {
+void appendPrintf(std::string& out, Directive& directive, T value) {
     char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    const int n = std::snprintf(buf, sizeof buf, directive.c_str(), value);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof buf) {
         out.append(buf, static_cast<size_t>(n));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
     big.resize(static_cast<size_t>(n));
     out += big;
 }
@@ -268,7 +268,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
         i = j + 1;
 
         const bool plain = flags.empty() && width < 0;
-        Spec spec(flags, width, precision);
+        Directive directive(flags, width, precision);
 
         switch (conv) {
             case 'd':
@@ -277,7 +277,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 if (length == Length::Short) v = static_cast<short>(v);
                 if (length == Length::Char) v = static_cast<signed char>(v);
                 if (plain && precision < 0) appendPlainInteger(out, v);
-                else appendPrintf(out, spec << "lld", v);
+                else appendPrintf(out, directive << "lld", v);
                 break;
             }
             case 'u':
@@ -289,13 +289,13 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 if (length == Length::None) u = static_cast<unsigned int>(u);
                 if (length == Length::Short) u = static_cast<unsigned short>(u);
                 if (length == Length::Char) u = static_cast<unsigned char>(u);
-                appendPrintf(out, spec << "ll" << conv, u);
+                appendPrintf(out, directive << "ll" << conv, u);
                 break;
             }
             case 'f':
             case 'F': {
                 const double d = realOf(takeArg());
-                if (!(plain && appendPlainFixed(out, d, precision))) appendPrintf(out, spec << conv, d);
+                if (!(plain && appendPlainFixed(out, d, precision))) appendPrintf(out, directive << conv, d);
                 break;
             }
             case 'e':
@@ -304,11 +304,11 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
             case 'G':
             case 'a':
             case 'A':
-                appendPrintf(out, spec << conv, realOf(takeArg()));
+                appendPrintf(out, directive << conv, realOf(takeArg()));
                 break;
             case 'p': {
                 const auto u = static_cast<unsigned long long>(integerOf(takeArg()));
-                Spec pointer("#" + flags, width, precision);
+                Directive pointer("#" + flags, width, precision);
                 appendPrintf(out, pointer << "llx", u);
                 break;
             }

@@ -143,7 +143,7 @@ struct TextRun {
     std::optional<Font> font;
 };
 
-struct TextSpec {
+struct TextStyle {
     std::string text;
     Font font;
     Color color = Color::black();
@@ -183,17 +183,17 @@ guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0
 
 // One line of text in a box: aligned, squeezed a little when the kit said it fits
 // but the face runs wider, or shortened with an ellipsis when the text runs on.
-void drawLine(cairo_t* cr, const std::string& text, const TextSpec& spec, size_t offset, const Rect& box, bool truncated) {
+void drawLine(cairo_t* cr, const std::string& text, const TextStyle& style, size_t offset, const Rect& box, bool truncated) {
     if (text.empty() || box.width() <= 0) return;
     PangoLayout* layout = makeLayout(cr);
     std::string shown = validUtf8(text);
     pango_layout_set_text(layout, shown.data(), (int)shown.size());
-    PangoFontDescription* base = describeFont(spec.font);
+    PangoFontDescription* base = describeFont(style.font);
     pango_layout_set_font_description(layout, base);
     pango_font_description_free(base);
-    if (!spec.runs.empty() && shown.size() == text.size()) {
+    if (!style.runs.empty() && shown.size() == text.size()) {
         PangoAttrList* attrs = pango_attr_list_new();
-        for (auto& run : spec.runs) {
+        for (auto& run : style.runs) {
             size_t b = std::max(run.begin, offset), e = std::min(run.end, offset + text.size());
             if (b >= e) continue;
             if (run.color) {
@@ -222,14 +222,14 @@ void drawLine(cairo_t* cr, const std::string& text, const TextSpec& spec, size_t
     pango_layout_get_extents(layout, nullptr, &logical);
     double width = (double)logical.width / PANGO_SCALE;
     double squeeze = 1;
-    const bool mayEllipsize = spec.mode == LineBreakMode::TruncateTail || spec.mode == LineBreakMode::TruncateHead ||
-                              spec.mode == LineBreakMode::TruncateMiddle;
+    const bool mayEllipsize = style.mode == LineBreakMode::TruncateTail || style.mode == LineBreakMode::TruncateHead ||
+                              style.mode == LineBreakMode::TruncateMiddle;
     if (width > box.width()) {
         if (truncated || !mayEllipsize) {
             if (mayEllipsize) {
                 pango_layout_set_width(layout, (int)(box.width() * PANGO_SCALE));
-                pango_layout_set_ellipsize(layout, spec.mode == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
-                                                   : spec.mode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                pango_layout_set_ellipsize(layout, style.mode == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
+                                                   : style.mode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
                                                                                                 : PANGO_ELLIPSIZE_END);
                 pango_layout_get_extents(layout, nullptr, &logical);
                 width = std::min(box.width(), (double)logical.width / PANGO_SCALE);
@@ -241,7 +241,7 @@ void drawLine(cairo_t* cr, const std::string& text, const TextSpec& spec, size_t
         }
     }
     double x = box.x();
-    switch (spec.alignment) {
+    switch (style.alignment) {
     case TextAlignment::Center: x += (box.width() - width) / 2; break;
     case TextAlignment::Right: x += box.width() - width; break;
     default: break;
@@ -255,7 +255,7 @@ void drawLine(cairo_t* cr, const std::string& text, const TextSpec& spec, size_t
     }
     cairo_translate(cr, x - (double)logical.x / PANGO_SCALE * squeeze, y);
     if (squeeze != 1) cairo_scale(cr, squeeze, 1);
-    setColor(cr, spec.color);
+    setColor(cr, style.color);
     pango_cairo_update_layout(cr, layout);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
@@ -264,14 +264,14 @@ void drawLine(cairo_t* cr, const std::string& text, const TextSpec& spec, size_t
 
 // A block of text in a box, wrapped where the kit wraps it, lines centred
 // vertically as a label centres them.
-void drawText(cairo_t* cr, const TextSpec& spec, const Rect& box) {
-    if (spec.text.empty() || box.width() <= 0) return;
-    const double lineHeight = spec.font.lineHeight();
-    std::vector<std::string> lines = TextMetrics::wrap(spec.text, spec.font, box.width(), 0);
-    int limit = spec.lines;
+void drawText(cairo_t* cr, const TextStyle& style, const Rect& box) {
+    if (style.text.empty() || box.width() <= 0) return;
+    const double lineHeight = style.font.lineHeight();
+    std::vector<std::string> lines = TextMetrics::wrap(style.text, style.font, box.width(), 0);
+    int limit = style.lines;
     if (limit <= 0) {
         // As many as the box holds, and at least one.
-        limit = (int)std::floor((box.height() + spec.lineSpacing + 0.5) / (lineHeight + spec.lineSpacing));
+        limit = (int)std::floor((box.height() + style.lineSpacing + 0.5) / (lineHeight + style.lineSpacing));
         limit = std::max(1, limit);
     }
     bool truncated = (int)lines.size() > limit;
@@ -280,23 +280,23 @@ void drawText(cairo_t* cr, const TextSpec& spec, const Rect& box) {
     std::vector<size_t> starts;
     size_t cursor = 0;
     for (size_t i = 0; i < count; ++i) {
-        size_t at = spec.text.find(lines[i], cursor);
+        size_t at = style.text.find(lines[i], cursor);
         if (at == std::string::npos) at = cursor;
         starts.push_back(at);
         cursor = at + lines[i].size();
     }
-    double total = count * lineHeight + (count > 1 ? (count - 1) * spec.lineSpacing : 0);
-    double y = spec.verticalCenter ? box.y() + (box.height() - total) / 2 : box.y();
+    double total = count * lineHeight + (count > 1 ? (count - 1) * style.lineSpacing : 0);
+    double y = style.verticalCenter ? box.y() + (box.height() - total) / 2 : box.y();
     for (size_t i = 0; i < count; ++i) {
         std::string line = lines[i];
         bool last = i + 1 == count;
         if (last && truncated) {
-            line = spec.text.substr(starts[i]);
+            line = style.text.substr(starts[i]);
             for (auto& ch : line)
                 if (ch == '\n') ch = ' ';
         }
-        drawLine(cr, line, spec, starts[i], Rect(box.x(), y, box.width(), lineHeight), last && truncated);
-        y += lineHeight + spec.lineSpacing;
+        drawLine(cr, line, style, starts[i], Rect(box.x(), y, box.width(), lineHeight), last && truncated);
+        y += lineHeight + style.lineSpacing;
     }
 }
 
@@ -438,13 +438,13 @@ void placeholder(cairo_t* cr, const Rect& box, const std::string& name, bool dar
         cairo_save(cr);
         cairo_rectangle(cr, box.x(), box.y(), box.width(), box.height());
         cairo_clip(cr);
-        TextSpec spec;
-        spec.text = name;
-        spec.font = Font::system(std::min(9.0, box.height() - 1));
-        spec.color = dark ? Color::rgb(220, 220, 224) : Color::rgb(150, 150, 156);
-        spec.alignment = TextAlignment::Center;
-        spec.mode = LineBreakMode::TruncateMiddle;
-        drawText(cr, spec, box.insetBy(2, 0));
+        TextStyle style;
+        style.text = name;
+        style.font = Font::system(std::min(9.0, box.height() - 1));
+        style.color = dark ? Color::rgb(220, 220, 224) : Color::rgb(150, 150, 156);
+        style.alignment = TextAlignment::Center;
+        style.mode = LineBreakMode::TruncateMiddle;
+        drawText(cr, style, box.insetBy(2, 0));
         cairo_restore(cr);
     }
 }
@@ -616,29 +616,29 @@ bool tabBarHidden(const View& v) {
 }
 
 void drawLabel(Canvas& cv, Label& label, const Rect& b) {
-    TextSpec spec;
+    TextStyle style;
     if (auto& a = label.attributedText()) {
-        spec.text = a->text;
-        spec.font = a->font.value_or(label.font());
-        spec.color = a->color.value_or(label.textColor());
-        spec.lineSpacing = a->lineSpacing;
-        spec.runs = runsOf(*a);
+        style.text = a->text;
+        style.font = a->font.value_or(label.font());
+        style.color = a->color.value_or(label.textColor());
+        style.lineSpacing = a->lineSpacing;
+        style.runs = runsOf(*a);
     } else {
-        spec.text = label.text();
-        spec.font = label.font();
-        spec.color = label.textColor();
+        style.text = label.text();
+        style.font = label.font();
+        style.color = label.textColor();
     }
-    spec.alignment = label.textAlignment();
-    spec.lines = label.numberOfLines();
-    spec.mode = label.lineBreakMode();
-    if (label.adjustsFontSizeToFitWidth && spec.lines == 1 && b.width() > 0) {
-        double w = TextMetrics::width(spec.text, spec.font);
+    style.alignment = label.textAlignment();
+    style.lines = label.numberOfLines();
+    style.mode = label.lineBreakMode();
+    if (label.adjustsFontSizeToFitWidth && style.lines == 1 && b.width() > 0) {
+        double w = TextMetrics::width(style.text, style.font);
         if (w > b.width()) {
             double scale = std::max(label.minimumScaleFactor > 0 ? label.minimumScaleFactor : 0.5, b.width() / w);
-            spec.font.size *= scale;
+            style.font.size *= scale;
         }
     }
-    drawText(cv.cr, spec, b);
+    drawText(cv.cr, style, b);
 }
 
 void drawButton(Canvas& cv, Button& button, const Rect& b) {
@@ -646,21 +646,21 @@ void drawButton(Canvas& cv, Button& button, const Rect& b) {
     if (auto bg = button.currentBackgroundImage())
         drawImage(cv, bg, b, ContentMode::ScaleToFill, false, button.currentTitle().empty() && !button.currentImage());
     auto titleLabel = button.titleLabel();
-    TextSpec spec;
-    spec.font = titleLabel ? titleLabel->font() : Font::system(15);
-    spec.color = button.currentTitleColor();
-    spec.alignment = TextAlignment::Center;
+    TextStyle style;
+    style.font = titleLabel ? titleLabel->font() : Font::system(15);
+    style.color = button.currentTitleColor();
+    style.alignment = TextAlignment::Center;
     if (auto a = button.attributedTitleForState(button.state())) {
-        spec.text = a->text;
-        if (a->font) spec.font = *a->font;
-        if (a->color) spec.color = *a->color;
-        spec.runs = runsOf(*a);
+        style.text = a->text;
+        if (a->font) style.font = *a->font;
+        if (a->color) style.color = *a->color;
+        style.runs = runsOf(*a);
     } else {
-        spec.text = button.currentTitle();
+        style.text = button.currentTitle();
     }
-    if (!button.enabled() && !button.titleColorForState(ControlState::Disabled)) spec.color = spec.color.withAlpha(spec.color.a * 0.45);
-    spec.lines = titleLabel ? titleLabel->numberOfLines() : 1;
-    spec.mode = titleLabel ? titleLabel->lineBreakMode() : LineBreakMode::TruncateMiddle;
+    if (!button.enabled() && !button.titleColorForState(ControlState::Disabled)) style.color = style.color.withAlpha(style.color.a * 0.45);
+    style.lines = titleLabel ? titleLabel->numberOfLines() : 1;
+    style.mode = titleLabel ? titleLabel->lineBreakMode() : LineBreakMode::TruncateMiddle;
     auto image = button.currentImage();
 
     const EdgeInsets& ci = button.contentEdgeInsets;
@@ -669,17 +669,17 @@ void drawButton(Canvas& cv, Button& button, const Rect& b) {
     if (image && (imageSize.width <= 0 || imageSize.height <= 0)) {
         // A picture that does not know its size: the whole button when it has no
         // title, else a square beside the title.
-        double side = spec.text.empty() ? 0 : std::min(content.height(), 20.0);
-        imageSize = spec.text.empty() ? content.size : Size{side, side};
+        double side = style.text.empty() ? 0 : std::min(content.height(), 20.0);
+        imageSize = style.text.empty() ? content.size : Size{side, side};
     }
     if (image) {
         imageSize.width = std::min(imageSize.width, content.width());
         imageSize.height = std::min(imageSize.height, content.height());
     }
-    double titleWidth = spec.text.empty() ? 0 : std::min(TextMetrics::width(spec.text, spec.font), std::max(0.0, content.width() - imageSize.width));
-    double titleHeight = spec.font.lineHeight();
-    if (spec.lines != 1 && !spec.text.empty()) {
-        Size s = TextMetrics::size(spec.text, spec.font, std::max(1.0, content.width() - imageSize.width), spec.lines);
+    double titleWidth = style.text.empty() ? 0 : std::min(TextMetrics::width(style.text, style.font), std::max(0.0, content.width() - imageSize.width));
+    double titleHeight = style.font.lineHeight();
+    if (style.lines != 1 && !style.text.empty()) {
+        Size s = TextMetrics::size(style.text, style.font, std::max(1.0, content.width() - imageSize.width), style.lines);
         titleWidth = std::min(s.width, content.width() - imageSize.width);
         titleHeight = s.height;
     }
@@ -701,10 +701,10 @@ void drawButton(Canvas& cv, Button& button, const Rect& b) {
         Rect r(x0 + d.x, content.midY() - imageSize.height / 2 + d.y, imageSize.width, imageSize.height);
         drawImage(cv, image, r, ContentMode::ScaleAspectFit);
     }
-    if (!spec.text.empty() && titleWidth > 0) {
+    if (!style.text.empty() && titleWidth > 0) {
         Point d = shift(button.titleEdgeInsets);
         Rect r(x0 + imageSize.width + d.x, content.midY() - titleHeight / 2 + d.y, titleWidth, titleHeight);
-        drawText(cr, spec, r);
+        drawText(cr, style, r);
     }
 }
 
@@ -738,37 +738,37 @@ void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
         left = std::max(left, lf.width());
     }
     Rect textBox(left, 0, std::max(0.0, b.width() - left - inset), b.height());
-    TextSpec spec;
-    spec.font = field.font();
-    spec.alignment = field.textAlignment;
-    spec.mode = LineBreakMode::TruncateTail;
+    TextStyle style;
+    style.font = field.font();
+    style.alignment = field.textAlignment;
+    style.mode = LineBreakMode::TruncateTail;
     if (field.text().empty()) {
-        spec.text = field.placeholder();
-        spec.color = field.placeholderColor.value_or(Color::rgb(199, 199, 205));
+        style.text = field.placeholder();
+        style.color = field.placeholderColor.value_or(Color::rgb(199, 199, 205));
     } else if (field.secureTextEntry) {
         size_t n = 0;
         for (size_t i = 0; i < field.text().size();) {
             nextCodePoint(field.text(), i);
             ++n;
         }
-        for (size_t i = 0; i < n; ++i) spec.text += "\u2022";
-        spec.color = field.textColor();
+        for (size_t i = 0; i < n; ++i) style.text += "\u2022";
+        style.color = field.textColor();
     } else {
-        spec.text = field.text();
-        spec.color = field.textColor();
+        style.text = field.text();
+        style.color = field.textColor();
     }
     cairo_save(cr);
     cairo_rectangle(cr, textBox.x(), textBox.y(), textBox.width(), textBox.height());
     cairo_clip(cr);
-    drawText(cr, spec, textBox);
+    drawText(cr, style, textBox);
     cairo_restore(cr);
     if (field.isFirstResponder()) {
         // The caret after the text.
-        double w = field.text().empty() ? 0 : std::min(textBox.width(), TextMetrics::width(spec.text, spec.font));
-        double x = textBox.x() + (spec.alignment == TextAlignment::Center ? (textBox.width() + w) / 2
-                                  : spec.alignment == TextAlignment::Right ? textBox.width()
+        double w = field.text().empty() ? 0 : std::min(textBox.width(), TextMetrics::width(style.text, style.font));
+        double x = textBox.x() + (style.alignment == TextAlignment::Center ? (textBox.width() + w) / 2
+                                  : style.alignment == TextAlignment::Right ? textBox.width()
                                                                            : w);
-        double h = spec.font.lineHeight();
+        double h = style.font.lineHeight();
         fillRect(cr, Rect(x + 0.5, b.midY() - h / 2, 2, h), field.tintColor());
     }
 }
@@ -812,12 +812,12 @@ void drawSegments(cairo_t* cr, SegmentedControl& seg, const Rect& b) {
             cairo_restore(cr);
         }
         if (i > 0) fillRect(cr, Rect(cell.x() - 0.5, b.y(), 1, b.height()), tint);
-        TextSpec spec;
-        spec.text = seg.titleForSegment(i);
-        spec.font = Font::system(13);
-        spec.color = selected ? Color::white() : tint;
-        spec.alignment = TextAlignment::Center;
-        drawText(cr, spec, cell.insetBy(4, 0));
+        TextStyle style;
+        style.text = seg.titleForSegment(i);
+        style.font = Font::system(13);
+        style.color = selected ? Color::white() : tint;
+        style.alignment = TextAlignment::Center;
+        drawText(cr, style, cell.insetBy(4, 0));
     }
     roundedRect(cr, b.insetBy(0.5, 0.5), 4);
     cairo_set_line_width(cr, 1);
@@ -940,13 +940,13 @@ void drawAccessory(cairo_t* cr, TableViewCell& cell, const Rect& b) {
 }
 
 void drawWebText(cairo_t* cr, WebView& web, const Rect& b) {
-    TextSpec spec;
-    spec.text = web.text();
-    spec.font = Font::system(14);
-    spec.color = Color::rgb(51, 51, 51);
-    spec.lines = 0;
-    spec.verticalCenter = false;
-    drawText(cr, spec, b.insetBy(8, 8));
+    TextStyle style;
+    style.text = web.text();
+    style.font = Font::system(14);
+    style.color = Color::rgb(51, 51, 51);
+    style.lines = 0;
+    style.verticalCenter = false;
+    drawText(cr, style, b.insetBy(8, 8));
 }
 
 // The navigation bar's items: the page's own views where it gave some, else the
@@ -971,12 +971,12 @@ double drawBarSide(Canvas& cv, NavigationBar& bar, const Rect& b, bool left) {
             Point at{left ? x : x - w, (b.height() - f.height()) / 2};
             drawTree(cv, bi->customView, &at);
         } else {
-            TextSpec spec;
-            spec.text = bi->title;
-            spec.font = Font::system(17);
-            spec.color = bi->enabled ? bar.tintColor() : Color::rgb(190, 190, 190);
-            w = TextMetrics::width(spec.text, spec.font);
-            drawText(cv.cr, spec, Rect(left ? x : x - w, 0, w, b.height()));
+            TextStyle style;
+            style.text = bi->title;
+            style.font = Font::system(17);
+            style.color = bi->enabled ? bar.tintColor() : Color::rgb(190, 190, 190);
+            w = TextMetrics::width(style.text, style.font);
+            drawText(cv.cr, style, Rect(left ? x : x - w, 0, w, b.height()));
         }
         x = left ? x + w + 8 : x - w - 8;
     }
@@ -1013,13 +1013,13 @@ void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b) {
         Point at{(b.width() - f.width()) / 2, (b.height() - f.height()) / 2};
         drawTree(cv, item->titleView, &at);
     } else if (!item->title.empty()) {
-        TextSpec spec;
-        spec.text = item->title;
-        spec.font = bar.titleFont;
-        spec.color = bar.titleColor;
-        spec.alignment = TextAlignment::Center;
-        double w = std::min(room, TextMetrics::width(spec.text, spec.font));
-        drawText(cr, spec, Rect((b.width() - w) / 2, 0, w, b.height()));
+        TextStyle style;
+        style.text = item->title;
+        style.font = bar.titleFont;
+        style.color = bar.titleColor;
+        style.alignment = TextAlignment::Center;
+        double w = std::min(room, TextMetrics::width(style.text, style.font));
+        drawText(cr, style, Rect((b.width() - w) / 2, 0, w, b.height()));
     }
 }
 
@@ -1043,14 +1043,14 @@ void drawTabBar(Canvas& cv, TabBar& bar, const Rect& b) {
             drawImage(cv, image, Rect(cell.midX() - side.width / 2, 4 + (30 - side.height) / 2, side.width, side.height),
                       ContentMode::ScaleAspectFit);
         }
-        TextSpec spec;
-        spec.text = item->title;
-        spec.font = Font::system(10);
-        spec.color = selected ? tint : Color::rgb(146, 146, 146);
-        spec.alignment = TextAlignment::Center;
-        drawText(cr, spec, Rect(cell.x() + 2, image ? 35 : 0, cell.width() - 4, image ? 12 : b.height()));
+        TextStyle style;
+        style.text = item->title;
+        style.font = Font::system(10);
+        style.color = selected ? tint : Color::rgb(146, 146, 146);
+        style.alignment = TextAlignment::Center;
+        drawText(cr, style, Rect(cell.x() + 2, image ? 35 : 0, cell.width() - 4, image ? 12 : b.height()));
         if (!item->badgeValue.empty()) {
-            TextSpec badge;
+            TextStyle badge;
             badge.text = item->badgeValue;
             badge.font = Font::system(13);
             badge.color = Color::white();
@@ -1190,12 +1190,12 @@ void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
 
 void drawStatusBar(cairo_t* cr, double width) {
     Color c = Application::shared().statusBarStyle == StatusBarStyle::LightContent ? Color::white() : Color::black();
-    TextSpec spec;
-    spec.text = "9:41";
-    spec.font = Font::boldSystem(12);
-    spec.color = c;
-    spec.alignment = TextAlignment::Center;
-    drawText(cr, spec, Rect(0, 0, width, 20));
+    TextStyle style;
+    style.text = "9:41";
+    style.font = Font::boldSystem(12);
+    style.color = c;
+    style.alignment = TextAlignment::Center;
+    drawText(cr, style, Rect(0, 0, width, 20));
     Rect battery(width - 32, 6.5, 22, 10);
     roundedRect(cr, battery, 2.5);
     cairo_set_line_width(cr, 1);
@@ -1209,7 +1209,7 @@ void dim(cairo_t* cr, const Rect& screen) { fillRect(cr, screen, Color::rgb(0, 0
 
 void drawAlert(cairo_t* cr, const AlertView& alert, const Rect& screen) {
     const double width = 270, pad = 16;
-    TextSpec title, message;
+    TextStyle title, message;
     title.text = alert.title();
     title.font = Font::boldSystem(17);
     title.alignment = TextAlignment::Center;
@@ -1244,12 +1244,12 @@ void drawAlert(cairo_t* cr, const AlertView& alert, const Rect& screen) {
         Rect cell = row ? Rect(box.x() + k * width / 2, y, width / 2, 44) : Rect(box.x(), y + 44.0 * k, width, 44);
         hairline(cr, cell.x(), cell.maxX(), cell.y() + 0.5, line);
         if (row && k == 1) fillRect(cr, Rect(cell.x() - 0.25, cell.y(), 0.5, 44), line);
-        TextSpec spec;
-        spec.text = buttons[order[k]];
-        spec.font = order[k] == cancel ? Font::boldSystem(17) : Font::system(17);
-        spec.color = kSystemBlue;
-        spec.alignment = TextAlignment::Center;
-        drawText(cr, spec, cell.insetBy(8, 0));
+        TextStyle style;
+        style.text = buttons[order[k]];
+        style.font = order[k] == cancel ? Font::boldSystem(17) : Font::system(17);
+        style.color = kSystemBlue;
+        style.alignment = TextAlignment::Center;
+        drawText(cr, style, cell.insetBy(8, 0));
     }
 }
 
@@ -1260,7 +1260,7 @@ void drawSheet(cairo_t* cr, const ActionSheet& sheet, const Rect& screen) {
     std::vector<long> others;
     for (long i = 0; i < sheet.numberOfButtons(); ++i)
         if (i != cancel) others.push_back(i);
-    TextSpec title;
+    TextStyle title;
     title.text = sheet.title();
     title.font = Font::system(13);
     title.color = Color::rgb(143, 143, 143);
@@ -1278,23 +1278,23 @@ void drawSheet(cairo_t* cr, const ActionSheet& sheet, const Rect& screen) {
         for (size_t k = 0; k < others.size(); ++k) {
             Rect cell(margin, y + titleHeight + rowHeight * k, width, rowHeight);
             if (k > 0 || titleHeight > 0) hairline(cr, cell.x(), cell.maxX(), cell.y() + 0.5, line);
-            TextSpec spec;
-            spec.text = sheet.buttonTitleAtIndex(others[k]);
-            spec.font = Font::system(20);
-            spec.color = others[k] == sheet.destructiveButtonIndex() ? Color::rgb(255, 59, 48) : kSystemBlue;
-            spec.alignment = TextAlignment::Center;
-            drawText(cr, spec, cell.insetBy(8, 0));
+            TextStyle style;
+            style.text = sheet.buttonTitleAtIndex(others[k]);
+            style.font = Font::system(20);
+            style.color = others[k] == sheet.destructiveButtonIndex() ? Color::rgb(255, 59, 48) : kSystemBlue;
+            style.alignment = TextAlignment::Center;
+            drawText(cr, style, cell.insetBy(8, 0));
         }
     }
     if (cancel >= 0) {
         Rect cell(margin, screen.maxY() - margin - rowHeight, width, rowHeight);
         fillRect(cr, cell, Color::white(), 13);
-        TextSpec spec;
-        spec.text = sheet.buttonTitleAtIndex(cancel);
-        spec.font = Font::boldSystem(20);
-        spec.color = kSystemBlue;
-        spec.alignment = TextAlignment::Center;
-        drawText(cr, spec, cell.insetBy(8, 0));
+        TextStyle style;
+        style.text = sheet.buttonTitleAtIndex(cancel);
+        style.font = Font::boldSystem(20);
+        style.color = kSystemBlue;
+        style.alignment = TextAlignment::Center;
+        drawText(cr, style, cell.insetBy(8, 0));
     }
 }
 
