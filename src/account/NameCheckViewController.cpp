@@ -17,13 +17,6 @@
 
 namespace {
 const Color kNoteGrey = Color::rgb(132, 132, 132);
-
-std::string hotlineDigits() {
-    std::string digits;
-    for (char c : AppConfig::hotline())
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
 }  // namespace
 
 std::shared_ptr<TableView> NameCheckViewController::tableView() {
@@ -166,5 +159,5 @@ void NameCheckViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet
 
 void NameCheckViewController::alertViewClickedButtonAtIndex(AlertView& alert, long index) {
     if (index == alert.cancelButtonIndex()) return;
-    Application::shared().openURL("tel://" + hotlineDigits());
+    Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
 }

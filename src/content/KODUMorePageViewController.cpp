@@ -1,5 +1,6 @@
 #include "content/KODUMorePageViewController.h"
 
+#include "app/AppConfig.h"
 #include "content/AboutUsController.h"
 #include "content/GeneralViewController.h"
 #include "content/HelpCenterController.h"
@@ -114,5 +115,5 @@ void KODUMorePageViewController::actionSheetClickedButtonAtIndex(ActionSheet&, l
 }
 
 void KODUMorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + KT_MorePageViewController::hotlineDigits());
+    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
 }

@@ -42,13 +42,6 @@ const Row kRows[2][4] = {
 
 std::string KT_MorePageViewController::hotline() { return AppConfig::hotline(); }
 
-std::string KT_MorePageViewController::hotlineDigits() {
-    std::string digits;
-    for (char c : hotline())
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
 void KT_MorePageViewController::loadView() {
     // The interface file: a grouped table filling the page.
     auto root = make<View>(screenBounds());
@@ -183,7 +176,7 @@ void KT_MorePageViewController::actionSheetClickedButtonAtIndex(ActionSheet& she
 }
 
 void KT_MorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + hotlineDigits());
+    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
 }
 
 void KT_MorePageViewController::confirmLogout() {

@@ -50,9 +50,8 @@ public:
     void actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-    // The hotline as the sheet and the alert show it, and the digits that are dialled.
+    // The hotline as the sheet and the alert show it.
     static std::string hotline();
-    static std::string hotlineDigits();
 
     bool isLogin = false;  // what the last probe (or a logout) said
     std::shared_ptr<TableView> tableView;

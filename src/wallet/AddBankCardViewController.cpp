@@ -15,13 +15,6 @@
 #include "uikit/Screen.h"
 #include "wallet/CardPayViewController.h"
 
-namespace {
-
-// A value of an answer as a row shows it: nothing for null or missing.
-std::string shown(const Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
-
-}  // namespace
-
 std::shared_ptr<TableView> AddBankCardViewController::tableView() {
     if (!tableView_) {
         tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
@@ -114,19 +107,19 @@ void AddBankCardViewController::loadBankList() {
                 AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
                 return;
             }
-            self->realName = shown(answer["realName"]);
+            self->realName = answer["realName"].stringValue();
             self->dic = answer;
             self->dataArray = answer["bankCardList"].elements();
             long shownBank = -1;  // the wheel starts at the bank the row shows
             if (!answer["cardNo"].isNil()) {
                 self->number = answer["cardNo"].stringValue();
                 self->topView->textField->setText(self->number);
-                self->bottomView->textField->setText(shown(answer["branch"]));
+                self->bottomView->textField->setText(answer["branch"].stringValue());
                 const Value& loadedBank = answer["bankId"];
                 if (!loadedBank.isNil())
                     for (size_t i = 0; i < self->dataArray.size(); ++i)
                         if (self->dataArray[i]["bankId"].stringValue() == loadedBank.stringValue()) {
-                            self->midelView->textField->setText(shown(self->dataArray[i]["bankName"]));
+                            self->midelView->textField->setText(self->dataArray[i]["bankName"].stringValue());
                             shownBank = (long)i;
                         }
                 const Value& status = answer["status"];
@@ -158,13 +151,13 @@ std::shared_ptr<TableViewCell> AddBankCardViewController::cellForRowAtIndexPath(
 
 std::string AddBankCardViewController::titleForRow(PickerView&, long row, long) {
     if (row < 0 || (size_t)row >= dataArray.size()) return "";
-    return shown(dataArray[(size_t)row]["bankName"]);
+    return dataArray[(size_t)row]["bankName"].stringValue();
 }
 
 void AddBankCardViewController::didSelectRow(PickerView&, long row, long) {
     if (row < 0 || (size_t)row >= dataArray.size()) return;
-    midelView->textField->setText(shown(dataArray[(size_t)row]["bankName"]));
-    bankId = shown(dataArray[(size_t)row]["bankId"]);
+    midelView->textField->setText(dataArray[(size_t)row]["bankName"].stringValue());
+    bankId = dataArray[(size_t)row]["bankId"].stringValue();
 }
 
 // ---- leaving and editing
@@ -196,7 +189,7 @@ void AddBankCardViewController::addBankCard() {
     }
     const std::string btype = number.empty() ? "0" : "1";
     for (const auto& bank : dataArray)
-        if (!bankName.empty() && shown(bank["bankName"]) == bankName) bankId = shown(bank["bankId"]);
+        if (!bankName.empty() && bank["bankName"].stringValue() == bankName) bankId = bank["bankId"].stringValue();
     if (bankId.empty()) {
         AlertView::show("提示", "请选择银行", nullptr, "确定");
         return;
@@ -223,9 +216,9 @@ void AddBankCardViewController::addBankCard() {
                        {"cashBank.bankName", bankName},
                        {"cashBank.branch", branch},
                        {"cashBank.bankId", bankId},
-                       {"realName", shown(dic["realName"])},
-                       {"idNo", shown(dic["idNo"])},
-                       {"registerTime", shown(dic["registerTime"])},
+                       {"realName", dic["realName"].stringValue()},
+                       {"idNo", dic["idNo"].stringValue()},
+                       {"registerTime", dic["registerTime"].stringValue()},
                        {"cardNo", card}});
 }
 

@@ -13,19 +13,6 @@
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
-namespace {
-
-std::string shown(const Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
-
-std::string hotlineDigits() {
-    std::string digits;
-    for (char c : AppConfig::hotline())
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
-}  // namespace
-
 std::shared_ptr<TableView> ChangeBankCardViewController::tableView() {
     if (!tableView_) {
         tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
@@ -92,17 +79,17 @@ void ChangeBankCardViewController::cancelAction() {
 
 std::string ChangeBankCardViewController::detailForRow(long row) const {
     switch (row) {
-    case 0: return shown(dic["realName"]);
-    case 1: return shown(dic["cardNo"]);
+    case 0: return dic["realName"].stringValue();
+    case 1: return dic["cardNo"].stringValue();
     case 2: {
         std::string name;
         const Value& bound = dic["bankId"];
         if (bound.isNil()) return name;
         for (const auto& bank : dic["bankCardList"].elements())
-            if (bank["bankId"].stringValue() == bound.stringValue()) name = shown(bank["bankName"]);
+            if (bank["bankId"].stringValue() == bound.stringValue()) name = bank["bankName"].stringValue();
         return name;
     }
-    case 3: return shown(dic["branch"]);
+    case 3: return dic["branch"].stringValue();
     default: return {};
     }
 }
@@ -131,5 +118,5 @@ void ChangeBankCardViewController::actionSheetClickedButtonAtIndex(ActionSheet&,
 }
 
 void ChangeBankCardViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + hotlineDigits());
+    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
 }

@@ -30,7 +30,6 @@ std::shared_ptr<Label> greyLabel(Rect frame, const std::string& text) {
 }
 
 // A text of the answer as a field shows it: null and missing as nothing.
-std::string shown(const Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
 
 }  // namespace
 
@@ -207,15 +206,15 @@ void KT_AddbankViewController::apply(const Value& answer) {
         if (element.isObject()) dataArray.push_back(KT_BankModel::initWithDictionary(element));
 
     if (!answer["realName"].isNull()) {
-        nameView->textField->setText(shown(answer["realName"]));
-        cdView->textField->setText(shown(answer["idNo"]));
+        nameView->textField->setText(answer["realName"].stringValue());
+        cdView->textField->setText(answer["idNo"].stringValue());
     }
 
     if (!answer["cardNo"].isNull()) {
-        number = shown(answer["cardNo"]);
+        number = answer["cardNo"].stringValue();
         topView->textField->setText(number);
         if (!topView->textField->text().empty()) showPreview();
-        twoView->textField->setText(shown(answer["branch"]));
+        twoView->textField->setText(answer["branch"].stringValue());
         const std::string bankId = answer["bankId"].stringValue();
         for (const auto& bank : dataArray)
             if (bank.bankId == bankId) {
@@ -355,10 +354,10 @@ void KT_AddbankViewController::baocun() {
                          {"realName", realName},
                          {"idNo", idNo},
                          // As the service sent them; nothing when the load lacked them.
-                         {"registerTime", shown(dic["registerTime"])},
+                         {"registerTime", dic["registerTime"].stringValue()},
                          {"cardNo", cardNo},
                          {"safepwd", password},
-                         {"phone", shown(dic["phone"])}});
+                         {"phone", dic["phone"].stringValue()}});
 }
 
 // ---- leaving

@@ -27,7 +27,7 @@ std::shared_ptr<Label> cardLabel(Rect frame, Color color) {
 }  // namespace
 
 std::string KT_MyBankViewController::maskedCardNumber(const Value& cardNo) {
-    const std::string number = cardNo.isNil() ? std::string() : cardNo.stringValue();
+    const std::string number = cardNo.stringValue();
     return format("**** **** *** %@", text::lastChars(number, 4));
 }
 
@@ -100,7 +100,7 @@ void KT_MyBankViewController::apply(const Value& answer) {
     const std::string bankId = answer["bankId"].stringValue();
     for (const auto& bank : answer["bankCardList"].elements()) {
         if (bank["bankId"].stringValue() != bankId || bank["bankId"].isNil()) continue;
-        const std::string name = bank["bankName"].isNil() ? std::string() : bank["bankName"].stringValue();
+        const std::string name = bank["bankName"].stringValue();
         nameLabel->setText(name);
         aimageView->setImage(Image::named(format("%@.png", name)));
     }

@@ -175,7 +175,7 @@ std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtInde
             topCell->bankLabel->setText(format("提现至: %@", dic["bankName"]));
             topCell->nameLabel->setText(format("(开户名:%@", dic["realname"]));
             // What there is of a short card number; nothing of a missing one.
-            const std::string tail = dic["cardNo"].isNil() ? std::string() : text::lastChars(dic["cardNo"].stringValue(), 4);
+            const std::string tail = text::lastChars(dic["cardNo"].stringValue(), 4);
             topCell->NumLabel->setText(format("尾号:%@)", tail));
         }
         auto weak = weakAs<MyWithdrawDepositViewController>();
