@@ -1,6 +1,7 @@
 #include "DemoState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -170,6 +171,31 @@ std::string DemoState::money(double amount) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", amount);
     return text;
+}
+
+bool DemoState::parseCents(const std::string& text, long long& out) {
+    if (text.empty() || text.size() > 15) return false;
+    long long whole = 0, fraction = 0;
+    int decimals = 0;
+    bool dot = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !dot) {
+            dot = true;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        digits = true;
+        if (dot) {
+            if (++decimals > 2) return false;
+            fraction = fraction * 10 + (c - '0');
+        } else {
+            whole = whole * 10 + (c - '0');
+        }
+    }
+    if (!digits) return false;
+    if (decimals == 1) fraction *= 10;
+    out = whole * 100 + fraction;
+    return true;
 }
 
 void DemoState::seed() {

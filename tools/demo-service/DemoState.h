@@ -105,6 +105,11 @@ public:
     void seed();
     // Money as the pages print it: "%.2f".
     static std::string money(double amount);
+    // An amount typed in a form, "12", "12.5", "12.50", as whole cents; false for
+    // anything else (signs, blanks, three decimals).
+    static bool parseCents(const std::string& text, long long& out);
+    // A stored amount in whole cents, rounded.
+    static long long centsOf(double amount) { return static_cast<long long>(amount * 100 + (amount >= 0 ? 0.5 : -0.5)); }
     // The world that requests change (users with everything they hold, sessions,
     // products, the next user id) as JSON, and back, so that the runner's service
     // keeps a login across restarts. A field added to DemoUser must be added to

@@ -25,33 +25,7 @@ namespace {
 const char* const kPartner = "201408071000001539";
 constexpr long long kMinimumTopUp = 100;  // cents
 
-// "12", "12.5", "12.50" as whole cents; false for anything else.
-bool parseCents(const std::string& text, long long& out) {
-    if (text.empty() || text.size() > 15) return false;
-    long long whole = 0, fraction = 0;
-    int decimals = 0;
-    bool dot = false, digits = false;
-    for (char c : text) {
-        if (c == '.' && !dot) {
-            dot = true;
-            continue;
-        }
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        digits = true;
-        if (dot) {
-            if (++decimals > 2) return false;
-            fraction = fraction * 10 + (c - '0');
-        } else {
-            whole = whole * 10 + (c - '0');
-        }
-    }
-    if (!digits) return false;
-    if (decimals == 1) fraction *= 10;
-    out = whole * 100 + fraction;
-    return true;
-}
 
-long long centsOf(double amount) { return static_cast<long long>(amount * 100 + (amount >= 0 ? 0.5 : -0.5)); }
 
 // yyyyMMddHHmmss of a time in milliseconds, in Beijing time (UTC+8) as the gateway takes it.
 std::string compactTime(double millis) {
@@ -133,7 +107,7 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         long long cents = 0;
-        if (!parseCents(text::trim(req.param("userAccountRecharge.money")), cents))
+        if (!DemoState::parseCents(text::trim(req.param("userAccountRecharge.money")), cents))
             return DemoResponse::refuse("M0021", "请输入正确的充值金额");
         if (cents < kMinimumTopUp) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
         if (req.param("cardNo") != user->cardNo) return DemoResponse::refuse("M0023", "银行卡信息不一致,请重新进入充值页面");
@@ -148,9 +122,9 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         long long cents = 0;
-        if (!parseCents(text::trim(req.param("cashMoney")), cents) || cents <= 0)
+        if (!DemoState::parseCents(text::trim(req.param("cashMoney")), cents) || cents <= 0)
             return DemoResponse::refuse("M0031", "请输入正确的提现金额");
-        if (cents > centsOf(user->balance)) return DemoResponse::refuse("M0012", "可提现余额不足");
+        if (cents > DemoState::centsOf(user->balance)) return DemoResponse::refuse("M0012", "可提现余额不足");
         return DemoResponse::ok();
     });
 

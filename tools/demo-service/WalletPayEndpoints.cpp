@@ -63,34 +63,6 @@ std::string bankNameFor(const std::string& id) {
     return "";
 }
 
-// "12", "12.5", "12.50": whole cents; false for anything else (signs, blanks, three decimals).
-bool parseCents(const std::string& text, long long& out) {
-    if (text.empty() || text.size() > 15) return false;
-    long long whole = 0, fraction = 0;
-    size_t i = 0, decimals = 0;
-    bool digits = false, dot = false;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '.' && !dot) {
-            dot = true;
-            continue;
-        }
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        digits = true;
-        if (dot) {
-            if (++decimals > 2) return false;
-            fraction = fraction * 10 + (c - '0');
-        } else {
-            whole = whole * 10 + (c - '0');
-        }
-    }
-    if (!digits) return false;
-    if (decimals == 1) fraction *= 10;
-    out = whole * 100 + fraction;
-    return true;
-}
-
-long long centsOf(double amount) { return static_cast<long long>(amount * 100 + (amount >= 0 ? 0.5 : -0.5)); }
 std::string moneyOfCents(long long cents) { return DemoState::money(cents / 100.0); }
 
 bool plausibleCardNumber(const std::string& card) {
@@ -179,7 +151,7 @@ void recordFund(DemoUser& user, double now, long long cents, const std::string& 
 }
 
 void credit(DemoUser& user, double now, long long cents, const std::string& tradeNo, const std::string& name) {
-    user.balance = (centsOf(user.balance) + cents) / 100.0;
+    user.balance = (DemoState::centsOf(user.balance) + cents) / 100.0;
     user.recharges.push_back(Value::object({
         {"status", 1},
         {"createDate", static_cast<long long>(now)},
@@ -243,7 +215,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         long long cents = 0;
-        if (!parseCents(text::trim(req.param("userAccountRecharge.money")), cents))
+        if (!DemoState::parseCents(text::trim(req.param("userAccountRecharge.money")), cents))
             return DemoResponse::refuse("M0021", "请输入正确的充值金额");
         if (cents < kMinimum) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
         if (cents > kMaximum) return DemoResponse::refuse("M0022", "单笔充值金额不能超过500万元");
@@ -259,14 +231,14 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         long long cents = 0;
-        if (!parseCents(text::trim(req.param("cashMoney")), cents) || cents <= 0)
+        if (!DemoState::parseCents(text::trim(req.param("cashMoney")), cents) || cents <= 0)
             return DemoResponse::refuse("M0031", "请输入正确的提现金额");
         if (auto refusal = refusePassword(*user, req.param("safepwd"))) return *refusal;
-        if (cents > centsOf(user->balance)) return DemoResponse::refuse("M0012", "可提现余额不足");
+        if (cents > DemoState::centsOf(user->balance)) return DemoResponse::refuse("M0012", "可提现余额不足");
         const double now = state.now();
         const long long fee = withdrawalsThisMonth(*user, now) >= kFreeWithdrawals ? kWithdrawalFee : 0;
         if (cents <= fee) return DemoResponse::refuse("M0032", "提现金额须大于手续费");
-        user->balance = (centsOf(user->balance) - cents) / 100.0;
+        user->balance = (DemoState::centsOf(user->balance) - cents) / 100.0;
         user->cashes.push_back(Value::object({
             {"bankName", user->bankName},
             {"branch", branchOf(*user)},
