@@ -1,39 +1,14 @@
 // The demo service's content and rewards endpoints, as the pages read them.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include "DemoService.h"
-#include "DemoState.h"
+#include "LoggedInDemo.h"
+
 #include "components/WebImage.h"
 #include "foundation/Value.h"
 
 namespace {
 
-class RewardsDemo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        DemoService::Options o;
-        o.log = [](const std::string&) {};
-        service = std::make_unique<DemoService>(o);
-        ASSERT_TRUE(service->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
-        auto r = client->Post("/rest/login", httplib::Params{{"username", DemoState::kDemoPhone},
-                                                             {"password", DemoState::kDemoPassword},
-                                                             {"deviceToken", ""}});
-        ASSERT_TRUE(r);
-        token = Value::parse(r->body)["token"].stringValue();
-        ASSERT_FALSE(token.empty());
-    }
-    Value get(const std::string& target, bool withToken = true) {
-        std::string t = target;
-        if (withToken) t += (t.find('?') == std::string::npos ? "?token=" : "&token=") + token;
-        auto r = client->Get(t);
-        return r ? Value::parse(r->body) : Value();
-    }
-    std::unique_ptr<DemoService> service;
-    std::unique_ptr<httplib::Client> client;
-    std::string token;
-};
+class RewardsDemo : public LoggedInDemo {};
 
 }  // namespace
 
