@@ -250,6 +250,34 @@ TEST(RenderViews, ControlsShowTheirState) {
     EXPECT_TRUE(bluish(at(p, 260 - 32, 40))) << show(at(p, 228, 40));
 }
 
+// The app's own classes of the kit's widgets, under names of their own, draw as
+// the widget they extend.
+TEST(RenderViews, AnAppClassOfAWidgetDrawsAsTheWidgetItExtends) {
+    struct NamedLabel : Label {
+        using Label::Label;
+        std::string className() const override { return "KT_TitleLabel"; }
+    };
+    struct NamedSwitch : Switch {
+        using Switch::Switch;
+        std::string className() const override { return "KT_Toggle"; }
+    };
+    auto build = [](bool own) {
+        auto root = canvas(200, 40);
+        std::shared_ptr<Label> label = own ? make<NamedLabel>(Rect(0, 0, 140, 40)) : make<Label>(Rect(0, 0, 140, 40));
+        label->setText("可用余额");
+        label->setTextColor(Color::red());
+        root->addSubview(label);
+        std::shared_ptr<Switch> toggle = own ? make<NamedSwitch>(Rect(145, 5, 51, 31)) : make<Switch>(Rect(145, 5, 51, 31));
+        toggle->setOn(true);
+        root->addSubview(toggle);
+        return Render::view(root);
+    };
+    auto kit = build(false), own = build(true);
+    EXPECT_GT(count(own, Rect(0, 0, 140, 40), reddish), 10) << "the label's text";
+    EXPECT_TRUE(near(at(own, 153, 20), 76, 217, 100)) << "the switch, on";
+    EXPECT_TRUE(own.rgba == kit.rgba) << "the same picture as the kit's widgets";
+}
+
 // ---- pictures
 
 TEST(RenderImages, DataNamedAndDrawnPictures) {

@@ -1,0 +1,135 @@
+// The navigation bar (its look, its items or the back arrow, the title) and the
+// tab bar (pictures, titles, badges).
+#include <algorithm>
+
+#include "render/Drawing.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+
+namespace Render::detail {
+
+namespace {
+
+// The navigation bar's items: the page's own views where it gave some, else the
+// item's titles, else the back arrow of a pushed page.
+double barMargin(double width) { return width > 400 ? 20 : 16; }
+
+double drawBarSide(Canvas& cv, NavigationBar& bar, const Rect& b, bool left) {
+    NavigationItem* item = bar.item;
+    std::vector<BarButtonItemPtr> items;
+    BarButtonItemPtr single = left ? item->leftBarButtonItem : item->rightBarButtonItem;
+    if (single) items.push_back(single);
+    else items = left ? item->leftBarButtonItems : item->rightBarButtonItems;
+    double margin = barMargin(b.width());
+    double x = left ? margin : b.width() - margin;
+    for (auto& bi : items) {
+        if (!bi) continue;
+        double w;
+        if (bi->customView) {
+            if (bi->customView->hidden()) continue;
+            Rect f = bi->customView->frame();
+            w = f.width();
+            Point at{left ? x : x - w, (b.height() - f.height()) / 2};
+            drawTree(cv, bi->customView, &at);
+        } else {
+            TextStyle style;
+            style.text = bi->title;
+            style.font = Font::system(17);
+            style.color = bi->enabled ? bar.tintColor() : Color::rgb(190, 190, 190);
+            w = TextMetrics::width(style.text, style.font);
+            drawText(cv.cr, style, Rect(left ? x : x - w, 0, w, b.height()));
+        }
+        x = left ? x + w + 8 : x - w - 8;
+    }
+    if (left && items.empty() && !item->hidesBackButton) {
+        auto nav = std::dynamic_pointer_cast<NavigationController>(bar.superview() ? bar.superview()->owningController() : nullptr);
+        if (nav && nav->viewControllers().size() > 1) {
+            chevron(cv.cr, 8, b.height() / 2, 21, bar.tintColor(), true, 3);
+            x = 8 + 16;
+        }
+    }
+    return left ? x : b.width() - x;
+}
+
+}  // namespace
+
+void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b) {
+    cairo_t* cr = cv.cr;
+    // The bar's look runs up under the status bar, as on the phone.
+    double above = bar.frame().y() > 0 && bar.frame().y() <= 20 ? bar.frame().y() : 0;
+    Rect back(0, -above, b.width(), b.height() + above);
+    if (bar.backgroundImage) {
+        drawImage(cv, bar.backgroundImage, back, ContentMode::ScaleToFill, luminance(bar.titleColor) > 0.7, false);
+    } else if (bar.barTintColor) {
+        fillRect(cr, back, *bar.barTintColor);
+    } else if (!bar.backgroundColor()) {
+        fillRect(cr, back, bar.barStyle == 1 ? Color::rgb(24, 24, 24) : Color::rgb(248, 248, 248));
+    }
+    if (!bar.shadowImage) hairline(cr, 0, b.width(), b.height(), kHairline);
+    NavigationItem* item = bar.item;
+    if (!item) return;
+    double leftEnd = drawBarSide(cv, bar, b, true);
+    double rightStart = drawBarSide(cv, bar, b, false);
+    double room = std::max(0.0, b.width() - 2 * std::max(leftEnd, rightStart) - 8);
+    if (item->titleView && !item->titleView->hidden()) {
+        Rect f = item->titleView->frame();
+        Point at{(b.width() - f.width()) / 2, (b.height() - f.height()) / 2};
+        drawTree(cv, item->titleView, &at);
+    } else if (!item->title.empty()) {
+        TextStyle style;
+        style.text = item->title;
+        style.font = bar.titleFont;
+        style.color = bar.titleColor;
+        style.alignment = TextAlignment::Center;
+        double w = std::min(room, TextMetrics::width(style.text, style.font));
+        drawText(cr, style, Rect((b.width() - w) / 2, 0, w, b.height()));
+    }
+}
+
+void drawTabBar(Canvas& cv, TabBar& bar, const Rect& b) {
+    cairo_t* cr = cv.cr;
+    if (!bar.backgroundColor()) fillRect(cr, b, Color::rgb(248, 248, 248));
+    hairline(cr, 0, b.width(), 0.5, kHairline);
+    size_t n = bar.items.size();
+    if (n == 0) return;
+    double w = b.width() / n;
+    Color tint = bar.tintColor();
+    for (size_t i = 0; i < n; ++i) {
+        TabBarItem* item = bar.items[i];
+        if (!item) continue;
+        bool selected = (long)i == bar.selectedIndex;
+        Rect cell(i * w, 0, w, b.height());
+        ImagePtr image = selected && item->selectedImage ? item->selectedImage : item->image;
+        if (image) {
+            Size s = naturalSize(cv, image);
+            Size side = s.width > 0 && s.height > 0 ? Size{std::min(s.width, 30.0), std::min(s.height, 30.0)} : Size{30, 30};
+            drawImage(cv, image, Rect(cell.midX() - side.width / 2, 4 + (30 - side.height) / 2, side.width, side.height),
+                      ContentMode::ScaleAspectFit);
+        }
+        TextStyle style;
+        style.text = item->title;
+        style.font = Font::system(10);
+        style.color = selected ? tint : Color::rgb(146, 146, 146);
+        style.alignment = TextAlignment::Center;
+        drawText(cr, style, Rect(cell.x() + 2, image ? 35 : 0, cell.width() - 4, image ? 12 : b.height()));
+        if (!item->badgeValue.empty()) {
+            TextStyle badge;
+            badge.text = item->badgeValue;
+            badge.font = Font::system(13);
+            badge.color = Color::white();
+            badge.alignment = TextAlignment::Center;
+            double bw = std::max(18.0, TextMetrics::width(badge.text, badge.font) + 10);
+            Rect r(cell.midX() + 6, 2, bw, 18);
+            fillRect(cr, r, Color::rgb(255, 59, 48), 9);
+            drawText(cr, badge, r);
+        }
+    }
+}
+
+bool tabBarHidden(const View& v) {
+    auto c = v.superview() ? v.superview()->owningController() : nullptr;
+    auto tab = std::dynamic_pointer_cast<TabBarController>(c);
+    return tab && !tab->tabBarVisible();
+}
+
+}  // namespace Render::detail

@@ -1,0 +1,157 @@
+#pragma once
+// The renderer's own parts, shared by its files and by nothing else:
+//   Shapes.cpp   rectangles, hairlines, chevrons, the spinner
+//   Text.cpp     text set in the phone's faces, where the kit wraps it
+//   Images.cpp   data, named and drawn pictures, placed by a content mode
+//   Widgets.cpp  what each kind of widget draws, found from its type
+//   Bars.cpp     the navigation and tab bars
+//   Overlays.cpp the status bar, alerts and sheets
+//   Render.cpp   the walk over the tree and the pictures of a screen or a view
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "render/Render.h"
+#include "uikit/Graphics.h"
+#include "uikit/View.h"
+
+class NavigationBar;
+class TabBar;
+class TableView;
+class TableViewCell;
+class AlertView;
+class ActionSheet;
+
+namespace Render {
+
+// Picture <-> cairo, in Picture.cpp.
+cairo_surface_t* surfaceOf(const Picture& picture);
+Picture pictureOf(cairo_surface_t* surface);
+
+namespace detail {
+
+// The face every text is set in (it covers Latin and CJK); the icon font takes the
+// private-use characters of icon titles.
+inline constexpr const char* kFamilies = "Noto Sans CJK SC,Noto Sans CJK,DejaVu Sans,FontAwesome";
+inline constexpr const char* kIconFamily = "FontAwesome";
+
+inline const Color kSystemBlue = Color::rgb(0, 122, 255);
+inline const Color kHairline = Color::rgb(0, 0, 0, 0.3);
+
+// ---- shapes
+
+using SurfacePtr = std::shared_ptr<cairo_surface_t>;
+// Owns a surface; null when cairo could not make it.
+SurfacePtr own(cairo_surface_t* s);
+void setColor(cairo_t* cr, const Color& c, double alpha = 1);
+void roundedRect(cairo_t* cr, const Rect& r, double radius);
+void fillRect(cairo_t* cr, const Rect& r, const Color& c, double radius = 0);
+// A hairline along the bottom of a rect: one device pixel at scale 2.
+void hairline(cairo_t* cr, double x0, double x1, double y, const Color& c);
+double luminance(const Color& c);
+void chevron(cairo_t* cr, double x, double cy, double h, const Color& c, bool left, double width = 2);
+void spinner(cairo_t* cr, const Rect& box, const Color& color);
+
+// ---- text
+
+// The next code point of UTF-8 text from byte i (U+FFFD for a damaged byte).
+char32_t nextCodePoint(const std::string& s, size_t& i);
+
+struct TextRun {
+    size_t begin = 0, end = 0;  // bytes of the whole text
+    std::optional<Color> color;
+    std::optional<Font> font;
+};
+
+struct TextStyle {
+    std::string text;
+    Font font;
+    Color color = Color::black();
+    TextAlignment alignment = TextAlignment::Natural;
+    int lines = 1;  // 0: as many as fit
+    LineBreakMode mode = LineBreakMode::TruncateTail;
+    double lineSpacing = 0;
+    std::vector<TextRun> runs;
+    bool verticalCenter = true;
+};
+
+// A block of text in a box, wrapped where the kit wraps it, lines centred
+// vertically as a label centres them.
+void drawText(cairo_t* cr, const TextStyle& style, const Rect& box);
+// One glyph of a face, centred in a box.
+void drawGlyph(cairo_t* cr, const std::string& text, const char* family, double size, bool bold, const Color& color, const Rect& box);
+// The runs of an attributed text, in bytes of its text.
+std::vector<TextRun> runsOf(const AttributedString& a);
+
+// ---- pictures and the canvas
+
+// A decoded picture and the scale its file was made for.
+struct NamedFile {
+    SurfacePtr surface;
+    double scale = 1;
+};
+
+struct Canvas;
+
+// What a kind of widget draws of itself, inside its bounds and under its subviews.
+struct WidgetDrawing {
+    std::type_index type;
+    bool (*is)(View& v);
+    void (*draw)(Canvas& cv, View& v, const Rect& bounds);
+};
+
+struct Canvas {
+    cairo_t* cr = nullptr;
+    // Pictures decoded during this drawing, by image (a cell's picture shows in many rows).
+    std::map<const Image*, NamedFile> decoded;
+    std::vector<ImagePtr> keep;  // the keys stay alive while the map is used
+    // The widget drawing found for each kind of view met in this drawing.
+    std::map<std::type_index, const WidgetDrawing*> widgets;
+
+    const NamedFile& bitmap(const ImagePtr& image);
+};
+
+// The size a picture has of itself in points (0 x 0 when it does not know).
+Size naturalSize(Canvas& cv, const ImagePtr& image);
+void drawImage(Canvas& cv, const ImagePtr& image, const Rect& box, ContentMode mode, bool darkPlaceholder = false, bool labelled = true);
+
+// ---- widgets
+
+// The drawing of a view's kind (null for a plain view), by the view's type.
+const WidgetDrawing* widgetDrawing(Canvas& cv, View& v);
+// Every kind of widget that draws something of its own.
+const std::vector<WidgetDrawing>& widgetDrawings();
+
+// Defaults of the phone for views that set no colour of their own.
+std::optional<Color> defaultBackground(View& v);
+// Separators between a table's rows, over the cells.
+void drawSeparators(cairo_t* cr, TableView& table);
+// A cell's accessory (the chevron, the checkmark), over its content.
+void drawAccessory(cairo_t* cr, TableViewCell& cell, const Rect& b);
+
+// ---- bars
+
+void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b);
+void drawTabBar(Canvas& cv, TabBar& bar, const Rect& b);
+// A tab bar that the selected page asks to hide.
+bool tabBarHidden(const View& v);
+
+// ---- over the window
+
+void drawStatusBar(cairo_t* cr, double width);
+void dim(cairo_t* cr, const Rect& screen);
+void drawAlert(cairo_t* cr, const AlertView& alert, const Rect& screen);
+void drawSheet(cairo_t* cr, const ActionSheet& sheet, const Rect& screen);
+
+// ---- the tree
+
+// A view and its subviews, at its frame's origin or at `at`.
+void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at = nullptr);
+
+}  // namespace detail
+}  // namespace Render
