@@ -5,10 +5,8 @@
 
 #include "Window.h"
 #include "foundation/Log.h"
-#include "foundation/RunLoop.h"
 
 namespace {
-constexpr int kMaxPasses = 8;
 // Item widths are often a third of a width; the sum must not miss the line by a rounding error.
 constexpr double kFitSlack = 1e-6;
 
@@ -118,31 +116,34 @@ const std::string& CollectionView::cellKind() {
 }
 
 CollectionView::CollectionView(Rect frame, CollectionViewFlowLayoutPtr layout)
-    : ScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>()) {}
+    : ScrollView(frame),
+      layout_(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>()),
+      passes_(*this, [this] { buildModel(); }, [this] { layoutVisible(); },
+              "CollectionView: the data source keeps reloading the collection while it loads; stopped") {}
 
 CollectionView::~CollectionView() = default;
 
 void CollectionView::setCollectionViewLayout(CollectionViewFlowLayoutPtr layout, bool) {
     if (layout) layout_ = std::move(layout);
-    if (loaded_) {
-        needsGeometry_ = true;
-        runPasses();
+    if (passes_.loaded) {
+        passes_.needsGeometry = true;
+        passes_.run();
     }
 }
 
 void CollectionView::setDataSource(const std::shared_ptr<CollectionViewDataSource>& ds) {
     if (ds == dataSource_.lock() && !dataSource_.expired()) return;
     dataSource_ = ds;
-    needsReload_ = true;
-    scheduleReload();
+    passes_.needsReload = true;
+    passes_.schedule();
 }
 
 void CollectionView::setDelegate(const std::shared_ptr<CollectionViewDelegate>& d) {
     if (d == delegate_.lock() && !delegate_.expired()) return;
     delegate_ = d;
     setScrollDelegate(d);
-    needsReload_ = true;
-    scheduleReload();
+    passes_.needsReload = true;
+    passes_.schedule();
 }
 
 void CollectionView::registerFactory(const std::string& kind, const std::string& id,
@@ -193,63 +194,21 @@ void CollectionView::enqueue(const std::string& kind, const std::shared_ptr<Coll
 
 // ---- loading
 
-void CollectionView::scheduleReload() {
-    if (reloadPosted_ || !window()) return;
-    reloadPosted_ = true;
-    std::weak_ptr<View> weak = weak_from_this();
-    RunLoop::main().post([weak] {
-        auto self = std::static_pointer_cast<CollectionView>(weak.lock());
-        if (!self) return;
-        self->reloadPosted_ = false;
-        if (self->needsReload_ && self->window()) self->runPasses();
-    });
-}
-
 void CollectionView::didMoveToWindow() {
     ScrollView::didMoveToWindow();
-    if (needsReload_) scheduleReload();
-}
-
-void CollectionView::ensureLoaded() {
-    if (needsReload_ || needsGeometry_) runPasses();
+    if (passes_.needsReload) passes_.schedule();
 }
 
 void CollectionView::reloadData() {
     selected_.reset();
     forcedItem_.reset();
-    needsReload_ = true;
-    runPasses();
+    passes_.needsReload = true;
+    passes_.run();
 }
 
 void CollectionView::layoutSubviews() {
     ScrollView::layoutSubviews();
-    if (needsReload_ && !window()) return;
-    needsLayout_ = true;
-    runPasses();
-}
-
-void CollectionView::runPasses() {
-    if (busy_) return;
-    auto keep = weak_from_this().lock();
-    busy_ = true;
-    int pass = 0;
-    for (; pass < kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_); ++pass) {
-        if (needsReload_ || needsGeometry_) {
-            if (needsReload_) recycleAll_ = true;
-            needsReload_ = needsGeometry_ = false;
-            buildModel();
-            loaded_ = true;
-            needsLayout_ = true;
-            if (needsReload_) continue;
-        }
-        needsLayout_ = false;
-        layoutVisible();
-    }
-    if (pass == kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_)) {
-        Log::line("CollectionView: the data source keeps reloading the collection while it loads; stopped");
-        needsReload_ = needsGeometry_ = needsLayout_ = false;
-    }
-    busy_ = false;
+    passes_.layout();
 }
 
 void CollectionView::buildModel() {
@@ -260,7 +219,7 @@ void CollectionView::buildModel() {
     std::vector<SectionInfo> sections;
     long count = ds ? std::max(0L, ds->numberOfSectionsInCollectionView(*this)) : 0;
     double y = 0;
-    for (long s = 0; s < count && !needsReload_; ++s) {
+    for (long s = 0; s < count && !passes_.needsReload; ++s) {
         SectionInfo info;
         info.top = y;
         long n = std::max(0L, ds->numberOfItemsInSection(*this, s));
@@ -315,7 +274,7 @@ void CollectionView::buildModel() {
         info.bottom = y;
         sections.push_back(std::move(info));
     }
-    if (needsReload_) return;
+    if (passes_.needsReload) return;
     sections_ = std::move(sections);
     contentHeight_ = y;
     setContentSize(Size{width, contentHeight_});
@@ -393,8 +352,7 @@ void CollectionView::layoutVisible() {
         std::sort(want.begin(), want.end());
     }
 
-    bool recycleAll = recycleAll_;
-    recycleAll_ = false;
+    bool recycleAll = passes_.takeRecycleAll();
     std::vector<std::shared_ptr<CollectionViewCell>> leaving;
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (!recycleAll && std::binary_search(want.begin(), want.end(), it->first)) {
@@ -428,7 +386,7 @@ void CollectionView::layoutVisible() {
             cell = make<CollectionViewCell>();
         }
         visible_[ip] = cell;
-        if (needsReload_) return;
+        if (passes_.needsReload) return;
         auto pit = pool_.find({cellKind(), cell->reuseIdentifier()});
         if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
         insertManaged(cell, Key{ip.section, Part::Item, ip.row});
@@ -438,15 +396,15 @@ void CollectionView::layoutVisible() {
         if (cell->selected() != sel) cell->setSelected(sel);
         if (dg) {
             dg->willDisplayCell(*this, *cell, ip);
-            if (needsReload_) return;
+            if (passes_.needsReload) return;
         }
     }
 
     for (size_t s = 0; s < sections_.size(); ++s) {
         placeSupplementary(elementKindSectionHeader, (long)s, sections_[s].header, vis, ds);
-        if (needsReload_) return;
+        if (passes_.needsReload) return;
         placeSupplementary(elementKindSectionFooter, (long)s, sections_[s].footer, vis, ds);
-        if (needsReload_) return;
+        if (passes_.needsReload) return;
     }
     for (auto it = supplementary_.begin(); it != supplementary_.end();) {
         if (it->first.second >= (long)sections_.size()) {
@@ -479,7 +437,7 @@ void CollectionView::placeSupplementary(const std::string& kind, long section, c
         view = it->second;
     } else {
         if (ds) view = ds->viewForSupplementaryElementOfKind(*this, kind, IndexPath{section, 0});
-        if (needsReload_) return;
+        if (passes_.needsReload) return;
         if (!view) return;
         auto pit = pool_.find({kind, view->reuseIdentifier()});
         if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), view), pit->second.end());
@@ -493,57 +451,57 @@ void CollectionView::placeSupplementary(const std::string& kind, long section, c
 // ---- queries
 
 long CollectionView::numberOfSections() {
-    ensureLoaded();
+    passes_.ensureLoaded();
     return (long)sections_.size();
 }
 
 long CollectionView::numberOfItemsInSection(long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (section < 0 || section >= (long)sections_.size()) return 0;
     return (long)sections_[(size_t)section].items.size();
 }
 
 Rect CollectionView::frameForItemAtIndexPath(IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     return itemRect(ip);
 }
 
 Rect CollectionView::frameForSupplementaryElementOfKind(const std::string& kind, long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (section < 0 || section >= (long)sections_.size()) return Rect();
     auto& info = sections_[(size_t)section];
     return kind == elementKindSectionHeader ? info.header : kind == elementKindSectionFooter ? info.footer : Rect();
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     auto it = visible_.find(ip);
     return it == visible_.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
-    ensureLoaded();
+    passes_.ensureLoaded();
     std::vector<std::shared_ptr<CollectionViewCell>> out;
     for (auto& [ip, c] : visible_) out.push_back(c);
     return out;
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
-    ensureLoaded();
+    passes_.ensureLoaded();
     std::vector<IndexPath> out;
     for (auto& [ip, c] : visible_) out.push_back(ip);
     return out;
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     for (auto& [ip, c] : visible_)
         if (c.get() == &cell) return ip;
     return std::nullopt;
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElementKind(const std::string& kind, IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     auto it = supplementary_.find({kind, ip.section});
     return it == supplementary_.end() ? nullptr : it->second;
 }
@@ -551,7 +509,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElem
 // ---- scrolling and selection
 
 void CollectionView::scrollToItemAtIndexPath(IndexPath ip, CollectionViewScrollPosition position, bool animated) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (!itemExists(ip)) {
         Log::line("CollectionView: cannot scroll to missing item " + describePath(ip));
         return;
@@ -573,12 +531,12 @@ void CollectionView::scrollToItemAtIndexPath(IndexPath ip, CollectionViewScrollP
     y = std::clamp(y, lowest, highest);
     auto keep = weak_from_this().lock();
     setContentOffset(Point{b.x(), y}, animated);
-    needsLayout_ = true;
-    runPasses();
+    passes_.needsLayout = true;
+    passes_.run();
 }
 
 void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> ip, bool animated, CollectionViewScrollPosition position) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (!ip) {
         if (selected_) deselectItemAtIndexPath(*selected_, animated);
         return;
@@ -600,15 +558,15 @@ std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
 }
 
 bool CollectionView::tapItem(IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (!allowsSelection || !itemExists(ip)) return false;
     auto keep = weak_from_this().lock();
     scrollToItemAtIndexPath(ip, CollectionViewScrollPosition::None, false);
     auto cell = cellForItemAtIndexPath(ip);
     if (!cell) {
         forcedItem_ = ip;
-        needsLayout_ = true;
-        runPasses();
+        passes_.needsLayout = true;
+        passes_.run();
         cell = cellForItemAtIndexPath(ip);
     }
     if (!cell || !cell->userInteractionEnabled()) return false;
@@ -631,7 +589,7 @@ std::string CollectionView::className() const { return demangledName(typeid(*thi
 
 std::string CollectionView::stateText() const {
     std::string s;
-    if (!loaded_) {
+    if (!passes_.loaded) {
         s = "not loaded";
     } else {
         s = "sections=" + std::to_string(sections_.size()) + " items=";

@@ -28,6 +28,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "LayoutPasses.h"
 #include "Nib.h"
 #include "ScrollView.h"
 
@@ -252,9 +253,6 @@ private:
     void registerFactory(const std::string& kind, const std::string& id, std::function<std::shared_ptr<CollectionReusableView>()> factory);
     std::shared_ptr<CollectionReusableView> dequeue(const std::string& kind, const std::string& id);
     void enqueue(const std::string& kind, const std::shared_ptr<CollectionReusableView>& view);
-    void scheduleReload();
-    void ensureLoaded();
-    void runPasses();
     void buildModel();
     void layoutVisible();
     void placeSupplementary(const std::string& kind, long section, const Rect& frame, const Rect& visible,
@@ -281,13 +279,7 @@ private:
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> forcedItem_;
 
-    bool loaded_ = false;
-    bool needsReload_ = true;
-    bool needsGeometry_ = false;
-    bool needsLayout_ = false;
-    bool recycleAll_ = false;
-    bool busy_ = false;
-    bool reloadPosted_ = false;
+    LayoutPasses passes_;
     long cellRequests_ = 0;
 };
 using CollectionViewPtr = std::shared_ptr<CollectionView>;

@@ -5,13 +5,8 @@
 
 #include "Window.h"
 #include "foundation/Log.h"
-#include "foundation/RunLoop.h"
 
 namespace {
-// A delegate or data source that keeps asking for reloads from inside the reload
-// would spin for ever; after this many passes the table settles with what it has.
-constexpr int kMaxPasses = 8;
-
 std::string describePath(IndexPath ip) {
     return "[" + std::to_string(ip.section) + "," + std::to_string(ip.row) + "]";
 }
@@ -36,7 +31,9 @@ TableView::TableView(Rect frame, TableViewStyle style)
     : ScrollView(frame),
       style_(style),
       sectionHeaderHeight_(style == TableViewStyle::Grouped ? 18 : 22),
-      sectionFooterHeight_(style == TableViewStyle::Grouped ? 18 : 22) {}
+      sectionFooterHeight_(style == TableViewStyle::Grouped ? 18 : 22),
+      passes_(*this, [this] { buildModel(); }, [this] { layoutVisible(); },
+              "TableView: the data source keeps reloading the table while it loads; stopped") {}
 
 TableView::TableView(TableViewStyle style) : TableView(Rect(), style) {}
 
@@ -47,16 +44,16 @@ TableView::~TableView() = default;
 void TableView::setDataSource(const std::shared_ptr<TableViewDataSource>& ds) {
     if (ds == dataSource_.lock() && !dataSource_.expired()) return;
     dataSource_ = ds;
-    needsReload_ = true;
-    scheduleReload();
+    passes_.needsReload = true;
+    passes_.schedule();
 }
 
 void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
     if (d == delegate_.lock() && !delegate_.expired()) return;
     delegate_ = d;
     setScrollDelegate(d);
-    needsReload_ = true;
-    scheduleReload();
+    passes_.needsReload = true;
+    passes_.schedule();
 }
 
 void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
@@ -105,33 +102,16 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
 
 // ---- loading
 
-void TableView::scheduleReload() {
-    if (reloadPosted_ || !window()) return;
-    reloadPosted_ = true;
-    // The phone loads at the next display pass; so do we, on the next turn.
-    std::weak_ptr<View> weak = weak_from_this();
-    RunLoop::main().post([weak] {
-        auto self = std::static_pointer_cast<TableView>(weak.lock());
-        if (!self) return;
-        self->reloadPosted_ = false;
-        if (self->needsReload_ && self->window()) self->runPasses();
-    });
-}
-
 void TableView::didMoveToWindow() {
     ScrollView::didMoveToWindow();
-    if (needsReload_) scheduleReload();
-}
-
-void TableView::ensureLoaded() {
-    if (needsReload_ || needsGeometry_) runPasses();
+    if (passes_.needsReload) passes_.schedule();
 }
 
 void TableView::reloadData() {
     selected_.reset();
     forcedRow_.reset();
-    needsReload_ = true;
-    runPasses();
+    passes_.needsReload = true;
+    passes_.run();
 }
 
 void TableView::reloadSections(const std::vector<long>&, TableViewRowAnimation) { reloadData(); }
@@ -142,40 +122,13 @@ void TableView::insertSections(const std::vector<long>&, TableViewRowAnimation) 
 void TableView::deleteSections(const std::vector<long>&, TableViewRowAnimation) { reloadData(); }
 
 void TableView::endUpdates() {
-    needsGeometry_ = true;
-    runPasses();
+    passes_.needsGeometry = true;
+    passes_.run();
 }
 
 void TableView::layoutSubviews() {
     ScrollView::layoutSubviews();
-    // Out of a window the table waits for a reload until someone asks about its rows.
-    if (needsReload_ && !window()) return;
-    needsLayout_ = true;
-    runPasses();
-}
-
-void TableView::runPasses() {
-    if (busy_) return;  // the running pass picks the new request up
-    auto keep = weak_from_this().lock();
-    busy_ = true;
-    int pass = 0;
-    for (; pass < kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_); ++pass) {
-        if (needsReload_ || needsGeometry_) {
-            if (needsReload_) recycleAll_ = true;
-            needsReload_ = needsGeometry_ = false;
-            buildModel();
-            loaded_ = true;
-            needsLayout_ = true;
-            if (needsReload_) continue;
-        }
-        needsLayout_ = false;
-        layoutVisible();
-    }
-    if (pass == kMaxPasses && (needsReload_ || needsGeometry_ || needsLayout_)) {
-        Log::line("TableView: the data source keeps reloading the table while it loads; stopped");
-        needsReload_ = needsGeometry_ = needsLayout_ = false;
-    }
-    busy_ = false;
+    passes_.layout();
 }
 
 double TableView::resolveHeaderFooter(double asked, bool header, bool hasContent) const {
@@ -195,7 +148,7 @@ void TableView::buildModel() {
     long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
     double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
     bool plain = style_ == TableViewStyle::Plain;
-    for (long s = 0; s < count && !needsReload_; ++s) {
+    for (long s = 0; s < count && !passes_.needsReload; ++s) {
         SectionInfo info;
         long rows = std::max(0L, ds->numberOfRowsInSection(*this, s));
         info.headerTitle = ds->titleForHeaderInSection(*this, s);
@@ -236,7 +189,7 @@ void TableView::buildModel() {
         y += info.footerHeight;
         sections.push_back(std::move(info));
     }
-    if (needsReload_) return;  // asked again while loading: the next pass starts over
+    if (passes_.needsReload) return;  // asked again while loading: the next pass starts over
     sections_ = std::move(sections);
     contentHeight_ = y + (tableFooterView_ ? std::max(0.0, tableFooterView_->frame().height()) : 0);
     setContentSize(Size{bounds().width(), contentHeight_});
@@ -348,8 +301,7 @@ void TableView::layoutVisible() {
 
     // Cells that leave go back to the pool (still in the tree until the pass ends,
     // so a cell the same row takes back does not leave and re-enter).
-    bool recycleAll = recycleAll_;
-    recycleAll_ = false;
+    bool recycleAll = passes_.takeRecycleAll();
     if (recycleAll) {
         std::vector<std::shared_ptr<TableViewCell>> leaving;
         for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(it->second);
@@ -384,7 +336,7 @@ void TableView::layoutVisible() {
         }
         auto cell = loadCell(ip, ds);
         visible_[ip] = cell;
-        if (needsReload_) return;  // reloaded from inside: the next pass starts over
+        if (passes_.needsReload) return;  // reloaded from inside: the next pass starts over
         // A pool cell the data source did not take back may be this one.
         auto pit = pool_.find(cell->reuseIdentifier());
         if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
@@ -395,15 +347,15 @@ void TableView::layoutVisible() {
         if (cell->selected() != sel) cell->setSelected(sel, false);
         if (dg) {
             dg->willDisplayCell(*this, *cell, ip);
-            if (needsReload_) return;
+            if (passes_.needsReload) return;
         }
     }
 
     for (size_t s = 0; s < sections_.size(); ++s) {
         placeSupplementary((long)s, true, vis);
-        if (needsReload_) return;
+        if (passes_.needsReload) return;
         placeSupplementary((long)s, false, vis);
-        if (needsReload_) return;
+        if (passes_.needsReload) return;
     }
     for (auto it = headerViews_.begin(); it != headerViews_.end();) {
         if (it->first >= (long)sections_.size()) { removeManaged(it->second); it = headerViews_.erase(it); }
@@ -461,7 +413,7 @@ void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
             early.reset();
         } else if (auto dg = delegate()) {
             view = header ? dg->viewForHeaderInSection(*this, section) : dg->viewForFooterInSection(*this, section);
-            if (needsReload_) return;
+            if (passes_.needsReload) return;
         }
         auto& title = header ? info.headerTitle : info.footerTitle;
         if (!view && title) {
@@ -495,70 +447,70 @@ void TableView::placeTableViews() {
 // ---- queries
 
 long TableView::numberOfSections() {
-    ensureLoaded();
+    passes_.ensureLoaded();
     return (long)sections_.size();
 }
 
 long TableView::numberOfRowsInSection(long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (section < 0 || section >= (long)sections_.size()) return 0;
     return (long)sections_[(size_t)section].rowY.size();
 }
 
 Rect TableView::rectForRowAtIndexPath(IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     return rowRect(ip);
 }
 
 Rect TableView::rectForHeaderInSection(long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (section < 0 || section >= (long)sections_.size()) return Rect();
     auto& s = sections_[(size_t)section];
     return Rect(0, s.headerY, bounds().width(), s.headerHeight);
 }
 
 Rect TableView::rectForFooterInSection(long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (section < 0 || section >= (long)sections_.size()) return Rect();
     auto& s = sections_[(size_t)section];
     return Rect(0, s.footerY, bounds().width(), s.footerHeight);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     auto it = visible_.find(ip);
     return it == visible_.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
-    ensureLoaded();
+    passes_.ensureLoaded();
     std::vector<std::shared_ptr<TableViewCell>> out;
     for (auto& [ip, c] : visible_) out.push_back(c);
     return out;
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
-    ensureLoaded();
+    passes_.ensureLoaded();
     std::vector<IndexPath> out;
     for (auto& [ip, c] : visible_) out.push_back(ip);
     return out;
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     for (auto& [ip, c] : visible_)
         if (c.get() == &cell) return ip;
     return std::nullopt;
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     auto it = headerViews_.find(section);
     return it == headerViews_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<View> TableView::footerViewForSection(long section) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     auto it = footerViews_.find(section);
     return it == footerViews_.end() ? nullptr : it->second;
 }
@@ -566,7 +518,7 @@ std::shared_ptr<View> TableView::footerViewForSection(long section) {
 // ---- scrolling and selection
 
 void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition position, bool animated) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (!rowExists(ip)) {
         Log::line("TableView: cannot scroll to missing row " + describePath(ip));
         return;
@@ -588,12 +540,12 @@ void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition pos
     y = std::clamp(y, lowest, highest);
     auto keep = weak_from_this().lock();
     setContentOffset(Point{b.x(), y}, animated);
-    needsLayout_ = true;
-    runPasses();
+    passes_.needsLayout = true;
+    passes_.run();
 }
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (!ip) {
         if (selected_) deselectRowAtIndexPath(*selected_, animated);
         return;
@@ -612,7 +564,7 @@ void TableView::deselectRowAtIndexPath(IndexPath ip, bool animated) {
 }
 
 bool TableView::tapRow(IndexPath ip) {
-    ensureLoaded();
+    passes_.ensureLoaded();
     if (!allowsSelection || !rowExists(ip)) return false;
     auto keep = weak_from_this().lock();
     scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, false);
@@ -620,8 +572,8 @@ bool TableView::tapRow(IndexPath ip) {
     if (!cell) {
         // The table shows no rows at all (no height): load this one anyway.
         forcedRow_ = ip;
-        needsLayout_ = true;
-        runPasses();
+        passes_.needsLayout = true;
+        passes_.run();
         cell = cellForRowAtIndexPath(ip);
     }
     if (!cell || !cell->userInteractionEnabled()) return false;
@@ -644,42 +596,42 @@ bool TableView::tapRow(IndexPath ip) {
 void TableView::setRowHeight(double h) {
     if (h == rowHeight_) return;
     rowHeight_ = h;
-    if (loaded_) endUpdates();
+    if (passes_.loaded) endUpdates();
 }
 
 void TableView::setSectionHeaderHeight(double h) {
     if (h == sectionHeaderHeight_) return;
     sectionHeaderHeight_ = h;
-    if (loaded_) endUpdates();
+    if (passes_.loaded) endUpdates();
 }
 
 void TableView::setSectionFooterHeight(double h) {
     if (h == sectionFooterHeight_) return;
     sectionFooterHeight_ = h;
-    if (loaded_) endUpdates();
+    if (passes_.loaded) endUpdates();
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> v) {
     if (v == tableHeaderView_) {
         // Setting the same view again is how pages make the table take a new height.
-        if (loaded_ && v) endUpdates();
+        if (passes_.loaded && v) endUpdates();
         return;
     }
     if (tableHeaderView_) removeManaged(tableHeaderView_);
     tableHeaderView_ = std::move(v);
     if (tableHeaderView_) insertManaged(tableHeaderView_, Key{Part::TableHeader});
-    if (loaded_) endUpdates();
+    if (passes_.loaded) endUpdates();
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> v) {
     if (v == tableFooterView_) {
-        if (loaded_ && v) endUpdates();
+        if (passes_.loaded && v) endUpdates();
         return;
     }
     if (tableFooterView_) removeManaged(tableFooterView_);
     tableFooterView_ = std::move(v);
     if (tableFooterView_) insertManaged(tableFooterView_, Key{Part::TableFooter});
-    if (loaded_) endUpdates();
+    if (passes_.loaded) endUpdates();
 }
 
 void TableView::setBackgroundView(std::shared_ptr<View> v) {
@@ -696,7 +648,7 @@ std::string TableView::className() const { return demangledName(typeid(*this)); 
 
 std::string TableView::stateText() const {
     std::string s = style_ == TableViewStyle::Grouped ? "grouped" : "plain";
-    if (!loaded_) {
+    if (!passes_.loaded) {
         s += " not loaded";
     } else {
         s += " sections=" + std::to_string(sections_.size()) + " rows=";

@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "LayoutPasses.h"
 #include "Nib.h"
 #include "ScrollView.h"
 #include "TableViewCell.h"
@@ -207,9 +208,6 @@ private:
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
     std::shared_ptr<TableViewCell> takeFromPool(const std::string& id);
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
-    void scheduleReload();
-    void ensureLoaded();
-    void runPasses();
     void buildModel();
     const Managed* managedEntry(const View* view) const;
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
@@ -244,14 +242,8 @@ private:
     double sectionFooterHeight_;
     std::shared_ptr<View> tableHeaderView_, tableFooterView_, backgroundView_;
 
-    bool loaded_ = false;
-    bool needsReload_ = true;
-    bool needsGeometry_ = false;
-    bool needsLayout_ = false;
     std::optional<IndexPath> forcedRow_;  // a tapped row kept loaded when the table shows no rows
-    bool recycleAll_ = false;
-    bool busy_ = false;
-    bool reloadPosted_ = false;
+    LayoutPasses passes_;
     long cellRequests_ = 0;
 };
 using TableViewPtr = std::shared_ptr<TableView>;
