@@ -58,6 +58,29 @@ void NetWorkingEngine::finish(const std::function<void()>& fn) {
     fn();
 }
 
+void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
+    std::optional<NetError> error;
+    Value v;
+    if (!r.transportOk) {
+        error = NetError{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error};
+    } else if (r.status < 200 || r.status > 299) {
+        error = NetError{(int)r.status, r.status, "Request failed: status " + std::to_string(r.status)};
+    } else if (!jsonRequired) {
+        if (!parseJson(r.body, v)) v = Value();  // not JSON: the success callback gets nothing
+    } else if (!acceptedJsonType(r.contentType)) {
+        error = NetError{-1016, r.status, "Request failed: unacceptable content-type: " + r.contentType};
+    } else if (!parseJson(r.body, v)) {
+        error = NetError{3840, r.status, "JSON text did not start with array or object."};
+    }
+    finish([&] {
+        if (error) {
+            if (failBlock) failBlock(*error);
+        } else if (successfulBlock) {
+            successfulBlock(v);
+        }
+    });
+}
+
 void NetWorkingEngine::getString(const std::string& url) {
     std::string full = url;
     if (isServiceUrl(url)) {
@@ -70,30 +93,7 @@ void NetWorkingEngine::getString(const std::string& url) {
     req.method = "GET";
     req.url = sentUrl_;
     auto self = shared_from_this();
-    manager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) {
-        if (!r.transportOk) {
-            NetError e{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error};
-            self->finish([&] { if (self->failBlock) self->failBlock(e); });
-            return;
-        }
-        if (r.status < 200 || r.status > 299) {
-            NetError e{(int)r.status, r.status, "Request failed: status " + std::to_string(r.status)};
-            self->finish([&] { if (self->failBlock) self->failBlock(e); });
-            return;
-        }
-        if (!acceptedJsonType(r.contentType)) {
-            NetError e{-1016, r.status, "Request failed: unacceptable content-type: " + r.contentType};
-            self->finish([&] { if (self->failBlock) self->failBlock(e); });
-            return;
-        }
-        Value v;
-        if (!parseJson(r.body, v)) {
-            NetError e{3840, r.status, "JSON text did not start with array or object."};
-            self->finish([&] { if (self->failBlock) self->failBlock(e); });
-            return;
-        }
-        self->finish([&] { if (self->successfulBlock) self->successfulBlock(v); });
-    });
+    manager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) { self->answer(r, true); });
 }
 
 void NetWorkingEngine::postGetData(const std::string& url, const std::map<std::string, std::string>& dic) {
@@ -113,21 +113,7 @@ void NetWorkingEngine::postGetData(const std::string& url, const std::map<std::s
     req.url = sentUrl_;
     for (auto& [k, v] : fields) req.form.emplace_back(k, v);  // ascending name order
     auto self = shared_from_this();
-    postManager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) {
-        if (!r.transportOk) {
-            NetError e{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error};
-            self->finish([&] { if (self->failBlock) self->failBlock(e); });
-            return;
-        }
-        if (r.status < 200 || r.status > 299) {
-            NetError e{(int)r.status, r.status, "Request failed: status " + std::to_string(r.status)};
-            self->finish([&] { if (self->failBlock) self->failBlock(e); });
-            return;
-        }
-        Value v;
-        if (!parseJson(r.body, v)) v = Value();  // not JSON: the success callback gets nothing
-        self->finish([&] { if (self->successfulBlock) self->successfulBlock(v); });
-    });
+    postManager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) { self->answer(r, false); });
 }
 
 void NetWorkingEngine::stopGetLoading() {

@@ -57,6 +57,10 @@ public:
 
 private:
     void finish(const std::function<void()>& fn);
+    // One answer to the callbacks: no answer or a status outside 2xx fails; a GET
+    // (`jsonRequired`) also fails on a body that is not JSON of an accepted type,
+    // where a POST passes an absent value.
+    void answer(const HttpResponse& r, bool jsonRequired);
     HttpClient::RequestId manager_ = 0;
     HttpClient::RequestId postManager_ = 0;
     bool done_ = false;
