@@ -1,4 +1,4 @@
-#include "components/Carousel.h"
+#include "Carousel.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "components/DropDownMenu.h"
+#include "DropDownMenu.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "components/DropDownPanel.h"
+#include "DropDownPanel.h"
 
-#include "components/IconFont.h"
+#include "IconFont.h"
 
 DropDownPanel::DropDownPanel() {
     setBackgroundColor(Color::black().withAlpha(0.3));

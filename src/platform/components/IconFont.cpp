@@ -1,4 +1,4 @@
-#include "components/IconFont.h"
+#include "IconFont.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "components/ImageCache.h"
+#include "ImageCache.h"
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"

@@ -1,5 +1,5 @@
 // ImageView::setImageWithURL lives with the image cache it goes through.
-#include "components/ImageCache.h"
+#include "ImageCache.h"
 #include "foundation/Url.h"
 #include "uikit/ImageView.h"
 

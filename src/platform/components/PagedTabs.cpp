@@ -1,4 +1,4 @@
-#include "components/PagedTabs.h"
+#include "PagedTabs.h"
 
 #include <algorithm>
 

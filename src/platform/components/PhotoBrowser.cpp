@@ -1,4 +1,4 @@
-#include "components/PhotoBrowser.h"
+#include "PhotoBrowser.h"
 
 #include <algorithm>
 

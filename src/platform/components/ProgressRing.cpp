@@ -1,4 +1,4 @@
-#include "components/ProgressRing.h"
+#include "ProgressRing.h"
 
 #include <algorithm>
 #include <cmath>

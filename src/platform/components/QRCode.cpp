@@ -1,4 +1,4 @@
-#include "components/QRCode.h"
+#include "QRCode.h"
 
 #include <qrencode.h>
 

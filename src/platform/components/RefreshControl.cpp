@@ -1,4 +1,4 @@
-#include "components/RefreshControl.h"
+#include "RefreshControl.h"
 
 RefreshComponent::RefreshComponent(double height, const void* target, std::string action, std::function<void()> fn)
     : height_(height), target_(target), action_(std::move(action)), fn_(std::move(fn)) {}

@@ -1,4 +1,4 @@
-#include "components/StatusOverlay.h"
+#include "StatusOverlay.h"
 
 #include <algorithm>
 

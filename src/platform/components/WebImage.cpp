@@ -1,8 +1,8 @@
-#include "components/WebImage.h"
+#include "WebImage.h"
 
 #include <cstdint>
 
-#include "components/ImageCache.h"
+#include "ImageCache.h"
 
 namespace {
 uint32_t be32(const std::string& b, size_t at) {

@@ -1,9 +1,9 @@
-#include "foundation/Bundle.h"
+#include "Bundle.h"
 
 #include <filesystem>
 
-#include "foundation/Settings.h"
-#include "foundation/Url.h"
+#include "Settings.h"
+#include "Url.h"
 
 #ifndef LC_RESOURCE_DIR
 #define LC_RESOURCE_DIR "resources"

@@ -1,4 +1,4 @@
-#include "foundation/RunLoop.h"
+#include "RunLoop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "host/Driver.h"
+#include "Driver.h"
 
 #include <algorithm>
 
+#include "Outline.h"
 #include "components/RefreshControl.h"
 #include "foundation/Text.h"
-#include "host/Outline.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/Controls.h"

@@ -1,4 +1,4 @@
-#include "host/Outline.h"
+#include "Outline.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "http/HttpClient.h"
+#include "HttpClient.h"
 
 #include "foundation/RunLoop.h"
 

@@ -2,7 +2,7 @@
 // tab bar (pictures, titles, badges).
 #include <algorithm>
 
-#include "render/Drawing.h"
+#include "Drawing.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 

@@ -16,7 +16,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "render/Render.h"
+#include "Render.h"
 #include "uikit/Graphics.h"
 #include "uikit/View.h"
 

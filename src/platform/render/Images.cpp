@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "Drawing.h"
 #include "components/IconFont.h"
 #include "foundation/Bundle.h"
-#include "render/Drawing.h"
 #include "uikit/ImageJpeg.h"
 
 namespace Render::detail {

@@ -1,7 +1,7 @@
 // What lies over the window: the status bar, the dimming, alerts and action sheets.
 #include <algorithm>
 
-#include "render/Drawing.h"
+#include "Drawing.h"
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/Render.h"
+#include "Render.h"
 
 namespace Render {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Drawing.h"
 #include "components/StatusOverlay.h"
-#include "render/Drawing.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"

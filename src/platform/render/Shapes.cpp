@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/Drawing.h"
+#include "Drawing.h"
 
 namespace Render::detail {
 

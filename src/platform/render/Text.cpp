@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/Drawing.h"
+#include "Drawing.h"
 
 namespace Render::detail {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Drawing.h"
 #include "components/ProgressRing.h"
-#include "render/Drawing.h"
 #include "uikit/Button.h"
 #include "uikit/Controls.h"
 #include "uikit/ImageView.h"

@@ -1,4 +1,4 @@
-#include "services/AdIdentifier.h"
+#include "AdIdentifier.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "services/AnalyticsClient.h"
+#include "AnalyticsClient.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "services/PushClient.h"
+#include "PushClient.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "services/ShareClient.h"
+#include "ShareClient.h"
 
 #include <cctype>
 #include <cstdio>
