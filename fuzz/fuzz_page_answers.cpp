@@ -197,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.launch = false;
     options.sharedService = &w.service;
     TestHost host(options);
+    Log::setQuiet(true);  // the host's reset speaks again; its sink takes the app's lines
     HostileService service(host, page.loggedIn, &w.shared);
 
     HostileService::Answerer answerer;

@@ -6,6 +6,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/Defaults.h"
 #include "foundation/Log.h"
+#include "host/Environment.h"
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
@@ -33,6 +34,10 @@ double versionNumber(const std::string& v) { return leadingDouble(v); }
 
 std::shared_ptr<AppDelegate> AppDelegate::current() {
     return std::dynamic_pointer_cast<AppDelegate>(Application::shared().delegate());
+}
+
+void AppDelegate::registerApp() {
+    Environment::shared().setDelegateFactory([] { return make<AppDelegate>(); });
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(Application& app, const Value& launchOptions) {

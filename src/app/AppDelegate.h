@@ -40,6 +40,9 @@ public:
 
     // The delegate of the running app.
     static std::shared_ptr<AppDelegate> current();
+    // Makes this the delegate the environment launches (what the phone reads from
+    // the app's main file). Idempotent.
+    static void registerApp();
 
 private:
     // The kind name of a payload's "test" code; empty for an unknown or missing code.

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
+#include "host/Environment.h"
 #include "http/HttpClient.h"
 #include "net/SessionKeys.h"
 #include "services/AnalyticsClient.h"
@@ -15,24 +16,6 @@
 #include "uikit/Screen.h"
 #include "uikit/TextField.h"
 
-namespace {
-void resetPlatform() {
-    HttpClient::shared().cancelAll();
-    RunLoop::main().reset();
-    RunLoop::main().setVirtualTime(true);
-    Application::reset();
-    PushClient::reset();
-    ShareClient::reset();
-    AnalyticsClient::reset();
-    CrashReporter::reset();
-    StatusOverlay::reset();
-    ImageCache::shared().clear();
-    FirstResponder::set(nullptr);
-    Settings::clearOverrides();
-    Log::clearSecrets();
-}
-}  // namespace
-
 std::string okJson(const std::string& members) {
     return std::string(R"({"rcd":"R0001","rmg":"成功")") + (members.empty() ? "" : "," + members) + "}";
 }
@@ -40,7 +23,8 @@ std::string okJson(const std::string& members) {
 TestHost::TestHost() : TestHost(Options{}) {}
 
 TestHost::TestHost(Options options) : options_(std::move(options)) {
-    resetPlatform();
+    Environment::shared().reset(Environment::Clock::Virtual);
+    AppDelegate::registerApp();
     Log::setSink([this](const std::string& line) { log_.push_back(line); });
     if (options_.sharedService) {
         service_ = options_.sharedService;
@@ -65,31 +49,18 @@ TestHost::TestHost(Options options) : options_(std::move(options)) {
 }
 
 TestHost::~TestHost() {
-    HttpClient::shared().cancelAll();
-    RunLoop::main().runUntilIdle(5);
     window_.reset();
-    Application::reset();
-    StatusOverlay::reset();
-    RunLoop::main().reset();
-    ImageCache::shared().clear();
-    FirstResponder::set(nullptr);
+    // Nothing of this app outlives the host: no request, task, page or setting.
+    Environment::shared().reset(Environment::Clock::Virtual);
     if (ownService_) ownService_->stop();
     else service_->clearStubs();
-    Log::setSink(nullptr);
-    Settings::clearOverrides();
 }
 
 std::string TestHost::serviceBase() const { return service_->baseUrl() + "/rest"; }
 std::string TestHost::pictureBase() const { return service_->baseUrl() + "/mobile"; }
 
 void TestHost::launch(const Value& launchOptions) {
-    auto& application = Application::shared();
-    auto delegate = make<AppDelegate>();
-    window_ = make<Window>(Screen::bounds());
-    delegate->window = window_;
-    application.setDelegate(delegate);
-    delegate->didFinishLaunchingWithOptions(application, launchOptions);
-    window_->makeKeyAndVisible();
+    window_ = Environment::shared().launch(launchOptions);
     settle();
 }
 

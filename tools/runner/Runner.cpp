@@ -23,6 +23,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Url.h"
 #include "host/Driver.h"
+#include "host/Environment.h"
 #include "http/HttpClient.h"
 #include "render/Render.h"
 #include "services/AnalyticsClient.h"
@@ -125,22 +126,6 @@ std::string reasonOf(const std::exception& e) {
     std::string what = e.what();
     size_t cut = what.find("\n--- screen ---\n");
     return cut == std::string::npos ? what : what.substr(0, cut);
-}
-
-void resetPlatform() {
-    HttpClient::shared().cancelAll();
-    RunLoop::main().reset();
-    RunLoop::main().setVirtualTime(false);
-    Application::reset();
-    PushClient::reset();
-    ShareClient::reset();
-    AnalyticsClient::reset();
-    CrashReporter::reset();
-    StatusOverlay::reset();
-    ImageCache::shared().clear();
-    FirstResponder::set(nullptr);
-    Settings::clearOverrides();
-    Log::clearSecrets();
 }
 
 }  // namespace
@@ -258,7 +243,8 @@ bool Runner::start(std::string* error) {
     if (started_) return true;
     if (options_.width != 320 && options_.width != 375 && options_.width != 414)
         return failed("the screen width must be 320, 375 or 414");
-    resetPlatform();
+    Environment::shared().reset(Environment::Clock::Real);
+    AppDelegate::registerApp();
     started_ = true;
     Log::setQuiet(options_.quietLog);
 
@@ -306,13 +292,7 @@ bool Runner::start(std::string* error) {
 
     // Launched as the phone launches it: the delegate, a window, no launch options.
     try {
-        auto& application = Application::shared();
-        auto delegate = make<AppDelegate>();
-        window_ = make<Window>(Screen::bounds());
-        delegate->window = window_;
-        application.setDelegate(delegate);
-        delegate->didFinishLaunchingWithOptions(application, Value());
-        window_->makeKeyAndVisible();
+        window_ = Environment::shared().launch(Value());
         settleAfterCommand();
     } catch (const std::exception& e) {
         return failed(std::string("the app failed to launch: ") + e.what());
@@ -330,18 +310,11 @@ void Runner::stop() {
     }
     if (defaults_) defaults_->synchronize();
     window_.reset();
-    Application::reset();
-    StatusOverlay::reset();
-    RunLoop::main().reset();
-    ImageCache::shared().clear();
-    FirstResponder::set(nullptr);
-    Defaults::setStandard(nullptr);
+    Environment::shared().reset(Environment::Clock::Real);
     defaults_.reset();
     driver_.reset();
     if (demo_) demo_->stop();
     demo_.reset();
-    Settings::clearOverrides();
-    Log::setQuiet(false);
 }
 
 void Runner::settle() {

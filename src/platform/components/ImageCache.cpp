@@ -3,12 +3,10 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Url.h"
+#include "host/Environment.h"
 #include "http/HttpClient.h"
 
-ImageCache& ImageCache::shared() {
-    static ImageCache instance;
-    return instance;
-}
+ImageCache& ImageCache::shared() { return Environment::shared().imageCache(); }
 
 ImagePtr ImageCache::cached(const std::string& url) const {
     auto it = images_.find(url);

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/Environment.h"
+
 #include "Value.h"
 
 namespace {
@@ -135,18 +137,11 @@ private:
     std::string path_;
 };
 
-std::shared_ptr<Defaults>& standardSlot() {
-    static std::shared_ptr<Defaults> slot = Defaults::inMemory();
-    return slot;
-}
-
 }  // namespace
 
-Defaults& Defaults::standard() { return *standardSlot(); }
+Defaults& Defaults::standard() { return Environment::shared().defaults(); }
 
-void Defaults::setStandard(std::shared_ptr<Defaults> store) {
-    standardSlot() = store ? std::move(store) : inMemory();
-}
+void Defaults::setStandard(std::shared_ptr<Defaults> store) { Environment::shared().setDefaults(std::move(store)); }
 
 std::shared_ptr<Defaults> Defaults::inMemory() { return std::make_shared<MemoryDefaults>(); }
 

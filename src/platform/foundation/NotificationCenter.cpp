@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
-}
+#include "host/Environment.h"
+
+NotificationCenter& NotificationCenter::defaultCenter() { return Environment::shared().notificationCenter(); }
 
 void NotificationCenter::addObserver(const std::string& name, const void* owner, Observer fn) {
     if (!fn) return;

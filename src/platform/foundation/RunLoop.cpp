@@ -5,6 +5,8 @@
 #include <limits>
 #include <thread>
 
+#include "host/Environment.h"
+
 namespace {
 
 // How long one wait for a busy source lasts while pumping: short, so the
@@ -20,11 +22,8 @@ int toMs(double seconds) {
 
 }  // namespace
 
-RunLoop& RunLoop::main() {
-    // Never destroyed: timers and clients held in statics may still talk to it at exit.
-    static RunLoop* loop = new RunLoop();
-    return *loop;
-}
+// The environment is never destroyed: timers and clients held in statics may still talk to the loop at exit.
+RunLoop& RunLoop::main() { return Environment::shared().mainLoop(); }
 
 void RunLoop::post(Task task) {
     if (task) posted_.push_back(std::move(task));

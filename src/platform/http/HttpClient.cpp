@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "foundation/RunLoop.h"
+#include "host/Environment.h"
 
 #include <curl/curl.h>
 
@@ -271,11 +272,8 @@ private:
     std::deque<Finished> finished_;
 };
 
-HttpClient& HttpClient::shared() {
-    // Never destroyed: requests may still be cancelled from other statics at exit.
-    static HttpClient* client = new HttpClient();
-    return *client;
-}
+// The environment is never destroyed: requests may still be cancelled from other statics at exit.
+HttpClient& HttpClient::shared() { return Environment::shared().http(); }
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;

@@ -10,6 +10,7 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/Settings.h"
+#include "host/Environment.h"
 
 namespace {
 const char* const kFileName = "advertising-identifier";
@@ -40,15 +41,9 @@ bool writeFile(const std::string& dir, const std::string& path, const std::strin
 }
 }  // namespace
 
-AdIdentifier& AdIdentifier::shared() {
-    static AdIdentifier instance;
-    return instance;
-}
+AdIdentifier& AdIdentifier::shared() { return Environment::shared().adIdentifier(); }
 
-void AdIdentifier::reset() {
-    shared().path_.clear();
-    shared().value_.clear();
-}
+void AdIdentifier::reset() { Environment::shared().renewAdIdentifier(); }
 
 bool AdIdentifier::isIdentifier(const std::string& t) {
     if (t.size() != 36) return false;

@@ -1,16 +1,9 @@
 #include "PushClient.h"
 
-#include <memory>
+#include "host/Environment.h"
 
-namespace {
-std::unique_ptr<PushClient> g_push;
-}
-
-PushClient& PushClient::shared() {
-    if (!g_push) g_push = std::make_unique<PushClient>();
-    return *g_push;
-}
-void PushClient::reset() { g_push = std::make_unique<PushClient>(); }
+PushClient& PushClient::shared() { return Environment::shared().push(); }
+void PushClient::reset() { Environment::shared().renewPush(); }
 
 void PushClient::startWithAppKey(const std::string& key, const Value& options) {
     appKey = key;

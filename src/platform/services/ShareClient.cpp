@@ -8,11 +8,11 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
+#include "host/Environment.h"
 #include "uikit/Application.h"
 #include "uikit/ViewController.h"
 
 namespace {
-std::unique_ptr<ShareClient> g_share;
 
 std::string lower(std::string s) {
     for (auto& c : s) c = (char)std::tolower((unsigned char)c);
@@ -56,11 +56,8 @@ std::string ShareClient::sourceApplication(const std::string& channel) {
     return "";
 }
 
-ShareClient& ShareClient::shared() {
-    if (!g_share) g_share = std::make_unique<ShareClient>();
-    return *g_share;
-}
-void ShareClient::reset() { g_share = std::make_unique<ShareClient>(); }
+ShareClient& ShareClient::shared() { return Environment::shared().share(); }
+void ShareClient::reset() { Environment::shared().renewShare(); }
 
 void ShareClient::setAppKey(const std::string& key) { appKey = key; }
 void ShareClient::setWXAppId(const std::string& appId, const std::string& appSecret, const std::string& url) {

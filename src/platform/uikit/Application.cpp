@@ -4,17 +4,11 @@
 #include <memory>
 
 #include "foundation/Text.h"
+#include "host/Environment.h"
 
-namespace {
-std::unique_ptr<Application> g_app;
-}
+Application& Application::shared() { return Environment::shared().application(); }
 
-Application& Application::shared() {
-    if (!g_app) g_app = std::make_unique<Application>();
-    return *g_app;
-}
-
-void Application::reset() { g_app = std::make_unique<Application>(); }
+void Application::reset() { Environment::shared().renewApplication(); }
 
 bool Application::canOpenURL(const std::string& url) const {
     return text::startsWith(url, "tel:") || text::startsWith(url, "http:") || text::startsWith(url, "https:");

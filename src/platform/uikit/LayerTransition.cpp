@@ -85,4 +85,6 @@ void removeAll(const View& view) {
     }
 }
 
+void reset() { all().clear(); }
+
 }  // namespace LayerAnimations

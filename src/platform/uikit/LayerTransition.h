@@ -39,4 +39,6 @@ void add(const std::shared_ptr<View>& view, const LayerTransition& transition, c
 std::vector<LayerTransition> running(const View& view);
 // Ends every transition of the view at once.
 void removeAll(const View& view);
+// Forgets every running transition (the environment's reset).
+void reset();
 }  // namespace LayerAnimations

@@ -1,16 +1,15 @@
 #include "Screen.h"
 
+#include "host/Environment.h"
+
 namespace {
-double g_width = 375, g_height = 667;
+Environment::ScreenSize& size() { return Environment::shared().screen(); }
 }
 
 namespace Screen {
-Rect bounds() { return Rect(0, 0, g_width, g_height); }
-double width() { return g_width; }
-double height() { return g_height; }
-void setSize(double w, double h) { g_width = w; g_height = h; }
-void setWidth(double w) {
-    g_width = w;
-    g_height = w <= 320 ? 568 : w <= 375 ? 667 : 736;
-}
+Rect bounds() { return Rect(0, 0, size().width, size().height); }
+double width() { return size().width; }
+double height() { return size().height; }
+void setSize(double w, double h) { size() = {w, h}; }
+void setWidth(double w) { size() = {w, w <= 320 ? 568.0 : w <= 375 ? 667.0 : 736.0}; }
 }  // namespace Screen

@@ -1,30 +1,30 @@
 #include "Transition.h"
 
-#include <deque>
+#include "host/Environment.h"
 
 namespace {
-int g_depth = 0;
-std::deque<std::function<void()>> g_pending;
+Environment::TransitionQueue& queue() { return Environment::shared().transitions(); }
 }
 
 namespace Transition {
-bool inProgress() { return g_depth > 0; }
+bool inProgress() { return queue().depth > 0; }
 
 void run(std::function<void()> fn) {
-    if (g_depth > 0) {
-        g_pending.push_back(std::move(fn));
+    if (queue().depth > 0) {
+        queue().pending.push_back(std::move(fn));
         return;
     }
     fn();
 }
 
-Scope::Scope() { ++g_depth; }
+Scope::Scope() { ++queue().depth; }
 
 Scope::~Scope() {
-    if (--g_depth > 0) return;
-    while (!g_pending.empty()) {
-        auto fn = std::move(g_pending.front());
-        g_pending.pop_front();
+    if (--queue().depth > 0) return;
+    auto& pending = queue().pending;
+    while (!pending.empty()) {
+        auto fn = std::move(pending.front());
+        pending.pop_front();
         fn();
     }
 }
