@@ -233,6 +233,9 @@ TEST(RegisterSubmit, SendsTheEightFieldsAsTypedEvenWithARuleBreakingNumber) {
     EXPECT_TRUE(AdIdentifier::isIdentifier(idfa)) << idfa;
     EXPECT_EQ(idfa, AdIdentifier::shared().advertisingIdentifier());
     EXPECT_EQ(sent.formFields.size(), 8u);
+    // The SMS code is a secret like the password: the request line logs it redacted.
+    for (const auto& line : host.log()) EXPECT_EQ(line.find("654321"), std::string::npos) << line;
+    EXPECT_TRUE(host.logContains("codeReg")) << "the request is logged";
 
     // A second tap while the first is in flight sends nothing.
     tapWhileBusy(host, "确定");

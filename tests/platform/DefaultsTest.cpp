@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "foundation/Defaults.h"
+#include "foundation/Paths.h"
 
 namespace {
 
@@ -120,12 +123,53 @@ TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
         writeFile(content);
         auto store = Defaults::openFile(path_);
         EXPECT_TRUE(store->all().empty()) << content;
+        // The damaged file is kept beside it, whole, and the store says so.
+        EXPECT_EQ(Paths::readFile(path_ + ".damaged"), content);
+        EXPECT_NE(store->openNote().find(path_ + ".damaged"), std::string::npos) << store->openNote();
         store->setObject("1", "fresh");  // and the store still works
         EXPECT_TRUE(store->synchronize());
         EXPECT_EQ(Defaults::openFile(path_)->string("fresh"), "1");
     }
     auto missing = Defaults::openFile(root_ + "/nowhere/at/all.defaults");
     EXPECT_TRUE(missing->all().empty());
+    EXPECT_EQ(missing->openNote(), "");  // a first start says nothing
+
+    // A file that cannot be read is left alone and named with the real reason.
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(path_);
+    auto folder = Defaults::openFile(path_);
+    EXPECT_TRUE(folder->all().empty());
+    EXPECT_NE(folder->openNote().find("Is a directory"), std::string::npos) << folder->openNote();
+    EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
+TEST_F(DefaultsFileTest, AWriteThatFailsPartwayLeavesTheOldFileWhole) {
+    auto store = Defaults::openFile(path_);
+    store->setObject("T0KEN-old", "Token");
+    ASSERT_TRUE(store->synchronize());
+    const std::string before = Paths::readFile(path_);
+
+    // Files may not grow past 4 KB for a moment: the write of a larger store fails partway.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store->setObject(std::string(100000, 'x'), "big");
+    const bool written = store->synchronize();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(store->lastError().find("File too large"), std::string::npos) << store->lastError();
+    EXPECT_EQ(Paths::readFile(path_), before);
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"app.defaults"});
+    EXPECT_EQ(Defaults::openFile(path_)->string("Token"), "T0KEN-old");
+
+    EXPECT_TRUE(store->synchronize());  // once there is room again
+    EXPECT_EQ(store->lastError(), "");
+    EXPECT_EQ(Defaults::openFile(path_)->string("big").size(), 100000u);
 }
 
 TEST_F(DefaultsFileTest, SynchronizeReportsAFolderThatCannotBeMade) {
@@ -134,6 +178,7 @@ TEST_F(DefaultsFileTest, SynchronizeReportsAFolderThatCannotBeMade) {
     store->setObject("1", "a");
     EXPECT_FALSE(store->synchronize());
     EXPECT_EQ(store->synchronizeCount(), 1);
+    EXPECT_NE(store->lastError().find("Not a directory"), std::string::npos) << store->lastError();
     EXPECT_EQ(store->string("a"), "1");  // kept in memory
 }
 

@@ -38,7 +38,12 @@ TEST(LogRedact, SensitiveFieldsLoseTheirValuesWhereverTheyStand) {
         {R"({"safePwd" : "a\"b", "idNo": 110101199001011234, "x":1})",
          R"({"safePwd" : "<redacted>", "idNo": <redacted>, "x":1})"},
         {R"({"bankCard":{"cardNo":"6222"}})", R"({"bankCard":{"cardNo":"<redacted>"}})"},
+        // SMS codes, as the code pages send them
+        {"?phone=13800000000&codeReg=000000", "?phone=13800000000&codeReg=<redacted>"},
+        {"{\n    codeReq = 123456;\n    oldPassword = x;\n}", "{\n    codeReq = <redacted>;\n    oldPassword = <redacted>;\n}"},
+        {R"({"smsCode":"123456","verifyCode":"654321"})", R"({"smsCode":"<redacted>","verifyCode":"<redacted>"})"},
         // what stays
+        {R"({"ret_code":"0000","errorCode":12})", R"({"ret_code":"0000","errorCode":12})"},
         {"deviceToken = 1a2b3c4d", "deviceToken = 1a2b3c4d"},
         {"?deviceToken=1a2b&token=(null)", "?deviceToken=1a2b&token=(null)"},
         {R"({"rmg":"password wrong","type":"token"})", R"({"rmg":"password wrong","type":"token"})"},
@@ -78,6 +83,15 @@ TEST_F(LogTest, RegisteredSecretsAreRedactedAnywhereButShortOnesAreIgnored) {
     EXPECT_EQ(lines_.back(), "9f8e7d6c5b4a");
 }
 
+TEST_F(LogTest, EverySecretFromFourCharactersOnIsRedacted) {
+    for (const char* secret : {"a1b2", "a1b2c", "a1b2c3", "a1b2c3d", "a1b2c3d4"}) {
+        Log::clearSecrets();
+        Log::addSecret(secret);
+        Log::line(std::string("[") + secret + "]");
+        EXPECT_EQ(lines_.back(), "[<redacted>]") << secret;
+    }
+}
+
 TEST_F(LogTest, ALongerSecretContainingAShorterOneIsRedactedWhole) {
     Log::addSecret("1234");
     Log::addSecret("12345678");
@@ -98,6 +112,27 @@ TEST_F(LogTest, FormattedDumpsOfFieldsAreRedacted) {
         EXPECT_EQ(l.find(secret), std::string::npos) << l;
     for (const char* kept : {"tokendic = {", "13800000000", "1a2b3c4d", "cards = ("})
         EXPECT_NE(l.find(kept), std::string::npos) << l;
+}
+
+TEST_F(LogTest, AnOverLongLineIsCutAfterRedactionWithAMarker) {
+    // A secret straddling the cut is redacted before the cut, so no part of it shows.
+    Log::addSecret("9f8e7d6c5b4a3210");
+    const std::string head(64 * 1024 - 5, 'x');
+    const std::string tail = std::string(200000, 'y') + "中文";
+    Log::line(head + "9f8e7d6c5b4a3210" + tail);
+    ASSERT_EQ(lines_.size(), 1u);
+    const std::string& l = lines_[0];
+    const std::string total = std::to_string(head.size() + 10 + tail.size());  // "<redacted>" is 10 bytes
+    EXPECT_EQ(l, head + "<reda [... cut: the line has " + total + " bytes]");
+    EXPECT_EQ(l.find("9f8e"), std::string::npos);
+
+    // The cut never splits a character, and a line at the cap is left whole.
+    const std::string chinese = std::string(64 * 1024 - 1, 'z') + "中";
+    Log::line(chinese);
+    EXPECT_EQ(lines_.back().substr(0, 64 * 1024), std::string(64 * 1024 - 1, 'z') + " ");
+    const std::string exact(64 * 1024, 'k');
+    Log::line(exact);
+    EXPECT_EQ(lines_.back(), exact);
 }
 
 TEST_F(LogTest, QuietSilencesStderrButNotASink) {

@@ -2,6 +2,7 @@
 // sample data, and the router that picks a handler for a request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -295,4 +296,108 @@ TEST_F(DemoStateTest, ASnapshotRestoresUsersSessionsAndProducts) {
         EXPECT_FALSE(other.restore(Value::parse(bad)));
         EXPECT_NE(other.userByToken(token), nullptr);
     }
+}
+
+namespace {
+// A folder of its own for the state file tests.
+struct StateFolder {
+    StateFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lc-demo-state-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~StateFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(path)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::string path;
+};
+}  // namespace
+
+TEST_F(DemoStateTest, TheStateFileIsPrivateFromItsFirstByteAndNeverFollowsALink) {
+    StateFolder dir;
+    const std::string file = dir.path + "/demo-service.json";
+    const std::string elsewhere = dir.path + "/elsewhere.txt";
+    std::ofstream(elsewhere) << "someone else's";
+    std::filesystem::create_symlink(elsewhere, file);
+    // Whatever the umask: never a moment readable by others (a later chmod would leave one).
+    const mode_t old = ::umask(0);
+    std::string error;
+    const bool saved = state.saveFile(file, "print-1", &error);
+    ::umask(old);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"demo-service.json", "elsewhere.txt"}));
+
+    // A save that cannot be made says why, with the system's reason.
+    EXPECT_FALSE(state.saveFile(elsewhere + "/demo-service.json", "print-1", &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+}
+
+TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
+    StateFolder dir;
+    const std::string file = dir.path + "/demo-service.json";
+    std::string note = "unset";
+    EXPECT_EQ(state.loadFile(file, "print-1", &note), DemoState::Loaded::Missing);
+    EXPECT_EQ(note, "");
+
+    const std::string token = state.openSession(DemoState::kDemoPhone);
+    ASSERT_TRUE(state.saveFile(file, "print-1"));
+    std::ifstream in(file, std::ios::binary);
+    const std::string whole(std::istreambuf_iterator<char>(in), {});
+
+    DemoState other;
+    other.dataDir = LC_DEMO_DATA_DIR;
+    other.seed();
+    EXPECT_EQ(other.loadFile(file, "print-2", &note), DemoState::Loaded::OtherSample);
+    EXPECT_NE(note.find("the sample data changed"), std::string::npos) << note;
+    EXPECT_EQ(other.userByToken(token), nullptr);
+    EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored);
+    EXPECT_NE(other.userByToken(token), nullptr);
+
+    // Cut short (a disk that filled up, a copy cut off): the real reason, and the file kept aside.
+    struct Case {
+        std::string text;
+        DemoState::Loaded loaded;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {whole.substr(0, whole.size() / 2), DemoState::Loaded::Damaged, "is damaged (cut short or not JSON"},
+        {"", DemoState::Loaded::Damaged, "is damaged (empty"},
+        {R"({"seed":"print-1","state":{"users":1}})", DemoState::Loaded::NoState, "holds no state"},
+        {R"([1,2,3])", DemoState::Loaded::NoState, "holds no state"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::filesystem::remove(file + ".damaged");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        DemoState fresh;
+        fresh.dataDir = LC_DEMO_DATA_DIR;
+        fresh.seed();
+        EXPECT_EQ(fresh.loadFile(file, "print-1", &note), c.loaded);
+        EXPECT_NE(note.find(c.reason), std::string::npos) << note;
+        EXPECT_EQ(note.find("sample data changed"), std::string::npos) << note;
+        EXPECT_EQ(fresh.userByToken(token), nullptr);
+        EXPECT_NE(fresh.userByPhone(DemoState::kDemoPhone), nullptr) << "the fresh state stays";
+        if (c.loaded == DemoState::Loaded::Damaged) {
+            std::ifstream kept(file + ".damaged", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text);
+            EXPECT_NE(note.find(file + ".damaged"), std::string::npos) << note;
+        }
+    }
+
+    // A state file that cannot be read is named with the system's reason.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Unreadable);
+    EXPECT_NE(note.find("Is a directory"), std::string::npos) << note;
 }

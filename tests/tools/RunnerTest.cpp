@@ -109,7 +109,7 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
 
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
     for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
-                             "answer", "tab", "push", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open",
+                             "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open",
                              "open A B", "show now", "back 2", "quit please"}) {
         SCOPED_TRACE(line);
         RunnerCommand cmd = RunnerCommand::parse(line);

@@ -5,10 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "DemoState.h"
@@ -173,35 +170,20 @@ public:
     }
 
     // Written after every request: a temporary file renamed over the old one,
-    // readable by its owner only (it holds passwords and tokens).
+    // readable by its owner only (it holds passwords and tokens). A failure is told
+    // once, until a save succeeds again.
     void saveState() {
         if (options_.stateFile.empty()) return;
-        namespace fs = std::filesystem;
-        std::string text = Value::object({{"seed", seedPrint_}, {"state", state_.snapshot()}}).toJson();
-        std::string temp = options_.stateFile + ".tmp";
-        std::error_code ec;
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << text;
-            if (!out) ec = std::make_error_code(std::errc::io_error);
-        }
-        if (!ec) fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
-        if (!ec) fs::rename(temp, options_.stateFile, ec);
-        if (ec && !saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + ec.message());
-        saveFailed_ = static_cast<bool>(ec);
+        std::string error;
+        const bool saved = state_.saveFile(options_.stateFile, seedPrint_, &error);
+        if (!saved && !saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + error);
+        saveFailed_ = !saved;
     }
 
     void restoreState() {
-        std::ifstream in(options_.stateFile, std::ios::binary);
-        if (!in) return;
-        std::stringstream text;
-        text << in.rdbuf();
-        Value saved = Value::parse(text.str());
-        if (saved["seed"].stringValue() != seedPrint_) {
-            log("the sample data changed since " + options_.stateFile + " was saved: starting afresh");
-            return;
-        }
-        if (!state_.restore(saved["state"])) log(options_.stateFile + " holds no state: starting afresh");
+        std::string note;
+        state_.loadFile(options_.stateFile, seedPrint_, &note);
+        if (!note.empty()) log(note);
     }
 
     Options options_;

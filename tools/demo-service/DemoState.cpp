@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "foundation/Crypto.h"
+#include "foundation/Paths.h"
 
 namespace {
 
@@ -327,4 +330,38 @@ bool DemoState::restore(const Value& s) {
     nextUserId = std::max(nextUserId, s["nextUserId"].intValue());
     for (const auto& [phone, u] : users) nextUserId = std::max(nextUserId, static_cast<int>(leadingInteger(u.userId)) + 1);
     return true;
+}
+
+bool DemoState::saveFile(const std::string& path, const std::string& seed, std::string* error) const {
+    const std::string text = Value::object({{"seed", seed}, {"state", snapshot()}}).toJson();
+    return Paths::writeFileAtomically(path, text, error);
+}
+
+DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string& seed, std::string* note) {
+    auto tell = [&](Loaded what, const std::string& why) {
+        if (note) *note = why;
+        return what;
+    };
+    bool readable = false;
+    const std::string text = Paths::readFile(path, &readable);
+    if (!readable) {
+        if (errno == ENOENT) return tell(Loaded::Missing, "");
+        return tell(Loaded::Unreadable, "cannot read " + path + ": " + std::strerror(errno) + "; starting afresh");
+    }
+    bool json = false;
+    const Value saved = Value::parse(text, &json);
+    if (!json) {
+        const std::string kept = path + ".damaged";
+        const std::string what = path + " is damaged (" + (text.empty() ? std::string("empty") : "cut short or not JSON") +
+                                 ", " + std::to_string(text.size()) + " bytes)";
+        if (::rename(path.c_str(), kept.c_str()) != 0)
+            return tell(Loaded::Damaged, what + " and cannot be kept aside (" + std::strerror(errno) + "); starting afresh");
+        return tell(Loaded::Damaged, what + "; kept as " + kept + ", starting afresh");
+    }
+    if (!saved["seed"].isString() || !saved["state"].isObject())
+        return tell(Loaded::NoState, path + " holds no state; starting afresh");
+    if (saved["seed"].stringValue() != seed)
+        return tell(Loaded::OtherSample, "the sample data changed since " + path + " was saved: starting afresh");
+    if (!restore(saved["state"])) return tell(Loaded::NoState, path + " holds no state; starting afresh");
+    return tell(Loaded::Restored, "");
 }

@@ -117,6 +117,17 @@ public:
     // state as it was when the snapshot is not one.
     Value snapshot() const;
     bool restore(const Value& snapshot);
+    // The state file: the snapshot with `seed` (a print of the sample data), written
+    // as the settings store writes (owner-only, through a temporary file of its own,
+    // synced, renamed). False with the reason in *error; the old file then stays.
+    bool saveFile(const std::string& path, const std::string& seed, std::string* error = nullptr) const;
+    // Restores the state file saved with the same seed. Anything but a missing file
+    // or a restored state leaves the state as it was and says why in *note: a file
+    // that cannot be read (the system's reason), one cut short or not JSON (kept
+    // beside it as "<file>.damaged"), one that holds no state, or one saved from
+    // other sample data.
+    enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
+    Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:
     std::map<std::string, Value> data_;
 };

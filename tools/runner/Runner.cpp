@@ -19,6 +19,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Log.h"
+#include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/Url.h"
@@ -121,6 +122,38 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
+// Control bytes from a script shown as escapes, so that a line never moves the
+// cursor, clears the terminal or hides what follows.
+std::string escapeControls(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c != 0x7f) {
+            out.push_back(static_cast<char>(c));
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+// Counts characters (code points) of UTF-8 text; a stray byte counts as one.
+size_t characterCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 // The reason of a driver error, without the screen it carries (printed afresh).
 std::string reasonOf(const std::exception& e) {
     std::string what = e.what();
@@ -156,6 +189,9 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
         c.kind = it->second;
         return c;
     }
+    if ((verb == "tap" || verb == "type") && characterCount(text) > RunnerCommand::kMaxTypedLine)
+        return invalid(verb + " lines take at most " + std::to_string(RunnerCommand::kMaxTypedLine) +
+                       " characters (this one has " + std::to_string(characterCount(text)) + ")");
     if (verb == "tap") {
         if (rest.empty()) return invalid("tap needs the text to tap");
         c.kind = K::Tap;
@@ -198,6 +234,9 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
     if (verb == "push") {
         if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
         if (c.field.empty()) return invalid("push needs a kind (yhcz, yhtx, hk, tc) and a text");
+        static const std::vector<std::string> kinds = {"yhcz", "yhtx", "hk", "tc"};
+        if (std::find(kinds.begin(), kinds.end(), c.field) == kinds.end())
+            return invalid("unknown push kind \"" + c.field + "\" (yhcz, yhtx, hk or tc)");
         c.kind = K::Push;
         wholeText(rest, c.text);
         return c;
@@ -248,14 +287,12 @@ bool Runner::start(std::string* error) {
     started_ = true;
     Log::setQuiet(options_.quietLog);
 
-    // The data folder holds the defaults store (and the demo service's state), for its owner only.
-    std::error_code ec;
+    // The data folder holds the defaults store (and the demo service's state), for
+    // its owner only; one that cannot take them is refused before the app starts,
+    // so that no login seems to work and is lost at the next start.
     std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
-    if (!std::filesystem::exists(dir, ec)) {
-        std::filesystem::create_directories(dir, ec);
-        if (ec) return failed("cannot make the data folder " + dir.string() + ": " + ec.message());
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-    }
+    if (std::string why; !Paths::preparePrivateFolder(dir.string(), &why))
+        return failed("the data folder cannot be used: " + why);
 
     if (options_.service.empty()) {
         DemoService::Options demo;
@@ -279,6 +316,7 @@ bool Runner::start(std::string* error) {
     HttpClient::setDefaultTimeout(60);
 
     defaults_ = Defaults::openFile((dir / "defaults.json").string());
+    if (!defaults_->openNote().empty()) std::cerr << "lendclient: " << defaults_->openNote() << std::endl;
     Settings::set("data.dir", dir.string());  // the installation's other files (the advertising identifier)
     Defaults::setStandard(defaults_);
 
@@ -308,7 +346,7 @@ void Runner::stop() {
         RunLoop::main().runUntilIdle(2);
     } catch (const std::exception&) {
     }
-    if (defaults_) defaults_->synchronize();
+    saveSettings();
     window_.reset();
     Environment::shared().reset(Environment::Clock::Real);
     defaults_.reset();
@@ -318,8 +356,23 @@ void Runner::stop() {
 }
 
 void Runner::settle() {
-    if (!RunLoop::main().runUntilIdle(options_.watchdog))
-        out_ << "(the app is still busy after " << options_.watchdog << " s)\n";
+    if (!RunLoop::main().runUntilIdle(options_.watchdog)) stillBusy();
+}
+
+// A command that leaves the app busy past the watchdog failed, once per command.
+void Runner::stillBusy() {
+    if (busyTold_) return;
+    busyTold_ = true;
+    std::ostringstream why;
+    why << "the app is still busy after " << options_.watchdog << " s";
+    fail(why.str());
+}
+
+// A failed write of the settings is told once, on stderr, and fails the run.
+void Runner::saveSettings() {
+    if (!defaults_ || defaults_->synchronize() || settingsLost_) return;
+    settingsLost_ = true;
+    std::cerr << "lendclient: " << defaults_->lastError() << "; what the app stores is lost at the next start" << std::endl;
 }
 
 void Runner::settleAfterCommand() {
@@ -329,7 +382,7 @@ void Runner::settleAfterCommand() {
     for (double left = options_.settleExtra; left > 0; left = end - loop.now()) loop.runOnce(left);
     settle();
     // Written after every command, so a login survives even a killed runner.
-    if (defaults_) defaults_->synchronize();
+    saveSettings();
 }
 
 std::string Runner::screen() const { return driver_ ? driver_->outline() : ""; }
@@ -343,7 +396,7 @@ void Runner::printScreen() {
 
 void Runner::fail(const std::string& why) {
     ++failures_;
-    out_ << "! " << why << "\n";
+    out_ << "! " << escapeControls(why) << "\n";
 }
 
 void Runner::push(const std::string& kind, const std::string& text) {
@@ -433,7 +486,8 @@ bool Runner::execute(const std::string& line) {
     using K = RunnerCommand::Kind;
     RunnerCommand c = RunnerCommand::parse(line);
     if (c.kind == K::Nothing) return true;
-    if (options_.echo) out_ << "> " << trim(line) << "\n";
+    if (options_.echo) out_ << "> " << escapeControls(trim(line)) << "\n";
+    busyTold_ = false;
     switch (c.kind) {
     case K::Invalid:
         fail(c.error);
@@ -536,6 +590,7 @@ std::string Runner::usage() {
                "  --width N       screen width in points: 320, 375 (default) or 414\n"
                "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient)\n"
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
+               "                  (or the settings could not be saved)\n"
                "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
                "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n") +
            kCommandHelp;
@@ -625,6 +680,7 @@ int runnerMain(int argc, char** argv) {
     if (!script.empty()) failures = runner.run(file);
     else failures = runner.runInteractive(0, terminal);
     runner.stop();
+    if (runner.settingsLost()) return 1;  // told on stderr when it happened
     if (terminal) return 0;
     if (failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
     return failures > 0 ? 1 : 0;

@@ -14,7 +14,10 @@
 // longer so that answers, fades and short delays land; then the screen is
 // printed. A command that cannot act (nothing shows that text, an alert covers
 // the screen, ...) prints why and the screen, counts as a failure, and the runner
-// goes on. Screens go to the output stream; the app's log lines go to stderr.
+// goes on; so does a command that leaves the app busy past the watchdog. Screens
+// go to the output stream; the app's log lines go to stderr. The data folder must
+// be a folder the runner can write in (refused at the start otherwise); a later
+// failed write of the settings is told once on stderr and fails the run.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -34,7 +37,8 @@ class Window;
 //   tab N|TITLE | pull | more | push KIND TEXT | wait SECONDS | open CLASSNAME | shot FILE.png | help | quit
 // A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
 // blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
-// Blank lines and lines starting with '#' are nothing.
+// Blank lines and lines starting with '#' are nothing. A tap or type line of more
+// than kMaxTypedLine characters is refused, and so is a push of an unknown kind.
 struct RunnerCommand {
     enum class Kind { Nothing, Show, Tap, Type, Answer, Back, SwipeBack, Tab, Pull, More, Push, Wait, Open, Shot, Help, Quit, Invalid };
     Kind kind = Kind::Nothing;
@@ -45,6 +49,8 @@ struct RunnerCommand {
     std::string error;   // Invalid: why
 
     static RunnerCommand parse(const std::string& line);
+    // A tap or type line is at most this many characters (what a person could type).
+    static constexpr size_t kMaxTypedLine = 4096;
 };
 
 class Runner {
@@ -79,6 +85,8 @@ public:
     int runInteractive(int fd, bool prompt);
 
     int failures() const { return failures_; }
+    // A write of the settings failed (told once on stderr): the run fails.
+    bool settingsLost() const { return settingsLost_; }
     std::string screen() const;
     Driver& driver() { return *driver_; }
     std::string serviceRoot() const { return serviceRoot_; }
@@ -100,6 +108,8 @@ private:
     void open(const std::string& className);
     void push(const std::string& kind, const std::string& text);
     void fail(const std::string& why);
+    void stillBusy();
+    void saveSettings();
     void printScreen();
 
     Options options_;
@@ -113,6 +123,8 @@ private:
     int failures_ = 0;
     int steps_ = 0;           // commands run, for the names of the pictures in shotsDir
     bool started_ = false;
+    bool busyTold_ = false;     // this command already counted as still busy
+    bool settingsLost_ = false;
 };
 
 int runnerMain(int argc, char** argv);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -236,7 +238,7 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                 ++result.actions;
                 const std::string printed = screens.str();
                 if (printed.find("! the app failed") != std::string::npos ||
-                    printed.find("(the app is still busy") != std::string::npos) {
+                    printed.find("! the app is still busy") != std::string::npos) {
                     ++result.appFailures;
                     if (result.error.empty()) result.error = "action " + std::to_string(i + 1) + " (" + command + "):\n" + printed;
                 } else if (runner.failures() > failuresBefore) {
@@ -283,7 +285,17 @@ int soakMain(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--soak") options.actions = std::atol(value("--soak").c_str());
-        else if (a == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value("--seed").c_str(), nullptr, 10));
+        else if (a == "--seed") {
+            const std::string text = value("--seed");
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long seed = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end || text[0] == '-' || errno == ERANGE || seed > UINT_MAX) {
+                std::cerr << "lendclient: --seed needs a whole number from 0 to " << UINT_MAX << "\n";
+                return 2;
+            }
+            options.seed = static_cast<unsigned>(seed);
+        }
         else if (a == "--width") options.width = std::atof(value("--width").c_str());
         else if (a == "--warmup") options.warmup = std::atol(value("--warmup").c_str());
         else if (a == "--echo") options.echo = true;

@@ -7,12 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "host/Environment.h"
-
+#include "Paths.h"
 #include "Value.h"
 
 namespace {
@@ -68,28 +66,6 @@ bool parse(const std::string& data, std::map<std::string, std::string>& values) 
     return true;
 }
 
-bool makeFolders(const std::string& dir) {
-    if (dir.empty()) return true;
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    size_t slash = dir.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(dir.substr(0, slash))) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 class MemoryDefaults : public Defaults {
 public:
     MemoryDefaults() = default;
@@ -98,12 +74,20 @@ public:
 class FileDefaults : public Defaults {
 public:
     explicit FileDefaults(std::string path) : path_(std::move(path)) {
-        std::ifstream in(path_, std::ios::binary);
-        if (in) {
-            std::stringstream ss;
-            ss << in.rdbuf();
-            parse(ss.str(), values_);
+        bool readable = false;
+        std::string data = Paths::readFile(path_, &readable);
+        if (!readable) {
+            // Missing: a first start. Anything else is worth a word.
+            if (errno != ENOENT) note_ = "cannot read " + path_ + ": " + std::strerror(errno) + "; starting with empty settings";
+            return;
         }
+        if (parse(data, values_)) return;
+        // Kept beside it for a look (the next write replaces the file itself).
+        const std::string kept = path_ + ".damaged";
+        if (::rename(path_.c_str(), kept.c_str()) == 0)
+            note_ = path_ + " is damaged; kept as " + kept + ", starting with empty settings";
+        else
+            note_ = path_ + " is damaged and cannot be kept aside (" + std::strerror(errno) + "); starting with empty settings";
     }
     ~FileDefaults() override {
         if (dirty_) writeThrough();
@@ -113,24 +97,13 @@ protected:
     bool writeThrough() override {
         size_t slash = path_.find_last_of('/');
         std::string dir = slash == std::string::npos ? std::string() : path_.substr(0, slash);
-        if (!makeFolders(dir)) return false;
-        std::string temp = path_ + ".tmp.XXXXXX";
-        int fd = ::mkstemp(temp.data());  // created 0600
-        if (fd < 0) return false;
-        bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, serialize(values_)) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (ok) ok = ::rename(temp.c_str(), path_.c_str()) == 0;
-        if (!ok) {
-            ::unlink(temp.c_str());
-            return false;
+        std::string error;
+        if (Paths::makeFolders(dir, &error) && Paths::writeFileAtomically(path_, serialize(values_), &error)) {
+            lastError_.clear();
+            return true;
         }
-        // The rename itself is durable only once the folder is synced.
-        int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-        return true;
+        lastError_ = "cannot save the settings to " + path_ + " (" + error + ")";
+        return false;
     }
 
 private:

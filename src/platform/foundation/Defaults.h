@@ -3,7 +3,8 @@
 // app's data folder (written atomically, owner-only permissions) in the runner and
 // in memory in tests. Writes are kept in memory until synchronize(), which writes
 // through; the file store also writes through when it is destroyed. A missing or
-// unreadable file opens as an empty store. standard() is an in-memory store until
+// unreadable file opens as an empty store; a damaged one is first kept beside it
+// as "<file>.damaged", and openNote() says so. standard() is an in-memory store until
 // setStandard() installs another (setStandard(nullptr) puts a fresh in-memory one back).
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ public:
     bool synchronize();
     const std::map<std::string, std::string>& all() const { return values_; }
     int synchronizeCount() const { return syncCount_; }
+    // Why the last write-through failed ("" after a successful one).
+    const std::string& lastError() const { return lastError_; }
+    // What opening the file found worth telling (a damaged or unreadable file), or "".
+    const std::string& openNote() const { return note_; }
 
 protected:
     Defaults() = default;
@@ -34,4 +39,6 @@ protected:
     std::map<std::string, std::string> values_;
     int syncCount_ = 0;
     bool dirty_ = false;  // changed since the last successful write-through
+    std::string lastError_;
+    std::string note_;
 };

@@ -11,6 +11,10 @@ namespace Log {
 namespace {
 
 const char kRedacted[] = "<redacted>";
+// One line holds at most this many bytes; the rest is cut off behind a marker
+// that says how long the line was (a whole answer dumped into one line must not
+// flood the log).
+constexpr size_t kMaxLineBytes = 64 * 1024;
 
 struct State {
     std::mutex mutex;
@@ -31,14 +35,15 @@ bool isNameChar(unsigned char c) {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Field names whose values are secrets: passwords of every kind, session tokens,
-// identity and card numbers. The push device token is an address, not a secret.
+// identity and card numbers, SMS codes. The push device token is an address, not a secret.
 bool isSensitiveName(std::string_view name) {
     std::string lower(name);
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "devicetoken" || lower == "device_token") return false;
     static const char* const parts[] = {"pwd",     "password", "passwd",   "token",  "idcard", "idno",  "cardno",
                                         "card_no", "bankcard", "cardnum",  "acc_no", "id_no",  "identity",
-                                        "cardid"};
+                                        "cardid",  "codereg",  "codereq", "smscode", "sms_code", "verifycode",
+                                        "verify_code", "checkcode"};
     for (const char* p : parts)
         if (lower.find(p) != std::string::npos) return true;
     return false;
@@ -47,15 +52,33 @@ bool isSensitiveName(std::string_view name) {
 // Values that say "nothing here" tell more than they hide.
 bool isNothing(std::string_view v) { return v == "(null)" || v == "<null>" || v == "null" || v == "nil"; }
 
+// One pass per secret, so a long line with many occurrences stays linear.
 std::string replaceSecrets(std::string text, const std::vector<std::string>& secrets) {
     for (const auto& secret : secrets) {
-        size_t pos = 0;
-        while ((pos = text.find(secret, pos)) != std::string::npos) {
-            text.replace(pos, secret.size(), kRedacted);
-            pos += sizeof kRedacted - 1;
+        size_t pos = text.find(secret);
+        if (pos == std::string::npos) continue;
+        std::string out;
+        out.reserve(text.size());
+        size_t from = 0;
+        for (; pos != std::string::npos; pos = text.find(secret, from)) {
+            out.append(text, from, pos - from);
+            out += kRedacted;
+            from = pos + secret.size();
         }
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
     }
     return text;
+}
+
+// Cuts an over-long line at a character boundary and says so at its end.
+void capLine(std::string& line) {
+    if (line.size() <= kMaxLineBytes) return;
+    const size_t total = line.size();
+    size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    line.resize(cut);
+    line += " [... cut: the line has " + std::to_string(total) + " bytes]";
 }
 
 // Finds "name=value" (query), "name = value;" and name = "value"; (dictionary
@@ -150,7 +173,9 @@ void line(std::string_view text) {
         quiet = s.quiet;
     }
     if (!sink && quiet) return;
+    // Redacted whole before the cut, so that the cut never leaves half a secret.
     std::string out = redact(text);
+    capLine(out);
     if (sink) {
         sink(out);
         return;

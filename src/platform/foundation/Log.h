@@ -1,8 +1,9 @@
 #pragma once
 // Free-form diagnostic lines to stderr, as the phone's system log. Every line goes
 // through redaction first: the session token, and the values of password, identity
-// number and card number fields wherever they stand (query strings, form dumps,
-// JSON text), never reach the output in the clear.
+// number, card number and SMS code fields wherever they stand (query strings, form dumps,
+// JSON text), never reach the output in the clear. A line longer than 64 KB is cut
+// there, after redaction, behind a marker " [... cut: the line has N bytes]".
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,9 +1,11 @@
 #include "Paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,35 +41,156 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
+namespace {
+
+std::string reasonOf(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+
+bool fail(std::string* error, const std::string& what, int err) {
+    if (error) *error = reasonOf(what, err);
+    return false;
+}
+
+// A name of its own beside `path`; the exclusive create below never reuses one.
+std::string temporaryName(const std::string& path) {
+    static std::mutex mutex;
+    static std::mt19937_64 engine{std::random_device{}()};
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string name = path + ".tmp-";
+    for (int i = 0; i < 12; ++i) name += digits[engine() % 36];
+    return name;
+}
+
+// Creates a new owner-only file exclusively; -1 with errno on failure.
+int createExclusive(const std::string& path, std::string& made) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = temporaryName(path);
+        int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return -1;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+    if (path.empty()) return fail(error, "no file name", EINVAL);
+    std::string temp;
+    int fd = createExclusive(path, temp);
+    if (fd < 0) return fail(error, "cannot create a file beside " + path, errno);
+    // The mode asked for at creation is narrowed by the umask only; make sure.
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    std::string step = "cannot set the permissions of " + temp;
+    if (ok) {
+        ok = writeAll(fd, bytes);
+        step = "cannot write " + temp;
+    }
+    if (ok) {
+        ok = ::fsync(fd) == 0;
+        step = "cannot sync " + temp;
+    }
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+        step = "cannot write " + temp;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+        step = "cannot rename " + temp + " to " + path;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(error, step, err);
+    }
+    // The rename itself is durable only once the folder is synced.
+    int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool makeFolders(const std::string& dir, std::string* error) {
+    if (dir.empty()) return true;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) || fail(error, dir, ENOTDIR);
+    if (errno != ENOENT) return fail(error, dir, errno);
+    size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(dir.substr(0, slash), error)) return false;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail(error, "cannot make the folder " + dir, errno);
+    return true;
+}
+
+bool preparePrivateFolder(const std::string& dir, std::string* error) {
+    if (dir.empty()) return fail(error, "no folder name", EINVAL);
+    if (!makeFolders(dir, error)) return false;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return fail(error, dir, errno);
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        if (error) *error = dir + ": others may write in it (mode " + mode + "); choose a folder of your own";
+        return false;
+    }
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) && ::chmod(dir.c_str(), S_IRWXU) != 0)
+        return fail(error, "cannot make " + dir + " private", errno);
+    // Writable for real: a file can be created in it (permissions alone do not tell,
+    // for the superuser or on a read-only mount).
+    std::string probe;
+    int fd = createExclusive(Paths::join(dir, ".write-check"), probe);
+    if (fd < 0) return fail(error, "cannot write in " + dir, errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 std::string readFile(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (ok) *ok = false;
-        return {};
+    if (ok) *ok = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string out;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            errno = err;
+            return {};
+        }
+        if (n == 0) break;
+        out.append(chunk, static_cast<size_t>(n));
     }
-    std::stringstream s;
-    s << in.rdbuf();
+    ::close(fd);
     if (ok) *ok = true;
-    return s.str();
+    return out;
 }
 
 }  // namespace Paths

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "foundation/Crypto.h"
+#include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "host/Environment.h"
 
@@ -27,17 +28,7 @@ std::string readFile(const std::string& path) {
 
 // temp file + rename, so a reader never sees half an identifier.
 bool writeFile(const std::string& dir, const std::string& path, const std::string& value) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::string temp = path + ".tmp.XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    std::string body = value + "\n";
-    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, body.data(), body.size()) == (ssize_t)body.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return Paths::makeFolders(dir) && Paths::writeFileAtomically(path, value + "\n");
 }
 }  // namespace
 

@@ -1,0 +1,106 @@
+// Private files and folders: the atomic write every store shares, and the check
+// a data folder passes before the app keeps anything in it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lc-paths-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string file(const std::string& name) const { return root_ + "/" + name; }
+    static unsigned modeOf(const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(root_)) out.push_back(e.path().filename());
+        return out;
+    }
+    std::string root_;
+};
+
+TEST_F(PathsTest, AnAtomicWriteReplacesALinkNotItsTargetAndIsOwnerOnly) {
+    const std::string outside = file("outside.txt");
+    ASSERT_TRUE(Paths::writeFileAtomically(outside, "theirs"));
+    ::chmod(outside.c_str(), 0644);
+    fs::create_symlink(outside, file("state.json"));
+
+    const mode_t old = ::umask(0);  // even with no umask the file is created owner-only
+    const bool ok = Paths::writeFileAtomically(file("state.json"), "ours");
+    ::umask(old);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(fs::is_symlink(file("state.json")));
+    EXPECT_EQ(Paths::readFile(file("state.json")), "ours");
+    EXPECT_EQ(modeOf(file("state.json")), 0600u);
+    EXPECT_EQ(Paths::readFile(outside), "theirs");
+    EXPECT_EQ(names().size(), 2u);  // no temporary file left
+}
+
+TEST_F(PathsTest, AFailedWriteSaysWhyAndLeavesNothingBehind) {
+    std::string error;
+    EXPECT_FALSE(Paths::writeFileAtomically(file("missing/x.json"), "x", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    ASSERT_TRUE(Paths::writeFileAtomically(file("plain"), "x"));
+    EXPECT_FALSE(Paths::writeFileAtomically(file("plain/x.json"), "x", &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_EQ(names(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(PathsTest, APrivateFolderIsMadeNarrowedOrRefusedWithTheReason) {
+    ASSERT_TRUE(Paths::writeFileAtomically(file("a-file"), "x"));
+    fs::create_directory(file("open"));
+    ::chmod(file("open").c_str(), 0755);
+    fs::create_directory(file("shared"));
+    ::chmod(file("shared").c_str(), 01777);
+    fs::create_directory(file("group-writable"));
+    ::chmod(file("group-writable").c_str(), 0770);
+    struct Case {
+        std::string dir;
+        bool ok;
+        unsigned mode;       // afterwards, when ok
+        const char* reason;  // part of the error, when refused
+    };
+    const std::vector<Case> cases = {
+        {file("new/deeper"), true, 0700, ""},
+        {file("open"), true, 0700, ""},
+        {file("a-file"), false, 0, "Not a directory"},
+        {file("a-file/below"), false, 0, "Not a directory"},
+        {file("shared"), false, 0, "others may write in it (mode 1777)"},
+        {file("group-writable"), false, 0, "others may write in it (mode 0770)"},
+        {"", false, 0, "no folder name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        std::string error;
+        EXPECT_EQ(Paths::preparePrivateFolder(c.dir, &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(modeOf(c.dir), c.mode);
+            EXPECT_TRUE(fs::is_empty(c.dir));  // the write check leaves nothing
+        } else {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(modeOf(file("shared")), 01777u);  // a refused folder is left as it was
+}
+
+}  // namespace

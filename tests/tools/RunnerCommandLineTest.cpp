@@ -1,0 +1,202 @@
+// The runner as it is started from a shell: its exit status and what it tells on
+// standard error when the data folder, the stored files or a script line are
+// not what they should be.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FakeService.h"
+#include "Runner.h"
+#include "foundation/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "lc-cmdline-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// `lendclient ARGS` with a script of these lines (when given), as a shell runs it.
+Outcome runLendclient(std::vector<std::string> args, const Folder& work, const std::string& script = "") {
+    if (!script.empty()) {
+        std::ofstream(work / "script.txt", std::ios::binary) << script;
+        args.push_back("--script");
+        args.push_back(work / "script.txt");
+    }
+    std::vector<std::string> words = {"lendclient"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Outcome o;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    o.status = runnerMain(static_cast<int>(words.size()), argv.data());
+    o.err = testing::internal::GetCapturedStderr();
+    o.out = testing::internal::GetCapturedStdout();
+    return o;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST(RunnerCommandLine, ADataFolderThatCannotHoldTheSettingsIsRefusedWithTheRealReason) {
+    Folder work;
+    std::ofstream(work / "a-file") << "x";
+    fs::create_directory(work / "shared");
+    ::chmod((work / "shared").c_str(), 0777);
+    struct Case {
+        std::string data;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {work / "a-file", "Not a directory"},
+        {work / "a-file/below", "Not a directory"},
+        {work / "shared", "others may write in it (mode 0777)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        Outcome o = runLendclient({"--data", c.data}, work, "show\n");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find("lendclient: the data folder cannot be used: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+        EXPECT_EQ(o.out.find("Window"), std::string::npos) << "the app never started";
+    }
+    EXPECT_FALSE(fs::exists(work / "shared/defaults.json"));
+
+    // A folder others may only read and enter is narrowed to its owner and used.
+    fs::create_directory(work / "open");
+    ::chmod((work / "open").c_str(), 0755);
+    Outcome o = runLendclient({"--data", work / "open"}, work, "show\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(modeOf(work / "open"), 0700u);
+    EXPECT_TRUE(fs::exists(work / "open/defaults.json"));
+}
+
+TEST(RunnerCommandLine, AFailedSaveOfTheSettingsIsToldOnceAndFailsTheRun) {
+    Folder work;
+    fs::create_directories(work / "data/defaults.json/in-the-way");  // the store's file cannot be written
+    Outcome o = runLendclient({"--data", work / "data"}, work, "show\nwait 0.1\nshow\n");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(count(o.err, "lendclient: cannot save the settings to " + (work / "data/defaults.json")), 1u) << o.err;
+    EXPECT_NE(o.err.find("Is a directory"), std::string::npos) << o.err;
+    EXPECT_EQ(count(o.out, "\nWindow") + (o.out.rfind("Window", 0) == 0), 3u) << "every command still ran";
+    EXPECT_EQ(o.out.find("\n! "), std::string::npos) << o.out;
+}
+
+TEST(RunnerCommandLine, DamagedStoredFilesAreKeptAsideAndNamedOnce) {
+    Folder work;
+    {
+        Outcome first = runLendclient({"--data", work / "data"}, work, "show\n");
+        ASSERT_EQ(first.status, 0) << first.err;
+    }
+    // A disk that filled up: both files cut short.
+    for (const char* name : {"defaults.json", "demo-service.json"}) {
+        const std::string path = work / ("data/" + std::string(name));
+        const std::string whole = Paths::readFile(path);
+        ASSERT_GT(whole.size(), 10u) << name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    }
+    Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(count(o.err, "defaults.json is damaged; kept as " + (work / "data/defaults.json.damaged")), 1u) << o.err;
+    EXPECT_EQ(count(o.err, "demo-service.json is damaged (cut short or not JSON"), 1u) << o.err;
+    EXPECT_EQ(o.err.find("sample data changed"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::exists(work / "data/defaults.json.damaged"));
+    EXPECT_TRUE(fs::exists(work / "data/demo-service.json.damaged"));
+}
+
+TEST(RunnerCommandLine, ScriptLinesItCannotRunFailTheRunAndAreShownSafely) {
+    Folder work;
+    struct Case {
+        std::string line;
+        std::string says;  // on the output, after the echo of the line
+    };
+    const std::string tooLong(RunnerCommand::kMaxTypedLine - 12, '1');  // "type 请输入手机号码 " is 13 characters
+    const std::vector<Case> cases = {
+        {"push zz hello", "! unknown push kind \"zz\" (yhcz, yhtx, hk or tc)"},
+        {"tap \x1b[2J\x07gone\x7f", "! nothing on screen shows \"\\x1b[2J\\x07gone\\x7f\""},
+        {"type 请输入手机号码 " + tooLong, "! type lines take at most 4096 characters (this one has 4097)"},
+        {"tap " + std::string(5000, 'x'), "! tap lines take at most 4096 characters (this one has 5004)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        Outcome o = runLendclient({"--data", work / "data"}, work, c.line + "\n");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out.substr(0, 2000);
+        EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
+        EXPECT_EQ(o.out.find('\x07'), std::string::npos);
+        EXPECT_NE(o.err.find("1 command(s) could not act"), std::string::npos) << o.err;
+    }
+    // Within the limit a long line is typed, and soon.
+    const std::string longest(RunnerCommand::kMaxTypedLine - 13, '1');
+    Outcome o = runLendclient({"--data", work / "data"}, work, "tab 2\ntype 请输入手机号码 " + longest + "\n");
+    EXPECT_EQ(o.out.find("! type lines"), std::string::npos) << o.out.substr(0, 2000);
+}
+
+TEST(RunnerCommandLine, ASoakSeedMustBeANumber) {
+    Folder work;
+    for (const char* seed : {"abc", "12abc", "", "-1", "99999999999"}) {
+        SCOPED_TRACE(seed);
+        Outcome o = runLendclient({"--soak", "5", "--seed", seed}, work);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("--seed needs a whole number"), std::string::npos) << o.err;
+        EXPECT_EQ(o.out.find("soak:"), std::string::npos) << "no soak ran";
+    }
+}
+
+TEST(RunnerCommandLine, ACommandThatLeavesTheAppBusyPastTheWatchdogFails) {
+    Folder work;
+    FakeService service;
+    service.start();
+    service.stubPrefix("*", "/", R"({"rcd":"R0001","rmg":"成功"})");
+    service.hang("*", "/rest/index");
+    Runner::Options options;
+    options.service = service.baseUrl();
+    options.dataDir = work / "data";
+    options.quietLog = true;
+    options.echo = true;
+    options.settleExtra = 0.01;
+    options.watchdog = 0.2;
+    std::ostringstream out;
+    Runner runner(options, out);
+    ASSERT_TRUE(runner.start());
+    const int before = runner.failures();  // the launch itself may wait on the home page's answer
+    runner.execute("wait 0.01");
+    EXPECT_EQ(runner.failures(), before + 1) << out.str();
+    EXPECT_EQ(count(out.str(), "> wait 0.01\n! the app is still busy after 0.2 s\n"), 1u) << out.str();
+    runner.stop();
+    service.release();
+}
