@@ -267,6 +267,31 @@ TEST(FakeService, StopIsPromptWithHungRequestsAndIdleConnections) {
     service.stop();  // twice is harmless
 }
 
+// Only answers that ask for it are compressed (gzip), and only for a client that
+// accepts it; the others go out as they are, whatever the client accepts.
+TEST_F(FakeServiceTest, CompressesOnlyTheAnswersThatAskForIt) {
+    const std::string json = "{\"list\":\"" + std::string(5000, 'x') + "\"}";
+    FakeService::Answer zipped = FakeService::json(json);
+    zipped.compress = true;
+    service.stubAnswer("GET", "/zipped", zipped);
+    service.stub("GET", "/plain", json);
+    auto fetch = [&](const std::string& path, const char* accept) {
+        CURL* curl = open(url(path));
+        curl_slist* headers = accept ? curl_slist_append(nullptr, accept) : nullptr;
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);  // the bytes as sent: curl does not unpack them
+        Reply r = perform(curl);
+        curl_slist_free_all(headers);
+        return r;
+    };
+    Reply r = fetch("/zipped", "Accept-Encoding: deflate, gzip, br");
+    ASSERT_EQ(r.status, 200);
+    ASSERT_GE(r.body.size(), 2u);
+    EXPECT_EQ(r.body.substr(0, 2), "\x1f\x8b");
+    EXPECT_LT(r.body.size(), json.size() / 10);
+    EXPECT_EQ(fetch("/zipped", nullptr).body, json);
+    EXPECT_EQ(fetch("/plain", "Accept-Encoding: deflate, gzip, br").body, json);
+}
+
 TEST(FakeService, TwoServicesGetTheirOwnPorts) {
     FakeService a, b;
     a.start();

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "KeptAliveServer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -30,58 +32,12 @@ bool isFormBody(const std::string& contentType) {
     return lower(contentType).rfind("application/x-www-form-urlencoded", 0) == 0;
 }
 
-// A thread per connection, joined at shutdown: costs nothing while idle (tests
-// start a service each), and any number of hung requests can be held at once.
-class ThreadPerConnection : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> fn) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        reapFinished();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back({std::thread([fn = std::move(fn), done] {
-                                fn();
-                                done->store(true);
-                            }),
-                            done});
-    }
-    void shutdown() override {
-        std::vector<Worker> workers;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            workers.swap(workers_);
-        }
-        for (auto& w : workers) w.thread.join();
-    }
-
-private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    void reapFinished() {
-        for (auto it = workers_.begin(); it != workers_.end();) {
-            if (it->done->load()) {
-                it->thread.join();
-                it = workers_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    std::mutex mutex_;
-    std::vector<Worker> workers_;
-};
-
 }  // namespace
 
 // The httplib side: turns what arrived into a Request, lets the FakeService answer it.
 class FakeService::Server {
 public:
     explicit Server(FakeService& owner) : owner_(owner) {
-        http_.new_task_queue = [] { return new ThreadPerConnection; };
-        // One request per connection: a kept-alive idle connection would hold
-        // stop() for the whole keep-alive timeout.
-        http_.set_keep_alive_max_count(1);
         http_.set_read_timeout(5, 0);
 
         auto plain = [this](const httplib::Request& req, httplib::Response& res) {
@@ -125,7 +81,7 @@ public:
     int bind() { return http_.bind_to_any_port("127.0.0.1"); }
     void listen() { http_.listen_after_bind(); }
     bool running() const { return http_.is_running(); }
-    void stop() { http_.stop(); }
+    void stop() { http_.shutDown(); }
 
 private:
     void answer(const httplib::Request& req, httplib::Response& res, std::string body,
@@ -134,6 +90,7 @@ private:
         r.method = req.method;
         r.path = req.path;
         r.target = req.target;
+        r.clientPort = req.remote_port;
         size_t q = req.target.find('?');
         if (q != std::string::npos) {
             size_t hash = req.target.find('#', q);
@@ -150,11 +107,11 @@ private:
         res.status = a.status;
         for (const auto& [k, v] : a.headers) res.set_header(k.c_str(), v);
         if (a.contentType.empty()) res.body = std::move(a.body);
-        else res.set_content(a.body, a.contentType.c_str());
+        else KeptAliveServer::setAnswer(req, res, a.body, a.contentType, a.compress);
     }
 
     FakeService& owner_;
-    httplib::Server http_;
+    KeptAliveServer http_;
 };
 
 FakeService::Answer FakeService::json(std::string body, int status) {

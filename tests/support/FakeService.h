@@ -9,6 +9,10 @@
 // same kind the last one added wins. Method "*" matches every method. A request no
 // stub answers gets 404 {"error":"no stub"} and is kept in unmatched().
 //
+// Connections are kept alive between requests. Answers go out as they are,
+// uncompressed, unless an answer asks to be compressed (gzip, when the client
+// accepts it); an answer whose headers name a Content-Encoding is sent as given.
+//
 // Every method may be called from the test's thread while the server runs;
 // handlers run on the server's threads.
 #include <condition_variable>
@@ -31,6 +35,7 @@ public:
         std::string contentType = "application/json";
         std::string body;
         Fields headers;
+        bool compress = false;  // gzip'd when the client accepts it
     };
     // 200 with JSON text.
     static Answer json(std::string body, int status = 200);
@@ -52,6 +57,7 @@ public:
         std::string target;      // the request target exactly as received, undecoded
         std::string contentType; // of the request body, with its parameters
         Fields headers;
+        int clientPort = 0;      // the client's end of the connection: equal for requests on one connection
 
         std::optional<std::string> queryField(const std::string& name) const;  // first one of that name
         std::optional<std::string> formField(const std::string& name) const;

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "KeptAliveServer.h"
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -150,7 +152,7 @@ public:
 
     void stop() {
         if (!thread_.joinable()) return;
-        http_.stop();
+        http_.shutDown();
         thread_.join();
         std::lock_guard<std::recursive_mutex> lock(state_.mu);
         saveState();
@@ -191,15 +193,12 @@ public:
     bool saveFailed_ = false;
     DemoState state_;
     DemoRouter router_;
-    httplib::Server http_;
+    KeptAliveServer http_;
     std::thread thread_;
     int port_ = 0;
 
 private:
     void setUpServer() {
-        // One request per connection: an idle kept-alive connection would hold
-        // stop() for the whole keep-alive time.
-        http_.set_keep_alive_max_count(1);
         http_.set_read_timeout(5, 0);
         // Address reuse only: a port that another server holds must not be shared.
         http_.set_socket_options([](socket_t sock) {
@@ -239,7 +238,8 @@ private:
     void answer(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<DemoRequest::Part> parts) {
         DemoResponse out = respond(req, std::move(body), std::move(parts));
         res.status = out.status;
-        res.set_content(out.body, out.contentType.c_str());
+        // JSON answers gzip'd as a service would send them; pictures as they are.
+        KeptAliveServer::setAnswer(req, res, out.body, out.contentType, out.contentType.find("json") != std::string::npos);
         if (options_.verbose) log(req.method + " " + req.path + " -> " + std::to_string(out.status));
     }
 

@@ -2,11 +2,13 @@
 
 #include "foundation/RunLoop.h"
 #include "host/Environment.h"
+#include "foundation/Settings.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -15,14 +17,23 @@ namespace {
 
 double gDefaultTimeout = 60.0;
 
+// Finished easy handles kept for the next requests (their connections stay in
+// the multi handle's cache either way).
+constexpr size_t kIdleHandlesKept = 8;
+
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+// "http.maxBodyBytes": a positive whole number of bytes, else the default.
+size_t maxBodyBytesSetting() {
+    auto text = Settings::get("http.maxBodyBytes");
+    if (!text) return HttpClient::kDefaultMaxBodyBytes;
+    unsigned long long value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size() || value == 0) return HttpClient::kDefaultMaxBodyBytes;
+    return static_cast<size_t>(std::min<unsigned long long>(value, SIZE_MAX / 2));
 }
 
 std::string escape(CURL* easy, const std::string& text) {
@@ -51,17 +62,22 @@ std::string bareContentType(const char* raw) {
 class HttpClient::Impl : public RunLoopSource {
 public:
     struct Transfer {
+        Impl* owner = nullptr;
         RequestId id = 0;
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         curl_mime* mime = nullptr;
         std::string url;
         std::string body;
+        size_t maxBody = 0;    // on the body as received and as unpacked
+        bool overCap = false;
         char errorText[CURL_ERROR_SIZE] = {};
         Completion completion;
 
         ~Transfer() {
-            if (easy) curl_easy_cleanup(easy);
+            // The handle forgets its options (and with them the pointers below)
+            // before they are freed; it is out of the multi handle by now.
+            if (easy) owner->recycle(easy);
             if (mime) curl_mime_free(mime);
             if (headers) curl_slist_free_all(headers);
         }
@@ -82,7 +98,20 @@ public:
         RunLoop::main().removeSource(this);
         for (auto& transfer : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
         transfers_.clear();
+        finished_.clear();
+        for (CURL* easy : idle_) curl_easy_cleanup(easy);
         curl_multi_cleanup(multi_);
+    }
+
+    // A handle out of the multi handle, whatever became of its transfer (done,
+    // failed, cancelled halfway): reset to no options at all, kept for reuse.
+    void recycle(CURL* easy) {
+        if (idle_.size() >= kIdleHandlesKept) {
+            curl_easy_cleanup(easy);
+            return;
+        }
+        curl_easy_reset(easy);
+        idle_.push_back(easy);
     }
 
     bool busy() const override { return !transfers_.empty() || !finished_.empty(); }
@@ -108,10 +137,17 @@ public:
         sent_.push_back({request.method, request.url, request.form});
 
         auto transfer = std::make_unique<Transfer>();
+        transfer->owner = this;
         transfer->id = id;
         transfer->url = request.url;
         transfer->completion = std::move(completion);
-        transfer->easy = curl_easy_init();
+        transfer->maxBody = maxBodyBytesSetting();
+        if (idle_.empty()) {
+            transfer->easy = curl_easy_init();
+        } else {
+            transfer->easy = idle_.back();
+            idle_.pop_back();
+        }
         CURL* easy = transfer->easy;
         if (!easy || !multi_) {
             failLater(std::move(transfer), CURLE_FAILED_INIT, "could not start the request");
@@ -122,7 +158,13 @@ public:
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        // The cap: a declared length past it is refused at once; the bytes as
+        // received are counted by the progress callback, as unpacked by writeBody.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBody));
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, receivedSoFar);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -240,8 +282,13 @@ private:
             HttpResponse response;
             response.url = transfer.url;
             response.errorCode = code;
-            response.transportOk = code == CURLE_OK;
-            if (!response.transportOk)
+            if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+                response.errorCode = CURLE_FILESIZE_EXCEEDED;
+                response.error = "the answer is larger than " + std::to_string(transfer.maxBody) + " bytes";
+                transfer.body.clear();
+            }
+            response.transportOk = response.errorCode == CURLE_OK;
+            if (!response.transportOk && response.error.empty())
                 response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -256,6 +303,24 @@ private:
         }
     }
 
+    static size_t writeBody(char* data, size_t size, size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (n > transfer.maxBody - std::min(transfer.maxBody, transfer.body.size())) {
+            transfer.overCap = true;
+            return 0;  // ends the transfer with a write error
+        }
+        transfer.body.append(data, n);
+        return n;
+    }
+
+    static int receivedSoFar(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        if (received < 0 || static_cast<unsigned long long>(received) <= transfer.maxBody) return 0;
+        transfer.overCap = true;
+        return 1;  // aborts the transfer
+    }
+
     void deliver() {
         // One at a time from the queue: a completion may cancel a later one, and
         // if one throws the rest are still delivered on the next poll.
@@ -268,6 +333,7 @@ private:
 
     CURLM* multi_ = nullptr;
     RequestId nextId_ = 1;
+    std::vector<CURL*> idle_;  // before transfers_: their handles come back here
     std::vector<std::unique_ptr<Transfer>> transfers_;
     std::deque<Finished> finished_;
 };

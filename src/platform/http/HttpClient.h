@@ -6,6 +6,12 @@
 // such). The time limit defaults to 60 s (setDefaultTimeout; whoever reads the
 // "http.timeout" setting feeds it in), a request may set its own.
 //
+// An answer's body is capped, as received and as unpacked (a small compressed
+// answer may unpack to gigabytes): the setting "http.maxBodyBytes", 16 MB by
+// default. An answer past it ends as a transport failure (errorCode
+// CURLE_FILESIZE_EXCEEDED) with no body. Connections are kept alive and easy
+// handles reused across requests.
+//
 // Promises: every completion is called exactly once, on the main thread, from
 // the run loop (never from inside send() or cancel()); a completion may send
 // new requests or cancel others. A cancelled request gets a response with
@@ -56,6 +62,7 @@ public:
     void cancel(RequestId id);   // the completion gets a cancelled transport error
     void cancelAll();
     size_t inFlight() const;
+    static constexpr size_t kDefaultMaxBodyBytes = 16u * 1024 * 1024;
     static double defaultTimeout();
     static void setDefaultTimeout(double seconds);
     // The requests made, for tests (method, url, form), oldest first; cleared on

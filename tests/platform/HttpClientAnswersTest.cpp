@@ -1,0 +1,167 @@
+// The HTTP client against the fake service: compressed answers, the cap on an
+// answer's body (as received and as unpacked), and connections and handles
+// reused across requests, also after a failed or cancelled one.
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakeService.h"
+#include "KeptAliveServer.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Settings.h"
+#include "http/HttpClient.h"
+
+namespace {
+
+class HttpClientAnswersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.reset();
+        loop.setVirtualTime(true);
+        service.start();
+    }
+    void TearDown() override {
+        http.cancelAll();
+        service.release();
+        EXPECT_TRUE(loop.runUntilIdle());
+        Settings::unset("http.maxBodyBytes");
+        loop.reset();
+    }
+
+    HttpResponse get(const std::string& path) {
+        HttpRequest request;
+        request.url = service.baseUrl() + path;
+        HttpResponse out;
+        int calls = 0;
+        http.send(request, [&](const HttpResponse& r) {
+            out = r;
+            ++calls;
+        });
+        EXPECT_TRUE(loop.runUntilIdle());
+        EXPECT_EQ(calls, 1);
+        return out;
+    }
+
+    static FakeService::Answer gzipped(const std::string& text) {
+        FakeService::Answer a;
+        a.contentType = "application/json";
+        a.body = KeptAliveServer::gzip(text);
+        a.headers = {{"Content-Encoding", "gzip"}};
+        return a;
+    }
+
+    FakeService service;
+    RunLoop& loop = RunLoop::main();
+    HttpClient& http = HttpClient::shared();
+};
+
+TEST_F(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
+    const std::string json = R"({"rcd":"R0001","rmg":"成功","list":[)" + std::string(20000, ' ') + "]}";
+    FakeService::Answer compressed = FakeService::json(json);
+    compressed.compress = true;
+    service.stubAnswer("GET", "/compressed", compressed);
+    service.stub("GET", "/plain", json);
+
+    HttpResponse r = get("/compressed");
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.body, json);
+    EXPECT_EQ(r.contentType, "application/json");
+    // The client asked for compressed answers.
+    auto accepted = service.lastRequest("/compressed")->header("Accept-Encoding");
+    ASSERT_TRUE(accepted);
+    EXPECT_NE(accepted->find("gzip"), std::string::npos);
+
+    r = get("/plain");
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.body, json);
+}
+
+// The cap holds for the body as declared, as received and as unpacked; an answer
+// past it is a transport failure with no body, one at the cap arrives whole.
+TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> cap;  // the setting; none: not set (16 MB)
+        FakeService::Answer answer;
+        bool arrives;
+    };
+    const size_t mb = 1024 * 1024;
+    const std::string zeros(2 * mb, '0');
+    const std::string json = "[\"" + zeros + "\"]";
+    std::vector<Row> rows = {
+        {"plain, one byte past the cap", "1000", FakeService::json(std::string(1001, ' ')), false},
+        {"plain, at the cap", "1000", FakeService::json(std::string(1000, ' ')), true},
+        {"gzip of 2 KB unpacking to 2 MB past a 1 MB cap", "1048576", gzipped(json), false},
+        {"gzip unpacking to exactly the cap", std::to_string(json.size()), gzipped(json), true},
+        {"the service's own compression past the cap", "1048576", [&] {
+             FakeService::Answer a = FakeService::json(json);
+             a.compress = true;
+             return a;
+         }(), false},
+        {"no setting: 16 MB past the default cap", std::nullopt,
+         FakeService::json(std::string(HttpClient::kDefaultMaxBodyBytes + 1, ' ')), false},
+        {"a setting that is no number: the default", "lots", FakeService::json(std::string(3 * mb, ' ')), true},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.cap) Settings::set("http.maxBodyBytes", *row.cap);
+        else Settings::unset("http.maxBodyBytes");
+        ASSERT_LT(row.answer.body.size(), 2 * HttpClient::kDefaultMaxBodyBytes);
+        service.stubAnswer("GET", "/answer", row.answer);
+        HttpResponse r = get("/answer");
+        if (row.arrives) {
+            EXPECT_TRUE(r.transportOk) << r.error;
+            EXPECT_EQ(r.status, 200);
+            EXPECT_FALSE(r.body.empty());
+        } else {
+            EXPECT_FALSE(r.transportOk);
+            EXPECT_EQ(r.errorCode, CURLE_FILESIZE_EXCEEDED);
+            EXPECT_NE(r.error.find("larger than"), std::string::npos) << r.error;
+            EXPECT_TRUE(r.body.empty());
+        }
+        // Whatever became of it, the next request on the reused handle is answered.
+        service.stub("GET", "/after", R"({"ok":1})");
+        HttpResponse after = get("/after");
+        EXPECT_TRUE(after.transportOk) << after.error;
+        EXPECT_EQ(after.body, R"({"ok":1})");
+    }
+}
+
+TEST_F(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelledOne) {
+    service.stub("GET", "/a", R"({"a":1})");
+    ASSERT_TRUE(get("/a").transportOk);
+    ASSERT_TRUE(get("/a").transportOk);
+    auto seen = service.requests("GET", "/a");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].clientPort, 0);
+    EXPECT_EQ(seen[0].clientPort, seen[1].clientPort);
+
+    // A request cancelled halfway: its connection is given up, its handle reused.
+    service.hang("GET", "/held");
+    HttpRequest held;
+    held.url = service.baseUrl() + "/held";
+    int cancelled = 0;
+    auto id = http.send(held, [&](const HttpResponse& r) { cancelled += r.errorCode == HttpResponse::kCancelled; });
+    ASSERT_TRUE(loop.runUntil([&] { return service.hanging() == 1; }));
+    http.cancel(id);
+    EXPECT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(cancelled, 1);
+    service.release();
+
+    service.clearRequests();
+    for (int i = 0; i < 3; ++i) {
+        HttpResponse r = get("/a");
+        ASSERT_TRUE(r.transportOk) << r.error;
+        EXPECT_EQ(r.body, R"({"a":1})");
+    }
+    seen = service.requests("GET", "/a");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].clientPort, seen[0].clientPort);
+    EXPECT_EQ(seen[2].clientPort, seen[0].clientPort);
+}
+
+}  // namespace

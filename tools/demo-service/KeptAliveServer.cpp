@@ -1,0 +1,248 @@
+#include "KeptAliveServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A thread per connection, joined at shutdown; finished ones are joined as new
+// connections come.
+class ThreadPerConnection : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reapFinished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back({std::thread([fn = std::move(fn), done] {
+                                fn();
+                                done->store(true);
+                            }),
+                            done});
+    }
+    void shutdown() override {
+        std::vector<Worker> workers;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            workers.swap(workers_);
+        }
+        for (auto& w : workers) w.thread.join();
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void reapFinished() {
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::mutex mutex_;
+    std::vector<Worker> workers_;
+};
+
+int toMs(time_t sec, time_t usec) { return static_cast<int>(sec * 1000 + usec / 1000); }
+
+bool waitFor(socket_t sock, short events, int timeoutMs) {
+    pollfd p{sock, events, 0};
+    for (;;) {
+        int n = ::poll(&p, 1, timeoutMs);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
+void addressOf(bool peer, socket_t sock, std::string& ip, int& port) {
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    int rc = peer ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&a), &len)
+                  : ::getsockname(sock, reinterpret_cast<sockaddr*>(&a), &len);
+    if (rc != 0) return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (a.ss_family == AF_INET) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&a);
+        ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        port = ntohs(in->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        auto* in = reinterpret_cast<sockaddr_in6*>(&a);
+        ::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text);
+        port = ntohs(in->sin6_port);
+    }
+    ip = text;
+}
+
+// One connection's stream, read through a buffer: httplib reads the request
+// line and headers a byte at a time, and bytes of a next request read ahead
+// must survive to it.
+class ConnectionStream : public httplib::Stream {
+public:
+    ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
+        : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+
+    bool is_readable() const override { return waitFor(sock_, POLLIN, readTimeoutMs_); }
+    bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeoutMs_); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (begin_ < end_) return fromBuffer(ptr, size);
+        if (!is_readable()) return -1;
+        if (size >= sizeof buffer_) return receive(ptr, size);
+        ssize_t n = receive(buffer_, sizeof buffer_);
+        if (n <= 0) return n;
+        begin_ = 0;
+        end_ = static_cast<size_t>(n);
+        return fromBuffer(ptr, size);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        for (;;) {
+            ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            return n;
+        }
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(true, sock_, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(false, sock_, ip, port); }
+    socket_t socket() const override { return sock_; }
+
+    bool hasBuffered() const { return begin_ < end_; }
+
+private:
+    ssize_t fromBuffer(char* ptr, size_t size) {
+        size_t n = std::min(size, end_ - begin_);
+        std::memcpy(ptr, buffer_ + begin_, n);
+        begin_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t receive(char* ptr, size_t size) {
+        for (;;) {
+            ssize_t n = ::recv(sock_, ptr, size, 0);
+            if (n < 0 && errno == EINTR) continue;
+            return n;
+        }
+    }
+
+    socket_t sock_;
+    int readTimeoutMs_;
+    int writeTimeoutMs_;
+    char buffer_[4096];
+    size_t begin_ = 0, end_ = 0;
+};
+
+bool acceptsGzip(const httplib::Request& req) {
+    // Good enough for the clients here ("gzip", "deflate, gzip, br", "gzip;q=1").
+    std::string accepted = req.get_header_value("Accept-Encoding");
+    size_t at = accepted.find("gzip");
+    return at != std::string::npos && accepted.compare(at, 10, "gzip;q=0") != 0 &&
+           accepted.compare(at, 9, "gzip; q=0") != 0;
+}
+
+}  // namespace
+
+KeptAliveServer::KeptAliveServer() {
+    new_task_queue = [] { return new ThreadPerConnection; };
+    set_tcp_nodelay(true);
+    set_keep_alive_max_count(100000);
+    set_keep_alive_timeout(30);
+}
+
+void KeptAliveServer::shutDown() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop();
+    for (auto& [sock, idle] : connections_)
+        if (idle) ::shutdown(sock, SHUT_RDWR);
+}
+
+bool KeptAliveServer::process_and_close_socket(socket_t sock) {
+    int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopping()) connections_[sock] = true;
+        else sock = INVALID_SOCKET;
+    }
+    if (sock != INVALID_SOCKET) {
+        ConnectionStream stream(sock, toMs(read_timeout_sec_, read_timeout_usec_),
+                                toMs(write_timeout_sec_, write_timeout_usec_));
+        const int idleMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
+        for (size_t served = 0;; ++served) {
+            // Idle until the next request (or its end: shutDown(), the client
+            // closing, the keep-alive time).
+            if (!stream.hasBuffered() && !waitFor(sock, POLLIN, idleMs)) break;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping()) break;
+                connections_[sock] = false;
+            }
+            bool closed = false;
+            ok = process_request(stream, served + 1 >= keep_alive_max_count_, closed, {});
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                connections_[sock] = true;
+                if (!ok || closed || stopping()) break;
+            }
+        }
+        // Out of the list before the descriptor is closed and its number reused.
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections_.erase(sock);
+    } else {
+        return false;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return ok;
+}
+
+void KeptAliveServer::setAnswer(const httplib::Request& req, httplib::Response& res, const std::string& body,
+                                const std::string& contentType, bool compress) {
+    if (body.empty()) {
+        // httplib never compresses an empty body.
+        res.set_content(body, contentType.c_str());
+        return;
+    }
+    std::string zipped = compress && acceptsGzip(req) ? gzip(body) : std::string();
+    if (!zipped.empty()) res.set_header("Content-Encoding", "gzip");
+    auto data = std::make_shared<std::string>(zipped.empty() ? body : std::move(zipped));
+    // A body from a provider of known length goes out as it is.
+    res.set_content_provider(
+        data->size(), contentType,
+        [data](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (offset >= data->size()) return true;
+            return sink.write(data->data() + offset, std::min(length, data->size() - offset));
+        });
+}
+
+std::string KeptAliveServer::gzip(const std::string& data) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The HTTP server of the demo service and of the tests' fake service: httplib's
+// routing and request parsing, with connections handled here.
+//
+// - Connections stay open between requests (keep-alive) with TCP_NODELAY set, so
+//   a request on a kept-alive connection is answered at once instead of waiting
+//   for the acknowledgement of the previous answer.
+// - A thread per connection: an idle kept-alive connection holds a thread, so a
+//   fixed pool could be used up by idle connections while a new one waits.
+// - shutDown() returns at once: connections idle between requests are closed
+//   (not waited out for the keep-alive time); a connection in the middle of a
+//   request is closed once its answer is written.
+// - httplib itself compresses every text answer with brotli at its top quality,
+//   which costs milliseconds of CPU per answer. Answers set through setAnswer()
+//   go out as they are, or gzip'd at the usual level when asked and accepted.
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+class KeptAliveServer : public httplib::Server {
+public:
+    KeptAliveServer();
+    // Stops listening and closes the connections (see above). Call it instead of
+    // stop(); then join the thread that runs listen_after_bind().
+    void shutDown();
+
+    // The answer's body and type; with `compress`, gzip'd when the request
+    // accepts gzip (httplib's own compression is never used).
+    static void setAnswer(const httplib::Request& req, httplib::Response& res, const std::string& body,
+                          const std::string& contentType, bool compress);
+    // gzip at zlib's default level (what services commonly use).
+    static std::string gzip(const std::string& data);
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+    // stop() closes the listening socket first; read under mutex_ it orders
+    // the connections' checks after shutDown()'s.
+    bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
+
+    std::mutex mutex_;
+    std::map<socket_t, bool> connections_;  // open connection -> idle between requests
+};
