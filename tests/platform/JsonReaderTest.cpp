@@ -4,12 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/Value.h"
+
+#include <climits>
 
 namespace {
 
@@ -81,9 +87,18 @@ TEST(JsonReader, Numbers) {
         {"-12.50", true, "-12.5"},
         {"9223372036854775807", true, "9223372036854775807"},
         {"-9223372036854775808", true, "-9223372036854775808"},
-        {"9223372036854775808", true, "9.223372036854776e+18"},
-        {"18446744073709551616", true, "1.8446744073709552e+19"},
-        {"-9223372036854775809", true, "-9.223372036854776e+18"},
+        // Beyond the signed 64-bit range an integer keeps its digits.
+        {"9223372036854775808", true, "9223372036854775808"},
+        {"18446744073709551615", true, "18446744073709551615"},
+        {"18446744073709551616", true, "18446744073709551616"},
+        {"-9223372036854775809", true, "-9223372036854775809"},
+        {"[123456789012345678901234567890,-0,1.5]", true, "[123456789012345678901234567890,0,1.5]"},
+        {"{\"a\":\"-99999999999999999999\",\"b\":[-99999999999999999999]}", true,
+         "{\"a\":\"-99999999999999999999\",\"b\":[-99999999999999999999]}"},
+        {std::string(400, '9'), false, ""},  // beyond the range of a real
+        {"[99999999999999999999, 1e400]", false, ""},
+        {"[99999999999999999999, 00]", false, ""},
+        {"[99999999999999999999 1]", false, ""},
         {"1e-400", true, "0.0"},
         {"-1e-400", true, "-0.0"},
         {"0.000000000000000000000000000000000000000000000000000000000000001e-300", true, "0.0"},
@@ -148,7 +163,11 @@ public:
     bool boolean(bool b) { return add(Value(b)); }
     bool number_integer(json::number_integer_t v) { return add(Value(static_cast<long long>(v))); }
     bool number_unsigned(json::number_unsigned_t v) { return add(Value(static_cast<unsigned long long>(v))); }
-    bool number_float(json::number_float_t v, const json::string_t&) { return add(Value(static_cast<double>(v))); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        // An integer beyond 64 bits keeps its digits.
+        if (text.find_first_of(".eE") == std::string::npos) return add(Value::parse(text));
+        return add(Value(static_cast<double>(v)));
+    }
     bool string(json::string_t& s) { return add(Value(s)); }
     bool binary(json::binary_t&) { return false; }
     bool start_object(std::size_t) { return open(true); }
@@ -257,6 +276,85 @@ TEST(JsonReader, MovedFromValueIsAbsent) {
     EXPECT_EQ(w.rawInteger(), 0);  // raw readers of another type give nothing
     EXPECT_FALSE(Value(1).rawBool());
     EXPECT_EQ(Value(true).rawReal(), 0);
+}
+
+TEST(JsonReader, BigIntegersKeepTheirDigitsEverywhere) {
+    const Value answer = Value::parse(R"({"id":9223372036854775808,"ids":[18446744073709551616],"n":-9223372036854775809})");
+    const Value& id = answer["id"];
+    EXPECT_TRUE(id.isNumber());
+    EXPECT_EQ(id.type(), Value::Type::Real);
+    EXPECT_EQ(id.stringValue(), "9223372036854775808");
+    EXPECT_EQ(id.describe(), "9223372036854775808");
+    EXPECT_DOUBLE_EQ(id.doubleValue(), 9223372036854775808.0);
+    EXPECT_EQ(id.longLongValue(), LLONG_MAX);  // clamped, as a real is
+    EXPECT_EQ(answer["ids"][0].stringValue(), "18446744073709551616");
+    EXPECT_EQ(answer["n"].stringValue(), "-9223372036854775809");
+    // Sent back unchanged, also when built again from the parts.
+    Value form;
+    form.set("id", id).set("ids", answer["ids"]);
+    EXPECT_EQ(form.toJson(), R"({"id":9223372036854775808,"ids":[18446744073709551616]})");
+    EXPECT_EQ(Value::parse(answer.toJson()), answer);
+    EXPECT_NE(Value::parse("18446744073709551617"), Value::parse("18446744073709551616"));
+    EXPECT_EQ(Value(18446744073709551615ULL).toJson(), "18446744073709551615");
+}
+
+// Parts of a read answer share its storage: each outlives the answer, and a change
+// to one never shows in the answer or in another copy.
+TEST(JsonReader, PartsOfAnAnswerAreIndependentValues) {
+    Value list, first, text;
+    Value::Elements copied;
+    {
+        const Value answer = Value::parse(R"({"list":[{"name":"一号","tags":["a","b"]},{"name":"二号"}],"t":"long enough to leave the inline buffer"})");
+        list = answer["list"];
+        first = answer["list"][0];
+        text = answer["t"];
+        copied = answer["list"].elements();
+    }
+    EXPECT_EQ(list[1]["name"].stringValue(), "二号");
+    EXPECT_EQ(text.rawString(), "long enough to leave the inline buffer");
+    EXPECT_EQ(copied[0]["tags"][1].stringValue(), "b");
+    first.set("name", "changed").set("self", first["tags"]);
+    EXPECT_EQ(list[0]["name"].stringValue(), "一号");
+    EXPECT_EQ(copied[0]["name"].stringValue(), "一号");
+    EXPECT_EQ(first["self"]["tags"].size(), 0u);
+    EXPECT_EQ(first["self"][0].stringValue(), "a");
+    // An answer that takes in its own parts (the leak checker sees a cycle left behind).
+    Value answer = Value::parse(R"({"a":{"b":[1,"two"]}})");
+    answer.set("again", answer["a"]);
+    Value inner = answer["again"]["b"];
+    inner.append(answer);
+    answer.append(1);  // no longer an object
+    EXPECT_EQ(inner.size(), 3u);
+    EXPECT_EQ(inner[2]["again"]["b"][1].stringValue(), "two");
+}
+
+// Every case of the public JSON test suite: y_ read, n_ refused, i_ either way, none crashes.
+TEST(JsonReader, PublicSuite) {
+    const char* env = std::getenv("LC_TESTDATA_DIR");
+    const std::filesystem::path dir =
+        std::filesystem::path(env && *env ? env : LC_RESOURCE_DIR "/../../shared/testdata") / "json-suite";
+    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no JSON test suite at " << dir.string();
+    int accepted = 0, refused = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        bool ok = false;
+        const Value v = Value::parse(text.str(), &ok);
+        EXPECT_EQ(ok, !v.isAbsent()) << name;
+        if (name[0] == 'y') {
+            EXPECT_TRUE(ok) << name;
+            accepted += ok;
+        } else if (name[0] == 'n') {
+            EXPECT_FALSE(ok) << name;
+            refused += !ok;
+        }
+        if (ok) EXPECT_EQ(Value::parse(v.toJson()), v) << name;
+    }
+    EXPECT_GT(accepted, 90);
+    EXPECT_GT(refused, 180);
 }
 
 }  // namespace

@@ -153,6 +153,25 @@ TEST(ValueDescribe, ContainersUseThePlatformStyle) {
     EXPECT_EQ(Value("two words").describe(), "two words");
 }
 
+// A deeply nested answer is described in step with its size: the indentation stops
+// growing after sixteen levels (it made the description grow with the square of the depth).
+TEST(ValueDescribe, GrowsInStepWithADeepAnswer) {
+    std::string text;
+    for (int copy = 0; copy < 20; ++copy) {
+        if (copy) text += ',';
+        text += std::string(509, '[') + "{\"k\":[1]}" + std::string(509, ']');
+    }
+    const Value deep = Value::parse("[" + text + "]");
+    ASSERT_TRUE(deep.isArray());
+    const std::string described = deep.describe();
+    EXPECT_LT(described.size(), 80 * text.size());
+    // The innermost lines sit at the deepest indentation, the outermost as before.
+    EXPECT_NE(described.find("\n" + std::string(68, ' ') + "k = (\n" + std::string(68, ' ') + "1\n"), std::string::npos);
+    EXPECT_EQ(described.find(std::string(69, ' ')), std::string::npos);
+    EXPECT_EQ(described.substr(0, 17), "(\n    (\n        (");
+    EXPECT_EQ(described.back(), ')');
+}
+
 TEST(ValueLookup, WrongKindsAndMissingKeysGiveAbsent) {
     const Value arr = Value::array({1, 2});
     const Value obj = Value::object({{"a", 1}, {"n", Value::null()}});

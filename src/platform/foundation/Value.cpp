@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "JsonArena.h"
 #include "Text.h"
 
 
@@ -59,6 +60,8 @@ int clampToInt(double d) {
     return static_cast<int>(d);
 }
 
+}  // namespace
+
 // Later duplicates win but keep the place of the first occurrence.
 void dedupeMembers(Value::Members& m) {
     const size_t n = m.size();
@@ -97,6 +100,8 @@ void dedupeMembers(Value::Members& m) {
     }
     m = std::move(out);
 }
+
+namespace {
 
 // Decodes one UTF-8 character at s[i]; returns its length, 0 when the bytes there are not valid UTF-8.
 size_t validUtf8At(std::string_view s, size_t i) {
@@ -225,13 +230,14 @@ Value::Value(long long i) : type_(Type::Integer) { n_.i = i; }
 Value::Value(unsigned i) : type_(Type::Integer) { n_.i = i; }
 Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
 Value::Value(unsigned long long i) {
-    // Beyond the integer range a number is kept as a real, as the JSON reader does.
+    // Beyond the integer range a number is a real that keeps its digits, as the JSON reader does.
     if (i <= static_cast<unsigned long long>(LLONG_MAX)) {
         type_ = Type::Integer;
         n_.i = static_cast<long long>(i);
     } else {
         type_ = Type::Real;
         n_.d = static_cast<double>(i);
+        p_ = std::make_shared<std::string>(std::to_string(i));
     }
 }
 Value::Value(double d) : type_(Type::Real) { n_.d = d; }
@@ -310,9 +316,19 @@ const std::string& Value::rawString() const { return type_ == Type::String ? str
 // ---- building ----
 
 void Value::detach() {
-    if (!p_ || p_.use_count() == 1) return;
+    if (!p_ || (store_ == Store::Heap && p_.use_count() == 1)) return;
+    // Shared, or part of a read answer: change a copy of its own.
     if (type_ == Type::Array) p_ = std::make_shared<Elements>(arr());
     else if (type_ == Type::Object) p_ = std::make_shared<Members>(obj());
+    else return;
+    store_ = Store::Heap;
+    n_ = Scalar{};
+}
+
+void Value::own() {
+    p_ = std::shared_ptr<void>(static_cast<const JsonArena*>(n_.arena)->shared_from_this(), p_.get());
+    store_ = Store::Arena;
+    n_ = Scalar{};
 }
 
 Value& Value::set(std::string_view key, Value v) {
@@ -414,10 +430,19 @@ std::string Value::stringValue() const {
     }
 }
 
+struct ValueAccess {
+    static const std::string* digits(const Value& v) { return v.hasDigits() ? &v.str() : nullptr; }
+};
+
 // ---- description ----
 
 namespace {
-void describeInto(std::string& out, const Value& v, int indent) {
+// Lines are indented four blanks a level, as the platform does, up to this much: a
+// description grows in step with its value, however deep the nesting.
+constexpr int kMostDescribedIndent = 64;
+
+void describeInto(std::string& out, const Value& v, int level) {
+    const int indent = std::min(level, kMostDescribedIndent);
     switch (v.type()) {
         case Value::Type::Array: {
             out += '(';
@@ -426,7 +451,7 @@ void describeInto(std::string& out, const Value& v, int indent) {
                 if (!first) out += ',';
                 first = false;
                 appendNewline(out, indent + 4);
-                describeInto(out, e, indent + 4);
+                describeInto(out, e, level + 4);
             }
             appendNewline(out, indent);
             out += ')';
@@ -438,7 +463,7 @@ void describeInto(std::string& out, const Value& v, int indent) {
                 appendNewline(out, indent + 4);
                 appendDescribedText(out, m.first);
                 out += " = ";
-                describeInto(out, m.second, indent + 4);
+                describeInto(out, m.second, level + 4);
                 out += ';';
             }
             appendNewline(out, indent);
@@ -460,7 +485,7 @@ std::string Value::describe() const {
         case Type::Null: return "<null>";
         case Type::Bool: return n_.i != 0 ? "1" : "0";
         case Type::Integer: return std::to_string(n_.i);
-        case Type::Real: return shortestNumberText(n_.d);
+        case Type::Real: return hasDigits() ? str() : shortestNumberText(n_.d);
         case Type::String: return str();
         case Type::Array:
         case Type::Object: {
@@ -482,6 +507,10 @@ void toJsonInto(std::string& out, const Value& v, bool pretty, int indent) {
         case Value::Type::Bool: out += v.rawBool() ? "true" : "false"; break;
         case Value::Type::Integer: appendInteger(out, v.rawInteger()); break;
         case Value::Type::Real: {
+            if (const std::string* digits = ValueAccess::digits(v)) {
+                out += *digits;  // an integer beyond 64 bits, as it came
+                break;
+            }
             const double d = v.rawReal();
             if (!std::isfinite(d)) {
                 out += "null";
@@ -530,368 +559,6 @@ std::string Value::toJson(bool pretty) const {
     return out;
 }
 
-// ---- JSON in ----
-
-namespace {
-
-bool isJsonBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Bytes that end a plain run inside a JSON string: the quote, the backslash,
-// control characters (never allowed raw) and the lead bytes of UTF-8 sequences.
-struct StringStops {
-    bool stop[256] = {};
-    constexpr StringStops() {
-        for (int c = 0; c < 0x20; ++c) stop[c] = true;
-        for (int c = 0x80; c < 0x100; ++c) stop[c] = true;
-        stop[static_cast<unsigned char>('"')] = true;
-        stop[static_cast<unsigned char>('\\')] = true;
-    }
-};
-constexpr StringStops kStringStops;
-
-}  // namespace
-
-// A strict JSON reader (RFC 8259: no comments, no trailing commas, only the four
-// blanks, UTF-8 checked, a leading byte-order mark skipped) that builds Values
-// directly. Containers are read without recursion: open containers keep their
-// pending children on one shared stack, so each is allocated once at its final size.
-class JsonReader {
-public:
-    // Deeper input is refused: the nesting would make destruction and printing recurse too far.
-    static constexpr size_t kMaxDepth = 512;
-
-    explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
-        values_.reserve(std::min<size_t>(text.size() / 16 + 8, 1024));
-        keys_.reserve(std::min<size_t>(text.size() / 32 + 8, 512));
-    }
-
-    bool read(Value& result) {
-        if (p_ < end_ && static_cast<unsigned char>(*p_) == 0xEF) {
-            if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB || static_cast<unsigned char>(p_[2]) != 0xBF)
-                return false;
-            p_ += 3;
-        }
-        Value v;
-        for (;;) {
-            // A value starts here.
-            skipBlanks();
-            if (p_ == end_) return false;
-            switch (*p_) {
-                case '{':
-                case '[': {
-                    if (frames_.size() >= kMaxDepth) return false;
-                    const bool object = *p_ == '{';
-                    ++p_;
-                    frames_.push_back({values_.size(), keys_.size(), object});
-                    skipBlanks();
-                    if (p_ < end_ && *p_ == (object ? '}' : ']')) {
-                        ++p_;
-                        v = close();
-                        break;
-                    }
-                    if (object && !readKey()) return false;
-                    continue;  // its first value
-                }
-                case '"': {
-                    std::string_view s;
-                    if (!readString(s)) return false;
-                    v = Value(s);
-                    break;
-                }
-                case 't':
-                    if (!readWord("true")) return false;
-                    v = Value(true);
-                    break;
-                case 'f':
-                    if (!readWord("false")) return false;
-                    v = Value(false);
-                    break;
-                case 'n':
-                    if (!readWord("null")) return false;
-                    v = Value(nullptr);
-                    break;
-                default:
-                    if (!readNumber(v)) return false;
-                    break;
-            }
-            // A value is complete: it is the whole text, or its container goes on or ends.
-            for (;;) {
-                if (frames_.empty()) {
-                    skipBlanks();
-                    if (p_ != end_) return false;
-                    result = std::move(v);
-                    return true;
-                }
-                values_.push_back(std::move(v));
-                skipBlanks();
-                if (p_ == end_) return false;
-                const bool object = frames_.back().object;
-                if (*p_ == ',') {
-                    ++p_;
-                    if (object && !readKey()) return false;
-                    break;  // the next value
-                }
-                if (*p_ != (object ? '}' : ']')) return false;
-                ++p_;
-                v = close();
-            }
-        }
-    }
-
-private:
-    struct Frame {
-        size_t firstValue;
-        size_t firstKey;
-        bool object;
-    };
-
-    const char* p_;
-    const char* end_;
-    std::vector<Value> values_;
-    std::vector<std::string> keys_;
-    std::vector<Frame> frames_;
-    std::string scratch_;  // a string with escapes, decoded
-
-    void skipBlanks() {
-        while (p_ < end_ && isJsonBlank(*p_)) ++p_;
-    }
-
-    bool readWord(std::string_view word) {
-        if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
-        p_ += word.size();
-        return true;
-    }
-
-    bool readKey() {
-        skipBlanks();
-        if (p_ == end_ || *p_ != '"') return false;
-        std::string_view key;
-        if (!readString(key)) return false;
-        keys_.emplace_back(key);
-        skipBlanks();
-        if (p_ == end_ || *p_ != ':') return false;
-        ++p_;
-        return true;
-    }
-
-    Value close() {
-        const Frame f = frames_.back();
-        frames_.pop_back();
-        Value v;
-        if (f.object) {
-            const size_t n = values_.size() - f.firstValue;
-            auto members = std::make_shared<Value::Members>();
-            members->reserve(n);
-            for (size_t i = 0; i < n; ++i)
-                members->emplace_back(std::move(keys_[f.firstKey + i]), std::move(values_[f.firstValue + i]));
-            keys_.resize(f.firstKey);
-            dedupeMembers(*members);
-            v.type_ = Value::Type::Object;
-            v.p_ = std::move(members);
-        } else {
-            v.type_ = Value::Type::Array;
-            v.p_ = std::make_shared<Value::Elements>(
-                std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(f.firstValue)),
-                std::make_move_iterator(values_.end()));
-        }
-        values_.resize(f.firstValue);
-        return v;
-    }
-
-    // At the opening quote. The text is a view of the input when it holds no
-    // escapes, else of scratch_; valid until the next string is read.
-    void skipPlain() {
-        while (p_ < end_ && !kStringStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
-    }
-
-    bool readString(std::string_view& out) {
-        ++p_;
-        const char* start = p_;
-        for (;;) {
-            skipPlain();
-            if (p_ == end_) return false;
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                out = std::string_view(start, static_cast<size_t>(p_ - start));
-                ++p_;
-                return true;
-            }
-            if (c == '\\') break;
-            if (c < 0x20) return false;
-            const size_t len = validUtf8At(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
-            if (len == 0) return false;
-            p_ += len;
-        }
-        // Escapes: decode into scratch_.
-        scratch_.assign(start, p_);
-        for (;;) {
-            const char* run = p_;
-            skipPlain();
-            scratch_.append(run, p_);
-            if (p_ == end_) return false;
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                ++p_;
-                out = scratch_;
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                const size_t len = validUtf8At(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
-                if (len == 0) return false;
-                scratch_.append(p_, len);
-                p_ += len;
-                continue;
-            }
-            // A backslash.
-            if (++p_ == end_) return false;
-            switch (*p_++) {
-                case '"': scratch_ += '"'; break;
-                case '\\': scratch_ += '\\'; break;
-                case '/': scratch_ += '/'; break;
-                case 'b': scratch_ += '\b'; break;
-                case 'f': scratch_ += '\f'; break;
-                case 'n': scratch_ += '\n'; break;
-                case 'r': scratch_ += '\r'; break;
-                case 't': scratch_ += '\t'; break;
-                case 'u': {
-                    unsigned cp;
-                    if (!readHex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        // Half of a pair: the other half must follow at once.
-                        unsigned low;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                        p_ += 2;
-                        if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return false;
-                    }
-                    text::appendUtf8(scratch_, cp);
-                    break;
-                }
-                default: return false;
-            }
-        }
-    }
-
-    bool readHex4(unsigned& cp) {
-        if (end_ - p_ < 4) return false;
-        cp = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int d = hexDigit(p_[k]);
-            if (d < 0) return false;
-            cp = (cp << 4) | static_cast<unsigned>(d);
-        }
-        p_ += 4;
-        return true;
-    }
-
-    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? ; an integer that fits 64 bits
-    // is an integer (above the signed range a real, as Value(unsigned long long)
-    // keeps it), anything else a real read to the nearest double. A real beyond the
-    // double range is refused; one too small to tell from zero reads as zero.
-    bool readNumber(Value& out) {
-        const char* start = p_;
-        const bool negative = *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_) return false;
-        const char* intStart = p_;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (*p_ >= '1' && *p_ <= '9') {
-            while (p_ < end_ && isDigit(*p_)) ++p_;
-        } else {
-            return false;
-        }
-        const char* intEnd = p_;
-        bool real = false;
-        if (p_ < end_ && *p_ == '.') {
-            ++p_;
-            if (p_ == end_ || !isDigit(*p_)) return false;
-            while (p_ < end_ && isDigit(*p_)) ++p_;
-            real = true;
-        }
-        const char* mantissaEnd = p_;
-        long long exponent = 0;
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            bool expNegative = false;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) expNegative = *p_++ == '-';
-            if (p_ == end_ || !isDigit(*p_)) return false;
-            while (p_ < end_ && isDigit(*p_)) {
-                if (exponent < 1000000) exponent = exponent * 10 + (*p_ - '0');
-                ++p_;
-            }
-            if (expNegative) exponent = -exponent;
-            real = true;
-        }
-        if (!real) {
-            unsigned long long u = 0;
-            bool overflow = false;
-            for (const char* q = intStart; q < intEnd; ++q) {
-                const unsigned d = static_cast<unsigned>(*q - '0');
-                if (u > (ULLONG_MAX - d) / 10) {
-                    overflow = true;
-                    break;
-                }
-                u = u * 10 + d;
-            }
-            if (!overflow) {
-                if (!negative) {
-                    out = Value(u);
-                    return true;
-                }
-                if (u <= 9223372036854775808ULL) {
-                    out = Value(u == 9223372036854775808ULL ? LLONG_MIN : -static_cast<long long>(u));
-                    return true;
-                }
-            }
-            // Beyond 64 bits: read as a real.
-        }
-        double d = 0;
-        const auto r = std::from_chars(start, p_, d, std::chars_format::general);
-        if (r.ec == std::errc::result_out_of_range) {
-            // Overflow or underflow: tell them apart by the decimal magnitude.
-            long long magnitude = 0;
-            bool nonZero = false;
-            for (const char* q = intStart; q < intEnd && !nonZero; ++q)
-                if (*q != '0') {
-                    magnitude = static_cast<long long>(intEnd - q) - 1 + exponent;
-                    nonZero = true;
-                }
-            for (const char* q = intEnd + 1; q < mantissaEnd && !nonZero; ++q)
-                if (*q != '0') {
-                    magnitude = -static_cast<long long>(q - intEnd) + exponent;
-                    nonZero = true;
-                }
-            if (nonZero && magnitude > 0) return false;
-            d = negative ? -0.0 : 0.0;
-        } else if (r.ec != std::errc() || r.ptr != p_) {
-            return false;
-        }
-        if (!std::isfinite(d)) return false;
-        out = Value(d);
-        return true;
-    }
-};
-
-Value Value::parse(std::string_view text, bool* ok) {
-    JsonReader reader(text);
-    Value result;
-    const bool good = reader.read(result);
-    if (ok) *ok = good;
-    if (!good) return Value();
-    return result;
-}
-
 bool Value::operator==(const Value& other) const {
     const bool numeric = (type_ == Type::Integer || type_ == Type::Real);
     const bool otherNumeric = (other.type_ == Type::Integer || other.type_ == Type::Real);
@@ -909,7 +576,9 @@ bool Value::operator==(const Value& other) const {
         case Type::Null: return true;
         case Type::Bool: return n_.i == other.n_.i;
         case Type::Integer: return n_.i == other.n_.i;
-        case Type::Real: return n_.d == other.n_.d;
+        case Type::Real:
+            if (hasDigits() && other.hasDigits()) return str() == other.str();
+            return n_.d == other.n_.d;
         case Type::String: return p_ == other.p_ || str() == other.str();
         case Type::Array: return p_ == other.p_ || arr() == other.arr();
         case Type::Object: {

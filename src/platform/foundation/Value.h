@@ -89,10 +89,12 @@ public:
     std::string describe() const;
 
     // JSON. parse() gives absent when the text is not JSON (ok set to false), including
-    // nesting deeper than 512 levels. Integers stay integers (12) and reals reals (12.0);
-    // integers beyond 64 bits become reals. Members keep the received order; a repeated
-    // key takes the later value. toJson() writes reals in their shortest round-trip text
-    // (a whole real as "12.0", so it reads back a real), NaN/infinity as null.
+    // nesting deeper than 512 levels and text that is not UTF-8. Integers stay integers
+    // (12) and reals reals (12.0); an integer beyond the signed 64-bit range is a real
+    // that keeps its digits: toJson(), describe() and stringValue() give them back
+    // unchanged, doubleValue() their nearest double. Members keep the received order; a
+    // repeated key takes the later value. toJson() writes reals in their shortest
+    // round-trip text (a whole real as "12.0", so it reads back a real), NaN/infinity as null.
     static Value parse(std::string_view text, bool* ok = nullptr);
     std::string toJson(bool pretty = false) const;
 
@@ -108,10 +110,17 @@ public:
     const std::string& rawString() const;
 
     // A moved-from value is absent.
-    Value(const Value&) = default;
-    Value& operator=(const Value&) = default;
-    Value(Value&& other) noexcept : type_(other.type_), n_(other.n_), p_(std::move(other.p_)) {
+    Value(const Value& other) : type_(other.type_), store_(other.store_), n_(other.n_), p_(other.p_) {
+        if (store_ == Store::Borrowed) own();
+    }
+    Value& operator=(const Value& other) {
+        if (this != &other) *this = Value(other);
+        return *this;
+    }
+    Value(Value&& other) noexcept
+        : type_(other.type_), store_(other.store_), n_(other.n_), p_(std::move(other.p_)) {
         other.type_ = Type::Absent;
+        other.store_ = Store::Heap;
         other.n_ = Scalar{};
     }
     Value& operator=(Value&& other) noexcept {
@@ -119,9 +128,11 @@ public:
             // Let go of the old contents last: they may hold `other`.
             std::shared_ptr<void> old = std::move(p_);
             type_ = other.type_;
+            store_ = other.store_;
             n_ = other.n_;
             p_ = std::move(other.p_);
             other.type_ = Type::Absent;
+            other.store_ = Store::Heap;
             other.n_ = Scalar{};
         }
         return *this;
@@ -131,18 +142,34 @@ public:
 private:
     // One word for the scalar (a bool is kept as 0/1) and one shared pointer to the
     // text, the elements or the members: small to copy, move and keep in containers.
+    //
+    // Where that storage lives (store_):
+    // - Heap: p_ owns a node of its own (or is empty). Built values, and a real's digits.
+    // - Arena: the node is one of the many of a read answer, all kept in one arena
+    //   (JsonArena); p_ shares the arena, so any part copied out keeps the whole answer.
+    // - Borrowed: a value inside an arena's containers. p_ points at its node without
+    //   owning anything (the arena cannot own itself) and n_ names the arena; a copy
+    //   becomes an Arena value. Only a reader builds these, and no one gets one but by
+    //   const reference into its parent.
+    // Values in an arena are never changed in place: a change copies the container out.
+    enum class Store : unsigned char { Heap, Arena, Borrowed };
     union Scalar {
         long long i;
         double d;
+        const void* arena;  // Borrowed strings and containers
     };
     Type type_ = Type::Absent;
+    Store store_ = Store::Heap;
     Scalar n_{};
     std::shared_ptr<void> p_;
     const std::string& str() const { return *static_cast<const std::string*>(p_.get()); }
     Elements& arr() const { return *static_cast<Elements*>(p_.get()); }
     Members& obj() const { return *static_cast<Members*>(p_.get()); }
+    bool hasDigits() const { return type_ == Type::Real && p_ != nullptr; }  // a real read from an integer
     void detach();
+    void own();
     friend class JsonReader;
+    friend struct ValueAccess;
 };
 
 // Leading-number readers shared with the text helpers.

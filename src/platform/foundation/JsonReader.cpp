@@ -1,0 +1,219 @@
+// Value::parse: the text is read by simdjson (strict RFC 8259, UTF-8 checked) and its
+// document turned into Values whose texts and containers live in one arena per answer.
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "JsonArena.h"
+#include "Value.h"
+
+namespace {
+
+// Deeper input is refused: the nesting would make destruction and printing recurse too far.
+constexpr size_t kMaxDepth = 512;
+// simdjson counts a scalar inside the deepest container as one level more.
+constexpr size_t kParserDepth = kMaxDepth + 1;
+// Answers up to this size are read by the thread's own parser, which keeps its buffers
+// (about 14 bytes per byte of text) for the next one; larger ones by a parser of their own.
+constexpr size_t kKeptCapacity = size_t{2} << 20;
+
+// simdjson refuses integers beyond 64 bits, which the reader keeps as digits: such a
+// number is replaced by 0 for simdjson, and put back by its place among the numbers.
+struct BigInteger {
+    size_t number;  // how many numbers come before it in the text
+    std::string_view digits;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// -?(0|[1-9][0-9]*) outside the signed 64-bit range (from 2^63 up simdjson reads it as unsigned)
+bool isBigInteger(std::string_view token) {
+    const bool negative = !token.empty() && token[0] == '-';
+    std::string_view digits = token.substr(negative ? 1 : 0);
+    if (digits.empty() || (digits[0] == '0' && digits.size() > 1)) return false;
+    for (char c : digits)
+        if (!isDigit(c)) return false;
+    const std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+    return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
+}
+
+// Copies the text with its big integers replaced; false when it has none.
+bool replaceBigIntegers(std::string_view text, std::string& out, std::vector<BigInteger>& big) {
+    out.clear();
+    out.reserve(text.size());
+    size_t numbers = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '-' || isDigit(c)) {
+            size_t end = i + 1;
+            while (end < text.size() && (isDigit(text[end]) || std::strchr("+-.eE", text[end]))) ++end;
+            const std::string_view token = text.substr(i, end - i);
+            if (isBigInteger(token)) {
+                big.push_back({numbers, token});
+                out += '0';
+            } else {
+                out += token;
+            }
+            ++numbers;
+            i = end - 1;
+            continue;
+        }
+        out += c;
+    }
+    return !big.empty();
+}
+
+}  // namespace
+
+class JsonReader {
+public:
+    JsonReader(JsonArena& arena, const std::vector<BigInteger>& big) : arena_(arena), big_(big) {}
+
+    // Builds v from e; v is a value of the arena (it does not own it).
+    bool build(simdjson::dom::element e, Value& v) {
+        using simdjson::dom::element_type;
+        switch (e.type()) {
+            case element_type::ARRAY: {
+                const Level level(depth_);
+                if (depth_ > kMaxDepth) return false;
+                const simdjson::dom::array a = e.get_array().value_unsafe();
+                Value::Elements& items = arena_.arrays.emplace_back();
+                items.reserve(a.size());
+                for (simdjson::dom::element child : a)
+                    if (!build(child, items.emplace_back())) return false;
+                borrow(v, Value::Type::Array, &items);
+                return true;
+            }
+            case element_type::OBJECT: {
+                const Level level(depth_);
+                if (depth_ > kMaxDepth) return false;
+                const simdjson::dom::object o = e.get_object().value_unsafe();
+                Value::Members& members = arena_.objects.emplace_back();
+                members.reserve(o.size());
+                for (const simdjson::dom::key_value_pair field : o) {
+                    auto& member = members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                                        std::forward_as_tuple());
+                    if (!build(field.value, member.second)) return false;
+                }
+                dedupeMembers(members);
+                borrow(v, Value::Type::Object, &members);
+                return true;
+            }
+            case element_type::STRING:
+                borrow(v, Value::Type::String, &arena_.strings.emplace_back(e.get_string().value_unsafe()));
+                return true;
+            case element_type::INT64:
+                if (nextIsBig()) return readBig(v);
+                v = Value(static_cast<long long>(e.get_int64().value_unsafe()));
+                return true;
+            case element_type::UINT64:
+                if (nextIsBig()) return readBig(v);
+                v = Value(static_cast<unsigned long long>(e.get_uint64().value_unsafe()));
+                return true;
+            case element_type::DOUBLE:
+                if (nextIsBig()) return readBig(v);
+                v = Value(e.get_double().value_unsafe());
+                return true;
+            case element_type::BOOL: v = Value(e.get_bool().value_unsafe()); return true;
+            case element_type::NULL_VALUE: v = Value(nullptr); return true;
+        }
+        return false;
+    }
+
+private:
+    JsonArena& arena_;
+    const std::vector<BigInteger>& big_;
+    size_t numbers_ = 0;
+    size_t nextBig_ = 0;
+    size_t depth_ = 0;
+
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(++d) {}
+        ~Level() { --depth; }
+    };
+
+    void borrow(Value& v, Value::Type type, void* node) {
+        v.type_ = type;
+        v.store_ = Value::Store::Borrowed;
+        v.n_.arena = &arena_;
+        v.p_ = std::shared_ptr<void>(std::shared_ptr<void>(), node);
+    }
+
+    bool nextIsBig() {
+        const size_t number = numbers_++;
+        return nextBig_ < big_.size() && big_[nextBig_].number == number;
+    }
+
+    // An integer beyond 64 bits: a real with its digits kept; beyond the range of a real, refused.
+    bool readBig(Value& v) {
+        const std::string_view digits = big_[nextBig_++].digits;
+        double d = 0;
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), d);
+        if (r.ec != std::errc() || !std::isfinite(d)) return false;
+        v = Value(d);
+        v.p_ = std::make_shared<std::string>(digits);
+        return true;
+    }
+};
+
+Value Value::parse(std::string_view text, bool* ok) {
+    if (ok) *ok = false;
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);  // a byte-order mark
+
+    thread_local simdjson::dom::parser keptParser;
+    thread_local bool keptReady = false;
+    thread_local std::string keptBuffer;
+    std::unique_ptr<simdjson::dom::parser> ownParser;
+    std::string ownBuffer;
+    const bool kept = text.size() <= kKeptCapacity;
+    if (kept && !keptReady) {
+        if (keptParser.allocate(64 * 1024, kParserDepth) != simdjson::SUCCESS) return Value();
+        keptReady = true;
+    }
+    if (!kept) {
+        ownParser = std::make_unique<simdjson::dom::parser>();
+        if (ownParser->allocate(text.size(), kParserDepth) != simdjson::SUCCESS) return Value();
+    }
+    simdjson::dom::parser& parser = kept ? keptParser : *ownParser;
+    std::string& buffer = kept ? keptBuffer : ownBuffer;
+
+    // simdjson reads past the end of the text: it needs it padded.
+    const auto padded = [&buffer](std::string_view t) {
+        buffer.resize(t.size() + simdjson::SIMDJSON_PADDING);
+        std::memcpy(buffer.data(), t.data(), t.size());
+        std::memset(buffer.data() + t.size(), 0, simdjson::SIMDJSON_PADDING);
+    };
+    padded(text);
+    simdjson::dom::element root;
+    auto error = parser.parse(buffer.data(), text.size(), false).get(root);
+    std::vector<BigInteger> big;
+    std::string replaced;
+    if (error == simdjson::NUMBER_ERROR && replaceBigIntegers(text, replaced, big)) {
+        padded(replaced);
+        error = parser.parse(buffer.data(), replaced.size(), false).get(root);
+    }
+    if (error != simdjson::SUCCESS) return Value();
+
+    auto arena = std::make_shared<JsonArena>();
+    JsonReader reader(*arena, big);
+    Value inArena;
+    if (!reader.build(root, inArena)) return Value();
+    if (ok) *ok = true;
+    Value answer(inArena);  // a copy: shares the arena
+    return answer;
+}
