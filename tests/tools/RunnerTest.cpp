@@ -184,7 +184,7 @@ TEST(Runner, PrintsTheScreenAfterEachCommandAndReportsWhatCannotAct) {
     // Each command is echoed and followed by the screen; a failure by its reason first.
     EXPECT_EQ(count(text, "\n> ") + (text.rfind("> ", 0) == 0), 6u);
     EXPECT_EQ(text.rfind("> show\nWindow", 0), 0u);
-    EXPECT_NE(text.find("> tap 没有这个按钮\n! nothing on screen shows \"没有这个按钮\"\nWindow"), std::string::npos);
+    EXPECT_NE(text.find("> tap 没有这个按钮\n! nothing on screen shows \"没有这个按钮\", even after scrolling the lists\nWindow"), std::string::npos);
     EXPECT_NE(text.find("> fly\n! unknown command \"fly\""), std::string::npos);
     EXPECT_NE(text.find("> answer 确定\n! no alert or action sheet on screen"), std::string::npos);
     EXPECT_EQ(text.find("--- screen ---"), std::string::npos);
