@@ -79,6 +79,10 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"type \"请输入 手机号\" 138 000", K::Type, "138 000", "请输入 手机号"},
         {"type 请输入登录密码", K::Type, "", "请输入登录密码"},
         {"type 备注 \"a b\"", K::Type, "a b", "备注"},
+        {"clear 请输入金额", K::Clear, "", "请输入金额"},
+        {"clear \"请输入 金额\"", K::Clear, "", "请输入 金额"},
+        {"tap Set_up.png", K::Tap, "Set_up.png", "", 0},
+        {"tap \"Switch\" 2", K::Tap, "Switch", "", 1},
         {"answer 确定", K::Answer, "确定"},
         {"answer \"取 消\"", K::Answer, "取 消"},
         {"back", K::Back},
@@ -109,7 +113,7 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
 
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
     for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
-                             "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open",
+                             "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
                              "open A B", "show now", "back 2", "quit please"}) {
         SCOPED_TRACE(line);
         RunnerCommand cmd = RunnerCommand::parse(line);
@@ -184,7 +188,7 @@ TEST(Runner, PrintsTheScreenAfterEachCommandAndReportsWhatCannotAct) {
     // Each command is echoed and followed by the screen; a failure by its reason first.
     EXPECT_EQ(count(text, "\n> ") + (text.rfind("> ", 0) == 0), 6u);
     EXPECT_EQ(text.rfind("> show\nWindow", 0), 0u);
-    EXPECT_NE(text.find("> tap 没有这个按钮\n! nothing on screen shows \"没有这个按钮\"\nWindow"), std::string::npos);
+    EXPECT_NE(text.find("> tap 没有这个按钮\n! nothing on screen shows \"没有这个按钮\", even after scrolling the lists\nWindow"), std::string::npos);
     EXPECT_NE(text.find("> fly\n! unknown command \"fly\""), std::string::npos);
     EXPECT_NE(text.find("> answer 确定\n! no alert or action sheet on screen"), std::string::npos);
     EXPECT_EQ(text.find("--- screen ---"), std::string::npos);
@@ -193,6 +197,33 @@ TEST(Runner, PrintsTheScreenAfterEachCommandAndReportsWhatCannotAct) {
     EXPECT_EQ(count(text, "> show"), 1u);
     EXPECT_EQ(text.substr(text.size() - 7), "> quit\n");
     EXPECT_EQ(runner.failures(), 3);
+}
+
+TEST(Runner, PasswordsTypedShowAsBulletsAndFieldsClear) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner runner(quickOptions(dir.path), out);
+    ASSERT_TRUE(runner.start());
+    std::istringstream script(
+        "tap 关闭\n"
+        "tab 2\n"
+        "type 请输入手机号码 13800000000\n"
+        "type 请输入登录密码 abc12345\n"
+        "type \"请输入登录密码\" \"ab 密码\"\n"
+        "type 没有这个字段 secret99\n"
+        "clear 请输入手机号码\n"
+        "type 请输入手机号码 13900000000\n");
+    EXPECT_EQ(runner.run(script), 1);
+    const std::string text = out.str();
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find("> type 请输入手机号码 13800000000\n"), std::string::npos);
+    EXPECT_NE(text.find("> type 请输入登录密码 \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\n"), std::string::npos);
+    EXPECT_NE(text.find("> type \"请输入登录密码\" \u2022\u2022\u2022\u2022\u2022\n"), std::string::npos);
+    EXPECT_NE(text.find("> type 没有这个字段 \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\n"), std::string::npos);
+    for (const char* secret : {"abc12345", "ab 密码", "secret99"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    // Cleared and typed again: the new number alone.
+    EXPECT_NE(text.find("text=\"13900000000\" placeholder=\"请输入手机号码\""), std::string::npos);
+    EXPECT_EQ(text.find("1380000000013900000000"), std::string::npos);
 }
 
 TEST(Runner, OpenKnowsOnlyRegisteredPages) {

@@ -41,10 +41,13 @@ namespace {
 const char* const kCommandHelp =
     "commands (one per line):\n"
     "  show                      print the screen\n"
-    "  tap TEXT                  tap what shows TEXT (button, label of a row, tab title, segment)\n"
-    "  tap \"TEXT\" N              tap the N-th of several views showing TEXT\n"
+    "  tap TEXT                  tap what shows TEXT (button, label of a row, tab title, segment);\n"
+    "                            else what shows the picture TEXT (tap Set_up.png); else a view of\n"
+    "                            the class TEXT (tap Switch); a list is scrolled to it when needed\n"
+    "  tap \"TEXT\" N              tap the N-th of several views showing TEXT (picture, class)\n"
     "  type PLACEHOLDER TEXT     type TEXT into the field with that placeholder or label\n"
     "                            (quote a placeholder with blanks: type \"a b\" TEXT)\n"
+    "  clear PLACEHOLDER         empty that field, as the delete key would\n"
     "  answer BUTTON             answer the alert or action sheet on screen\n"
     "  back                      the page's own back button\n"
     "  swipe-back                the edge swipe back\n"
@@ -213,6 +216,12 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
         if (c.field.empty()) return invalid("type needs a field (its placeholder or label) and a text");
         c.kind = K::Type;
         wholeText(rest, c.text);
+        return c;
+    }
+    if (verb == "clear") {
+        if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
+        if (c.field.empty() || !rest.empty()) return invalid("clear needs one field (its placeholder, label or text)");
+        c.kind = K::Clear;
         return c;
     }
     if (verb == "answer") {
@@ -443,6 +452,9 @@ void Runner::act(const RunnerCommand& c) {
     case K::Type:
         d.type(c.field, c.text);
         break;
+    case K::Clear:
+        d.clear(c.field);
+        break;
     case K::Answer:
         d.answer(c.text);
         break;
@@ -482,11 +494,28 @@ void Runner::act(const RunnerCommand& c) {
     }
 }
 
+std::string Runner::echoed(const std::string& line, const RunnerCommand& c) const {
+    if (c.kind != RunnerCommand::Kind::Type || c.text.empty()) return trim(line);
+    // Text typed into a secure field shows as bullets; so does text for a field not
+    // found, which may be a mistyped password field.
+    auto field = driver_ ? driver_->findField(c.field) : nullptr;
+    if (field && !field->secureTextEntry) return trim(line);
+    std::string t = trim(line), rest = t, verb, name;
+    takeArgument(rest, verb);
+    takeArgument(rest, name);
+    std::string bullets;
+    for (unsigned char ch : c.text)
+        if ((ch & 0xC0) != 0x80) bullets += "\u2022";  // one per character
+    return t.substr(0, t.size() - rest.size()) + bullets;
+}
+
 bool Runner::execute(const std::string& line) {
     using K = RunnerCommand::Kind;
     RunnerCommand c = RunnerCommand::parse(line);
     if (c.kind == K::Nothing) return true;
-    if (options_.echo) out_ << "> " << escapeControls(trim(line)) << "\n";
+    const std::string shown = echoed(line, c);
+    if (options_.echo) out_ << "> " << escapeControls(shown) << "
+";
     busyTold_ = false;
     switch (c.kind) {
     case K::Invalid:
@@ -520,7 +549,7 @@ bool Runner::execute(const std::string& line) {
     }
     printScreen();
     if (!options_.shotsDir.empty()) {
-        std::string error, file = Render::stepFileName(options_.shotsDir, ++steps_, line);
+        std::string error, file = Render::stepFileName(options_.shotsDir, ++steps_, shown);
         if (!Render::shot(window_, file, &error)) fail("no picture: " + error);
     }
     return true;

@@ -33,17 +33,17 @@ class Driver;
 class Window;
 
 // One line of the runner's command language, parsed.
-//   show | tap TEXT | type PLACEHOLDER TEXT | answer BUTTON | back | swipe-back |
+//   show | tap TEXT | type PLACEHOLDER TEXT | clear PLACEHOLDER | answer BUTTON | back | swipe-back |
 //   tab N|TITLE | pull | more | push KIND TEXT | wait SECONDS | open CLASSNAME | shot FILE.png | help | quit
 // A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
 // blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
 // Blank lines and lines starting with '#' are nothing. A tap or type line of more
 // than kMaxTypedLine characters is refused, and so is a push of an unknown kind.
 struct RunnerCommand {
-    enum class Kind { Nothing, Show, Tap, Type, Answer, Back, SwipeBack, Tab, Pull, More, Push, Wait, Open, Shot, Help, Quit, Invalid };
+    enum class Kind { Nothing, Show, Tap, Type, Clear, Answer, Back, SwipeBack, Tab, Pull, More, Push, Wait, Open, Shot, Help, Quit, Invalid };
     Kind kind = Kind::Nothing;
     std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text; shot: file
-    std::string field;   // type: placeholder or label; push: kind code ("yhcz", "tc", ...)
+    std::string field;   // type, clear: placeholder or label; push: kind code ("yhcz", "tc", ...)
     long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
     double seconds = 0;  // wait
     std::string error;   // Invalid: why
@@ -78,6 +78,8 @@ public:
     bool start(std::string* error = nullptr);
     // Runs one command line and prints the screen. False once `quit` was read.
     bool execute(const std::string& line);
+    // The line as the transcript shows it: text typed into a secure field as bullets.
+    std::string echoed(const std::string& line, const RunnerCommand& c) const;
     // Every line of `in` until `quit` or its end; answers the number of failed commands so far.
     int run(std::istream& in);
     // Lines from a file descriptor (standard input), running the app while it waits

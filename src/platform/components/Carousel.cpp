@@ -92,7 +92,7 @@ void Carousel::layoutSubviews() {
     scrollView_->setContentOffset(Point{b.width() * current_, 0});
 }
 
-bool Carousel::handleTap() {
+bool Carousel::handleTouch() {
     if (!userInteractionEnabled() || urls_.empty()) return false;
     auto keep = shared_from_this();
     long index = current_;

@@ -68,7 +68,7 @@ public:
     void setDelegate(const std::shared_ptr<CarouselDelegate>& d) { delegate_ = d; }
     std::shared_ptr<CarouselDelegate> delegate() const { return delegate_.lock(); }
     std::function<void(long index)> clickItemOperationBlock;
-    bool handleTap() override;
+    bool handleTouch() override;
 
     // The picture views, one per URL, in order.
     const std::vector<std::shared_ptr<ImageView>>& imageViews() const { return imageViews_; }

@@ -10,7 +10,7 @@ class DropDownBackdrop : public View {
 public:
     explicit DropDownBackdrop(Rect frame) : View(frame) {}
     std::weak_ptr<DropDownMenu> menu;
-    bool handleTap() override {
+    bool handleTouch() override {
         if (auto m = menu.lock()) m->close();
         return true;
     }

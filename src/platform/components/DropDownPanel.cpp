@@ -54,7 +54,7 @@ void DropDownPanel::dismissNow() {
     removeFromSuperview();
 }
 
-bool DropDownPanel::handleTap() {
+bool DropDownPanel::handleTouch() {
     if (!open_) return false;
     hide();
     return true;

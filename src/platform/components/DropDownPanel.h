@@ -45,7 +45,7 @@ public:
     double animationTime() const { return animationTime_; }
     void setAnimationTime(double seconds) { animationTime_ = seconds < 0 ? 0 : seconds; }
 
-    bool handleTap() override;
+    bool handleTouch() override;
     std::string className() const override { return "DropDownPanel"; }
     std::string stateText() const override;
 

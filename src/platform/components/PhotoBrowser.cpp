@@ -57,7 +57,7 @@ void PhotoBrowser::close() {
     removeFromSuperview();
 }
 
-bool PhotoBrowser::handleTap() {
+bool PhotoBrowser::handleTouch() {
     if (!userInteractionEnabled()) return false;
     close();
     return true;

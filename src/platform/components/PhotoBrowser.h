@@ -58,7 +58,7 @@ public:
     // The address the picture on screen was asked for.
     const std::string& currentURL() const { return url_; }
 
-    bool handleTap() override;
+    bool handleTouch() override;
     void layoutSubviews() override;
     std::string className() const override { return "PhotoBrowser"; }
     std::string stateText() const override;

@@ -88,7 +88,7 @@ public:
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
     // The footer reads "tap to load more": a tap is a pull.
-    bool handleTap() override { return pull(); }
+    bool handleTouch() override { return pull(); }
 
     std::string className() const override { return "RefreshFooter"; }
 

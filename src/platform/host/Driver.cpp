@@ -8,6 +8,7 @@
 #include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/Controls.h"
+#include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "uikit/TableView.h"
@@ -39,6 +40,24 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
 std::string describeView(const std::shared_ptr<View>& v) {
     std::string t = v->visibleText();
     return v->className() + (t.empty() ? "" : " \"" + t + "\"");
+}
+
+// The picture names a view shows, as the outline prints them.
+bool showsPicture(const View& v, const std::string& name) {
+    auto named = [&name](const ImagePtr& img) { return img && img->describe() == name; };
+    if (auto iv = dynamic_cast<const ImageView*>(&v)) return named(iv->image());
+    if (auto b = dynamic_cast<const Button*>(&v)) return named(b->currentImage()) || named(b->currentBackgroundImage());
+    return false;
+}
+
+// The frame of `view` in the content of `sv`, an ancestor of it.
+Rect frameIn(const std::shared_ptr<View>& view, const View* sv) {
+    Rect r = view->frame();
+    for (auto p = view->superview(); p && p.get() != sv; p = p->superview()) {
+        r.origin.x += p->frame().origin.x - p->bounds().origin.x;
+        r.origin.y += p->frame().origin.y - p->bounds().origin.y;
+    }
+    return r;
 }
 
 std::vector<std::string> codePoints(const std::string& s) {
@@ -139,30 +158,81 @@ void Driver::requireNoModal(const std::string& what) const {
     if (auto s = app.topSheet()) fail("cannot " + what + ": an action sheet covers the screen");
 }
 
+std::vector<std::shared_ptr<View>> Driver::findTargets(const std::string& what) const {
+    auto out = findAll(what);
+    if (!out.empty()) return out;
+    auto views = visibleViews();
+    for (auto& v : views)
+        if (showsPicture(*v, what)) out.push_back(v);
+    if (!out.empty()) return out;
+    for (auto& v : views)
+        if (v->className() == what) out.push_back(v);
+    return out;
+}
+
 void Driver::tap(const std::string& text, size_t index) {
     requireNoModal("tap \"" + text + "\"");
-    auto all = findAll(text);
-    if (all.size() <= index) {
-        // A tab title or a segment title.
-        for (auto& v : visibleViews()) {
-            if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
-                for (size_t i = 0; i < bar->items.size(); ++i)
-                    if (bar->items[i] && bar->items[i]->title == text) { tab((long)i); return; }
-            }
-            if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
-                for (size_t i = 0; i < seg->numberOfSegments(); ++i)
-                    if (seg->titleForSegment(i) == text) { segment(text); return; }
-            }
-        }
-        fail("nothing on screen shows \"" + text + "\"");
+    auto nth = [&]() -> std::shared_ptr<View> {
+        auto all = findTargets(text);
+        return all.size() > index ? all[index] : nullptr;
+    };
+    if (auto v = nth()) {
+        tapView(v);
+        return;
     }
-    tapView(all[index]);
+    // A tab title or a segment title.
+    for (auto& v : visibleViews()) {
+        if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
+            for (size_t i = 0; i < bar->items.size(); ++i)
+                if (bar->items[i] && bar->items[i]->title == text) { tab((long)i); return; }
+        }
+        if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+            for (size_t i = 0; i < seg->numberOfSegments(); ++i)
+                if (seg->titleForSegment(i) == text) { segment(text); return; }
+        }
+    }
+    // Out of sight in a list: scrolled to, as a person would.
+    if (auto v = scrollUntil(nth)) {
+        tapView(v);
+        return;
+    }
+    std::string which = index ? " (number " + std::to_string(index + 1) + ")" : "";
+    fail("nothing on screen shows \"" + text + "\"" + which + ", even after scrolling the lists");
+}
+
+std::shared_ptr<View> Driver::scrollUntil(const std::function<std::shared_ptr<View>()>& found) const {
+    for (auto& v : visibleViews()) {
+        auto sv = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!sv || sv->bounds().height() <= 0 || !sv->userInteractionEnabled()) continue;
+        double step = std::max(sv->bounds().height() / 2, 20.0);
+        double maxY = std::max(0.0, sv->contentSize().height - sv->bounds().height());
+        Point start = sv->contentOffset();
+        for (double y = 0; y <= maxY + step; y += step) {
+            sv->setContentOffset(Point{sv->contentOffset().x, std::min(y, maxY)});
+            if (auto hit = found()) return hit;
+        }
+        sv->setContentOffset(start);
+    }
+    return nullptr;
+}
+
+void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
+    for (auto p = view->superview(); p; p = p->superview()) {
+        auto sv = std::dynamic_pointer_cast<ScrollView>(p);
+        if (!sv || sv->bounds().height() <= 0) continue;
+        Rect r = frameIn(view, sv.get());
+        double top = sv->contentOffset().y, h = sv->bounds().height();
+        if (r.midY() >= top && r.midY() < top + h) continue;
+        double maxY = std::max(0.0, sv->contentSize().height - h);
+        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(r.midY() - h / 2, 0.0, maxY)});
+    }
 }
 
 void Driver::tapView(const std::shared_ptr<View>& view) {
     requireNoModal("tap");
     if (!view) fail("no view to tap");
     if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
+    bringIntoView(view);
     // Hit-testing: a touch goes down the tree until a view that takes no touches;
     // the last view that takes them is where the touch lands.
     std::vector<std::shared_ptr<View>> chain;
@@ -178,16 +248,14 @@ void Driver::tapView(const std::shared_ptr<View>& view) {
     for (auto cur = hit; cur; cur = cur->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(cur)) {
             if (!control->enabled()) fail("cannot tap disabled " + describeView(cur));
-            control->handleTap();
-            settle();
-            return;
-        }
-        if (cur->handleTap()) {
-            settle();
-            return;
+            break;
         }
     }
-    fail("nothing reacts to a tap on " + describeView(view));
+    auto delivered = Window::deliverTap(hit);
+    // A control keeps the tap even when it has nothing to do with it.
+    if (!delivered.acted && !std::dynamic_pointer_cast<Control>(delivered.responder))
+        fail("nothing reacts to a tap on " + describeView(view));
+    settle();
 }
 
 std::shared_ptr<TableView> Driver::topTable() const {
@@ -205,12 +273,20 @@ void Driver::tapRow(long row, long section) {
     requireNoModal("tap a row");
     auto table = topTable();
     if (!table) fail("no list on screen");
-    if (!table->tapRow(IndexPath::forRow(row, section)))
+    IndexPath ip = IndexPath::forRow(row, section);
+    if (section < 0 || row < 0 || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
         fail("the list has no row " + std::to_string(row) + " in section " + std::to_string(section));
+    table->scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, false);
+    if (auto cell = table->cellForRowAtIndexPath(ip)) {
+        tapView(cell);  // through the touch delivery, as a finger on the row
+        return;
+    }
+    // A list of no height shows no rows: the row is selected as it would be.
+    if (!table->tapRow(ip)) fail("the row " + std::to_string(row) + " in section " + std::to_string(section) + " does not react");
     settle();
 }
 
-std::shared_ptr<View> Driver::findField(const std::string& field) const {
+std::shared_ptr<TextField> Driver::findField(const std::string& field) const {
     auto views = visibleViews();
     for (auto& v : views)
         if (auto tf = std::dynamic_pointer_cast<TextField>(v); tf && tf->placeholder() == field) return tf;
@@ -224,30 +300,35 @@ std::shared_ptr<View> Driver::findField(const std::string& field) const {
             std::vector<std::shared_ptr<View>> inside;
             collect(parent, inside);
             for (auto& c : inside)
-                if (std::dynamic_pointer_cast<TextField>(c)) return c;
+                if (auto tf = std::dynamic_pointer_cast<TextField>(c)) return tf;
             if (parent->owningController()) break;
         }
     }
     return nullptr;
 }
 
-void Driver::type(const std::string& field, const std::string& textToType) {
-    requireNoModal("type into \"" + field + "\"");
-    auto tf = std::dynamic_pointer_cast<TextField>(findField(field));
-    if (!tf) fail("no text field \"" + field + "\" on screen");
+std::shared_ptr<TextField> Driver::editableField(const std::string& field, const std::string& what) {
+    requireNoModal(what + " \"" + field + "\"");
+    auto tf = findField(field);
+    if (!tf) tf = std::dynamic_pointer_cast<TextField>(scrollUntil([&] { return std::shared_ptr<View>(findField(field)); }));
+    if (!tf) fail("no text field \"" + field + "\" on screen, even after scrolling the lists");
     for (auto p = tf->superview(); p; p = p->superview())
-        if (!p->userInteractionEnabled()) fail("cannot type into \"" + field + "\": " + p->className() + " above it takes no touches");
-    if (!tf->enabled() || !tf->userInteractionEnabled()) fail("cannot type into disabled field \"" + field + "\"");
+        if (!p->userInteractionEnabled()) fail("cannot " + what + " \"" + field + "\": " + p->className() + " above it takes no touches");
+    if (!tf->enabled() || !tf->userInteractionEnabled()) fail("cannot " + what + " disabled field \"" + field + "\"");
+    bringIntoView(tf);
     if (!tf->becomeFirstResponder()) fail("the field \"" + field + "\" does not take editing");
+    return tf;
+}
+
+void Driver::type(const std::string& field, const std::string& textToType) {
+    auto tf = editableField(field, "type into");
     for (auto& cp : codePoints(textToType)) tf->typeText(cp);
     settle();
 }
 
 void Driver::clear(const std::string& field) {
-    requireNoModal("clear \"" + field + "\"");
-    auto tf = std::dynamic_pointer_cast<TextField>(findField(field));
-    if (!tf) fail("no text field \"" + field + "\" on screen");
-    if (!tf->becomeFirstResponder()) fail("the field \"" + field + "\" does not take editing");
+    auto tf = editableField(field, "clear");
+    // The delete key, once per character: the delegate sees (and may refuse) each change.
     while (!tf->text().empty())
         if (!tf->deleteBackward()) break;
     settle();
@@ -374,17 +455,7 @@ bool Driver::pullUp() {
 
 void Driver::scrollTo(const std::string& text) {
     if (find(text)) return;
-    for (auto& v : visibleViews()) {
-        auto sv = std::dynamic_pointer_cast<ScrollView>(v);
-        if (!sv || sv->bounds().height() <= 0) continue;
-        double step = std::max(sv->bounds().height() / 2, 20.0);
-        double maxY = std::max(0.0, sv->contentSize().height - sv->bounds().height());
-        for (double y = 0; y <= maxY + step; y += step) {
-            sv->setContentOffset(Point{sv->contentOffset().x, std::min(y, maxY)});
-            if (find(text)) return;
-        }
-    }
-    fail("nothing on screen shows \"" + text + "\", even after scrolling");
+    if (!scrollUntil([&] { return find(text); })) fail("nothing on screen shows \"" + text + "\", even after scrolling");
 }
 
 void Driver::segment(const std::string& title) {

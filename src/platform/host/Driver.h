@@ -1,8 +1,10 @@
 #pragma once
 // Drives the app as a person would: finds what is on screen by its visible text
-// (label text, button title, placeholder, tab title, segment title) or by class,
-// taps it, types into fields through their delegates, answers alerts and sheets,
-// selects tabs through the tab bar, pulls lists, swipes back. An action on
+// (label text, button title, placeholder, tab title, segment title), by the name
+// of its picture or by class, taps it (through hit-testing and the window's touch
+// delivery, as a finger would), types into fields through their delegates, answers
+// alerts and sheets, selects tabs through the tab bar, pulls lists, swipes back.
+// A target that a scrolling list holds out of sight is scrolled into view first. An action on
 // something that is not on screen, hidden, covered (by an alert, a sheet or a
 // page on top) or disabled fails with a DriverError that carries the screen's
 // outline. After every action the driver lets the app settle (the host's settle
@@ -17,6 +19,7 @@
 
 class Window;
 class TableView;
+class TextField;
 class ViewController;
 class NavigationController;
 
@@ -43,13 +46,19 @@ public:
         return nullptr;
     }
     std::vector<std::shared_ptr<View>> visibleViews() const;  // depth first, on the top layer
+    // What `tap` looks for, in this order: views showing the text; else views whose
+    // picture (image or background image) is named so as the outline prints it;
+    // else views of that class. Empty when none.
+    std::vector<std::shared_ptr<View>> findTargets(const std::string& what) const;
+    // The text field that `type` and `clear` use: by placeholder, text, or a label beside it.
+    std::shared_ptr<TextField> findField(const std::string& field) const;
 
-    // Actions. `index` picks among several views showing the same text.
+    // Actions. `index` picks among several views showing the same text (picture, class).
     void tap(const std::string& text, size_t index = 0);
     void tapView(const std::shared_ptr<View>& view);
     void tapRow(long row, long section = 0);               // on the table on screen
     void type(const std::string& field, const std::string& text);  // placeholder, label or current text
-    void clear(const std::string& field);
+    void clear(const std::string& field);                  // delete key until empty
     void pressReturn();                                    // on the field being edited
     void endEditing();
     void answer(const std::string& button);                // top alert or sheet
@@ -71,7 +80,10 @@ private:
     void settle() const { if (settle_) settle_(); }
     std::vector<std::shared_ptr<View>> layers() const;
     void requireNoModal(const std::string& what) const;
-    std::shared_ptr<View> findField(const std::string& field) const;
+    std::shared_ptr<TextField> editableField(const std::string& field, const std::string& what);
+    // Scrolls the lists on screen, top to bottom, until `found` answers a view; null when none does.
+    std::shared_ptr<View> scrollUntil(const std::function<std::shared_ptr<View>()>& found) const;
+    void bringIntoView(const std::shared_ptr<View>& view) const;
     std::function<std::shared_ptr<Window>()> window_;
     std::function<void()> settle_;
 };

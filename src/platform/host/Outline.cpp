@@ -60,6 +60,7 @@ std::string of(const std::shared_ptr<Window>& window) {
     std::ostringstream out;
     if (!window) return "(no window)\n";
     print(out, window, 0);
+    if (!window->lastTapNote().empty()) out << "(last tap: " << window->lastTapNote() << ")\n";
     auto& app = Application::shared();
     for (auto& a : app.alerts()) {
         out << "Alert \"" << a->title() << "\" \"" << a->message() << "\"";

@@ -94,9 +94,8 @@ std::string CollectionViewCell::stateText() const {
     return s;
 }
 
-bool CollectionViewCell::handleTap() {
+bool CollectionViewCell::handleTouch() {
     if (!userInteractionEnabled()) return false;
-    if (View::handleTap()) return true;
     if (auto cv = collectionView())
         if (auto ip = cv->indexPathForCell(*this)) return cv->tapItem(*ip);
     return false;

@@ -72,7 +72,7 @@ public:
     void layoutSubviews() override;
     std::string stateText() const override;
     // A user's tap on the item: the collection selects it.
-    bool handleTap() override;
+    bool handleTouch() override;  // selects its item
 
 private:
     void refreshSelectedBackground();

@@ -33,6 +33,12 @@ std::string GestureRecognizer::describe() const {
     return "gesture";
 }
 
+std::string GestureRecognizer::actionNames() const {
+    std::string s;
+    for (auto& e : entries_) s += (s.empty() ? "" : " ") + e.action;
+    return s;
+}
+
 std::shared_ptr<GestureRecognizer> makeTapRecognizer(const void* target, const std::string& action, GestureRecognizer::Action fn) {
     auto g = std::make_shared<GestureRecognizer>(GestureRecognizer::Kind::Tap);
     g->addTarget(target, action, std::move(fn));

@@ -39,6 +39,7 @@ public:
     // Runs the gesture as a user would; answers whether it acted.
     bool perform();
     std::string describe() const;
+    std::string actionNames() const;  // the actions' names, blank-separated
 
 private:
     Kind kind_;

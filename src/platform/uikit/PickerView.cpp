@@ -19,7 +19,7 @@ public:
         if (selected_) s += " selected";
         return s;
     }
-    bool handleTap() override {
+    bool handleTouch() override {
         if (auto picker = picker_.lock()) return picker->pickRow(row_, component_);
         return false;
     }

@@ -207,10 +207,8 @@ std::shared_ptr<TableView> TableViewCell::tableView() const {
     return nullptr;
 }
 
-bool TableViewCell::handleTap() {
+bool TableViewCell::handleTouch() {
     if (!userInteractionEnabled()) return false;
-    // A page's own tap recognizer on the row wins over the selection.
-    if (View::handleTap()) return true;
     if (auto table = tableView())
         if (auto ip = table->indexPathForCell(*this)) return table->tapRow(*ip);
     return false;

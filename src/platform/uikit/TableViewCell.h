@@ -72,7 +72,7 @@ public:
     std::string className() const override;
     std::string stateText() const override;
     // A user's tap on the row: the table selects it.
-    bool handleTap() override;
+    bool handleTouch() override;  // selects its row
 
     // The table this cell is in, if any.
     std::shared_ptr<TableView> tableView() const;

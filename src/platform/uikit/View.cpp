@@ -193,7 +193,13 @@ std::string View::stateText() const { return ""; }
 bool View::handleTap() {
     if (!interaction_) return false;
     auto keep = shared_from_this();
+    if (recognizeTap()) return true;
+    return handleTouch();
+}
+
+std::shared_ptr<GestureRecognizer> View::recognizeTap() {
+    auto keep = shared_from_this();
     for (auto& g : std::vector<std::shared_ptr<GestureRecognizer>>(gestures_))
-        if (g->kind() == GestureRecognizer::Kind::Tap && g->perform()) return true;
-    return false;
+        if (g->kind() == GestureRecognizer::Kind::Tap && g->perform()) return g;
+    return nullptr;
 }

@@ -140,8 +140,15 @@ public:
     virtual std::string className() const;
     virtual std::string stateText() const;
     virtual std::string visibleText() const { return ""; }
-    // A user's tap at the centre of this view; answers whether something reacted.
+    // A user's tap at the centre of this view, given to this view alone: its tap
+    // recognizers, then its own response; answers whether something reacted.
     virtual bool handleTap();
+    // The view's own response to a touch that no recognizer took (a cell selects its
+    // row, a carousel opens its picture); false when it has none.
+    virtual bool handleTouch() { return false; }
+    // Offers a tap to this view's tap recognizers in order; answers the one that
+    // recognized it, or null.
+    std::shared_ptr<GestureRecognizer> recognizeTap();
 
     std::shared_ptr<View> self() { return shared_from_this(); }
 

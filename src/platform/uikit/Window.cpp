@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "Control.h"
+#include "GestureRecognizer.h"
 #include "Screen.h"
 #include "Transition.h"
 
@@ -48,4 +50,48 @@ std::shared_ptr<ViewController> Window::topPresentedController() const {
     auto v = root_;
     while (v && v->presentedViewController()) v = v->presentedViewController();
     return v;
+}
+
+TapDelivery Window::deliverTap(const std::shared_ptr<View>& hit) {
+    TapDelivery d;
+    if (!hit) return d;
+    std::vector<std::shared_ptr<View>> chain;
+    for (auto cur = hit; cur; cur = cur->superview()) chain.push_back(cur);
+    auto window = std::dynamic_pointer_cast<Window>(chain.back());
+    if (window) window->lastTapNote_.clear();
+    for (auto& v : chain) {
+        if (auto control = std::dynamic_pointer_cast<Control>(v)) {
+            d.responder = control;
+            d.acted = control->handleTap();
+            return d;
+        }
+    }
+    for (auto& v : chain) {
+        if (auto g = v->recognizeTap()) {
+            d.recognizer = g;
+            d.acted = true;
+            d.cancelled = g->cancelsTouchesInView;
+            break;
+        }
+    }
+    if (!d.cancelled) {
+        for (auto& v : chain) {
+            if (v->handleTouch()) {
+                d.responder = v;
+                d.acted = true;
+                break;
+            }
+        }
+    }
+    if (d.recognizer && !d.responder && window) {
+        std::string owner;
+        if (auto v = d.recognizer->view()) {
+            owner = v->className();
+            for (auto p = v; p && owner.find('[') == std::string::npos; p = p->superview())
+                if (auto c = p->owningController()) owner += p == v ? " of [" + c->className() + "]" : " in [" + c->className() + "]";
+        }
+        window->lastTapNote_ = "taken by the " + d.recognizer->describe() + " recognizer " + d.recognizer->actionNames() +
+                               " on " + owner + (d.cancelled ? ", which cancels touches in its view" : ", no view took it");
+    }
+    return d;
 }

@@ -5,6 +5,16 @@
 
 #include "ViewController.h"
 
+class GestureRecognizer;
+
+// What became of a tap that the window delivered.
+struct TapDelivery {
+    bool acted = false;
+    std::shared_ptr<View> responder;                // the control or view that responded itself
+    std::shared_ptr<GestureRecognizer> recognizer;  // the tap recognizer that recognized the tap
+    bool cancelled = false;                         // the recognizer cancelled the touch for the views under it
+};
+
 class Window : public View {
 public:
     Window();
@@ -18,7 +28,19 @@ public:
     std::shared_ptr<ViewController> topPresentedController() const;
     std::string className() const override { return "Window"; }
 
+    // Delivers a tap that hit-testing landed on `hit`, as the phone does: the first
+    // control from `hit` up keeps the tap; otherwise the tap recognizers of `hit`
+    // and its ancestors see it, nearest first, and the first that recognizes takes
+    // it; unless that one cancels touches in its view, the nearest view from `hit`
+    // up with a response of its own (a cell, say) responds too. When the tap went
+    // to a recognizer alone, the hit's window notes it for the outline.
+    static TapDelivery deliverTap(const std::shared_ptr<View>& hit);
+    // The last tap that a recognizer took and no view saw, described; empty when
+    // the last tap reached a view.
+    const std::string& lastTapNote() const { return lastTapNote_; }
+
 private:
+    std::string lastTapNote_;
     std::shared_ptr<ViewController> root_;
     bool key_ = false;
 };
