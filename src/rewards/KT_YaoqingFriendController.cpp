@@ -83,6 +83,7 @@ void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
             // Only a dictionary answer replaces what the page keeps of the invitation.
             if (answer.isObject()) self->dic = answer;

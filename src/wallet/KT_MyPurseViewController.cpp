@@ -20,6 +20,7 @@
 #include "net/SessionKeys.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -195,15 +196,7 @@ void KT_MyPurseViewController::checkSession() {
         ->getString(ServiceConfig::serviceBase() + "/userCenter");
 }
 
-void KT_MyPurseViewController::endSession() {
-    auto& defaults = Defaults::standard();
-    defaults.removeObjectForKey(SessionKey::Token);
-    auto login = make<KODULoginViewController>();
-    auto nav = NavigationController::withRoot(login);
-    defaults.setObject("down", SessionKey::TimeFlag);
-    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    presentViewController(nav, true, [] {});
-}
+void KT_MyPurseViewController::endSession() { Session::end(); }
 
 void KT_MyPurseViewController::showSummary(const Value& answer) {
     Defaults::standard().setObject("2", SessionKey::Select);

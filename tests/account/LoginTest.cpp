@@ -227,6 +227,7 @@ TEST(LoginRefusal, SuccessWithoutAUsableTokenIsARefusal) {
         openFromPurseGate(host);
         logInAs(host);
         EXPECT_EQ(alertTitle(host), "提示");
+        EXPECT_EQ(alertMessage(host), "登录失败,请稍后再试");  // never the service's "登录成功"
         EXPECT_FALSE(host.defaults().has(SessionKey::Token));
         EXPECT_FALSE(host.defaults().has(SessionKey::UserId));
         host.answer("取消");

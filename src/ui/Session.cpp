@@ -1,0 +1,63 @@
+#include "ui/Session.h"
+
+#include "account/KODULoginViewController.h"
+#include "app/AppDelegate.h"
+#include "foundation/Defaults.h"
+#include "net/SessionKeys.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "uikit/Transition.h"
+#include "uikit/Window.h"
+
+namespace {
+constexpr long kPurseTab = 2;
+
+std::shared_ptr<Window> appWindow() {
+    auto delegate = AppDelegate::current();
+    return delegate ? delegate->window : nullptr;
+}
+}  // namespace
+
+namespace Session {
+
+bool lost(const Value& answer) {
+    return answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::SessionInvalid;
+}
+
+bool endIfLost(const Value& answer) {
+    if (!lost(answer)) return false;
+    end();
+    return true;
+}
+
+void end() {
+    auto& defaults = Defaults::standard();
+    defaults.removeObjectForKey(SessionKey::Token);
+    defaults.setObject("down", SessionKey::TimeFlag);
+    auto login = make<KODULoginViewController>();
+    auto nav = NavigationController::withRoot(login);
+    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    presentOnTop(nav);
+}
+
+void presentOnTop(const std::shared_ptr<ViewController>& page) {
+    std::weak_ptr<Window> weakWindow = appWindow();
+    // Run when no transition is under way, so the top is the one that will stay.
+    Transition::run([weakWindow, page] {
+        auto window = weakWindow.lock();
+        auto from = window ? window->rootViewController() : nullptr;
+        if (!from) return;
+        while (auto presented = from->presentedViewController()) from = presented;
+        from->presentViewController(page, true);
+    });
+}
+
+void returnPurseToRoot() {
+    auto window = appWindow();
+    auto tabs = window ? std::dynamic_pointer_cast<TabBarController>(window->rootViewController()) : nullptr;
+    if (!tabs || (long)tabs->viewControllers().size() <= kPurseTab) return;
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[kPurseTab]))
+        if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
+}
+
+}  // namespace Session
