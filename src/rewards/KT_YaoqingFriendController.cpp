@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -142,7 +143,9 @@ bool KT_YaoqingFriendController::canShare() const { return !dic["tgNo"].stringVa
 
 void KT_YaoqingFriendController::yaoqinghaiyou() {
     if (!canShare()) {
+        // The link comes with the list: say so and ask for it again.
         Log::line("invite: no invitation link yet");
+        transport::tellNotReady([this] { loadNewData(); });
         return;
     }
     auto& share = ShareClient::shared();

@@ -16,6 +16,13 @@ std::shared_ptr<Window> appWindow() {
     auto delegate = AppDelegate::current();
     return delegate ? delegate->window : nullptr;
 }
+
+// The top-most presented page of the window (its root when nothing is presented).
+std::shared_ptr<ViewController> topPresented(const std::shared_ptr<Window>& window) {
+    auto top = window->rootViewController();
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top;
+}
 }  // namespace
 
 namespace Session {
@@ -34,10 +41,20 @@ void end() {
     auto& defaults = Defaults::standard();
     defaults.removeObjectForKey(SessionKey::Token);
     defaults.setObject("down", SessionKey::TimeFlag);
-    auto login = make<KODULoginViewController>();
-    auto nav = NavigationController::withRoot(login);
-    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    presentOnTop(nav);
+    std::weak_ptr<Window> weakWindow = appWindow();
+    Transition::run([weakWindow] {
+        // Several answers of one screen may say so: one login page is enough.
+        auto window = weakWindow.lock();
+        auto top = window ? topPresented(window) : nullptr;
+        if (!top) return;
+        auto nav = std::dynamic_pointer_cast<NavigationController>(top);
+        if (nav && !nav->viewControllers().empty() &&
+            std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
+            return;
+        auto login = NavigationController::withRoot(make<KODULoginViewController>());
+        login->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+        top->presentViewController(login, true);
+    });
 }
 
 void presentOnTop(const std::shared_ptr<ViewController>& page) {
@@ -45,10 +62,7 @@ void presentOnTop(const std::shared_ptr<ViewController>& page) {
     // Run when no transition is under way, so the top is the one that will stay.
     Transition::run([weakWindow, page] {
         auto window = weakWindow.lock();
-        auto from = window ? window->rootViewController() : nullptr;
-        if (!from) return;
-        while (auto presented = from->presentedViewController()) from = presented;
-        from->presentViewController(page, true);
+        if (auto from = window ? topPresented(window) : nullptr) from->presentViewController(page, true);
     });
 }
 

@@ -42,9 +42,9 @@ const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 double scaled(float n) { return AdaptiveClass::cellHeight(n); }
 
-// A date of milliseconds as "MM/dd": nothing for a null, 1970 for an absent value.
+// A date of milliseconds as "MM/dd": nothing for a null or absent time.
 std::string shortDate(const Value& millis) {
-    if (millis.isNull()) return {};
+    if (millis.isNil()) return {};
     return Dates::formatMillis(millis.doubleValue(), "MM/dd");
 }
 
