@@ -13,6 +13,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -121,6 +122,8 @@ void KODULoginViewController::loadcontrol() {
 void KODULoginViewController::fingerTapped() { view()->endEditing(true); }
 
 void KODULoginViewController::loginAction() {
+    // One session per login: taps are ignored while one is out or being handed off.
+    if (submission_.inFlight() || handingOff_) return;
     auto& defaults = Defaults::standard();
     defaults.setObject("2", SessionKey::Select);
     view()->endEditing(true);
@@ -133,19 +136,19 @@ void KODULoginViewController::loginAction() {
     }
     StatusOverlay::showWithStatus("正在登录请稍后");
     auto self = std::static_pointer_cast<KODULoginViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
+    auto engine = submission_.engine(
         [self](const Value& answer) {
             StatusOverlay::dismiss();
             if (AccountLook::storeSession(answer)) {
+                self->handingOff_ = true;
                 RunLoop::main().after(0.5, [self] { self->handOff(); });
                 return;
             }
-            AlertView::show("提示", AccountLook::message(answer), self->selfAs<AlertViewDelegate>(), "取消", {"确定"});
+            // A success without a usable token started no session: not a success.
+            const std::string text = AccountLook::succeeded(answer) ? "登录失败,请稍后再试" : AccountLook::message(answer);
+            AlertView::show("提示", text, self->selfAs<AlertViewDelegate>(), "取消", {"确定"});
         },
-        [self](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
-        });
+        nullptr, Submission::OnFailure::Silent);
     // Texts go as typed; with "deviceToken" in the form the wrapper adds no "token".
     engine->postGetData(ServiceConfig::serviceBase() + "/login",
                         {{"username", phone}, {"password", password}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}});

@@ -10,13 +10,15 @@
 //     the detail refreshes itself when it shows again;
 //   - otherwise a new four-tab root replaces the window's root, on the purse tab.
 // An answer "R0001" without a usable token stores nothing and is shown as a
-// refusal with its "rmg". The back button dismisses the stack (push), pops the
+// failure ("登录失败,请稍后再试"); any other refusal with its "rmg". Taps are
+// ignored while a login is in flight or being handed off. The back button dismisses the stack (push), pops the
 // page when it was pushed, and otherwise dismisses the page.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -46,10 +48,13 @@ public:
 
     // The hand-off after a login (run 0.5 s after the answer).
     void handOff();
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
     // Pushed onto a stack it does not root (the purse's "登录" button).
     bool isPushed() const;
+    Submission submission_;
+    bool handingOff_ = false;
     void restoreBarLook();
     // The bar look the page replaced on a stack it was pushed onto.
     struct BarLook { ImagePtr background; Font font; Color color; };

@@ -12,6 +12,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -222,6 +223,8 @@ void KT_AccountCenterViewController::actionSheetClickedButtonAtIndex(ActionSheet
     defaults.setObject(kLoggedOutMark, SessionKey::Select);
     defaults.removeObjectForKey(SessionKey::Token);
     quitLoginMassage();
+    // This page belongs to the ended session: the purse tab goes back to its root.
+    Session::returnPurseToRoot();
 }
 
 void KT_AccountCenterViewController::quitLoginMassage() {

@@ -9,6 +9,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -87,6 +88,10 @@ void KT_ForgotPasswordViewController::loadControll() {
 
 void KT_ForgotPasswordViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
+    loadUserCentre();
+}
+
+void KT_ForgotPasswordViewController::loadUserCentre() {
     auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -100,10 +105,13 @@ void KT_ForgotPasswordViewController::viewWillAppear(bool animated) {
 }
 
 void KT_ForgotPasswordViewController::getNumber() {
-    // The code goes to the account's number: nothing to send before the user
-    // centre has named it.
+    // The code goes to the account's number: before the user centre has named
+    // it, the tap says so and asks the user centre again.
     const std::string phone = username(dic);
-    if (phone.empty()) return;
+    if (phone.empty()) {
+        transport::tellNotReady([this] { loadUserCentre(); });
+        return;
+    }
     auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {

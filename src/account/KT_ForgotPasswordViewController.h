@@ -5,8 +5,9 @@
 //
 // Each time the page is about to show it asks the user centre for the account
 // and shows its phone number masked ("138****0000"); a text shorter than seven
-// characters shows as it is, a missing one shows nothing. The code button sends
-// nothing until that answer has named the number. The countdown is the shared
+// characters shows as it is, a missing one shows nothing. Until that answer has
+// named the number, the code button tells the transport-failure alert and asks
+// the user centre again. The countdown is the shared
 // SMS-code countdown, one at a time. The reset is a GET (the service's endpoint)
 // with its values percent-encoded; taps are ignored while it is in flight and a
 // failed transport is told to the user.
@@ -51,6 +52,7 @@ public:
     bool submitting() const { return submitting_; }
 
 private:
+    void loadUserCentre();
     std::shared_ptr<SmsCountdown> sms_;
     bool submitting_ = false;
 };

@@ -1,5 +1,7 @@
 #include "account/KT_RealNameController.h"
 
+#include <algorithm>
+
 #include "app/AppConfig.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
@@ -11,6 +13,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -106,7 +109,7 @@ void KT_RealNameController::fingerTapped() { view()->endEditing(true); }
 
 void KT_RealNameController::wancheng() {
     view()->endEditing(true);
-    if (submitting_) return;  // one verification at a time
+    if (submission_.inFlight()) return;  // one verification at a time
     const std::string name = oneView->textField->text();
     const std::string cardId = twoView->textField->text();
     const std::string payPassword = threeView->textField->text();
@@ -121,24 +124,15 @@ void KT_RealNameController::wancheng() {
     }
 
     StatusOverlay::showInfoWithStatus("正在提交, 请稍等");
-    submitting_ = true;
     auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                AlertView::show("提示", "实名认证成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
-            }
-            StatusOverlay::dismiss();
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
-            AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
-        });
+    auto engine = submission_.engine([self](const Value& answer) {
+        if (answer["rcd"].stringValue() == ResultCode::Success) {
+            AlertView::show("提示", "实名认证成功", self->selfAs<AlertViewDelegate>(), "确定");
+        } else {
+            AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+        }
+        StatusOverlay::dismiss();
+    });
     // The three values go as typed: the identity check is the service's.
     engine->postGetData(ServiceConfig::serviceBase() + "/userReal",
                         {{"user.realName", name}, {"user.cardId", cardId}, {"user.payPassword", payPassword}});
@@ -165,11 +159,13 @@ void KT_RealNameController::cancelAction() {
         return;
     }
     if (Flagstr == "bank") {
-        const auto& stack = nav->viewControllers();
-        // The second page of the stack; a stack without one other than this page
+        // The binding page below opened this one: back ends where the binding
+        // road started, on the page under the binding page. A stack without one
         // returns one page instead, so the back button always leads somewhere.
-        if (stack.size() >= 2 && stack[1] != shared_from_this()) {
-            nav->popToViewController(stack[1], true);
+        const auto& stack = nav->viewControllers();
+        auto here = std::find(stack.begin(), stack.end(), shared_from_this());
+        if (here != stack.end() && here - stack.begin() >= 2) {
+            nav->popToViewController(*(here - 2), true);
             return;
         }
     }

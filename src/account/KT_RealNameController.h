@@ -4,8 +4,8 @@
 // which verifies the identity and sets the transaction password together.
 //
 // The binding page opens it and says through `Flagstr` where the back button
-// returns: "bank" to the second page of the stack, "chongzhi" to the stack's
-// root, anything else one page back. After a success, confirmed in an alert, the
+// returns: "bank" to the page under the binding page (where the binding road
+// started), "chongzhi" to the stack's root, anything else one page back. After a success, confirmed in an alert, the
 // page stores "realName" = "1" (account settings then shows its guide once) and
 // leaves one page back half a second later, whatever `Flagstr` says.
 //
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -35,8 +36,8 @@ public:
     void fingerTapped();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
-    bool submitting_ = false;
+    Submission submission_;
 };

@@ -10,6 +10,7 @@
 #include "net/SessionKeys.h"
 #include "services/AdIdentifier.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "uikit/AlertView.h"
 #include "uikit/GestureRecognizer.h"
@@ -123,7 +124,7 @@ void RegisterViewController::countdown() { sms_->countdown(); }
 
 void RegisterViewController::registerUser() {
     view()->endEditing(true);
-    if (registering_) return;  // one registration at a time
+    if (submission_.inFlight()) return;  // one registration at a time
     if (thirdView->textField->text() != UserView->textField->text()) {
         AlertView::show("提示", "两次输入密码不一致", nullptr, "确定");
         thirdView->textField->setText("");
@@ -138,28 +139,21 @@ void RegisterViewController::registerUser() {
         return;
     }
     StatusOverlay::showWithStatus("用户正在注册");
-    registering_ = true;
     auto& defaults = Defaults::standard();
     const std::string idfa = AdIdentifier::shared().advertisingIdentifier();
-    // The answer acts even after the user has left: it holds the page weakly,
-    // only to let the next submission through.
-    std::weak_ptr<RegisterViewController> weak = std::static_pointer_cast<RegisterViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [weak](const Value& answer) {
-            if (auto self = weak.lock()) self->registering_ = false;
-            if (AccountLook::storeSession(answer)) {
-                AccountLook::replaceRootWithPurseTab();
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-            StatusOverlay::dismiss();
-        },
-        [weak](const NetError& error) {
-            if (auto self = weak.lock()) self->registering_ = false;
-            StatusOverlay::dismiss();
-            Log::f("%@", error.describe());
-            AccountLook::showTransportFailure();
-        });
+    // The answer acts even after the user has left; the flight's flag is the
+    // submission's own, so the page is not kept for it.
+    auto engine = submission_.engine([](const Value& answer) {
+        if (AccountLook::storeSession(answer)) {
+            AccountLook::replaceRootWithPurseTab();
+        } else if (AccountLook::succeeded(answer)) {
+            // A success without a usable token started no session: not a success.
+            AlertView::show("提示", "注册失败,请稍后再试", nullptr, "取消", {"确定"});
+        } else {
+            AccountLook::showRefusal(answer, true);
+        }
+        StatusOverlay::dismiss();
+    });
     engine->postGetData(ServiceConfig::serviceBase() + "/reg", {{"user.password", password},
                                                                 {"user.phone", phone},
                                                                 {"codeReg", code},

@@ -15,6 +15,7 @@
 
 #include "account/SmsCountdown.h"
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
 class RegisterViewController : public ViewController {
@@ -41,9 +42,9 @@ public:
     void cancelAction();
     void fingerTapped();
 
-    bool registering() const { return registering_; }
+    bool registering() const { return submission_.inFlight(); }
 
 private:
     std::shared_ptr<SmsCountdown> sms_;
-    bool registering_ = false;
+    Submission submission_;
 };

@@ -13,6 +13,7 @@
 #include "services/AnalyticsClient.h"
 #include "services/PushClient.h"
 #include "services/ShareClient.h"
+#include "ui/Session.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
 #include "wallet/KT_HuiKuanController.h"
@@ -208,6 +209,7 @@ void AppDelegate::presentViewControllerWithPushInfo(const std::string& kindName)
         page = login;
     }
     if (!page || !window || !window->rootViewController()) return;
-    auto nav = NavigationController::withRoot(page);
-    window->rootViewController()->presentViewController(nav, true);
+    // Over whatever is presented already (an earlier push's page, the login page,
+    // the payment kit): the window's root refuses while it presents.
+    Session::presentOnTop(NavigationController::withRoot(page));
 }

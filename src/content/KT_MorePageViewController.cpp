@@ -16,6 +16,7 @@
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "uikit/Application.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
@@ -196,6 +197,8 @@ void KT_MorePageViewController::confirmLogout() {
     defaults.setObject(kLoggedOut, SessionKey::Select);
     defaults.removeObjectForKey(SessionKey::Token);
     quitLoginMassage();
+    // No page of the ended session stays on the purse tab.
+    Session::returnPurseToRoot();
 }
 
 void KT_MorePageViewController::quitLoginMassage() {

@@ -144,6 +144,7 @@ void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) 
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             const Value& list = answer["cashList"];
             Log::f("awardCash: %@ awards", (long)list.elements().size());
             if (load.replace) self->dataArray.clear();

@@ -69,6 +69,7 @@ void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             const Value& list = answer["userHongbaoItem"];
             Log::f("hbList status %@: %@ red packets", self->statue, (long)list.elements().size());
             if (load.replace) self->dataArray.clear();

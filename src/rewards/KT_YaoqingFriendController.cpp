@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -83,6 +84,7 @@ void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
             // Only a dictionary answer replaces what the page keeps of the invitation.
             if (answer.isObject()) self->dic = answer;
@@ -141,7 +143,9 @@ bool KT_YaoqingFriendController::canShare() const { return !dic["tgNo"].stringVa
 
 void KT_YaoqingFriendController::yaoqinghaiyou() {
     if (!canShare()) {
+        // The link comes with the list: say so and ask for it again.
         Log::line("invite: no invitation link yet");
+        transport::tellNotReady([this] { loadNewData(); });
         return;
     }
     auto& share = ShareClient::shared();

@@ -6,9 +6,9 @@
 // the share sheet with the user's invitation link.
 //
 // The page keeps the whole last answer of "/friendsList" in `dic` (its "tgNo"
-// link, "spreadText" title and "spreadTextarea" rules). The share button does
-// nothing until an answer with a link has arrived; a missing or null text is
-// shared as an empty text. Paging follows the shared rules (ui/Pager.h); there
+// link, "spreadText" title and "spreadTextarea" rules). Until an answer with a
+// link has arrived, the share button tells the transport-failure alert and
+// loads the list again; a missing or null text is shared as an empty text. Paging follows the shared rules (ui/Pager.h); there
 // is no overlay and no empty-list notice; a failed load keeps what shows and
 // says "数据请求错误,请检查网络是否流畅.".
 #include <memory>
@@ -39,7 +39,7 @@ public:
     void loadNewData();
     void loadMoreData();
     void loadDataWithPageNumber(long long pageNumber);
-    // Whether the invitation data has arrived (the share button acts only then).
+    // Whether the invitation data has arrived (the share button shares only then).
     bool canShare() const;
 
     long numberOfSectionsInTableView(TableView&) override { return 2; }

@@ -1,6 +1,7 @@
 #include "ui/Pager.h"
 
 #include "components/StatusOverlay.h"
+#include "ui/Session.h"
 
 void Pager::setPageNumber(long long n) {
     pageNumber_ = n;
@@ -86,4 +87,11 @@ void Pager::failed(const Load& load) {
     if (auto h = header()) h->endRefreshing();
     if (auto f = footer()) f->endRefreshing();
     if (dismissesOverlay) StatusOverlay::dismiss();
+}
+
+bool Pager::endsSession(const Load& load, const Value& answer, size_t rows) {
+    if (!isCurrent(load) || !Session::lost(answer)) return false;
+    refused(load, rows);
+    Session::end();
+    return true;
 }

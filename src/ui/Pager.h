@@ -55,6 +55,7 @@
 #include <string>
 
 #include "components/RefreshControl.h"
+#include "foundation/Value.h"
 #include "ui/EmptyListNotice.h"
 #include "uikit/TableView.h"
 
@@ -111,6 +112,10 @@ public:
     void refused(const Load& load, size_t rows);
     // Transport failure: the rows stay; pageNumber goes back.
     void failed(const Load& load);
+    // An answer that says the session is lost ("U0000") ends the session (token
+    // removed, login presented) and ends the load as refused; answers true then.
+    // Any other answer: false, nothing done.
+    bool endsSession(const Load& load, const Value& answer, size_t rows);
 
 private:
     void finish(size_t rows);

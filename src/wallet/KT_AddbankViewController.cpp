@@ -9,13 +9,13 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "wallet/KT_WebPayController.h"
 
 namespace {
 
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 const Color kGrey = Color::rgb(102, 102, 102);
 const Color kBackground = Color::rgb(245, 245, 245);
 
@@ -190,8 +190,10 @@ void KT_AddbankViewController::apply(const Value& answer) {
     const std::string rcd = answer["rcd"].stringValue();
     if (!(answer["rcd"].isString() && rcd == ResultCode::Success)) {
         // Only the missing-verification alert leads on; any other just closes.
+        // Once the member came back from the verification page, the alert only
+        // closes: the binding page never sends the member there again by itself.
         std::shared_ptr<AlertViewDelegate> delegate;
-        if (rcd == ResultCode::RealNameMissing) delegate = selfAs<AlertViewDelegate>();
+        if (rcd == ResultCode::RealNameMissing && !sentToVerification_) delegate = selfAs<AlertViewDelegate>();
         AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
         return;
     }
@@ -303,8 +305,12 @@ bool KT_AddbankViewController::textFieldShouldReturn(TextField& field) {
 // ---- submitting
 
 void KT_AddbankViewController::baocun() {
-    if (submitting_) return;     // one binding order per tap
-    if (!dic.isObject()) return;  // the form is completed from the first load
+    if (submission_.inFlight()) return;  // one binding order per tap
+    if (!dic.isObject()) {
+        // The form is completed from the first load: ask for it again.
+        transport::tellNotReady([this] { load(); });
+        return;
+    }
     const std::string cardNo = topView->textField->text();
     const std::string branch = twoView->textField->text();
     const std::string bankName = bankLabel->text();
@@ -326,25 +332,16 @@ void KT_AddbankViewController::baocun() {
     }
 
     StatusOverlay::showInfoWithStatus("数据正在提交,请稍后");
-    submitting_ = true;
     auto self = std::static_pointer_cast<KT_AddbankViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success) {
-                auto page = KT_WebPayController::pageForAnswer(answer);
-                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-            } else {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-            }
-            StatusOverlay::dismiss();
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        });
+    auto engine = submission_.engine([self](const Value& answer) {
+        if (answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success) {
+            auto page = KT_WebPayController::pageForAnswer(answer);
+            if (auto nav = self->navigationController()) nav->pushViewController(page, true);
+        } else {
+            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
+        }
+        StatusOverlay::dismiss();
+    });
     engine->postGetData(ServiceConfig::serviceBase() + "/bankSignSave",
                         {{"btype", number.empty() ? "0" : "1"},
                          {"cashBank.cardNo", cardNo},
@@ -365,6 +362,7 @@ void KT_AddbankViewController::baocun() {
 void KT_AddbankViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
     auto realName = make<KT_RealNameController>();
     realName->setFlagstr(chongzhi == "1" ? "chongzhi" : "bank");
+    sentToVerification_ = true;
     if (auto nav = navigationController()) nav->pushViewController(realName, true);
 }
 

@@ -11,11 +11,14 @@
 // When the service answers that real-name verification is missing ("M0008_11")
 // the page sends the user to the verification page and tells it where to return:
 // to the stack's root when the top-up page opened this one (`chongzhi` "1"),
-// else back here, where the page loads again. The back button returns to the
-// root for the top-up page and one page otherwise.
+// else to the page under this one. Back here (a verification that succeeded
+// returns one page), the page loads again; once it has sent the member to the
+// verification page, the alert of a further "M0008_11" only closes. The back
+// button returns to the root for the top-up page and one page otherwise.
 //
 // The submission moves money and may set a password: taps are ignored while it
-// is in flight, it waits for the first load, and a failed transport is told.
+// is in flight and a failed transport is told. A tap before the first load
+// arrived tells the transport-failure alert and loads again.
 // The card, identity and password values never reach the log in the clear.
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@
 
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/ImageView.h"
@@ -71,7 +75,7 @@ public:
     void baocun();
     void textFieldChanged(TextField& field);
     bool chooserOpen() const;
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
     // Each group of four characters preceded by a blank ("abcde" -> " abcd e").
     static std::string groupedCardNumber(const std::string& text);
@@ -90,5 +94,6 @@ private:
     void showPreview();
     void chooseBank(const KT_BankModel& bank);
     void closeChooser();
-    bool submitting_ = false;
+    Submission submission_;
+    bool sentToVerification_ = false;  // the alert has led to the verification page once
 };

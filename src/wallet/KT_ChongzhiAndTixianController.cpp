@@ -13,6 +13,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
@@ -362,19 +363,21 @@ void KT_ChongzhiAndTixianController::clearFields() {
 
 void KT_ChongzhiAndTixianController::sureChongzhi() {
     if (str != kTopUpMode) return;
-    if (submitting_) return;               // one order per tap
-    if (!dic.isObject()) return;           // the order is built from the bound card's answer
+    if (submission_.inFlight()) return;  // one order per tap
+    if (!dic.isObject()) {
+        // The order is built from the bound card's answer: ask for it again.
+        transport::tellNotReady([this] { loadRecharge(); });
+        return;
+    }
     const std::string amount = tf->text();
     const std::string password = atf->text();
     if (amount.empty() || password.empty()) {
         AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
         return;
     }
-    submitting_ = true;
     auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
+    submission_
+        .engine([self](const Value& answer) {
             StatusOverlay::dismiss();
             if (succeeded(answer)) {
                 // The typed fields stay: the payment may still be abandoned.
@@ -384,38 +387,30 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
             }
             AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "返回");
             self->clearFields();
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        });
-    engine->postGetData(ServiceConfig::serviceBase() + "/rechargeSave",
-                        {{"userAccountRecharge.money", amount},
-                         {"realName", dic["realName"].stringValue()},
-                         {"idNo", dic["cardId"].stringValue()},
-                         {"cardNo", dic["cardNo"].stringValue()},
-                         {"safepwd", password},
-                         {"registerTime", dic["registerTime"].stringValue()}});
+        })
+        ->postGetData(ServiceConfig::serviceBase() + "/rechargeSave",
+                      {{"userAccountRecharge.money", amount},
+                       {"realName", dic["realName"].stringValue()},
+                       {"idNo", dic["cardId"].stringValue()},
+                       {"cardNo", dic["cardNo"].stringValue()},
+                       {"safepwd", password},
+                       {"registerTime", dic["registerTime"].stringValue()}});
     StatusOverlay::showInfoWithStatus("正在提交中,请稍候");
 }
 
 void KT_ChongzhiAndTixianController::suretixian() {
     if (str != kWithdrawalMode) return;
-    if (submitting_) return;               // one withdrawal per tap
-    if (!dicu.isObject()) return;          // no withdrawal before its terms arrived
+    if (submission_.inFlight()) return;  // one withdrawal per tap
+    // The withdrawal is built from what was typed alone: it does not wait for the terms.
     const std::string amount = tf->text();
     const std::string password = atf->text();
     if (amount.empty() || password.empty()) {
         AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
         return;
     }
-    submitting_ = true;
     auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, amount](const Value& answer) {
-            self->submitting_ = false;
+    submission_
+        .engine([self, amount](const Value& answer) {
             if (succeeded(answer)) {
                 AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
                 // An estimate in cents until the next load brings the service's figure
@@ -427,11 +422,6 @@ void KT_ChongzhiAndTixianController::suretixian() {
                 AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
             }
             self->clearFields();
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
         })
         ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
                            Url::encodeQueryValue(password)));

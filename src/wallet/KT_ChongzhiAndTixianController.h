@@ -16,9 +16,10 @@
 // rendered (a load with a bound card, or a segment tap) the submit button has no
 // title and does nothing.
 //
-// Submissions move money: taps are ignored while one is in flight, one needs the
-// data it is built from (the bound card, the withdrawal terms) to have arrived,
-// and a failed transport is told. Amounts and the password go into the
+// Submissions move money: taps are ignored while one is in flight and a failed
+// transport is told. A top-up tap before the bound card's answer arrived tells
+// the transport-failure alert and loads the card again; the withdrawal is built
+// from what was typed and does not wait for its terms. Amounts and the password go into the
 // withdrawal's query encoded. The segmented control and the record button are on
 // the shared navigation bar only while the page shows, whichever way it is left.
 #include <memory>
@@ -30,6 +31,7 @@
 #include "uikit/Controls.h"
 #include "uikit/Label.h"
 #include "uikit/TextField.h"
+#include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
 class KT_ChongzhiAndTixianController : public ViewController, public AlertViewDelegate, public TextFieldDelegate {
@@ -73,7 +75,7 @@ public:
     void fingerTapped();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
     // The record button on the navigation bar, when there is one.
     std::shared_ptr<Button> recordButton() const;
 
@@ -86,5 +88,5 @@ private:
     void fillWithdrawalTexts();
     void clearFields();
     bool rendered_ = false;
-    bool submitting_ = false;
+    Submission submission_;
 };

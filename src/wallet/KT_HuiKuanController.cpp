@@ -109,6 +109,7 @@ void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
         [self, load](const Value& answer) {
             // A segment switch (or a later load) replaced this one: its rows belong to another status.
             if (!self->pager.isCurrent(load)) return;
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             if (load.replace) self->dataArray.clear();
             const Value& list = answer["userRepaymentList"];
             for (const auto& item : list.elements()) self->dataArray.push_back(KT_HuiKuan::initWithDictionary(item));

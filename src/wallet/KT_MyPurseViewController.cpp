@@ -20,6 +20,7 @@
 #include "net/SessionKeys.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -41,9 +42,9 @@ const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 double scaled(float n) { return AdaptiveClass::cellHeight(n); }
 
-// A date of milliseconds as "MM/dd": nothing for a null, 1970 for an absent value.
+// A date of milliseconds as "MM/dd": nothing for a null or absent time.
 std::string shortDate(const Value& millis) {
-    if (millis.isNull()) return {};
+    if (millis.isNil()) return {};
     return Dates::formatMillis(millis.doubleValue(), "MM/dd");
 }
 
@@ -195,15 +196,7 @@ void KT_MyPurseViewController::checkSession() {
         ->getString(ServiceConfig::serviceBase() + "/userCenter");
 }
 
-void KT_MyPurseViewController::endSession() {
-    auto& defaults = Defaults::standard();
-    defaults.removeObjectForKey(SessionKey::Token);
-    auto login = make<KODULoginViewController>();
-    auto nav = NavigationController::withRoot(login);
-    defaults.setObject("down", SessionKey::TimeFlag);
-    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    presentViewController(nav, true, [] {});
-}
+void KT_MyPurseViewController::endSession() { Session::end(); }
 
 void KT_MyPurseViewController::showSummary(const Value& answer) {
     Defaults::standard().setObject("2", SessionKey::Select);

@@ -67,6 +67,7 @@ void KT_TixianRecordController::loadChongZhiData(long long page) {
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             if (load.replace) self->dataArray.clear();
             const Value& list = answer["userRechargesList"];
             for (const auto& item : list.elements()) self->dataArray.emplace_back(VoucherRecordModel::initWithDictionary(item));
@@ -86,6 +87,7 @@ void KT_TixianRecordController::loadTixainData(long long page) {
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;
+            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
             if (load.replace) self->dataArray.clear();
             const Value& list = answer["userCashList"];
             for (const auto& item : list.elements())

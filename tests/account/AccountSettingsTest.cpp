@@ -304,10 +304,18 @@ TEST(AccountSettings, LogoutAsksFirstThenEndsTheSessionAndPresentsLogin) {
     s.host.advance(StatusOverlay::displayDuration("\n  用户已退出登录  \n"));
     EXPECT_FALSE(StatusOverlay::isVisible());
 
-    // Closing the login page without logging in brings settings back, which goes home.
+    // The settings page belonged to the ended session: the purse tab is back at
+    // its root, whose own check asks for a login once the login page is closed.
+    EXPECT_EQ(s.nav()->viewControllers().size(), 1u);
+    s.host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"请先登录"})");
+    const size_t userLoads = s.host.service().count("/rest/user");
     presented->viewControllers().front()->dismissViewControllerAnimated(true);
     s.host.settle();
-    EXPECT_EQ(s.host.app()->tabBarController->selectedIndex(), 0);
+    EXPECT_EQ(s.host.app()->tabBarController->selectedIndex(), 2);
+    EXPECT_EQ(s.nav()->viewControllers().size(), 1u);
+    EXPECT_EQ(s.host.service().count("/rest/user"), userLoads);  // no "/user?token=(null)"
+    EXPECT_FALSE(s.host.showing("账户设置")) << s.host.screen();
+    EXPECT_TRUE(s.host.top<KODULoginViewController>()) << s.host.screen();
 }
 
 TEST(AccountSettings, LogoutWorksWhateverTheServiceAnswers) {

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/KT_MyTabBarController.h"
 #include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
 #include "net/SessionKeys.h"
 #include "uikit/NavigationController.h"
 
@@ -227,6 +228,7 @@ TEST(LoginRefusal, SuccessWithoutAUsableTokenIsARefusal) {
         openFromPurseGate(host);
         logInAs(host);
         EXPECT_EQ(alertTitle(host), "提示");
+        EXPECT_EQ(alertMessage(host), "登录失败,请稍后再试");  // never the service's "登录成功"
         EXPECT_FALSE(host.defaults().has(SessionKey::Token));
         EXPECT_FALSE(host.defaults().has(SessionKey::UserId));
         host.answer("取消");
@@ -244,4 +246,34 @@ TEST(LoginRefusal, ATransportFailureOnlyRemovesTheSpinner) {
     EXPECT_FALSE(host.alert());
     EXPECT_FALSE(host.defaults().has(SessionKey::Token));
     EXPECT_EQ(host.defaults().string(SessionKey::Select), "2");
+}
+
+TEST(LoginRefusal, TapsWhileALoginIsOutOrHandedOffStartNoSecondSession) {
+    TestHost host;
+    host.service().hang("POST", "/rest/login");
+    auto login = openFromPurseGate(host);
+    ASSERT_TRUE(login);
+    host.type(kPhone, "13800000000");
+    host.type(kPassword, "abc12345");
+    tapWhileBusy(host, "登录");
+    tapWhileBusy(host, "登录");
+    ASSERT_TRUE(waitUntilHeld(host, 1));
+    tapWhileBusy(host, "登录");
+    RunLoop::main().runOnce(0.2);
+    EXPECT_EQ(host.service().count("/rest/login"), 1u);
+    EXPECT_TRUE(login->submitting());
+
+    // Answered: during the half second before the hand-off a tap sends nothing either.
+    auto launchRoot = host.window()->rootViewController();
+    host.service().release(FakeService::json(loginAnswer()));
+    host.settle();
+    EXPECT_FALSE(login->submitting());
+    tapWhileBusy(host, "登录");
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/login"), 1u);
+    host.advance(0.5);
+    auto root = host.window()->rootViewController();
+    EXPECT_NE(root, launchRoot);  // one hand-off: a fresh root on the purse tab
+    host.advance(1);
+    EXPECT_EQ(host.window()->rootViewController(), root);
 }

@@ -240,7 +240,7 @@ TEST_P(RealNameBack, ReturnsWhereTheFlagSays) {
 
 INSTANTIATE_TEST_SUITE_P(RealName, RealNameBack,
                          ::testing::Values(BackCase{"bank", 3, 2},       // root, settings, binding: to settings
-                                           BackCase{"bank", 2, 2},       // root, binding: to the binding page
+                                           BackCase{"bank", 2, 1},       // root, binding: to the root, under the binding page
                                            BackCase{"bank", 1, 1},       // no second page below: one back
                                            BackCase{"bank", 0, 1},       // alone on its stack: stays
                                            BackCase{"chongzhi", 3, 1},   // to the root

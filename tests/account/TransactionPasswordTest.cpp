@@ -194,18 +194,28 @@ TEST(TransactionRecovery, EachAppearanceAsksAgainAndARefusalChangesNothing) {
     EXPECT_EQ(page->oneLabel->text(), "你绑定的手机号码: 139****5678");
 }
 
-TEST(TransactionRecovery, NoCodeIsAskedForBeforeTheNumberIsKnown) {
+TEST(TransactionRecovery, BeforeTheNumberIsKnownTheCodeButtonSaysSoAndAsksAgain) {
     TestHost host;
     host.logIn();
-    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"E0001","rmg":"系统繁忙"})");
     host.service().stub("POST", "/rest/sendPCodeb", okJson());
     auto page = make<KT_ForgotPasswordViewController>();
     pushOverOpener(host, page);
     EXPECT_EQ(page->oneLabel->text(), "");
+    const size_t loads = host.service().count("/rest/userCenter");
+    host.service().stub("GET", "/rest/userCenter", kUserCenter);
     host.tap("获取验证码");
     EXPECT_EQ(host.service().count("/rest/sendPCodeb"), 0u);
-    EXPECT_FALSE(host.alert());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     EXPECT_FALSE(page->timer());
+    host.answer("确定");
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/userCenter"), loads + 1);
+    // The same visit: the number is known now and the code goes.
+    host.tap("获取验证码");
+    EXPECT_EQ(host.service().count("/rest/sendPCodeb"), 1u);
 }
 
 TEST(TransactionRecovery, TheCodeGoesToTheAccountsNumberAndCountsDownInPlace) {

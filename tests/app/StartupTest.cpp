@@ -280,17 +280,44 @@ TEST(PushRoutingFaults, UnknownOrMissingKindChangesNothing) {
     EXPECT_EQ(host.app()->str, "充值提醒");
 }
 
-TEST(PushRoutingFaults, PresentationIsRefusedWhileTheRootPresents) {
+// The page a push opens goes over whatever is presented already.
+static std::shared_ptr<ViewController> topPresented(TestHost& host) {
+    std::shared_ptr<ViewController> top = host.window()->rootViewController();
+    while (top->presentedViewController()) top = top->presentedViewController();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(top);
+    return nav ? nav->viewControllers().front() : top;
+}
+
+TEST(PushRoutingFaults, APushWhileTheLoginPageIsUpOpensOverIt) {
     TestHost host;  // no token: the purse gate presents the login page
     host.tab("我的钱袋");
-    auto tabs = host.app()->tabBarController;
-    auto first = tabs->presentedViewController();
+    auto first = host.app()->tabBarController->presentedViewController();
     ASSERT_TRUE(first);
     host.logIn();
     host.push(pushPayload("tc"), ApplicationState::Inactive);
-    EXPECT_EQ(tabs->presentedViewController(), first);
-    EXPECT_FALSE(host.defaults().has(SessionKey::Token));  // the session ended all the same
-    EXPECT_TRUE(host.logContains("already presenting"));
+    host.settle();
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token));  // the session ended
+    EXPECT_EQ(host.app()->tabBarController->presentedViewController(), first);
+    auto login = std::dynamic_pointer_cast<KODULoginViewController>(topPresented(host));
+    ASSERT_TRUE(login) << host.screen();
+    EXPECT_EQ(login->PushMessage, "push");
+    EXPECT_FALSE(host.logContains("already presenting"));
+    // Its back button dismisses its own stack: the gate's login page shows again.
+    host.back();
+    EXPECT_EQ(topPresented(host), std::dynamic_pointer_cast<NavigationController>(first)->viewControllers().front());
+}
+
+TEST(PushRoutingFaults, TwoPushesAnsweredInTurnEachOpenTheirPage) {
+    TestHost host;
+    host.push(pushPayload("yhcz"));
+    host.answer("查看");
+    auto records = std::dynamic_pointer_cast<KT_TixianRecordController>(topPresented(host));
+    ASSERT_TRUE(records) << host.screen();
+    host.push(pushPayload("hk"));
+    host.answer("查看");
+    ASSERT_TRUE(std::dynamic_pointer_cast<KT_HuiKuanController>(topPresented(host))) << host.screen();
+    EXPECT_EQ(records->navigationController()->presentedViewController(), topPresented(host)->navigationController());
+    EXPECT_FALSE(host.logContains("already presenting"));
 }
 
 TEST(PushRoutingFaults, PayloadWithoutAlertTextGivesAnAlertWithoutMessage) {

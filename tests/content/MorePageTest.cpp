@@ -17,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
+#include "account/KT_AccountCenterViewController.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 
@@ -287,4 +288,27 @@ TEST(MorePage, AfterLogoutTheLoginPagesBackButtonReturnsToALoggedOutPage) {
     EXPECT_FALSE(m.logoutShows());
     m.host.tap("邀请好友");
     EXPECT_EQ(m.host.alert()->message(), "登录账户后邀请好友");
+}
+
+TEST(MorePage, ALogoutLeavesThePurseTabAtItsRoot) {
+    More m;
+    m.host.service().stub("GET", "/rest/user", okJson(R"("bankStatus":1)"));
+    // The member had left a page of the session open on the purse tab.
+    m.host.tab("我的钱袋");
+    auto purseNav = std::dynamic_pointer_cast<NavigationController>(m.host.app()->tabBarController->viewControllers()[2]);
+    purseNav->pushViewController(make<KT_AccountCenterViewController>(), true);
+    m.host.settle();
+    m.host.tab(3L);
+    m.host.tap("退出登录");
+    m.host.answer("确定");
+    EXPECT_EQ(purseNav->viewControllers().size(), 1u);
+    m.host.service().stub("GET", "/rest/userCenter", kRefused);
+    m.host.back();  // the login page's own back button
+    const size_t userLoads = m.host.service().count("/rest/user");
+    // The purse tab asks for a login; the old member's settings never show again.
+    m.host.tab("我的钱袋");
+    EXPECT_TRUE(m.host.top<KODULoginViewController>()) << m.host.screen();
+    EXPECT_FALSE(m.host.showing("账户设置"));
+    EXPECT_EQ(m.host.service().count("/rest/user"), userLoads);
+    EXPECT_EQ(purseNav->viewControllers().size(), 1u);
 }

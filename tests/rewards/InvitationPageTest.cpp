@@ -129,17 +129,29 @@ TEST(InvitationPage, AFailedLoadKeepsTheFriendsAndSaysSo) {
     EXPECT_EQ(i.page->pageNumber(), 1);  // the next load-more asks for page 2 again
 }
 
-TEST(InvitationPage, TheShareButtonWaitsForTheInvitation) {
+TEST(InvitationPage, TheShareButtonWithoutTheInvitationSaysSoAndAsksAgain) {
     Invite i("down");
     i.host.answer("确定");  // the failed load's alert
+    const size_t loads = i.host.service().count("/rest/friendsList");
+    i.host.service().stub("GET", "/rest/friendsList", answer(friends(1)));
     i.host.tap("邀请好友一起理财");
-    EXPECT_FALSE(Application::shared().topSheet());
     EXPECT_FALSE(ShareClient::shared().sheet.open);
+    ASSERT_TRUE(i.host.alert());
+    EXPECT_EQ(i.host.alert()->title(), "提示");
+    EXPECT_EQ(i.host.alert()->message(), "获取数据失败,请检查您的网络");
+    i.host.answer("确定");
+    i.host.settle();
+    EXPECT_EQ(i.host.service().count("/rest/friendsList"), loads + 1);
+    // The invitation has arrived: the next tap shares.
+    i.host.tap("邀请好友一起理财");
+    EXPECT_TRUE(ShareClient::shared().sheet.open);
 
-    // An answer without a link does not make a share either.
+    // An answer without a link is no invitation either.
     Invite noLink(answer(friends(1), R"("tgNo":null,"spreadText":"一起理财")"));
     noLink.host.tap("邀请好友一起理财");
     EXPECT_FALSE(ShareClient::shared().sheet.open);
+    ASSERT_TRUE(noLink.host.alert());
+    EXPECT_EQ(noLink.host.alert()->message(), "获取数据失败,请检查您的网络");
 }
 
 TEST(InvitationPage, TheSheetCarriesTheLinkTitlesTextAndPicture) {

@@ -311,14 +311,26 @@ TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     EXPECT_FALSE(page->submitting());
 }
 
-TEST_F(Binding, BeforeTheFirstLoadASubmitDoesNothing) {
+TEST_F(Binding, BeforeTheFirstLoadASubmitSaysSoAndLoadsAgainThenActs) {
     open(R"({"error":"down"})", "", 503);
+    EXPECT_FALSE(host.alert());  // the failed load itself stays silent
     fillAll();
     page->BankId = "8";
     page->bankLabel->setText("中国建设银行");
+    host.service().stub("GET", "/rest/bankTo", bankTo("1", "null", R"("realName":null)"));
+    host.service().stub("POST", "/rest/bankSignSave", R"({"rcd":"M0034","rmg":"请输入正确的银行卡号"})");
+    const size_t loads = host.service().count("/rest/bankTo");
     host.tap("确认");
-    EXPECT_FALSE(host.alert());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"确定"}));
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/bankTo"), loads + 1);
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 0u);
+    // The load has answered: the next tap submits.
+    host.tap("确认");
+    EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
 }
 
 TEST_F(Binding, BackReturnsToTheRootForTheTopUpPageAndOnePageOtherwise) {

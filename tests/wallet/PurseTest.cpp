@@ -106,7 +106,7 @@ TEST_F(Purse, MissingNullAndOddFiguresShowAsNothingOrZero) {
     EXPECT_EQ(figures->accountMoney->text(), "0.00");
     EXPECT_EQ(figures->hongbaoLabel->text(), "0.00");
     EXPECT_EQ(figures->six->text(), "");         // null time: nothing
-    EXPECT_EQ(figures->five->text(), "01/01");   // absent time counts as 0
+    EXPECT_EQ(figures->five->text(), "");        // absent time: nothing either, never "01/01"
     EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "0.00元");
     EXPECT_EQ(page->nameLabel->text(), "");
     EXPECT_EQ(page->signBtn->currentTitle(), "绑卡认证");

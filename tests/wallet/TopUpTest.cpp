@@ -203,24 +203,40 @@ TEST_F(TopUp, TermsArrivingAfterTheWithdrawalModeFillItsTextsAndKeepTheTyping) {
     EXPECT_EQ(page->tf->text(), "50");
 }
 
-TEST_F(TopUp, SubmitsWaitForTheDataTheyAreBuiltFrom) {
+TEST_F(TopUp, ATopUpWithoutTheCardSaysSoAndLoadsItAgainAWithdrawalNeedsNoTerms) {
     // The card load failed and the terms were refused: the page holds neither.
     open(R"({"error":"down"})", R"({"rcd":"E0001","rmg":"稍后再试"})", 503);
     host.answer("确定");
-    // Nothing rendered: the button has no title and its tap does nothing.
+    // Nothing rendered: the button has no title and no action.
     EXPECT_EQ(page->submitButton->currentTitle(), "");
-    fill("100", "123456");
-    host.driver().tapView(page->submitButton);
-    // Rendered by a segment tap, still without the data.
+    // The withdrawal is built from what was typed: it goes without the terms.
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
     host.tap("提现");
     fill("100", "123456");
     host.tap("确认提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "提现申请成功");
+    host.answer("确定");
+    // The top-up needs the bound card: the tap says so and asks for it again.
     host.tap("充值");
     fill("100", "123456");
+    const size_t loads = host.service().count("/rest/rechargeTo");
+    host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
     host.tap("确认充值");
-    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/rechargeTo"), loads + 1);
     EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
-    EXPECT_FALSE(host.alert());
+    EXPECT_TRUE(page->dic.isObject());
+    // The card has arrived: the next tap orders.
+    host.service().stub("POST", "/rest/rechargeSave", R"({"rcd":"M0001","rmg":"交易密码错误"})");
+    fill("100", "123456");
+    host.tap("确认充值");
+    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 1u);
 }
 
 // ---- top-up submission

@@ -1,0 +1,28 @@
+#pragma once
+// Session: what every page does the same way when a session ends, and where the
+// app presents a page over whatever shows.
+//
+//  - presentOnTop: presents from the top-most presented page of the app's window
+//    (a page that already presents refuses a second presentation); while a
+//    presentation is running, after it ends.
+//  - end: the session is gone (the service answered "U0000", or the member
+//    logged out): the token is removed, "timeFlag" becomes "down" and the login
+//    page is presented on top, as the purse does.
+//  - returnPurseToRoot: the purse tab's stack back at its root, so that no page
+//    of an ended session stays on it; the purse's own session check then asks
+//    for a login when the member comes back to it.
+#include <memory>
+
+#include "foundation/Value.h"
+
+class ViewController;
+
+namespace Session {
+// The answer carries the session-lost code "U0000".
+bool lost(const Value& answer);
+// When the answer says the session is lost, ends it and answers true.
+bool endIfLost(const Value& answer);
+void end();
+void presentOnTop(const std::shared_ptr<ViewController>& page);
+void returnPurseToRoot();
+}  // namespace Session
