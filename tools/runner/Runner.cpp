@@ -514,8 +514,7 @@ bool Runner::execute(const std::string& line) {
     RunnerCommand c = RunnerCommand::parse(line);
     if (c.kind == K::Nothing) return true;
     const std::string shown = echoed(line, c);
-    if (options_.echo) out_ << "> " << escapeControls(shown) << "
-";
+    if (options_.echo) out_ << "> " << escapeControls(shown) << "\n";
     busyTold_ = false;
     switch (c.kind) {
     case K::Invalid:
