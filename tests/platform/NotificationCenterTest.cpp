@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,27 @@ TEST(KeyboardNotices, UpAfterTheFirstFieldBeginsDownWhenTheLastEnds) {
     // A notice without the keys reads as nothing.
     EXPECT_EQ(Keyboard::endFrame(Value()).y(), 0);
     EXPECT_EQ(Keyboard::animationDuration(Value::null()), 0);
+}
+
+TEST(KeyboardNotices, AThrowingDelegateDuringAHandOverLeavesLaterNoticesAlone) {
+    struct Throwing : Journal {
+        bool textFieldShouldEndEditing(TextField&) override { throw std::runtime_error("the page failed"); }
+    };
+    auto throwing = std::make_shared<Throwing>();
+    auto journal = std::make_shared<Journal>();
+    auto one = make<TextField>(Rect(0, 0, 100, 30));
+    one->setDelegate(throwing);
+    auto two = make<TextField>(Rect(0, 40, 100, 30));
+    two->setPlaceholder("two");
+    two->setDelegate(journal);
+    ASSERT_TRUE(one->becomeFirstResponder());
+    EXPECT_THROW(two->becomeFirstResponder(), std::runtime_error);
+
+    // Once the first field lets go, a field that ends editing still takes the keyboard down.
+    one->setDelegate(journal);
+    ASSERT_TRUE(one->resignFirstResponder());
+    ASSERT_TRUE(two->becomeFirstResponder());
+    journal->entries.clear();
+    ASSERT_TRUE(two->resignFirstResponder());
+    EXPECT_EQ(journal->entries, (std::vector<std::string>{"end two", "keyboard down"}));
 }

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "host/Environment.h"
+#include "host/EnvironmentState.h"
+
 namespace Log {
 namespace {
 
@@ -16,17 +19,7 @@ const char kRedacted[] = "<redacted>";
 // flood the log).
 constexpr size_t kMaxLineBytes = 64 * 1024;
 
-struct State {
-    std::mutex mutex;
-    std::vector<std::string> secrets;  // longest first
-    std::function<void(const std::string&)> sink;
-    bool quiet = false;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
+LogState& state() { return Environment::shared().logState(); }
 
 bool isNameChar(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -5,19 +5,13 @@
 #include <fstream>
 #include <mutex>
 
+#include "host/Environment.h"
+#include "host/EnvironmentState.h"
+
 namespace Settings {
 namespace {
 
-struct Store {
-    std::mutex mutex;
-    std::map<std::string, std::string> overrides;
-    std::map<std::string, std::string> file;
-};
-
-Store& store() {
-    static Store s;
-    return s;
-}
+SettingsState& store() { return Environment::shared().settingsState(); }
 
 std::string trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");

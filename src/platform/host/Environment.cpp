@@ -1,4 +1,5 @@
 #include "host/Environment.h"
+#include "host/EnvironmentState.h"
 
 #include <stdexcept>
 
@@ -41,7 +42,7 @@ Environment& Environment::shared() {
     return *environment;
 }
 
-Environment::Environment() = default;
+Environment::Environment() : log_(std::make_unique<LogState>()), settings_(std::make_unique<SettingsState>()) {}
 Environment::~Environment() = default;
 
 RunLoop& Environment::mainLoop() { return made(loop_); }

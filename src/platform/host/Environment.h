@@ -4,11 +4,13 @@
 // It owns the shared services (the main run loop, the HTTP client, the standard
 // defaults store, the application object, the default notification centre, the
 // image cache, and the push, share, analytics, crash-report and
-// advertising-identifier clients) and the state the platform keeps per process
-// (the screen size, the transition queue, the log's sink and secrets, the
-// settings overrides, the first responder, the layer animations, the pay-kit
-// state, the HTTP time limit). The shared accessors (RunLoop::main(),
-// HttpClient::shared(), ...) are thin forwards to it, so page code never names it.
+// advertising-identifier clients) and the platform's per-process state (the
+// screen size, the transition queue, the log's sink, secrets and quiet flag, the
+// settings overrides). The shared accessors (RunLoop::main(),
+// HttpClient::shared(), Screen::width(), ...) are thin forwards to it, so page
+// code never names it. The little state a module keeps to itself (the status
+// overlay, the first responder, the layer animations, the card pay kit's state,
+// the HTTP time limit) is reset by reset() through the module's own call.
 //
 // reset() puts all of it back to what a fresh process has, on the chosen clock:
 // a test host resets before every test (virtual time), the runner before every
@@ -43,6 +45,8 @@ class RunLoop;
 class ShareClient;
 class Value;
 class Window;
+struct LogState;
+struct SettingsState;
 
 class Environment {
 public:
@@ -103,6 +107,10 @@ public:
         std::deque<std::function<void()>> pending;  // run in order once depth is back to 0
     };
     TransitionQueue& transitions() { return transitions_; }
+    // The log's sink, secrets and quiet flag, and the settings (host/EnvironmentState.h);
+    // made with the environment, as other threads log and read settings too.
+    LogState& logState() { return *log_; }
+    SettingsState& settingsState() { return *settings_; }
 
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
@@ -124,6 +132,8 @@ private:
     std::unique_ptr<AdIdentifier> adIdentifier_;
     ScreenSize screen_;
     TransitionQueue transitions_;
+    std::unique_ptr<LogState> log_;
+    std::unique_ptr<SettingsState> settings_;
 
     DelegateFactory delegateFactory_;
     std::vector<std::function<void()>> appResets_;

@@ -46,9 +46,17 @@ bool TextField::becomeFirstResponder() {
     if (d && !d->textFieldShouldBeginEditing(*this)) return false;
     const bool keyboardUp = FirstResponder::current() != nullptr;
     if (auto other = FirstResponder::current()) {
-        g_handingOver = true;
-        const bool resigned = other->resignFirstResponder();
-        g_handingOver = false;
+        // Cleared even when the outgoing field's delegate throws: a stuck flag would
+        // keep every later keyboard hidden from its observers.
+        struct HandingOver {
+            HandingOver() { g_handingOver = true; }
+            ~HandingOver() { g_handingOver = false; }
+        };
+        bool resigned;
+        {
+            HandingOver scope;
+            resigned = other->resignFirstResponder();
+        }
         if (!resigned) return false;
     }
     FirstResponder::set(keep);

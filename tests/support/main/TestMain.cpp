@@ -2,7 +2,9 @@
 // fresh process's state. Before every test the environment is reset (real time,
 // no app, every service new); after it the working folder and the environment
 // variables are put back as they were, so a test that changes them cannot break
-// its neighbours. A test that crashes the process is named on stderr first.
+// its neighbours. A test that crashes the process is named on stderr first; one
+// that runs over kTestSeconds is named and ends the process (the limit each test
+// had as a process of its own).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,17 +26,29 @@ extern char** environ;
 
 namespace {
 
+constexpr unsigned kTestSeconds = 300;
+
 char g_running[512] = "";  // the test running now, for the crash note
 
 // Async-signal-safe; says it once.
-void noteCrash() {
+void note(const char* head, size_t headLength) {
     if (!g_running[0]) return;
-    const char head[] = "\n[  CRASHED ] ";
-    ssize_t ignored = ::write(STDERR_FILENO, head, sizeof head - 1);
+    ssize_t ignored = ::write(STDERR_FILENO, head, headLength);
     ignored = ::write(STDERR_FILENO, g_running, std::strlen(g_running));
     ignored = ::write(STDERR_FILENO, "\n", 1);
     (void)ignored;
     g_running[0] = '\0';
+}
+
+void noteCrash() {
+    const char head[] = "\n[  CRASHED ] ";
+    note(head, sizeof head - 1);
+}
+
+void onAlarm(int) {
+    const char head[] = "\n[ TIMED OUT ] ";
+    note(head, sizeof head - 1);
+    ::_exit(124);
 }
 
 void onSignal(int sig) {
@@ -60,9 +74,11 @@ public:
         cwd_ = std::filesystem::current_path(ec);
         variables_ = variables();
         Environment::shared().reset(Environment::Clock::Real);
+        ::alarm(kTestSeconds);
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
+        ::alarm(0);
         Environment::shared().reset(Environment::Clock::Real);
         std::error_code ec;
         if (!cwd_.empty() && std::filesystem::current_path(ec) != cwd_) std::filesystem::current_path(cwd_, ec);
@@ -103,6 +119,7 @@ int main(int argc, char** argv) {
 #else
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, onSignal);
 #endif
+    std::signal(SIGALRM, onAlarm);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess);
     return RUN_ALL_TESTS();
 }
