@@ -30,7 +30,7 @@ public:
         int status = 200;
         std::string contentType = "application/json";
         std::string body;
-        Fields headers{};
+        Fields headers;
     };
     // 200 with JSON text.
     static Answer json(std::string body, int status = 200);
