@@ -181,7 +181,7 @@ TEST(ActivityPage, APosterThatDoesNotArriveLeavesThePageAsItWas) {
 }
 
 TEST(ActivityPage, LooseAnswersShowNothing) {
-    for (const std::string body : {okJson(R"("activity":null)"), okJson(R"("activity":{"content":null})"), okJson(R"("activity":"x")"),
+    for (const std::string& body : {okJson(R"("activity":null)"), okJson(R"("activity":{"content":null})"), okJson(R"("activity":"x")"),
                                    okJson(), std::string("<html>")}) {
         SCOPED_TRACE(body);
         TestHost host;

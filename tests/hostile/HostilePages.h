@@ -45,16 +45,16 @@ struct Page {
     std::string name;
     bool loggedIn = true;
     bool atLaunch = false;  // the page shows with the app (the home tab): hostile from the launch on
-    std::function<void(TestHost&)> prepare;  // steps before the page opens
+    std::function<void(TestHost&)> prepare{};  // steps before the page opens
     std::function<void(TestHost&)> open;     // the step that opens it
-    std::vector<Field> form;                 // typed before submitting
-    std::string submit;                      // the button that sends the form; empty: no form
+    std::vector<Field> form{};                 // typed before submitting
+    std::string submit{};                      // the button that sends the form; empty: no form
     // Whether the page's Part ends the session on that answer (the token removed).
-    std::function<bool(const Case&)> endsSession;
+    std::function<bool(const Case&)> endsSession{};
     // Whether the page's Part clears the typed form on that answer to the
     // submission (a refusal that reached it as an envelope); by default it keeps it.
-    std::function<bool(const Case&)> clearsForm;
-    std::string pageClass;  // the class, where the runner's list of older pages names it too
+    std::function<bool(const Case&)> clearsForm{};
+    std::string pageClass{};  // the class, where the runner's list of older pages names it too
     bool hasForm() const { return !submit.empty(); }
 };
 

@@ -161,7 +161,7 @@ TEST(OlderInvestList, RefusalsAreToldAndARefusedPullDownShowsNoStaleRows) {
 
 TEST(OlderInvestList, AFailedLoadMoreKeepsTheRowsAndAsksForTheSamePageAgain) {
     TestHost host;
-    auto page = openList(host, {FakeService::json(investments(5)), FakeService::Answer{500, "text/plain", "down"},
+    auto page = openList(host, {FakeService::json(investments(5)), FakeService::Answer{500, "text/plain", "down", {}},
                                 FakeService::json(investments(2, 6))});
     ASSERT_TRUE(host.pullUp());
     EXPECT_EQ(page->dataArray.size(), 5u);

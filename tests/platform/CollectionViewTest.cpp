@@ -177,6 +177,33 @@ TEST_F(CollectionViewTest, AsksForTheVisibleItemsOnlyAndReusesCellsWhenScrolled)
     EXPECT_EQ(as<PictureCell>(cv->cellForItemAtIndexPath(IndexPath{0, 150}))->picture->text(), "item 150");
 }
 
+// Lines of 100 items every 110 points; the content ends at 10990.
+TEST_F(CollectionViewTest, ScrollingToAnItemPutsItsLineWhereAskedWithinTheContent) {
+    struct Case {
+        const char* what;
+        long item;
+        CollectionViewScrollPosition position;
+        double offset;
+    } cases[] = {
+        {"top", 150, CollectionViewScrollPosition::Top, 5500},
+        {"centred", 150, CollectionViewScrollPosition::CenteredVertically, 5550 - 240},
+        {"bottom", 150, CollectionViewScrollPosition::Bottom, 5600 - 480},
+        {"nearest: its bottom at the view's", 150, CollectionViewScrollPosition::None, 5600 - 480},
+        {"the last line: no further than the end", 299, CollectionViewScrollPosition::Top, 10990 - 480},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->items = {300};
+        auto layout = std::make_shared<CollectionViewFlowLayout>();
+        layout->itemSize = Size{100, 100};
+        auto cv = makeGrid(Rect(0, 0, 320, 480), layout);
+        cv->reloadData();
+        cv->scrollToItemAtIndexPath(IndexPath{0, c.item}, c.position, false);
+        EXPECT_EQ(cv->contentOffset().y, c.offset);
+        EXPECT_TRUE(cv->cellForItemAtIndexPath(IndexPath{0, c.item})) << "the item is loaded where it shows";
+    }
+}
+
 TEST_F(CollectionViewTest, TappingAnItemSelectsItUnlessTheDelegateRefuses) {
     grid->items = {60};
     auto layout = std::make_shared<CollectionViewFlowLayout>();

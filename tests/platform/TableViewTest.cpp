@@ -166,6 +166,36 @@ TEST_F(TableViewTest, AsksForTheCellsOfTheVisibleRowsOnlyAndForNewRowsWhenScroll
     EXPECT_EQ(rows->heightQuestions, 1000);  // scrolling asks no heights
 }
 
+// Rows of 44 in a view of 480; the content ends at 44000 (inset 20 below).
+TEST_F(TableViewTest, ScrollingToARowPutsItWhereAskedWithinTheContent) {
+    struct Case {
+        const char* what;
+        double from;
+        long row;
+        TableViewScrollPosition position;
+        double offset;
+    } cases[] = {
+        {"top", 0, 100, TableViewScrollPosition::Top, 4400},
+        {"middle", 0, 100, TableViewScrollPosition::Middle, 4400 + 22 - 240},
+        {"bottom", 0, 100, TableViewScrollPosition::Bottom, 4444 - 480},
+        {"nearest, below: its bottom at the view's", 0, 100, TableViewScrollPosition::None, 4444 - 480},
+        {"nearest, above: its top at the view's", 8000, 100, TableViewScrollPosition::None, 4400},
+        {"nearest, already shown: no move", 4300, 100, TableViewScrollPosition::None, 4300},
+        {"top of the last row: no further than the end", 0, 999, TableViewScrollPosition::Top, 44000 + 20 - 480},
+        {"bottom of the first row: no further than the start", 4000, 0, TableViewScrollPosition::Bottom, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = makeTable();
+        table->contentInset.bottom = 20;
+        table->reloadData();
+        table->setContentOffset(Point{0, c.from});
+        table->scrollToRowAtIndexPath(IndexPath{0, c.row}, c.position, false);
+        EXPECT_EQ(table->contentOffset().y, c.offset);
+        EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath{0, c.row})) << "the row is loaded where it shows";
+    }
+}
+
 TEST_F(TableViewTest, LoadsWhenItsWindowShowsItOrWhenAskedAboutItsRows) {
     // In a window: on the next turn of the run loop, after the page set everything up.
     auto window = make<Window>(Rect(0, 0, 320, 568));

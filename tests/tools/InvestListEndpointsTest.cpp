@@ -78,7 +78,9 @@ TEST(DemoInvestList, FiltersByTypeTermAndOrder) {
         for (const auto& item : items.elements()) {
             EXPECT_GE(item["timeLimit"].longLongValue(), c.minDays);
             EXPECT_LE(item["timeLimit"].longLongValue(), c.maxDays);
-            if (std::string(c.type) == "16") EXPECT_EQ(item["businessType"].stringValue(), "16");
+            if (std::string(c.type) == "16") {
+                EXPECT_EQ(item["businessType"].stringValue(), "16");
+            }
         }
     }
     for (const char* desc : {"1", "0"}) {

@@ -76,7 +76,7 @@ public:
         std::function<void(int responseCode, const std::string& channel)> finished;
         bool open = false;
         bool sharesAtOnce = true;     // the delegate's answer
-        ActionSheetPtr actionSheet;   // how the sheet shows
+        ActionSheetPtr actionSheet{};  // how the sheet shows
     };
     void presentSnsIconSheet(const std::string& key, const std::string& shareText, ImagePtr shareImage,
                              std::vector<std::string> channels,

@@ -513,25 +513,7 @@ void CollectionView::scrollToItemAtIndexPath(IndexPath ip, CollectionViewScrollP
         Log::line("CollectionView: cannot scroll to missing item " + describePath(ip));
         return;
     }
-    Rect r = itemRect(ip);
-    Rect b = bounds();
-    double y = b.y();
-    switch (position) {
-    case CollectionViewScrollPosition::Top: y = r.y(); break;
-    case CollectionViewScrollPosition::CenteredVertically: y = r.midY() - b.height() / 2; break;
-    case CollectionViewScrollPosition::Bottom: y = r.maxY() - b.height(); break;
-    case CollectionViewScrollPosition::None:
-        if (r.y() < b.y() || r.height() > b.height()) y = r.y();
-        else if (r.maxY() > b.maxY()) y = r.maxY() - b.height();
-        break;
-    }
-    double lowest = -contentInset.top;
-    double highest = std::max(lowest, contentHeight_ + contentInset.bottom - b.height());
-    y = std::clamp(y, lowest, highest);
-    auto keep = weak_from_this().lock();
-    setContentOffset(Point{b.x(), y}, animated);
-    passes_.needsLayout = true;
-    passes_.run();
+    passes_.scrollToShow(itemRect(ip), scrollPlace(position), contentHeight_, animated);
 }
 
 void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> ip, bool animated, CollectionViewScrollPosition position) {

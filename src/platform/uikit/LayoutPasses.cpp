@@ -1,6 +1,8 @@
 #include "LayoutPasses.h"
 
-#include "View.h"
+#include <algorithm>
+
+#include "ScrollView.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 
@@ -10,7 +12,7 @@ namespace {
 constexpr int kMaxPasses = 8;
 }  // namespace
 
-LayoutPasses::LayoutPasses(View& owner, std::function<void()> build, std::function<void()> layout, std::string stopped)
+LayoutPasses::LayoutPasses(ScrollView& owner, std::function<void()> build, std::function<void()> layout, std::string stopped)
     : owner_(owner), build_(std::move(build)), layout_(std::move(layout)), stopped_(std::move(stopped)) {}
 
 void LayoutPasses::run() {
@@ -56,6 +58,27 @@ void LayoutPasses::ensureLoaded() {
 
 void LayoutPasses::layout() {
     if (needsReload && !owner_.window()) return;
+    needsLayout = true;
+    run();
+}
+
+void LayoutPasses::scrollToShow(const Rect& r, ScrollPlace place, double contentHeight, bool animated) {
+    Rect b = owner_.bounds();
+    double y = b.y();
+    switch (place) {
+    case ScrollPlace::Top: y = r.y(); break;
+    case ScrollPlace::Middle: y = r.midY() - b.height() / 2; break;
+    case ScrollPlace::Bottom: y = r.maxY() - b.height(); break;
+    case ScrollPlace::Nearest:
+        if (r.y() < b.y() || r.height() > b.height()) y = r.y();
+        else if (r.maxY() > b.maxY()) y = r.maxY() - b.height();
+        break;
+    }
+    double lowest = -owner_.contentInset.top;
+    double highest = std::max(lowest, contentHeight + owner_.contentInset.bottom - b.height());
+    y = std::clamp(y, lowest, highest);
+    auto keep = owner_.weak_from_this().lock();
+    owner_.setContentOffset(Point{b.x(), y}, animated);
     needsLayout = true;
     run();
 }

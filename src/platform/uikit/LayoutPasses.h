@@ -10,13 +10,24 @@
 #include <functional>
 #include <string>
 
-class View;
+class ScrollView;
+struct Rect;
+
+// Where a scroll puts a row or an item: as near as shows it whole, or at the top,
+// the middle or the bottom of the visible area. The lists' own positions convert
+// to it (`scrollPlace`), being in the same order.
+enum class ScrollPlace { Nearest, Top, Middle, Bottom };
+template <typename Position>
+ScrollPlace scrollPlace(Position position) {
+    static_assert((int)Position::None == 0 && (int)Position::Top == 1 && (int)Position::Bottom == 3);
+    return static_cast<ScrollPlace>(position);
+}
 
 class LayoutPasses {
 public:
     // `build` builds the model, `layout` places the visible views; `stopped` is
     // logged when the passes give up.
-    LayoutPasses(View& owner, std::function<void()> build, std::function<void()> layout, std::string stopped);
+    LayoutPasses(ScrollView& owner, std::function<void()> build, std::function<void()> layout, std::string stopped);
     LayoutPasses(const LayoutPasses&) = delete;
     LayoutPasses& operator=(const LayoutPasses&) = delete;
 
@@ -34,11 +45,14 @@ public:
     // From layoutSubviews: lays the views out; out of a window a list waits for
     // its reload until someone asks about its rows.
     void layout();
+    // Scrolls so that `r` (in the content) shows at `place`, within the content's
+    // height and insets; then lays out.
+    void scrollToShow(const Rect& r, ScrollPlace place, double contentHeight, bool animated);
     // Whether the layout now running follows a reload (every view is recycled); answers once.
     bool takeRecycleAll();
 
 private:
-    View& owner_;
+    ScrollView& owner_;
     std::function<void()> build_, layout_;
     std::string stopped_;
     bool recycleAll_ = false;

@@ -523,25 +523,7 @@ void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition pos
         Log::line("TableView: cannot scroll to missing row " + describePath(ip));
         return;
     }
-    Rect r = rowRect(ip);
-    Rect b = bounds();
-    double y = b.y();
-    switch (position) {
-    case TableViewScrollPosition::Top: y = r.y(); break;
-    case TableViewScrollPosition::Middle: y = r.midY() - b.height() / 2; break;
-    case TableViewScrollPosition::Bottom: y = r.maxY() - b.height(); break;
-    case TableViewScrollPosition::None:
-        if (r.y() < b.y() || r.height() > b.height()) y = r.y();
-        else if (r.maxY() > b.maxY()) y = r.maxY() - b.height();
-        break;
-    }
-    double lowest = -contentInset.top;
-    double highest = std::max(lowest, contentHeight_ + contentInset.bottom - b.height());
-    y = std::clamp(y, lowest, highest);
-    auto keep = weak_from_this().lock();
-    setContentOffset(Point{b.x(), y}, animated);
-    passes_.needsLayout = true;
-    passes_.run();
+    passes_.scrollToShow(rowRect(ip), scrollPlace(position), contentHeight_, animated);
 }
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position) {

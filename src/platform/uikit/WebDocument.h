@@ -64,7 +64,7 @@ public:
 private:
     struct Item {
         enum class Kind { Text, Break, Block, Picture } kind;
-        std::string text;      // Text
+        std::string text{};    // Text
         double fontSize = 16;  // Text
         bool bold = false;     // Text
         double margin = 0;     // Block: the margin at this boundary
