@@ -512,6 +512,39 @@ TEST_F(PagingTest, TheOverlayShowsWhileAPageLoads) {
     EXPECT_EQ(shown(), (Names{"A1"}));
 }
 
+// ---- The request wrapper's reading of an answer ---------------------------
+
+// A GET's answer counts as JSON under the types the service is known to send
+// (text/html among them); a JSON body under any other type is a failure with the
+// platform's code. A POST reads the body whatever the type.
+TEST_F(PagingTest, AGetAnswerIsReadUnderTheKnownTypesOnly) {
+    struct Case {
+        const char* type;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"application/json", true}, {"application/json; charset=UTF-8", true}, {"text/json", true},
+        {"text/javascript", true},  {"text/html", true},  {"TEXT/HTML;charset=utf-8", true}, {"text/plain", true},
+        {"application/octet-stream", false}, {"image/png", false}, {"application/xml", false}, {"text/xml", false},
+    };
+    const std::string body = R"({"rcd":"R0001","rmg":"成功"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        fake.stubRaw("GET", "/rest/typed", 200, c.type, body);
+        fake.stubRaw("POST", "/rest/typed", 200, c.type, body);
+        std::string got = "nothing", failure = "none", posted = "nothing";
+        NetWorkingEngine::make([&](const Value& v) { got = v["rcd"].stringValue(); },
+                               [&](const NetError& e) { failure = std::to_string(e.code); })
+            ->getString(ServiceConfig::serviceBase() + "/typed");
+        NetWorkingEngine::make([&](const Value& v) { posted = v["rcd"].stringValue(); }, [](const NetError&) {})
+            ->postGetData(ServiceConfig::serviceBase() + "/typed", {{"a", "1"}});
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(got, c.read ? "R0001" : "nothing");
+        EXPECT_EQ(failure, c.read ? "none" : "-1016");
+        EXPECT_EQ(posted, "R0001");
+    }
+}
+
 // The pager on its own: a superseded load's answer, whatever it is, changes nothing.
 TEST(PagerAlone, ASupersededLoadIsDroppedWhole) {
     auto table = make<TableView>(Rect(0, 0, 320, 480));
