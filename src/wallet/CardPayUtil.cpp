@@ -7,9 +7,12 @@
 
 namespace {
 
+// A value as the pair text holds it: a text as it stands, a number as its text,
+// true and false as the platform prints them ("1" and "0"); anything else is empty.
 std::string signedValue(const Value& v) {
     if (v.isString()) return v.stringValue();
-    if (v.isNumber() && !v.isBool()) return v.stringValue();
+    if (v.isBool()) return v.boolValue() ? "1" : "0";
+    if (v.isNumber()) return v.stringValue();
     return {};
 }
 

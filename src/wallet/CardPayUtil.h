@@ -13,8 +13,8 @@
 // "sign_type" (the comparison is exact) signs nothing: the order handed back then
 // has no "sign" at all.
 //
-// A signed field sent as a number is signed as its text; anything else (null, a
-// list) counts as empty.
+// A signed field sent as a number is signed as its text, true and false as "1"
+// and "0" (as the platform prints them); anything else (null, a list) counts as empty.
 #include <optional>
 #include <string>
 #include <vector>

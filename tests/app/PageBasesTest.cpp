@@ -21,11 +21,13 @@
 #include "net/ServiceConfig.h"
 #include "ui/KT_GeneralViewController.h"
 #include "ui/MainViewController.h"
+#include "ui/Pager.h"
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
+#include "uikit/TableView.h"
 #include "uikit/Window.h"
 
 namespace {
@@ -508,6 +510,87 @@ TEST_F(PagingTest, TheOverlayShowsWhileAPageLoads) {
     RunLoop::main().runUntilIdle();
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(shown(), (Names{"A1"}));
+}
+
+// ---- The request wrapper's reading of an answer ---------------------------
+
+// A GET's answer counts as JSON under the types the service is known to send
+// (text/html among them); a JSON body under any other type is a failure with the
+// platform's code. A POST reads the body whatever the type.
+TEST_F(PagingTest, AGetAnswerIsReadUnderTheKnownTypesOnly) {
+    struct Case {
+        const char* type;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"application/json", true}, {"application/json; charset=UTF-8", true}, {"text/json", true},
+        {"text/javascript", true},  {"text/html", true},  {"TEXT/HTML;charset=utf-8", true}, {"text/plain", true},
+        {"application/octet-stream", false}, {"image/png", false}, {"application/xml", false}, {"text/xml", false},
+    };
+    const std::string body = R"({"rcd":"R0001","rmg":"成功"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        fake.stubRaw("GET", "/rest/typed", 200, c.type, body);
+        fake.stubRaw("POST", "/rest/typed", 200, c.type, body);
+        std::string got = "nothing", failure = "none", posted = "nothing";
+        NetWorkingEngine::make([&](const Value& v) { got = v["rcd"].stringValue(); },
+                               [&](const NetError& e) { failure = std::to_string(e.code); })
+            ->getString(ServiceConfig::serviceBase() + "/typed");
+        NetWorkingEngine::make([&](const Value& v) { posted = v["rcd"].stringValue(); }, [](const NetError&) {})
+            ->postGetData(ServiceConfig::serviceBase() + "/typed", {{"a", "1"}});
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(got, c.read ? "R0001" : "nothing");
+        EXPECT_EQ(failure, c.read ? "none" : "-1016");
+        EXPECT_EQ(posted, "R0001");
+    }
+}
+
+// The pager on its own: a superseded load's answer, whatever it is, changes nothing.
+TEST(PagerAlone, ASupersededLoadIsDroppedWhole) {
+    auto table = make<TableView>(Rect(0, 0, 320, 480));
+    auto header = RefreshHeader::attach(table, nullptr, "loadNewData", [] {});
+    auto footer = RefreshFooter::attach(table, nullptr, "loadMoreData", [] {});
+    Pager pager;
+    pager.attach(table, header, footer);
+    int reloads = 0;
+    pager.setReload([&] { ++reloads; });
+    pager.dismissesOverlay = false;
+
+    // Page 1 shown, full: the footer shows.
+    auto first = pager.begin(pager.loadNew());
+    pager.received(first, 10, 10, 10);
+    ASSERT_EQ(reloads, 1);
+    ASSERT_FALSE(footer->hidden());
+    // A pull-up for page 2, then a pull-down that supersedes it.
+    auto more = pager.begin(*pager.loadMore());
+    EXPECT_EQ(pager.pageNumber(), 2);
+    header->beginRefreshing();
+    auto fresh = pager.begin(pager.loadNew());
+    EXPECT_FALSE(pager.isCurrent(more));
+    EXPECT_TRUE(pager.isCurrent(fresh));
+
+    // Each answer of the superseded load: no reload, no page number, no footer, no end.
+    for (int answer = 0; answer < 3; ++answer) {
+        SCOPED_TRACE(answer);
+        if (answer == 0) pager.received(more, 3, 10, 13);
+        if (answer == 1) pager.refused(more, 0);
+        if (answer == 2) pager.failed(more);
+        EXPECT_EQ(reloads, 1);
+        EXPECT_EQ(pager.pageNumber(), 1);
+        EXPECT_FALSE(footer->hidden());
+        EXPECT_TRUE(header->isRefreshing());
+        EXPECT_TRUE(pager.isLoading());
+        EXPECT_TRUE(pager.isCurrent(fresh));
+    }
+    // The current load's answer still counts.
+    pager.received(fresh, 4, 10, 4);
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(pager.pageNumber(), 1);
+    EXPECT_TRUE(footer->hidden());
+    EXPECT_FALSE(header->isRefreshing());
+    EXPECT_FALSE(pager.isLoading());
+    pager.received(fresh, 10, 10, 10);  // and only once
+    EXPECT_EQ(reloads, 2);
 }
 
 }  // namespace

@@ -248,9 +248,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PushRouting,
 
 TEST(PushRoutingFaults, CancelOpensNothingAndTheRecordListDismissesOnBack) {
     TestHost host;
+    host.logIn();
+    auto root = host.window()->rootViewController();
     host.push(pushPayload("yhtx"));
     host.answer("取消");
     EXPECT_FALSE(presentedRoot(host));
+
+    // Opened by a push, the record list's back button takes the whole presentation away.
+    host.push(pushPayload("yhtx"));
+    host.answer("查看");
+    auto list = std::dynamic_pointer_cast<KT_TixianRecordController>(presentedRoot(host));
+    ASSERT_TRUE(list) << host.screen();
+    EXPECT_EQ(list->title(), "提现记录");
+    host.back();
+    EXPECT_FALSE(root->presentedViewController()) << host.screen();
+    EXPECT_EQ(host.window()->rootViewController(), root);
+    EXPECT_NE(host.top(), list);
 }
 
 TEST(PushRoutingFaults, EachAlertOpensThePageOfItsOwnKind) {

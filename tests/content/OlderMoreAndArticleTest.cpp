@@ -285,14 +285,6 @@ TEST(OlderArticlePages, TheIdIsOnePathSegment) {
     EXPECT_EQ(requests.back().target.rfind("/rest/article/1%3Fx%3D2%2F3?token=", 0), 0u) << requests.back().target;
 }
 
-TEST(OlderArticlePages, TheTagStripperKeepsTheWordsAndAlwaysEnds) {
-    struct Case { const char* in; const char* out; };
-    for (Case k : {Case{"这是<b>加粗</b>的字", "这是加粗的字"}, Case{"no tags", "no tags"}, Case{"a > b", "a > b"},
-                   Case{"<p>一</p><p>二</p>", "一二"}, Case{"text <unclosed", "text <unclosed"}, Case{"", ""}}) {
-        EXPECT_EQ(WebDetailController::handleStringWithString(k.in), k.out) << k.in;
-    }
-}
-
 TEST(OlderArticlePages, TheRowHeightOfTheBody) {
     SuperModel model;
     model.content = "一二三";

@@ -266,6 +266,46 @@ TEST_F(Investing, AmountAboveTheBalanceByACentOffersTheTopUp) {
     EXPECT_EQ(page->subscribeMoneyLabel->text(), "1000");
 }
 
+TEST_F(Investing, TheWholeAmountIsComparedWithTheBalanceByTheCent) {
+    struct Case {
+        const char* balance;
+        const char* amount;
+        bool packet;  // a red packet of 5.00 chosen first
+        bool sent;
+        const char* shown;
+    };
+    // 0.29, 1.15 and 4.35 are not exact in binary (0.29 * 100 is 28.999...): a balance
+    // cut to cents without a tolerance loses a cent and refuses its own amount.
+    const std::vector<Case> cases = {
+        {"0.29", "0.29", false, true, "  *账户余额0.29元  "},
+        {"\"4.35\"", "4.35", false, true, "  *账户余额4.35元  "},
+        {"1.15", "1.15", false, true, "  *账户余额1.15元  "},
+        {"1.15", "1.16", false, false, "  *账户余额1.15元  "},
+        // Red packets do not lower the amount compared with the balance.
+        {"\"999.00\"", "1000", true, false, "  *账户余额999.00元  "},
+        {"\"1000.00\"", "1000", true, true, "  *账户余额1000.00元  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.balance) + " / " + c.amount);
+        host.service().clearRequests();
+        openWith(c.balance, packet("11", "5"));
+        host.service().stubPrefix("POST", "/rest/investDo/", R"({"rcd":"M0007","rmg":"投资金额不能低于起投金额"})");
+        EXPECT_EQ(page->AbleMoneyLabel->text(), c.shown);
+        typeAmount(c.amount);
+        if (c.packet) {
+            auto choice = openChoice();
+            mark(choice, 0);
+            host.back();
+            ASSERT_EQ(page->tureRedMoney, 5);
+        }
+        pay();
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), c.sent ? "投资金额不能低于起投金额" : "您账户余额不足,请充值.");
+        EXPECT_EQ(host.service().count("/rest/investDo/1001"), c.sent ? 1u : 0u);
+        host.answer(c.sent ? "确定" : "取消");
+    }
+}
+
 TEST_F(Investing, BackFromTheTopUpPageTheNewBalanceIsShown) {
     openWith("\"100.00\"", "");
     host.service().stubPrefix("GET", "/rest/borrow/", detailJson("1", "\"募集中\"", R"("userAbleMoney":"3000.50")"));

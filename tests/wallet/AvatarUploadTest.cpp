@@ -2,8 +2,6 @@
 // the upload that bypasses the request wrapper.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
@@ -12,7 +10,9 @@
 #include "app/KT_MyTabBarController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Paths.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
+#include "http/HttpClient.h"
 #include "net/SessionKeys.h"
 #include "services/ImagePicker.h"
 #include "uikit/Application.h"
@@ -31,13 +31,26 @@ std::string jpegOfSize(int width, int height) {
     return Jpeg::encode(pixels, 0.9);
 }
 
+// A folder of its own, removed with everything in it once the host is gone (the
+// host is made after it and so destroyed before it); the data folder setting goes too.
+struct AvatarFolder {
+    AvatarFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lendclient-avatar-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~AvatarFolder() {
+        Settings::unset("data.dir");
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
 class Avatar : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("lendclient-avatar-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        ASSERT_FALSE(folder.path.empty());
+        dir = folder.path;
         Settings::set("data.dir", (dir / "data").string());
         photo = (dir / "photo.jpg").string();
         Paths::writeFileAtomically(photo, jpegOfSize(64, 48));
@@ -48,7 +61,6 @@ protected:
         purse = std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front());
         ASSERT_TRUE(purse);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // The picker on screen (presented over the tab root, as the platform presents from a contained page).
     std::shared_ptr<ImagePicker> picker() { return host.top<ImagePicker>(); }
@@ -60,6 +72,7 @@ protected:
     }
     std::string avatarPath() const { return (dir / "data" / "userAvatar").string(); }
 
+    AvatarFolder folder;
     TestHost host;
     std::filesystem::path dir;
     std::string photo;
@@ -106,27 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
     // As the service would: closing the picker shows the purse again, whose check
-    // answers the avatar stored last; the upload answers after that check, so its
-    // notice is the last word.
+    // answers the avatar stored so far; the upload is held until that answer has
+    // landed, so the upload's notice and picture are the last word.
     std::mutex m;
-    std::condition_variable cv;
-    int checks = 0;
     std::string litpic = "/upload/old.png";
     host.service().stubHandler("GET", "/rest/userCenter", [&](const FakeService::Request&) {
         std::lock_guard<std::mutex> lock(m);
-        ++checks;
-        cv.notify_all();
         return FakeService::json(okJson(R"("username":"13800000000","realStatus":1,"litpic":")" + litpic + "\""));
     });
-    host.service().stubHandler("POST", "/rest/upHeadImg", [&](const FakeService::Request&) {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::seconds(5), [&] { return checks >= 2; });
-        litpic = "/upload/new.jpg";
-        return FakeService::json(okJson(R"("url":"/upload/new.jpg")"));
-    });
+    host.service().hang("POST", "/rest/upHeadImg");
     auto p = openLibrary();
     ASSERT_TRUE(p);
+    const size_t checksBefore = host.service().count("/rest/userCenter");
     ASSERT_TRUE(p->finishPicking(photo));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] {
+        return host.service().hanging() == 1 && host.service().count("/rest/userCenter") > checksBefore &&
+               HttpClient::shared().inFlight() == 1;
+    })) << "the upload is held and the purse's check has been answered";
+    EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + "/upload/old.png");
+    {
+        std::lock_guard<std::mutex> lock(m);
+        litpic = "/upload/new.jpg";
+    }
+    host.service().release(FakeService::json(okJson(R"("url":"/upload/new.jpg")")));
     host.settle();
     EXPECT_FALSE(picker());
 

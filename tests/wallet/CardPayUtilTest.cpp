@@ -74,6 +74,9 @@ TEST(CardPayUtil, EmptyAndMissingFieldsLeaveNoTrace) {
          "busi_partner=101001&money_order=100.00&sign_type=MD5", "e837da607ee0aade6852a32536322f5d"},
         {Value::object({{"sign_type", "MD5"}, {"busi_partner", ""}, {"valid_order", ""}}), "sign_type=MD5",
          "8a700dc8674eab407677c9216d67ec87"},
+        // true and false are signed as the platform prints them, "1" and "0"; a number as its text.
+        {Value::object({{"busi_partner", true}, {"valid_order", false}, {"money_order", 30}, {"sign_type", "MD5"}}),
+         "busi_partner=1&money_order=30&sign_type=MD5&valid_order=0", "10cfcf5d8a9562fcd316e058897a514a"},
     };
     for (const auto& c : cases) {
         CardPayUtil util;

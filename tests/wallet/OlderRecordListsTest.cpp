@@ -275,14 +275,6 @@ TEST(OlderFundRecords, ARowShowsTheSignedAmountAndTheRemarkWithoutTags) {
     EXPECT_EQ(cell->contentLabel->text(), "投资青禾一号冻结");
 }
 
-TEST(OlderFundRecords, TheTagStripperEnds) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"<b>word</b>", "word"}, {"before <i>x</i> after", "before x after"}, {"no tags > here", "no tags > here"},
-        {"a > b <c", "a > b <c"}, {"<<a>>", ">"}, {"<open", "<open"}, {"", ""}, {"x<>y", "xy"},
-    };
-    for (auto [in, out] : cases) EXPECT_EQ(MoneyRecordCell::handleStringWithString(in), out) << in;
-}
-
 // ---- older repayment records
 
 TEST(OlderRepaymentRecords, ListsTheInstalmentsAndTheirFigures) {

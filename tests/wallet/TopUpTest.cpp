@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"cents", rechargeTo("99.6"), 200, "", "99.60", Then::Stays},
         LoadCase{"zero", rechargeTo("0"), 200, "", "0.00", Then::Stays},
         LoadCase{"text", rechargeTo("\"1200.5\""), 200, "", "1200.50", Then::Stays},
+        // Amounts that are not exact in binary (0.29 * 100 is 28.999...): rounded to the cent, not cut.
+        LoadCase{"inexact", rechargeTo("0.29"), 200, "", "0.29", Then::Stays},
+        LoadCase{"inexactText", rechargeTo("\"4.35\""), 200, "", "4.35", Then::Stays},
         LoadCase{"null", rechargeTo("null"), 200, "", "0.00", Then::Stays},
         LoadCase{"noCard", R"({"rcd":"R0001","status":0,"ableMoney":5})", 200, "没有绑定银行卡,请先绑定银行卡.", "", Then::Binding},
         LoadCase{"noStatus", R"({"rcd":"R0001","ableMoney":5})", 200, "没有绑定银行卡,请先绑定银行卡.", "", Then::Binding},
@@ -341,18 +344,29 @@ TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
 // ---- withdrawal submission
 
 TEST_F(TopUp, AnAcceptedWithdrawalLowersTheShownBalanceByItsCents) {
-    open();
-    host.service().stub("GET", "/rest/cashSave", R"({"rcd":"R0001","rmg":"提现申请成功"})");
-    host.tap("提现");
-    fill("100.9", "123456");
-    host.tap("确认提现");
-    ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->title(), "提示");
-    EXPECT_EQ(host.alert()->message(), "提现申请成功");
-    host.answer("确定");
-    EXPECT_EQ(page->moneyLabel->text(), "399.10");
-    EXPECT_EQ(page->tf->text(), "");
-    EXPECT_EQ(page->atf->text(), "");
+    struct Case {
+        const char* balance;
+        const char* amount;
+        const char* after;
+    };
+    // The last rows are not exact in binary: cut instead of rounded, they lose a cent.
+    for (const Case& c : {Case{"\"500.00\"", "100.9", "399.10"}, Case{"4.35", "1", "3.35"}, Case{"10", "0.29", "9.71"},
+                          Case{"\"1.15\"", "1.15", "0.00"}}) {
+        SCOPED_TRACE(c.amount);
+        open(rechargeTo(c.balance));
+        host.service().stub("GET", "/rest/cashSave", R"({"rcd":"R0001","rmg":"提现申请成功"})");
+        host.tap("提现");
+        fill(c.amount, "123456");
+        host.tap("确认提现");
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->title(), "提示");
+        EXPECT_EQ(host.alert()->message(), "提现申请成功");
+        host.answer("确定");
+        EXPECT_EQ(page->moneyLabel->text(), c.after);
+        EXPECT_EQ(page->tf->text(), "");
+        EXPECT_EQ(page->atf->text(), "");
+        host.back();
+    }
 }
 
 TEST_F(TopUp, ARefusedWithdrawalSaysSoAndClearsTheFields) {

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "WalletTestSupport.h"
+#include "content/WebDetailController.h"
+#include "rewards/CashBonusDetailCell.h"
 #include "ui/AdaptiveClass.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
 #include "wallet/KT_TouziDetailCell.h"
+#include "wallet/MoneyRecordCell.h"
 
 namespace {
 
@@ -193,16 +196,33 @@ TEST_F(TouziDetailCell, ARowOfAnotherKindCarriesNothingOfTheLastOne) {
     EXPECT_TRUE(cell->huikuan.borrowName.isAbsent());
 }
 
-TEST(TagStripping, RemovesTagsAndAlwaysEnds) {
+// Every tag stripper, one table: the copies must not drift apart.
+TEST(TagStripping, EveryStripperRemovesTagsAlikeAndAlwaysEnds) {
     struct Case { const char* in; const char* out; } cases[] = {
         {"a<br>b<i>c", "abc"},
+        {"这是<b>加粗</b>的字", "这是加粗的字"},
+        {"<p>一</p><p>二</p>", "一二"},
+        {"before <i>x</i> after", "before x after"},
+        {"投资<a href='x'>青禾一号</a>冻结", "投资青禾一号冻结"},
         {"x>y<b>z", "x>yz"},           // a ">" before the first "<" stays
+        {"a > b", "a > b"},
         {"纯文本", "纯文本"},
         {"", ""},
         {"a<b", "a<b"},                 // an unclosed "<" stays and the stripping ends
+        {"text <unclosed", "text <unclosed"},
+        {"a > b <c", "a > b <c"},
         {"a<b<c>d", "ad"},
         {"<p>x</p><", "x<"},
         {"<<>>", ">"},
+        {"<<a>>", ">"},
+        {"x<>y", "xy"},
     };
-    for (auto& c : cases) EXPECT_EQ(KT_TouziDetailCell::handleStringWithString(c.in), c.out) << c.in;
+    const std::pair<const char*, std::string (*)(const std::string&)> strippers[] = {
+        {"KT_TouziDetailCell", &KT_TouziDetailCell::handleStringWithString},
+        {"MoneyRecordCell", &MoneyRecordCell::handleStringWithString},
+        {"CashBonusDetailCell", &CashBonusDetailCell::handleStringWithString},
+        {"WebDetailController", &WebDetailController::handleStringWithString},
+    };
+    for (const auto& [name, strip] : strippers)
+        for (const auto& c : cases) EXPECT_EQ(strip(c.in), c.out) << name << ": " << c.in;
 }

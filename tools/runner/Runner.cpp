@@ -708,8 +708,8 @@ int runnerMain(int argc, char** argv) {
     if (!script.empty()) failures = runner.run(file);
     else failures = runner.runInteractive(0, terminal);
     runner.stop();
+    if (!terminal && failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
     if (runner.settingsLost()) return 1;  // told on stderr when it happened
     if (terminal) return 0;
-    if (failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
     return failures > 0 ? 1 : 0;
 }

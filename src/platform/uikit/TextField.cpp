@@ -23,6 +23,17 @@ void showInputView(const std::shared_ptr<View>& inputView, const std::shared_ptr
 void hideInputView(const std::shared_ptr<View>& inputView) {
     if (inputView && std::dynamic_pointer_cast<Window>(inputView->superview())) inputView->removeFromSuperview();
 }
+
+// The byte count of the last character when the text ends in a well-formed UTF-8
+// character, else 0.
+size_t lastCharacterBytes(const std::string& s) {
+    size_t n = 0;
+    while (n < 4 && n < s.size() && (static_cast<unsigned char>(s[s.size() - 1 - n]) & 0xC0) == 0x80) ++n;
+    if (n == s.size()) return 0;
+    const unsigned char lead = static_cast<unsigned char>(s[s.size() - 1 - n]);
+    const size_t expected = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    return expected == n + 1 ? expected : 0;
+}
 }
 
 namespace FirstResponder {
@@ -85,13 +96,18 @@ void TextField::didMoveToWindow() {
     if (!window()) hideInputView(inputView);
 }
 
+void TextField::setText(const std::string& t) {
+    text_ = t;
+    length_ = text::length(text_);
+}
+
 bool TextField::typeText(const std::string& s) {
     if (!isFirstResponder() && !becomeFirstResponder()) return false;
     auto keep = shared_from_this();
-    size_t at = text::length(text_);
     if (auto d = delegate())
-        if (!d->shouldChangeCharacters(*this, at, 0, s)) return false;
+        if (!d->shouldChangeCharacters(*this, length_, 0, s)) return false;
     text_ += s;
+    length_ += text::length(s);
     sendActionsForControlEvents(EditingChanged);
     return true;
 }
@@ -99,16 +115,21 @@ bool TextField::typeText(const std::string& s) {
 bool TextField::deleteBackward() {
     if (!isFirstResponder() && !becomeFirstResponder()) return false;
     auto keep = shared_from_this();
-    size_t len = text::length(text_);
-    if (len == 0) return false;
-    // A character outside the basic plane takes two units; delete it whole.
-    std::u16string u = text::toUtf16(text_);
-    size_t cut = 1;
-    if (u.size() >= 2 && u[u.size() - 1] >= 0xDC00 && u[u.size() - 1] <= 0xDFFF) cut = 2;
+    if (length_ == 0) return false;
+    // The last character whole: a character outside the basic plane takes two units.
+    size_t bytes = lastCharacterBytes(text_);
+    const size_t cut = bytes == 4 ? 2 : 1;
     if (auto d = delegate())
-        if (!d->shouldChangeCharacters(*this, len - cut, cut, "")) return false;
-    u.resize(u.size() - cut);
-    text_ = text::fromUtf16(u);
+        if (!d->shouldChangeCharacters(*this, length_ - cut, cut, "")) return false;
+    if (bytes == 0) {
+        // Not well-formed at the end: cut it as the platform's strings would.
+        std::u16string u = text::toUtf16(text_);
+        u.resize(u.size() >= cut ? u.size() - cut : 0);
+        setText(text::fromUtf16(u));
+    } else {
+        text_.resize(text_.size() - bytes);
+        length_ -= cut;
+    }
     sendActionsForControlEvents(EditingChanged);
     return true;
 }
@@ -128,7 +149,7 @@ bool TextField::handleTap() {
 }
 
 std::string TextField::stateText() const {
-    std::string shown = secureTextEntry ? std::string(text::length(text_), '*') : text_;
+    std::string shown = secureTextEntry ? std::string(length_, '*') : text_;
     std::string s = "text=\"" + shown + "\" placeholder=\"" + placeholder_ + "\"";
     if (secureTextEntry) s += " secure";
     if (isFirstResponder()) s += " editing";

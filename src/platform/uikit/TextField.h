@@ -32,7 +32,8 @@ public:
     explicit TextField(Rect frame);
 
     const std::string& text() const { return text_; }
-    void setText(const std::string& t) { text_ = t; }
+    void setText(const std::string& t);
+    size_t length() const { return length_; }  // of text(), in UTF-16 units (kept, not counted each time)
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(const std::string& p) { placeholder_ = p; }
     std::optional<Color> placeholderColor;     // attributed placeholder's colour
@@ -74,6 +75,7 @@ protected:
 
 private:
     std::string text_;
+    size_t length_ = 0;  // text::length(text_), kept up to date so that typing stays linear
     std::string placeholder_;
     Font font_ = Font::system(17);
     Color color_ = Color::black();
