@@ -10,9 +10,9 @@
 // a login survives a restart.
 //
 // After each command the app settles: the run loop runs until nothing is posted
-// and no request is in flight (bounded by a watchdog), then a short real while
-// longer so that answers, fades and short delays land; then the screen is
-// printed. A command that cannot act (nothing shows that text, an alert covers
+// and no request is in flight (bounded by a watchdog), and on until no fade,
+// delayed pop or other one-shot timer is due within a short while (settleExtra);
+// then the screen is printed at once. Repeating timers do not hold it. A command that cannot act (nothing shows that text, an alert covers
 // the screen, ...) prints why and the screen, counts as a failure, and the runner
 // goes on. Screens go to the output stream; the app's log lines go to stderr.
 #include <functional>
@@ -54,7 +54,7 @@ public:
         double width = 375;         // 320, 375 or 414
         std::string dataDir;        // folder of the defaults store; made when missing
         std::string demoDataDir;    // sample data of the in-process demo service; empty: the source tree's
-        double settleExtra = 0.3;   // real seconds run after each command
+        double settleExtra = 0.3;   // real seconds ahead: one-shot work due within them is waited for
         double watchdog = 20;       // real seconds a command may take to settle
         bool echo = false;          // print "> COMMAND" before each screen (script and piped input)
         bool quietLog = false;      // drop the app's log lines (tests)
