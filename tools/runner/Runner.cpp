@@ -360,6 +360,7 @@ void Runner::settleAfterCommand() {
         loop.runOnce(std::max(0.0, due - loop.now()));
         settle();
     }
+    settle();
     // Written after every command, so a login survives even a killed runner.
     if (defaults_) defaults_->synchronize();
 }

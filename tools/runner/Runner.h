@@ -10,9 +10,9 @@
 // a login survives a restart.
 //
 // After each command the app settles: the run loop runs until nothing is posted
-// and no request is in flight (bounded by a watchdog), and on until no fade,
-// delayed pop or other one-shot timer is due within a short while (settleExtra);
-// then the screen is printed at once. Repeating timers do not hold it. A command that cannot act (nothing shows that text, an alert covers
+// and no request is in flight (bounded by a watchdog), and on while a fade, a
+// delayed pop or another one-shot timer is due within settleExtra; then the screen is
+// printed. A command that cannot act (nothing shows that text, an alert covers
 // the screen, ...) prints why and the screen, counts as a failure, and the runner
 // goes on. Screens go to the output stream; the app's log lines go to stderr.
 #include <functional>
