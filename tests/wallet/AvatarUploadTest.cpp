@@ -120,7 +120,7 @@ TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
     });
     host.service().stubHandler("POST", "/rest/upHeadImg", [&](const FakeService::Request&) {
         std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::seconds(5), [&] { return checks >= 2; });
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return checks >= 1; });
         litpic = "/upload/new.jpg";
         return FakeService::json(okJson(R"("url":"/upload/new.jpg")"));
     });
