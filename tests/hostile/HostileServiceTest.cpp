@@ -89,8 +89,10 @@ private:
 };
 
 // What one of the bounded classes may add to the heap while a page meets it:
-// the cap on an answer's body (16 MB) and room for the page's own work.
-constexpr size_t kHeapGrowthBound = 64u * 1024 * 1024;
+// the cap on an answer's body (16 MB) for each of the few answers a page waits
+// for at once (the home page four at its launch), and room for the page's own
+// work; well below the 128 MB a single bomb unpacks to without the cap.
+constexpr size_t kHeapGrowthBound = 112u * 1024 * 1024;
 
 struct Combination {
     Page page;
