@@ -17,8 +17,10 @@ double median(std::vector<double> v);
 double least(const std::vector<double>& v);
 
 // Threads of this process. The fake service runs one thread per connection in
-// it: waiting until their count is back to `n` waits until it has answered and
-// gone quiet, so that its work does not fall into what is measured next.
+// it: waiting until their count is back to `n`, or until no other thread is
+// running (its kept-alive connections keep their threads, idle), waits until it
+// has answered and gone quiet, so that its work does not fall into what is
+// measured next.
 size_t threadCount();
 void waitForThreads(size_t n);
 
@@ -29,11 +31,8 @@ std::string detailJson();                                         // project 100
 std::string purseJson();                                          // a verified member's summary
 std::string tinyPng();                                            // a 1×1 picture
 
-// A JSON answer of the fake service. The service compresses the JSON it sends
-// when the client accepts it (the app does) and the type is exactly
-// "application/json": with brotli at its top quality, which costs it milliseconds
-// per answer. Served as "application/json; charset=utf-8" the same text goes out
-// as it is, at once; the app reads both the same way.
+// A JSON answer of the fake service: with `compressed`, gzip'd at the usual
+// level (the client accepts it), else as it is; the app reads both the same way.
 FakeService::Answer jsonAnswer(std::string json, bool compressed);
 
 // One request as the service received it, replayed with libcurl alone.
@@ -55,8 +54,8 @@ std::vector<BareRequest> bareRequests(const std::string& base, const std::vector
 double bareReplay(const std::vector<BareRequest>& first, size_t trigger, const std::vector<BareRequest>& then);
 
 // Plain GETs on one easy handle, asking for the encodings the app asks for. The
-// fake service closes every connection after one answer, so each GET opens one,
-// as each of the app's requests does.
+// fake service keeps connections alive, so the GETs after the first reuse its
+// connection, as the app's requests do.
 class BareSession {
 public:
     BareSession();

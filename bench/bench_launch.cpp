@@ -12,7 +12,7 @@
 // they show; the other launch requests run alongside in both.
 //
 // Argument "compressed": 0 serves the answers as they are; 1 lets the service
-// compress them (see bench::jsonAnswer), which is what it does by default.
+// compress them (see bench::jsonAnswer), as a service would.
 //
 // Counters (microseconds; medians over the iterations, "min" the least):
 //   app_us, app_min_us    launch to home shown, wall time

@@ -22,7 +22,7 @@
 // see the same load on the machine.
 //
 // Argument "compressed": 0 serves the answers as they are; 1 lets the service
-// compress them (see bench::jsonAnswer), which is what it does by default.
+// compress them (see bench::jsonAnswer), as a service would.
 //
 // Counters (microseconds):
 //   cpu_us, cpu_min_us   answer to laid-out screen, main-thread CPU: median, least

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -55,9 +56,30 @@ size_t threadCount() {
     return n;
 }
 
+namespace {
+
+// Threads of this process other than the caller that are on a CPU or ready for one.
+size_t othersRunning() {
+    const std::string self = std::to_string(static_cast<long>(::gettid()));
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == self) continue;
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'R') ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
 void waitForThreads(size_t n) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (threadCount() > n && std::chrono::steady_clock::now() < deadline)
+    while (threadCount() > n && othersRunning() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
@@ -129,6 +151,7 @@ FakeService::Answer jsonAnswer(std::string json, bool compressed) {
     FakeService::Answer a;
     a.contentType = compressed ? "application/json" : "application/json; charset=utf-8";
     a.body = std::move(json);
+    a.compress = compressed;
     return a;
 }
 

@@ -7,7 +7,9 @@
 // every request with that class, built from the demo's answer to the same
 // request (its keys null, missing or of the wrong kind), or with a fault of the
 // transport (no JSON, nothing, 5 MB, 500, 404, a refused connection, no answer
-// until the client's time limit). The fuzzer instead hands in the raw bytes to
+// until the client's time limit), or one of the answers that would blow up the
+// client's memory (a deeply nested answer, a small compressed one that unpacks
+// past the client's cap on an answer's size). The fuzzer instead hands in the raw bytes to
 // answer with.
 //
 // Header only, so the fuzz target can use it without a library of its own.
@@ -28,6 +30,7 @@
 #include "DemoService.h"
 #include "DemoState.h"
 #include "FakeService.h"
+#include "KeptAliveServer.h"
 #include "TestHost.h"
 #include "foundation/Settings.h"
 #include "foundation/Value.h"
@@ -51,7 +54,12 @@ enum class Kind {
     Status404,
     Refused,         // nothing listens on the service's port
     Timeout,         // no answer until the client's time limit
+    DeeplyNested,    // "rcd" kept, every other value inside arrays nested 480 deep, and 250 KB more of them
+    CompressedBomb,  // 200 with 128 KB of gzip that unpacks to 128 MB, past the client's cap
 };
+
+// The classes every page must survive within a memory bound (see boundedMemory()).
+inline bool boundedMemory(Kind kind) { return kind == Kind::DeeplyNested || kind == Kind::CompressedBomb; }
 
 struct Case {
     Kind kind;
@@ -81,6 +89,8 @@ inline const std::vector<Case>& cases() {
         {Kind::Status404, "Status404", true, false},
         {Kind::Refused, "Refused", true, false},
         {Kind::Timeout, "Timeout", true, false},
+        {Kind::DeeplyNested, "DeeplyNested", false, false},
+        {Kind::CompressedBomb, "CompressedBomb", true, false},
     };
     return all;
 }
@@ -202,6 +212,35 @@ inline std::string hugeJson(const Value& base) {
     return text.substr(0, at) + "\"rmg\":\"" + big + "\"" + text.substr(at + empty.size());
 }
 
+// The answer `base` with every value of the envelope but "rcd" inside arrays
+// nested `depth` deep (within the JSON reader's limit of nesting, so that the
+// pages get it), and 256 more such chains under "nested": 250 KB of nesting.
+inline std::string deeplyNested(const Value& base, int depth = 480) {
+    const std::string open(static_cast<size_t>(depth), '['), close(static_cast<size_t>(depth), ']');
+    std::string text = "{\"rcd\":" + (base.isObject() && base["rcd"].isString() ? base["rcd"].toJson() : "\"R0001\"");
+    if (base.isObject())
+        for (auto& [key, member] : base.members()) {
+            if (key == "rcd") continue;
+            // Scalars only: the answers' own containers would add their depth to ours.
+            Value leaf = member.isArray() || member.isObject() ? Value(7) : member;
+            text += "," + Value(key).toJson() + ":" + open + leaf.toJson() + close;
+        }
+    text += ",\"nested\":[";
+    for (int i = 0; i < 256; ++i) text += (i ? "," : "") + open + close;
+    return text + "]}";
+}
+
+// gzip of 128 MB of blanks inside a JSON text: 128 KB that a client without a
+// cap on the unpacked size would unpack whole.
+inline const std::string& compressedBomb() {
+    static const std::string bomb = [] {
+        const std::string head = "{\"rcd\":\"R0001\",\"rmg\":\"";
+        std::string text = head + std::string(128u * 1024 * 1024, ' ') + "\"}";
+        return KeptAliveServer::gzip(text);
+    }();
+    return bomb;
+}
+
 // A loopback port nothing listens on: bound, then closed.
 inline int closedPort() {
     static const int port = [] {
@@ -273,7 +312,7 @@ public:
         const std::string root = refused ? "http://127.0.0.1:" + std::to_string(closedPort()) : host_.service().baseUrl();
         Settings::set("service.base", root + "/rest");
         Settings::set("picture.base", root + "/mobile");
-        HttpClient::setDefaultTimeout(c && c->kind == Kind::Timeout ? 0.3 : 60);
+        HttpClient::setDefaultTimeout(c && c->kind == Kind::Timeout ? 0.1 : 60);
         if (!c || c->kind != Kind::Timeout) release();
         else {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -369,6 +408,11 @@ private:
             return raw(404, "text/html", "<html><body>Not Found</body></html>");
         case Kind::Refused:
             return normal;  // only reached by addresses outside the service base
+        case Kind::CompressedBomb: {
+            FakeService::Answer a = raw(200, picture ? "image/png" : "application/json", compressedBomb());
+            a.headers = {{"Content-Encoding", "gzip"}};
+            return a;
+        }
         case Kind::Timeout: {
             std::unique_lock<std::mutex> lock(mutex_);
             cv_.wait_for(lock, std::chrono::seconds(20), [&] { return released_; });
@@ -384,7 +428,7 @@ private:
         FakeService::Answer a;
         a.status = 200;
         a.contentType = "application/json;charset=UTF-8";
-        a.body = transform(c->kind, base).toJson();
+        a.body = c->kind == Kind::DeeplyNested ? deeplyNested(base) : transform(c->kind, base).toJson();
         return a;
     }
 

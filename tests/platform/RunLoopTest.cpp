@@ -193,6 +193,31 @@ TEST_F(RunLoopTest, OneShotTimerFiresOnceAndIsThenInvalid) {
     EXPECT_FALSE(timer->isValid());
 }
 
+// What the app still waits for once idle: delayed tasks and one-shot timers,
+// never a repeating timer's ticks, however they are fired, cancelled or reset.
+TEST_F(RunLoopTest, NextOneShotDueTimePassesOverRepeatingTimers) {
+    const double inf = std::numeric_limits<double>::infinity();
+    auto ticking = Timer::scheduled(0.5, true, [](Timer&) {});
+    EXPECT_EQ(loop.nextDueTime(), base + 0.5);
+    EXPECT_EQ(loop.nextOneShotDueTime(), inf);
+
+    auto once = Timer::scheduled(2.0, false, [](Timer&) {});
+    auto task = loop.after(1.0, [] {});
+    EXPECT_EQ(loop.nextOneShotDueTime(), base + 1.0);
+    loop.cancel(task);
+    EXPECT_EQ(loop.nextOneShotDueTime(), base + 2.0);
+    loop.advance(3.0);  // the one-shot fired, the repeating one ticked six times
+    EXPECT_EQ(loop.nextOneShotDueTime(), inf);
+    EXPECT_EQ(loop.nextDueTime(), base + 3.5);
+
+    loop.after(0.25, [] {});
+    loop.reset();
+    auto later = loop.after(1.0, [] {});
+    EXPECT_EQ(loop.nextOneShotDueTime(), loop.now() + 1.0);
+    loop.cancel(later);
+    ticking->invalidate();
+}
+
 TEST_F(RunLoopTest, TimerCallbackMayInvalidateOrDropItsOwnTimer) {
     int invalidating = 0;
     auto timer = Timer::scheduled(1.0, true, [&](Timer& t) {

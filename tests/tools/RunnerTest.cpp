@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "DemoState.h"
 #include "Runner.h"
 #include "foundation/Defaults.h"
+#include "foundation/RunLoop.h"
 #include "host/Driver.h"
 #include "uikit/ViewController.h"
 
@@ -336,3 +338,29 @@ INSTANTIATE_TEST_SUITE_P(Tours, Tour, ::testing::ValuesIn(tourFiles()), [](const
     for (char c : info.param.substr(0, info.param.size() - 4)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 });
+
+// A command returns as soon as the app is idle: it waits for the one-shot work
+// due within the settle time, never for repeating timers nor for work due later.
+TEST(Runner, ACommandReturnsOnceNothingIsDueShortly) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner::Options o = quickOptions(dir.path);
+    o.settleExtra = 5;  // long, so that waiting it out shows
+    Runner runner(o, out);
+    ASSERT_TRUE(runner.start());
+    auto& loop = RunLoop::main();
+    bool soon = false, late = false;
+    int ticks = 0;
+    loop.after(0.05, [&] { soon = true; });
+    auto far = loop.after(60, [&] { late = true; });
+    auto ticking = Timer::scheduled(0.02, true, [&](Timer&) { ++ticks; });
+    const auto before = std::chrono::steady_clock::now();
+    runner.execute("show");
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    EXPECT_TRUE(soon);
+    EXPECT_FALSE(late);
+    EXPECT_LT(took, 2.5) << "the command waited out the settle time";
+    EXPECT_EQ(runner.failures(), 0) << out.str();
+    ticking->invalidate();
+    loop.cancel(far);
+}

@@ -387,8 +387,14 @@ void Runner::saveSettings() {
 void Runner::settleAfterCommand() {
     auto& loop = RunLoop::main();
     settle();
-    const double end = loop.now() + options_.settleExtra;
-    for (double left = options_.settleExtra; left > 0; left = end - loop.now()) loop.runOnce(left);
+    // Then what the app itself has due shortly (a fade ending, a one-shot timer,
+    // a delayed pop), each at its time; the command returns as soon as nothing
+    // is. Repeating timers (countdowns, carousels) hold no command.
+    const double horizon = loop.now() + options_.settleExtra;
+    for (double due = loop.nextOneShotDueTime(); due <= horizon; due = loop.nextOneShotDueTime()) {
+        loop.runOnce(std::max(0.0, due - loop.now()));
+        settle();
+    }
     settle();
     // Written after every command, so a login survives even a killed runner.
     saveSettings();

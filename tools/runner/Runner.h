@@ -10,8 +10,8 @@
 // a login survives a restart.
 //
 // After each command the app settles: the run loop runs until nothing is posted
-// and no request is in flight (bounded by a watchdog), then a short real while
-// longer so that answers, fades and short delays land; then the screen is
+// and no request is in flight (bounded by a watchdog), and on while a fade, a
+// delayed pop or another one-shot timer is due within settleExtra; then the screen is
 // printed. A command that cannot act (nothing shows that text, an alert covers
 // the screen, ...) prints why and the screen, counts as a failure, and the runner
 // goes on; so does a command that leaves the app busy past the watchdog. Screens
@@ -60,7 +60,7 @@ public:
         double width = 375;         // 320, 375 or 414
         std::string dataDir;        // folder of the defaults store; made when missing
         std::string demoDataDir;    // sample data of the in-process demo service; empty: the source tree's
-        double settleExtra = 0.3;   // real seconds run after each command
+        double settleExtra = 0.3;   // real seconds ahead: one-shot work due within them is waited for
         double watchdog = 20;       // real seconds a command may take to settle
         bool echo = false;          // print "> COMMAND" before each screen (script and piped input)
         bool quietLog = false;      // drop the app's log lines (tests)

@@ -34,7 +34,7 @@ RunLoop::TaskId RunLoop::after(double seconds, Task task) {
     return at(now() + seconds, std::move(task));
 }
 
-RunLoop::TaskId RunLoop::at(double dueTime, Task task) {
+RunLoop::TaskId RunLoop::at(double dueTime, Task task, bool repeating) {
     TaskId id = nextId_++;
     if (!task) return id;
     if (std::isnan(dueTime)) dueTime = now();
@@ -42,6 +42,7 @@ RunLoop::TaskId RunLoop::at(double dueTime, Task task) {
     auto key = std::make_pair(dueTime, id);
     delayed_.emplace(key, std::move(task));
     delayedIndex_.emplace(id, key);
+    if (repeating) repeating_.insert(id);
     return id;
 }
 
@@ -49,6 +50,7 @@ void RunLoop::cancel(TaskId id) {
     auto it = delayedIndex_.find(id);
     if (it == delayedIndex_.end()) return;
     delayed_.erase(it->second);
+    repeating_.erase(id);
     delayedIndex_.erase(it);
 }
 
@@ -69,10 +71,17 @@ double RunLoop::nextDueTime() const {
     return delayed_.begin()->first.first;
 }
 
+double RunLoop::nextOneShotDueTime() const {
+    for (const auto& [key, task] : delayed_)
+        if (!repeating_.count(key.second)) return key.first;
+    return std::numeric_limits<double>::infinity();
+}
+
 void RunLoop::reset() {
     posted_.clear();
     delayed_.clear();
     delayedIndex_.clear();
+    repeating_.clear();
 }
 
 void RunLoop::addSource(RunLoopSource* source) {
@@ -111,6 +120,7 @@ bool RunLoop::fireDue() {
         if (it == delayed_.end() || it->first.first > now()) break;
         Task task = std::move(it->second);
         delayedIndex_.erase(it->first.second);
+        repeating_.erase(it->first.second);
         delayed_.erase(it);
         fired = true;
         task();
@@ -178,6 +188,7 @@ void RunLoop::advance(double seconds) {
         virtualNow_ = std::max(virtualNow_, std::min(it->first.first, target));
         Task task = std::move(it->second);
         delayedIndex_.erase(it->first.second);
+        repeating_.erase(it->first.second);
         delayed_.erase(it);
         task();
         settle(deadline);
@@ -218,6 +229,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double watchdogSeconds
             virtualNow_ = std::max(virtualNow_, it->first.first);
             Task task = std::move(it->second);
             delayedIndex_.erase(it->first.second);
+            repeating_.erase(it->first.second);
             delayed_.erase(it);
             task();
         } else if (virtual_) {
@@ -261,9 +273,12 @@ void Timer::invalidate() {
 
 void Timer::schedule() {
     std::weak_ptr<Timer> weak = weak_from_this();
-    pending_ = RunLoop::main().at(origin_ + static_cast<double>(ticks_) * interval_, [weak] {
-        if (auto self = weak.lock()) self->fire();
-    });
+    pending_ = RunLoop::main().at(
+        origin_ + static_cast<double>(ticks_) * interval_,
+        [weak] {
+            if (auto self = weak.lock()) self->fire();
+        },
+        repeats_);
 }
 
 void Timer::fire() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <deque>
 #include <vector>
@@ -36,7 +37,8 @@ public:
     void post(Task task);
     TaskId after(double seconds, Task task);
     // Schedules at an absolute time on this loop's clock (timers keep their cadence this way).
-    TaskId at(double dueTime, Task task);
+    // `repeating`: the tick of a repeating timer, which nextOneShotDueTime() passes over.
+    TaskId at(double dueTime, Task task, bool repeating = false);
     void cancel(TaskId id);   // unknown or already fired ids are ignored
 
     double now() const;                         // seconds; virtual or monotonic real
@@ -61,6 +63,9 @@ public:
 
     size_t pendingDelayed() const { return delayed_.size(); }
     double nextDueTime() const;   // infinity when nothing is scheduled
+    // The next delayed task or one-shot timer, repeating timers' ticks left out:
+    // what the app still waits for once it is otherwise idle. Infinity when none.
+    double nextOneShotDueTime() const;
     // Drops every posted and delayed task (a test host resets the loop between tests).
     // The clock keeps its value: it never runs backwards.
     void reset();
@@ -81,6 +86,7 @@ private:
     std::deque<Task> posted_;
     std::map<std::pair<double, uint64_t>, Task> delayed_;
     std::map<uint64_t, std::pair<double, uint64_t>> delayedIndex_;
+    std::set<uint64_t> repeating_;  // ids of delayed_ that are repeating timers' ticks
     std::vector<RunLoopSource*> sources_;
     Steady::time_point start_ = Steady::now();
 };
