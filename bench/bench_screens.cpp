@@ -36,7 +36,11 @@
 // each sample turns it on for the measured span only, so the program's total
 // divided by the samples (200) is the instructions of one screen (bench/README.md).
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>

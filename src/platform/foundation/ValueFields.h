@@ -24,8 +24,9 @@ public:
 
     // The field a key goes to; null for a key the record has no field for.
     Field find(std::string_view key) const {
+        // Keys of one length mostly differ in their first byte: compare that before the rest.
         for (const Entry& e : byLength_[std::min(key.size(), kLongest)])
-            if (e.key == key) return e.field;
+            if (e.key.size() == key.size() && (key.empty() || e.key[0] == key[0]) && e.key == key) return e.field;
         return nullptr;
     }
 
