@@ -188,7 +188,7 @@ Value Value::parse(std::string_view text, bool* ok) {
     std::string ownBuffer;
     const bool kept = text.size() <= kKeptCapacity;
     if (kept && !keptReady) {
-        if (keptParser.allocate(64 * 1024, kParserDepth) != simdjson::SUCCESS) return Value();
+        if (keptParser.allocate(4096, kParserDepth) != simdjson::SUCCESS) return Value();
         keptReady = true;
     }
     if (!kept) {
