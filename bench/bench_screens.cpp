@@ -31,7 +31,16 @@
 //   percent_min          100 * cpu_min_us / rtt_min_us: the two costs on a quiet
 //                        machine (the least of many samples is the one least
 //                        disturbed by other work)
+//
+// Instructions per screen: run under callgrind with collection off at the start;
+// each sample turns it on for the measured span only, so the program's total
+// divided by the samples (200) is the instructions of one screen (bench/README.md).
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -82,7 +91,10 @@ public:
         service.release(answer);
         bench::waitForThreads(baseThreads_);
         const double start = bench::threadCpuMicros();
-        if (!RunLoop::main().runUntilIdle(10)) throw std::runtime_error("the page did not settle");
+        CALLGRIND_TOGGLE_COLLECT;
+        const bool settled = RunLoop::main().runUntilIdle(10);
+        CALLGRIND_TOGGLE_COLLECT;
+        if (!settled) throw std::runtime_error("the page did not settle");
         cpu_.push_back(bench::threadCpuMicros() - start);
 
         // The same request, bare.

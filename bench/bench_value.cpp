@@ -1,9 +1,21 @@
 // Reading a large product-list answer: Value::parse against nlohmann's own tree of the
 // same text. The list pages receive answers like this one (an envelope with a few
 // thousand records), so parsing must stay close to the JSON library's own speed.
+//
+// BM_Json/<reader>/<input>: bytes per second (the MB/s) of reading one text, the
+// reading and the release of what was read both timed:
+//   reader 0  Value::parse (simdjson's document turned into Values)
+//   reader 1  nlohmann's own tree
+//   reader 2  simdjson alone: its document, read by a parser kept across texts
+//   input  0  the product list above (1 MB), 1 ../shared/testdata/json-bench/twitter.json
+//             (631 KB; set LC_TESTDATA_DIR to read it from elsewhere)
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "foundation/Value.h"
@@ -90,6 +102,56 @@ void BM_ValueReadRecords(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ValueReadRecords)->Unit(benchmark::kMillisecond);
+
+// The public benchmark text, or empty when the folder is absent.
+const std::string& twitterAnswer() {
+    static const std::string text = [] {
+        const char* env = std::getenv("LC_TESTDATA_DIR");
+        const std::string dir = env && *env ? env : LC_RESOURCE_DIR "/../../shared/testdata";
+        std::ifstream in(dir + "/json-bench/twitter.json", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    return text;
+}
+
+void BM_Json(benchmark::State& state) {
+    const std::string& text = state.range(1) == 0 ? productListAnswer() : twitterAnswer();
+    if (text.empty()) {
+        state.SkipWithError("no ../shared/testdata/json-bench/twitter.json (set LC_TESTDATA_DIR)");
+        return;
+    }
+    switch (state.range(0)) {
+        case 0:
+            for (auto _ : state) {
+                Value v = Value::parse(text);
+                benchmark::DoNotOptimize(v);
+            }
+            break;
+        case 1:
+            for (auto _ : state) {
+                nlohmann::json j = nlohmann::json::parse(text);
+                benchmark::DoNotOptimize(j);
+            }
+            break;
+        default: {
+            simdjson::dom::parser parser;
+            const simdjson::padded_string padded(text);
+            for (auto _ : state) {
+                simdjson::dom::element root;
+                if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+                    state.SkipWithError("simdjson refused the text");
+                    return;
+                }
+                benchmark::DoNotOptimize(root);
+            }
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Json)->ArgNames({"reader", "input"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "invest/InvestDetail.h"
 
+#include "foundation/ValueFields.h"
+
 InvestDetail::InvestDetail(const Value& dictionary) {
     for (const auto& [key, value] : dictionary.members()) setValueForKey(key, value);
 }
@@ -11,8 +13,7 @@ std::shared_ptr<InvestDetail> InvestDetail::initWithDictionary(const Value& dict
 void InvestDetail::setValueForKey(std::string_view key, const Value& value) {
     // A JSON null reads as a missing key: the field stays as it was (nil).
     if (value.isNil()) return;
-    struct Field { std::string_view key; Value InvestDetail::*member; };
-    static const Field fields[] = {
+    static const ValueFields<InvestDetail> fields{
         {"account", &InvestDetail::account},
         {"balance", &InvestDetail::balance},
         {"yearApr", &InvestDetail::yearApr},
@@ -34,12 +35,7 @@ void InvestDetail::setValueForKey(std::string_view key, const Value& value) {
         {"baseApr", &InvestDetail::baseApr},
         {"awardApr", &InvestDetail::awardApr},
     };
-    for (const auto& f : fields) {
-        if (f.key == key) {
-            this->*(f.member) = value;
-            return;
-        }
-    }
+    if (const auto field = fields.find(key)) this->*field = value;
 }
 
 const InvestDetail& InvestDetail::empty() {

@@ -19,24 +19,28 @@ void KT_ProductDetailGeneralCell::awakeFromNib() {
     contentView()->setBackgroundColor(Color::rgb(245, 245, 245));
     secondView->layer().borderWidth = 1;
     secondView->layer().borderColor = Color::rgb(219, 219, 219);
+    // What no row changes: set once, here.
+    titleLabel->setFont(AdaptiveClass::ultimateEditionBySize(16, false));
+    titleLabel->setTextColor(Color::rgb(102, 102, 102));
+    rightImageView->setImage(Image::named("Arrow_two.png"));
 }
 
 void KT_ProductDetailGeneralCell::leftImageString(const std::string& iconName, const std::string& title) {
-    leftImageView->setImage(IconFont::imageWithIcon(iconName, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
+    // A reused row keeps its drawn icon when the name is the same.
+    if (!iconShown_ || *iconShown_ != iconName) {
+        leftImageView->setImage(IconFont::imageWithIcon(iconName, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
+        iconShown_ = iconName;
+    }
     setTitleString(title);
 }
 
 void KT_ProductDetailGeneralCell::leftImageName(const std::string& imageName, const std::string& title) {
     leftImageView->setImage(Image::named(imageName));
+    iconShown_.reset();
     setTitleString(title);
 }
 
-void KT_ProductDetailGeneralCell::setTitleString(const std::string& title) {
-    titleLabel->setText(title);
-    titleLabel->setFont(AdaptiveClass::ultimateEditionBySize(16, false));
-    titleLabel->setTextColor(Color::rgb(102, 102, 102));
-    rightImageView->setImage(Image::named("Arrow_two.png"));
-}
+void KT_ProductDetailGeneralCell::setTitleString(const std::string& title) { titleLabel->setText(title); }
 
 void KT_ProductDetailGeneralCell::layoutSubviews() {
     TableViewCell::layoutSubviews();

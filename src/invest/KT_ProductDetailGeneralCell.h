@@ -2,8 +2,11 @@
 // A link row of the product detail: an icon, a title and a disclosure arrow in a
 // framed box. Made from the interface file "KT_ProductDetailGeneralCell"; the
 // detail uses it for its three sub-pages. Each fill sets both the icon and the
-// title, so a reused row shows nothing of its previous fill.
+// title, so a reused row shows nothing of its previous fill (an icon drawn from
+// the font is drawn again only when its name changes); the font, the colours and
+// the arrow are set once, when the row is made.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "uikit/ImageView.h"
@@ -28,4 +31,5 @@ public:
 
 private:
     void setTitleString(const std::string& title);
+    std::optional<std::string> iconShown_;  // the icon-font name the left image was drawn from
 };

@@ -53,12 +53,7 @@ void KT_ProductDetailSecondCell::awakeFromNib() {
     contentView()->setBackgroundColor(Color::rgb(245, 245, 245));
     back_View->layer().borderWidth = 1;
     back_View->layer().borderColor = Color::rgb(219, 219, 219);
-    setAModel(nullptr);
-}
-
-void KT_ProductDetailSecondCell::setAModel(const InvestDetailPtr& model) {
-    aModel = model;
-    const InvestDetail& d = model ? *model : InvestDetail::empty();
+    // What no record changes: set once, here.
     for (auto& l : {jiXiFangShiFixLabel, jiXiFangShiContentLabel, ziJinBaoZhangFixLabel, ziJiinBaoZhangContentLabel,
                     huanKuanFangShiFixLabel, huanKuanFangShiContentLabel, faBuShiJianFixLabel, faBuShiJianContentLabel}) {
         l->setFont(AdaptiveClass::ultimateEditionBySize(16, false));
@@ -66,6 +61,12 @@ void KT_ProductDetailSecondCell::setAModel(const InvestDetailPtr& model) {
     }
     jiXiFangShiContentLabel->setText("满标审核当天计息");
     ziJiinBaoZhangContentLabel->setText("本息担保");
+    setAModel(nullptr);
+}
+
+void KT_ProductDetailSecondCell::setAModel(const InvestDetailPtr& model) {
+    aModel = model;
+    const InvestDetail& d = model ? *model : InvestDetail::empty();
     huanKuanFangShiContentLabel->setText(format("%@", d.styleName));
     faBuShiJianContentLabel->setText(getPublishTimeBy(d.verifyTime));
 }

@@ -93,6 +93,22 @@ void KT_ProductDetailTopCell::awakeFromNib() {
     paint(jiaShouyiLabel, Font::system(16), kOrange);
     jiaImage->addSubview(plusLabel_);
     jiaImage->addSubview(jiaShouyiLabel);
+
+    // Fonts, colours and pictures that no record changes: set once, here.
+    paint(nianHuaShouYiFixLabel, font(16), kPeach);
+    paint(percentLabel, font(64, true), Color::white());
+    paint(baiFenHaoFixLabel, font(24, true), Color::white());
+    for (const auto& l : {deadlineLabel, startMoneyLabel, sumMoneyLabel, residueLabel}) paint(l, font(16), Color::white());
+    for (const auto& l : {qiXianFixLabel, tianFixLabel, yuanQiGouFixLabel, zongJinEFixLabel, shengYuKeTouFixLabel,
+                          yuanFixLabel, lastYuanFixLabel})
+        paint(l, font(16), kPeach);
+    lineFixImageView->setBackgroundColor(kPeach);
+    progressBar->minimumValue = 0;
+    progressBar->maximumValue = 100;
+    progressBar->minimumTrackImage = Image::named("backgroundSlider.png");
+    progressBar->thumbTintColor = Color::clear();
+    progressBar->thumbImage = Image::named("5sSlider.png");
+    sliderViewHeightCon->setConstant(AdaptiveClass::cellHeight(5));
     setInvestDetail(nullptr);
 }
 
@@ -100,43 +116,22 @@ void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
     investDetail = detail;
     const InvestDetail& d = detail ? *detail : InvestDetail::empty();
 
-    paint(nianHuaShouYiFixLabel, font(16), kPeach);
     percentLabel->setText(format("%.2f", d.baseApr.floatValue()));
-    paint(percentLabel, font(64, true), Color::white());
     const float award = d.awardApr.floatValue();
     jiaShouyiLabel->setText(format("%.2f%%", award));
     // Any award above zero is worth showing, a fraction of a per cent included.
     jiaImage->setHidden(!(award > 0));
-    paint(baiFenHaoFixLabel, font(24, true), Color::white());
-    paint(qiXianFixLabel, font(16), kPeach);
     deadlineLabel->setText(format("%@", d.timeLimit));
-    paint(deadlineLabel, font(16), Color::white());
-    paint(tianFixLabel, font(16), kPeach);
-    lineFixImageView->setBackgroundColor(kPeach);
     startMoneyLabel->setText(format("%@", d.lowestAccount));
-    paint(startMoneyLabel, font(16), Color::white());
-    paint(yuanQiGouFixLabel, font(16), kPeach);
-    paint(zongJinEFixLabel, font(16), kPeach);
     sumMoneyLabel->setText(format("%@", d.account));
-    paint(sumMoneyLabel, font(16), Color::white());
-    paint(shengYuKeTouFixLabel, font(16), kPeach);
     residueLabel->setText(format("%@", d.balance));
-    paint(residueLabel, font(16), Color::white());
-    paint(yuanFixLabel, font(16), kPeach);
-    paint(lastYuanFixLabel, font(16), kPeach);
 
-    progressBar->minimumValue = 0;
-    progressBar->maximumValue = 100;
     progressBar->setValue(0);
-    progressBar->minimumTrackImage = Image::named("backgroundSlider.png");
-    progressBar->thumbTintColor = Color::clear();
-    progressBar->thumbImage = Image::named("5sSlider.png");
     // The funded share, held to 0-100 % so the bar stays inside the track.
     float schedule = d.showSchedule.floatValue();
     if (std::isnan(schedule)) schedule = 0;
     schedule = std::clamp(schedule, 0.0f, 100.0f);
     sliderViewWidthCon->setConstant((Screen::width() - 40) * schedule / 100);
-    sliderViewHeightCon->setConstant(AdaptiveClass::cellHeight(5));
     layoutSubviews();
 }
 

@@ -103,68 +103,56 @@ void KT_ProductListTableViewCell::awakeFromNib() {
         l->setFont(font(11));
         jiaImage->addSubview(l);
     }
+
+    // Fonts and colours that no record changes: set once, here.
+    name->titleLabel()->setFont(font(17));
+    name->setTitleColor(kDark);
+    nianHuaShouYiFixLabel->setTextColor(kGrey);
+    nianHuaShouYiFixLabel->setFont(font(16));
+    scheduleLabel->setTextColor(kOrange);
+    scheduleLabel->setFont(font(16));
+    baiFenHaoFixLabel->setTextColor(kOrange);
+    baiFenHaoFixLabel->setFont(font(16));
+    for (auto& l : {qxLabel, qxFixLabel, yuanLabel, qiTouFixLabel, anQiFuXiFixLabel}) {
+        l->setFont(font(16));
+        l->setTextColor(kMiddle);
+    }
+    lineImageView->setBackgroundColor(kGrey);
+
+    closeLabel = make<Label>(Rect(0, A::cellHeight(18), A::cellWidth(66), A::cellHeight(30)));
+    closeLabel->setFont(font(16, true));
+    closeLabel->setTextAlignment(TextAlignment::Center);
+    closedIndicator = make<ProgressRing>(Rect(0, 0, A::cellHeight(66), A::cellHeight(66)), ProgressRing::Style::Closed);
+    closedIndicator->setBackgroundColor(Color::clear());
+    closedIndicator->trackColor = kGrey;
+    closedIndicator->radiusPercent = 0.5;
+    closedIndicator->loadIndicator();
+    circleView->addSubview(closedIndicator);
+    closedIndicator->addSubview(closeLabel);
     layoutSubviews();
 }
 
 void KT_ProductListTableViewCell::setInvestCenter(const InvestCenter& record) {
-    using A = AdaptiveClass;
     investCenter_ = record;
 
+    // Only what the record decides: the texts, what shows, and the ring's colour.
     fireImageView->setHidden(record.type.stringValue() != "16");
-
     name->setTitle(record.name.stringValue());
-    name->titleLabel()->setFont(font(17));
-    name->setTitleColor(kDark);
-
-    nianHuaShouYiFixLabel->setTextColor(kGrey);
-    nianHuaShouYiFixLabel->setFont(font(16));
-
     scheduleLabel->setText(format("%.2f", record.baseApr.floatValue()));
-    scheduleLabel->setTextColor(kOrange);
-    scheduleLabel->setFont(font(16));
 
     // Any extra rate above nothing is worth showing, 0.5 % too.
     float award = record.awardApr.floatValue();
     jiashouyiLabel->setText(format("%.2f%%", award));
     jiaImage->setHidden(!(award > 0));
 
-    baiFenHaoFixLabel->setTextColor(kOrange);
-    baiFenHaoFixLabel->setFont(font(16));
-
     qxLabel->setText(textOf(record.timeLimit) + "天");
-    qxLabel->setTextColor(kMiddle);
-    qxLabel->setFont(font(16));
-    qxFixLabel->setTextColor(kMiddle);
-    qxFixLabel->setFont(font(16));
-
-    lineImageView->setBackgroundColor(kGrey);
-
     yuanLabel->setText(textOf(record.lowestAccount) + "元");
-    yuanLabel->setFont(font(16));
-    yuanLabel->setTextColor(kMiddle);
-    for (auto& l : {qiTouFixLabel, anQiFuXiFixLabel}) {
-        l->setFont(font(16));
-        l->setTextColor(kMiddle);
-    }
 
     float schedule = record.schedule.floatValue();
     bool full = isFull(schedule);
-    if (!closeLabel) closeLabel = make<Label>(Rect(0, A::cellHeight(18), A::cellWidth(66), A::cellHeight(30)));
     closeLabel->setText(percentText(schedule));
-    closeLabel->setFont(font(16, true));
-    closeLabel->setTextAlignment(TextAlignment::Center);
-
-    if (!closedIndicator) {
-        closedIndicator = make<ProgressRing>(Rect(0, 0, A::cellHeight(66), A::cellHeight(66)), ProgressRing::Style::Closed);
-        closedIndicator->setBackgroundColor(Color::clear());
-    }
     closeLabel->setTextColor(full ? kGrey : kOrange);
-    closedIndicator->trackColor = kGrey;
     closedIndicator->arcColor = full ? kGrey : kOrange;
-    closedIndicator->radiusPercent = 0.5;
-    closedIndicator->loadIndicator();
-    circleView->addSubview(closedIndicator);
-    closedIndicator->addSubview(closeLabel);
 
     // The phone draws the arc on the next pass of the main loop; a later fill of
     // this row queues its own update after this one, so the last record wins.

@@ -5,7 +5,8 @@
 // Made from the interface file "KT_ProductListTableViewCell"; the list registers
 // it under "dataCell".
 //
-// Every fill sets every text, colour and visibility the row shows, so a reused
+// The fonts and colours no record changes are set once, when the row is made;
+// every fill sets every text, colour and visibility a record decides, so a reused
 // row never keeps anything of the record it showed before. The ring's progress
 // is drawn on the next turn of the main run loop.
 #include <memory>
@@ -50,8 +51,8 @@ public:
     std::shared_ptr<Label> anQiFuXiFixLabel;
     std::shared_ptr<ImageView> lineImageView;
     std::shared_ptr<View> circleView;
-    std::shared_ptr<ProgressRing> closedIndicator;  // made on the first fill
-    std::shared_ptr<Label> closeLabel;              // made on the first fill
+    std::shared_ptr<ProgressRing> closedIndicator;
+    std::shared_ptr<Label> closeLabel;  // inside the ring
     ConstraintPtr imageViewWidthCon, imageViewHeightCon, imageViewLeftMarginCon, imageViewTopMarginCon, fireWidthCon,
         fireHeightCon, aNameBtnTopCon, space, jiaimageHight, jiaImageWidth;
 

@@ -118,7 +118,7 @@ public:
                 return true;
             case element_type::INT64:
                 if (nextIsBig()) return readBig(v);
-                v = Value(static_cast<long long>(e.get_int64().value_unsafe()));
+                scalar(v, Value::Type::Integer).i = e.get_int64().value_unsafe();
                 return true;
             case element_type::UINT64:
                 if (nextIsBig()) return readBig(v);
@@ -126,10 +126,10 @@ public:
                 return true;
             case element_type::DOUBLE:
                 if (nextIsBig()) return readBig(v);
-                v = Value(e.get_double().value_unsafe());
+                scalar(v, Value::Type::Real).d = e.get_double().value_unsafe();
                 return true;
-            case element_type::BOOL: v = Value(e.get_bool().value_unsafe()); return true;
-            case element_type::NULL_VALUE: v = Value(nullptr); return true;
+            case element_type::BOOL: scalar(v, Value::Type::Bool).i = e.get_bool().value_unsafe() ? 1 : 0; return true;
+            case element_type::NULL_VALUE: scalar(v, Value::Type::Null); return true;
         }
         return false;
     }
@@ -146,6 +146,12 @@ private:
         explicit Level(size_t& d) : depth(++d) {}
         ~Level() { --depth; }
     };
+
+    // v is a new (absent) value.
+    static Value::Scalar& scalar(Value& v, Value::Type type) {
+        v.type_ = type;
+        return v.n_;
+    }
 
     void borrow(Value& v, Value::Type type, void* node) {
         v.type_ = type;
@@ -182,7 +188,7 @@ Value Value::parse(std::string_view text, bool* ok) {
     std::string ownBuffer;
     const bool kept = text.size() <= kKeptCapacity;
     if (kept && !keptReady) {
-        if (keptParser.allocate(64 * 1024, kParserDepth) != simdjson::SUCCESS) return Value();
+        if (keptParser.allocate(4096, kParserDepth) != simdjson::SUCCESS) return Value();
         keptReady = true;
     }
     if (!kept) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -62,32 +63,41 @@ int clampToInt(double d) {
 
 }  // namespace
 
+namespace {
+// Whether two members share a key. Each key marks one bit of 256 chosen by its length
+// and three of its bytes; only a key whose bit is already marked is compared in full.
+bool hasRepeatedKey(const Value::Members& m) {
+    const size_t n = m.size();
+    if (n <= 64) {
+        uint64_t marked[4] = {};
+        for (size_t j = 0; j < n; ++j) {
+            const std::string& k = m[j].first;
+            unsigned h = static_cast<unsigned>(k.size()) * 31u;
+            if (!k.empty())
+                h += static_cast<unsigned char>(k[0]) * 7u + static_cast<unsigned char>(k[k.size() / 2]) * 5u +
+                     static_cast<unsigned char>(k.back()) * 3u;
+            h &= 255u;
+            const uint64_t bit = uint64_t{1} << (h & 63u);
+            if (marked[h >> 6] & bit) {
+                for (size_t i = 0; i < j; ++i)
+                    if (m[i].first == k) return true;
+            }
+            marked[h >> 6] |= bit;
+        }
+        return false;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(n);
+    for (const auto& member : m)
+        if (!seen.insert(member.first).second) return true;
+    return false;
+}
+}  // namespace
+
 // Later duplicates win but keep the place of the first occurrence.
 void dedupeMembers(Value::Members& m) {
     const size_t n = m.size();
-    if (n < 2) return;
-    bool duplicate = false;
-    if (n <= 32) {
-        for (size_t j = 1; j < n && !duplicate; ++j) {
-            const std::string& kj = m[j].first;
-            for (size_t i = 0; i < j; ++i) {
-                if (m[i].first.size() == kj.size() && m[i].first == kj) {
-                    duplicate = true;
-                    break;
-                }
-            }
-        }
-    } else {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(n);
-        for (const auto& member : m) {
-            if (!seen.insert(member.first).second) {
-                duplicate = true;
-                break;
-            }
-        }
-    }
-    if (!duplicate) return;
+    if (n < 2 || !hasRepeatedKey(m)) return;
     Value::Members out;
     out.reserve(n);
     std::unordered_map<std::string, size_t> where;

@@ -1,0 +1,49 @@
+#pragma once
+// Reading a record from a dictionary in one pass over its members, instead of one
+// lookup (a scan of all the members) per field: a table of the record's keys and
+// the fields they go to, kept by key length, made once per record type.
+//
+//     static const ValueFields<InvestCenter> fields{{"id", &InvestCenter::ID}, {"name", &InvestCenter::name}};
+//     fields.read(dictionary, *this);
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Value.h"
+
+template <class Record>
+class ValueFields {
+public:
+    using Field = Value Record::*;
+
+    ValueFields(std::initializer_list<std::pair<std::string_view, Field>> fields) {
+        for (const auto& [key, field] : fields) byLength_[std::min(key.size(), kLongest)].push_back({key, field});
+    }
+
+    // The field a key goes to; null for a key the record has no field for.
+    Field find(std::string_view key) const {
+        // Keys of one length mostly differ in their first byte: compare that before the rest.
+        for (const Entry& e : byLength_[std::min(key.size(), kLongest)])
+            if (e.key.size() == key.size() && (key.empty() || e.key[0] == key[0]) && e.key == key) return e.field;
+        return nullptr;
+    }
+
+    // Every member with a field goes to it; a JSON null reads as a missing key (the
+    // field keeps what it held) and keys without a field are ignored.
+    void read(const Value& dictionary, Record& record) const {
+        for (const auto& [key, value] : dictionary.members()) {
+            if (value.isNil()) continue;
+            if (const Field field = find(key)) record.*field = value;
+        }
+    }
+
+private:
+    static constexpr size_t kLongest = 24;  // longer keys share the last list
+    struct Entry {
+        std::string_view key;
+        Field field;
+    };
+    std::vector<Entry> byLength_[kLongest + 1];
+};
