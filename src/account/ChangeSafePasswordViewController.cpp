@@ -65,20 +65,20 @@ void ChangeSafePasswordViewController::changePassword() {
         bottomView->textField->setText("");
         return;
     }
-    StatusOverlay::showWithStatus("数据正在提交,请稍后");
+    StatusOverlay::showWithStatus("数据正在提交,请稍后", this);
     auto self = std::static_pointer_cast<ChangeSafePasswordViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (AccountLook::succeeded(answer)) {
                 AlertView::show("提示", "交易密码修改成功", self->selfAs<AlertViewDelegate>(), "确定");
             } else {
                 AccountLook::showRefusal(answer, true);
             }
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         });
     engine->postGetData(ServiceConfig::serviceBase() + "/userSafePwdUpdate",
                         {{"oldPassword", topView->textField->text()}, {"newPassword", bottomView->textField->text()}});

@@ -66,7 +66,7 @@ void ForgetLoginPasswordViewController::getNumber() {
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
             if (AccountLook::succeeded(answer)) {
-                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n");
+                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", self.get());
                 self->sms_->start();
             } else {
                 AccountLook::showRefusal(answer, true);
@@ -108,7 +108,7 @@ void ForgetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&
 
 void ForgetLoginPasswordViewController::cancelAction() {
     view()->endEditing(true);
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

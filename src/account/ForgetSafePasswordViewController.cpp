@@ -81,18 +81,18 @@ void ForgetSafePasswordViewController::loadControl() {
 }
 
 void ForgetSafePasswordViewController::getNumber() {
-    StatusOverlay::showWithStatus("正在提交,请稍后");
+    StatusOverlay::showWithStatus("正在提交,请稍后", this);
     auto self = std::static_pointer_cast<ForgetSafePasswordViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             Log::f("%@", answer.toJson());
             if (AccountLook::succeeded(answer)) self->sms_->start();
             else AccountLook::showRefusal(answer, true);
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         });
     // The service sends the code to the session's account: no number is named.
     engine->getString(ServiceConfig::serviceBase() + "/sendPCodeUser");

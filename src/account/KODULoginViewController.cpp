@@ -134,11 +134,11 @@ void KODULoginViewController::loginAction() {
         AlertView::show("提示", "输入信息不能为空", nullptr, "确定");
         return;
     }
-    StatusOverlay::showWithStatus("正在登录请稍后");
+    StatusOverlay::showWithStatus("正在登录请稍后", this);
     auto self = std::static_pointer_cast<KODULoginViewController>(shared_from_this());
-    auto engine = submission_.engine(
+    auto engine = submission_.engine(this,
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (AccountLook::storeSession(answer)) {
                 self->handingOff_ = true;
                 RunLoop::main().after(0.5, [self] { self->handOff(); });

@@ -104,7 +104,7 @@ void KT_AccountCenterViewController::removeGuide() {
 }
 
 void KT_AccountCenterViewController::loadUser() {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto self = std::static_pointer_cast<KT_AccountCenterViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -112,11 +112,11 @@ void KT_AccountCenterViewController::loadUser() {
                 self->dataDic = answer;
                 self->tableView->reloadData();
             }
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         });
     engine->getString(ServiceConfig::serviceBase() + "/user");
 }
@@ -218,7 +218,7 @@ void KT_AccountCenterViewController::actionSheetClickedButtonAtIndex(ActionSheet
         [](const NetError& error) { Log::f("logout: %@", error.describe()); });
     engine->getString(ServiceConfig::serviceBase() + "/logout");
 
-    StatusOverlay::showStatus("\n  用户已退出登录  \n");
+    StatusOverlay::showStatus("\n  用户已退出登录  \n", this);
     auto& defaults = Defaults::standard();
     defaults.setObject(kLoggedOutMark, SessionKey::Select);
     defaults.removeObjectForKey(SessionKey::Token);

@@ -88,15 +88,15 @@ void KT_ChangeJIaoyiPasswordController::queren() {
             } else {
                 AccountLook::showRefusal(answer, false);
             }
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
         [self](const NetError& error) {
             self->submitting_ = false;
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             AccountLook::showTransportFailure();
         });
-    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等");
+    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
     engine->getString(format("%@/userSafePwdUpdate?oldPassword=%@&newPassword=%@", ServiceConfig::serviceBase(),
                              Url::encodeQueryValue(oldPassword), Url::encodeQueryValue(newPassword)));
 }
@@ -113,7 +113,7 @@ void KT_ChangeJIaoyiPasswordController::forgotPassword() {
 }
 
 void KT_ChangeJIaoyiPasswordController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -68,7 +68,7 @@ void KT_ChangeLoginPasswordViewController::sure() {
         AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
         return;
     }
-    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等");
+    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
     submitting_ = true;
     auto self = std::static_pointer_cast<KT_ChangeLoginPasswordViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
@@ -79,12 +79,12 @@ void KT_ChangeLoginPasswordViewController::sure() {
             } else {
                 AccountLook::showRefusal(answer, false);
             }
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
         [self](const NetError& error) {
             self->submitting_ = false;
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             AccountLook::showTransportFailure();
         });
     // "&", "=" or "+" in a password must reach the service as typed.
@@ -100,7 +100,7 @@ void KT_ChangeLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertVi
 }
 
 void KT_ChangeLoginPasswordViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

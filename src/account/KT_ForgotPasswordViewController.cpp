@@ -116,7 +116,7 @@ void KT_ForgotPasswordViewController::getNumber() {
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
             if (AccountLook::succeeded(answer)) {
-                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n");
+                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", self.get());
                 self->sms_->start();
             } else {
                 AccountLook::showRefusal(answer, true);
@@ -152,15 +152,15 @@ void KT_ForgotPasswordViewController::queren() {
             } else {
                 AccountLook::showRefusal(answer, false);
             }
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
         [self](const NetError& error) {
             self->submitting_ = false;
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             AccountLook::showTransportFailure();
         });
-    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等");
+    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
     engine->getString(format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),
                              Url::encodeQueryValue(newPassword), Url::encodeQueryValue(code),
                              Url::encodeQueryValue(cardTail)));
@@ -171,7 +171,7 @@ void KT_ForgotPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, 
 }
 
 void KT_ForgotPasswordViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -123,15 +123,15 @@ void KT_RealNameController::wancheng() {
         return;
     }
 
-    StatusOverlay::showInfoWithStatus("正在提交, 请稍等");
+    StatusOverlay::showInfoWithStatus("正在提交, 请稍等", this);
     auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
-    auto engine = submission_.engine([self](const Value& answer) {
+    auto engine = submission_.engine(this, [self](const Value& answer) {
         if (answer["rcd"].stringValue() == ResultCode::Success) {
             AlertView::show("提示", "实名认证成功", self->selfAs<AlertViewDelegate>(), "确定");
         } else {
             AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
         }
-        StatusOverlay::dismiss();
+        StatusOverlay::dismiss(self.get());
     });
     // The three values go as typed: the identity check is the service's.
     engine->postGetData(ServiceConfig::serviceBase() + "/userReal",
@@ -151,7 +151,7 @@ void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {
 }
 
 void KT_RealNameController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     auto nav = navigationController();
     if (!nav) return;
     if (Flagstr == "chongzhi") {

@@ -70,7 +70,7 @@ std::shared_ptr<Button> NameCheckViewController::statusButton() {
 
 void NameCheckViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    StatusOverlay::showWithStatus("正在刷新数据");
+    StatusOverlay::showWithStatus("正在刷新数据", this);
     auto userId = Defaults::standard().stringForKey(SessionKey::UserId);
     // Without a stored user id the path ends in "(null)", as the service expects.
     std::string url = ServiceConfig::serviceBase() + "/userReal/" + (userId ? Url::encodePathSegment(*userId) : "(null)");
@@ -78,13 +78,13 @@ void NameCheckViewController::viewWillAppear(bool animated) {
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
             self->showStatus(answer);
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             self->dic = answer;
             self->tableView()->reloadData();
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         });
     engine->getString(url);
 }
@@ -139,7 +139,7 @@ std::shared_ptr<TableViewCell> NameCheckViewController::cellForRowAtIndexPath(Ta
 }
 
 void NameCheckViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -76,11 +76,11 @@ void RealNameViewController::sureAction() {
         AlertView::show("提示", "请输入姓名或身份证号", nullptr, "确定");
         return;
     }
-    StatusOverlay::showWithStatus("正在刷新数据");
+    StatusOverlay::showWithStatus("正在刷新数据", this);
     auto self = std::static_pointer_cast<RealNameViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() != ResultCode::Success) {
                 AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
                 return;
@@ -90,15 +90,15 @@ void RealNameViewController::sureAction() {
             if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) nav->popViewControllerAnimated(true);
             else popToSecondPage(nav);
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         });
     engine->postGetData(ServiceConfig::serviceBase() + "/userReal", {{"user.realName", name}, {"user.cardId", cardId}});
 }
 
 void RealNameViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     auto nav = navigationController();
     if (!nav) return;
     auto& defaults = Defaults::standard();

@@ -108,7 +108,7 @@ void RegisterViewController::getNumber() {
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
             if (AccountLook::succeeded(answer)) {
-                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n");
+                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", self.get());
                 // An overlay setting: it holds for every later notice.
                 StatusOverlay::setBackgroundColor(Color{0, 0, 0, 0.2});
                 self->sms_->start();
@@ -138,12 +138,12 @@ void RegisterViewController::registerUser() {
         AlertView::show("提示", "信息请填写完整", nullptr, "确定");
         return;
     }
-    StatusOverlay::showWithStatus("用户正在注册");
+    StatusOverlay::showWithStatus("用户正在注册", this);
     auto& defaults = Defaults::standard();
     const std::string idfa = AdIdentifier::shared().advertisingIdentifier();
     // The answer acts even after the user has left; the flight's flag is the
     // submission's own, so the page is not kept for it.
-    auto engine = submission_.engine([](const Value& answer) {
+    auto engine = submission_.engine(this, [page = StatusOverlay::Owner(this)](const Value& answer) {
         if (AccountLook::storeSession(answer)) {
             AccountLook::replaceRootWithPurseTab();
         } else if (AccountLook::succeeded(answer)) {
@@ -152,7 +152,7 @@ void RegisterViewController::registerUser() {
         } else {
             AccountLook::showRefusal(answer, true);
         }
-        StatusOverlay::dismiss();
+        StatusOverlay::dismiss(page);
     });
     engine->postGetData(ServiceConfig::serviceBase() + "/reg", {{"user.password", password},
                                                                 {"user.phone", phone},
@@ -169,7 +169,7 @@ void RegisterViewController::login() {
 }
 
 void RegisterViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     view()->endEditing(true);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }

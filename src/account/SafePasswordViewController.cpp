@@ -57,20 +57,20 @@ void SafePasswordViewController::changePassword() {
         AlertView::show("设置失败", "设置密码不少为8位字符", nullptr, "确定");
         return;
     }
-    StatusOverlay::showWithStatus("数据正在提交,请稍后");
+    StatusOverlay::showWithStatus("数据正在提交,请稍后", this);
     auto self = std::static_pointer_cast<SafePasswordViewController>(shared_from_this());
     auto engine = NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (AccountLook::succeeded(answer)) {
                 AlertView::show("提示", "交易密码设置成功", self->selfAs<AlertViewDelegate>(), "确定");
             } else {
                 AccountLook::showRefusal(answer, true);
             }
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         });
     engine->postGetData(ServiceConfig::serviceBase() + "/userSafePwdUpdate", {{"newPassword", bottomView->textField->text()}});
 }

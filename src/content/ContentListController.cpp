@@ -33,7 +33,7 @@ void ContentListController::loadMoreData() {
 }
 
 void ContentListController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto load = pager.begin(page);
     auto self = selfAs<ContentListController>();
     NetWorkingEngine::make(

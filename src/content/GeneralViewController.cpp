@@ -53,7 +53,7 @@ void GeneralViewController::loadData() {
         Log::line("GeneralViewController: no id to load");
         return;
     }
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     const bool activity = readsActivity();
     auto self = selfAs<GeneralViewController>();
     NetWorkingEngine::make(
@@ -66,11 +66,11 @@ void GeneralViewController::loadData() {
             // No base address: the body's relative links and pictures do not resolve.
             self->ensureWebView()->loadHTMLString(self->contentString, "");
             self->tableView()->reloadData();
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
         [self](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         })
         ->getString(format(activity ? "%@/activity/%@" : "%@/article/%@", ServiceConfig::serviceBase(),
                            Url::encodePathSegment(ID)));

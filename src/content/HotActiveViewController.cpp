@@ -37,7 +37,7 @@ void HotActiveViewController::loadMoreData() {
 }
 
 void HotActiveViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto load = pager.begin(page);
     auto self = selfAs<HotActiveViewController>();
     NetWorkingEngine::make(

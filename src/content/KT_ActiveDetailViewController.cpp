@@ -34,7 +34,7 @@ void KT_ActiveDetailViewController::loadData() {
         Log::line("KT_ActiveDetailViewController: no activity id to load");
         return;
     }
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<KT_ActiveDetailViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -45,11 +45,11 @@ void KT_ActiveDetailViewController::loadData() {
                 auto page = weak.lock();
                 if (page && image) page->posterArrived(size.width, size.height);
             });
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(format("%@/activity/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(Id)));
 }

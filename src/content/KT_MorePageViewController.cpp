@@ -190,7 +190,7 @@ void KT_MorePageViewController::confirmLogout() {
         [](const NetError& error) { Log::f("logout: %@", error.describe()); })
         ->getString(ServiceConfig::serviceBase() + "/logout");
 
-    StatusOverlay::showStatus("\n  用户已退出登录  \n");
+    StatusOverlay::showStatus("\n  用户已退出登录  \n", this);
     isLogin = false;
     if (quitButton) quitButton->setHidden(true);
     auto& defaults = Defaults::standard();

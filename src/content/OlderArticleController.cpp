@@ -42,7 +42,7 @@ void OlderArticleController::cancelAction() {
 }
 
 void OlderArticleController::loadData() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<OlderArticleController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -54,11 +54,11 @@ void OlderArticleController::loadData() {
                 self->dataArray.push_back(model);
             }
             self->tableView()->reloadData();
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("article: %@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(format("%@/article/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(ID.describe())));
 }

@@ -81,7 +81,7 @@ void AutomaticBidViewController::viewWillAppear(bool animated) {
 // ---- loading
 
 void AutomaticBidViewController::loadUser() {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto self = selfAs<AutomaticBidViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -89,28 +89,28 @@ void AutomaticBidViewController::loadUser() {
                 self->loadSettings();
                 return;
             }
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             self->alertView = AlertView::show("提示", "请设置交易密码", self->selfAs<AlertViewDelegate>(), "确定");
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(ServiceConfig::serviceBase() + "/user");
 }
 
 void AutomaticBidViewController::loadSettings() {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto self = selfAs<AutomaticBidViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             self->dic = answer;
             self->tableView()->reloadData();
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
             AlertView::show("提示", "数据加载失败", nullptr, "确定");
         })
         ->getString(ServiceConfig::serviceBase() + "/zdtzTo");
@@ -339,7 +339,7 @@ void AutomaticBidViewController::saveSet() {
         AlertView::show("提示", "请输入交易密码", nullptr, "确定");
         return;
     }
-    StatusOverlay::showWithStatus("正在保存设置,请稍后");
+    StatusOverlay::showWithStatus("正在保存设置,请稍后", this);
     if (secondCell && secondCell->secondField->text() == kNoLimit) secondCell->secondField->setText("0");
     if (thirdCell)
         for (auto& upper : {thirdCell->twoField, thirdCell->fourField, thirdCell->sixField})
@@ -367,15 +367,15 @@ void AutomaticBidViewController::saveSet() {
     NetWorkingEngine::make(
         [self](const Value& answer) {
             Log::f("%@", answer.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() == ResultCode::Success)
                 AlertView::show("提示", "保存成功", self->selfAs<AlertViewDelegate>(), "确定");
             else
                 AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", fields);
 }
@@ -386,7 +386,7 @@ void AutomaticBidViewController::resetSet() {
         AlertView::show("提示", "请输入交易密码", nullptr, "确定");
         return;
     }
-    StatusOverlay::showWithStatus("正在设置,请稍后");
+    StatusOverlay::showWithStatus("正在设置,请稍后", this);
     std::map<std::string, std::string> fields = {
         {"userAuto.autoTenderStatus", "0"},     {"userAuto.autoTenderRule", "0"},
         {"userAuto.autoTenderMoneyTop", "0"},   {"userAuto.autoTenderMoneyLeave", "0"},
@@ -399,7 +399,7 @@ void AutomaticBidViewController::resetSet() {
     auto self = selfAs<AutomaticBidViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() == ResultCode::Success) {
                 AlertView::show("提示", "重置成功", nullptr, "确定");
                 self->tableView()->reloadData();
@@ -408,9 +408,9 @@ void AutomaticBidViewController::resetSet() {
                 AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
             }
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
             AlertView::show("提示", "失败", nullptr, "确定");
         })
         ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", fields);

@@ -37,13 +37,13 @@ void InvestRecordViewController::loadMoreData() {
 }
 
 void InvestRecordViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto load = pager.begin(page);
     auto self = selfAs<InvestRecordViewController>();
     NetWorkingEngine::make(
         [self, load](const Value& answer) {
             if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (load.replace) self->dataArray.clear();
             if (answer["rcd"].stringValue() != ResultCode::Success) {
                 AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});

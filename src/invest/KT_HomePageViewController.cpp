@@ -64,6 +64,7 @@ void KT_HomePageViewController::configurationRefreshing() {
         if (auto self = weak.lock()) self->loadMoreData();
     });
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
 }
 
 void KT_HomePageViewController::viewWillAppear(bool animated) {
@@ -83,7 +84,7 @@ void KT_HomePageViewController::viewWillDisappear(bool animated) {
 // ---- the index: banners and the featured project
 
 void KT_HomePageViewController::loadDataWithPageNumber(long long) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<KT_HomePageViewController>();
     auto stopRefreshing = [](KT_HomePageViewController& page) {
         if (auto h = page.pager.header()) h->endRefreshing();
@@ -102,11 +103,11 @@ void KT_HomePageViewController::loadDataWithPageNumber(long long) {
                 if (banner.isObject()) self->dataArray.push_back(banner);
             self->secondModel = self->dic.isObject() ? std::make_shared<HomePageSecondModel>(self->dic) : nullptr;
             self->tableView->reloadData();
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             stopRefreshing(*self);
         },
         [self, stopRefreshing](const NetError& error) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             stopRefreshing(*self);
             Log::line(error.describe());
         })

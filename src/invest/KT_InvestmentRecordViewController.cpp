@@ -48,6 +48,7 @@ void KT_InvestmentRecordViewController::addRefreshing() {
     // Nothing to load more of until a full page has arrived.
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), " 暂无投资记录.");
 }
 
@@ -62,7 +63,7 @@ void KT_InvestmentRecordViewController::loadMoreData() {
 }
 
 void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto load = pager.begin(page);
     auto self = selfAs<KT_InvestmentRecordViewController>();
     NetWorkingEngine::make(

@@ -135,7 +135,7 @@ void KT_ProductDetailViewController::configurationRefreshing() {
 // ---- requests
 
 void KT_ProductDetailViewController::loadUserCenter() {
-    StatusOverlay::showInfoWithStatus("网络加载,请稍后");
+    StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
     auto self = selfAs<KT_ProductDetailViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -148,7 +148,7 @@ void KT_ProductDetailViewController::loadUserCenter() {
 }
 
 void KT_ProductDetailViewController::loadDetail() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<KT_ProductDetailViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -159,7 +159,7 @@ void KT_ProductDetailViewController::loadDetail() {
                 self->detail = InvestDetail::initWithDictionary(answer);
                 self->tableView->reloadData();
                 if (self->header_) self->header_->endRefreshing();
-                StatusOverlay::dismiss();
+                StatusOverlay::dismiss(self.get());
                 return;
             }
             AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
@@ -168,7 +168,7 @@ void KT_ProductDetailViewController::loadDetail() {
         [self](const NetError& error) {
             Log::f("borrow: %@", error.describe());
             if (self->header_) self->header_->endRefreshing();
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         })
         ->getString(ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(idString));
 }

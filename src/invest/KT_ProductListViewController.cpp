@@ -68,6 +68,7 @@ void KT_ProductListViewController::configurationRefreshing() {
         if (auto self = weak.lock()) self->loadMoreData();
     });
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
 }
 
 void KT_ProductListViewController::viewWillAppear(bool animated) {
@@ -96,7 +97,7 @@ std::string KT_ProductListViewController::listUrl(long long pageNumber) const {
 }
 
 void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     std::string url = listUrl(pageNumber);
     Log::line(url);
     auto load = pager.begin(pageNumber);

@@ -75,7 +75,7 @@ void KT_ProductMessageViewController::cancelAction() {
 }
 
 void KT_ProductMessageViewController::load() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<KT_ProductMessageViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -86,11 +86,11 @@ void KT_ProductMessageViewController::load() {
             for (const auto& entry : answer["repaymentDetailList"].elements())
                 if (entry.isObject()) self->repayments.emplace_back(entry);
             self->tableView->reloadData();
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("repaymentInfo: %@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(ServiceConfig::serviceBase() + "/repaymentInfo/" + Url::encodePathSegment(aID));
 }

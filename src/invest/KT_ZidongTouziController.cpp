@@ -58,7 +58,7 @@ void KT_ZidongTouziController::viewWillAppear(bool animated) {
 }
 
 void KT_ZidongTouziController::loadSettings() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<KT_ZidongTouziController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
@@ -71,11 +71,11 @@ void KT_ZidongTouziController::loadSettings() {
                 auto alert = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
                 self->refusedAlert_ = alert;
             }
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("zdtzTo: %@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(ServiceConfig::serviceBase() + "/zdtzTo");
 }
@@ -199,7 +199,7 @@ void KT_ZidongTouziController::saveSet() {
         refuseAboveBalance(*cell->moneyLabel);
         return;
     }
-    StatusOverlay::showInfoWithStatus("数据提交中,请稍等");
+    StatusOverlay::showInfoWithStatus("数据提交中,请稍等", this);
     const std::string status = OnSwitch ? "1" : "0";
     Log::f("zdtzSave: status %@, borrow types 1,2, maximum %@", status, maximum);
     saving_ = true;
@@ -215,7 +215,7 @@ void KT_ZidongTouziController::saveSet() {
         [self](const NetError& error) {
             self->saving_ = false;
             Log::f("zdtzSave: %@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             AlertView::show("提示", kNetworkFailure, nullptr, "确定");
         })
         ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", {
@@ -227,7 +227,7 @@ void KT_ZidongTouziController::saveSet() {
 }
 
 void KT_ZidongTouziController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

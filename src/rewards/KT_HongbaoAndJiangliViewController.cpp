@@ -53,6 +53,7 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), "");
     pager.setPageNumber(0);
 }
@@ -126,7 +127,7 @@ void KT_HongbaoAndJiangliViewController::changeSegment(SegmentedControl& sender)
 }
 
 void KT_HongbaoAndJiangliViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     takeSegmentOffBar();
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
@@ -139,7 +140,7 @@ void KT_HongbaoAndJiangliViewController::loadMoreData() {
 
 void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) {
     auto load = pager.begin(page);
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto self = selfAs<KT_HongbaoAndJiangliViewController>();
     NetWorkingEngine::make(
         [self, load](const Value& answer) {

@@ -50,6 +50,7 @@ void KT_HongbaoViewController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), "");
     pager.setPageNumber(0);
     loadNewData();
@@ -63,7 +64,7 @@ void KT_HongbaoViewController::loadMoreData() {
 
 void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
     auto load = pager.begin(page);
-    StatusOverlay::showWithStatus("数据加载中,请稍后");
+    StatusOverlay::showWithStatus("数据加载中,请稍后", this);
     Log::f("hbList: asking for state %@, page %lld", statue, page);
     auto self = selfAs<KT_HongbaoViewController>();
     NetWorkingEngine::make(

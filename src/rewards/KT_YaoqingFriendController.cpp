@@ -50,6 +50,7 @@ void KT_YaoqingFriendController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.dismissesOverlay = false;  // this list shows no overlay
     pager.setPageNumber(0);
     loadNewData();

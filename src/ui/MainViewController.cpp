@@ -27,6 +27,7 @@ void MainViewController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(table, header, footer);
+    pager.setOverlayOwner(this);
     setPageNumber(0);
 }
 

@@ -51,12 +51,17 @@ void Pager::reloadRows() {
     else if (auto t = table()) t->reloadData();
 }
 
+void Pager::dismissOverlay() {
+    if (overlayOwner_) StatusOverlay::dismiss(overlayOwner_);
+    else StatusOverlay::dismiss();
+}
+
 void Pager::finish(size_t rows) {
     inFlight_ = false;
     if (auto h = header()) h->endRefreshing();
     if (auto f = footer()) f->endRefreshing();
     notice_.update(rows == 0);
-    if (dismissesOverlay) StatusOverlay::dismiss();
+    if (dismissesOverlay) dismissOverlay();
 }
 
 void Pager::received(const Load& load, size_t entries, size_t fullPage, size_t rows) {
@@ -86,7 +91,7 @@ void Pager::failed(const Load& load) {
     inFlight_ = false;
     if (auto h = header()) h->endRefreshing();
     if (auto f = footer()) f->endRefreshing();
-    if (dismissesOverlay) StatusOverlay::dismiss();
+    if (dismissesOverlay) dismissOverlay();
 }
 
 bool Pager::endsSession(const Load& load, const Value& answer, size_t rows) {

@@ -59,6 +59,8 @@
 #include "ui/EmptyListNotice.h"
 #include "uikit/TableView.h"
 
+class ViewController;
+
 class Pager {
 public:
     // One request of a list: the page it asked for and whether it replaces the list.
@@ -90,6 +92,9 @@ public:
     EmptyListNotice& emptyNotice() { return notice_; }
     // Whether an ended load dismisses the status overlay (on by default).
     bool dismissesOverlay = true;
+    // The page whose overlay an ended load dismisses (another page's notice
+    // stays); without one, whatever shows.
+    void setOverlayOwner(const ViewController* page) { overlayOwner_ = page; }
 
     // Starting loads.
     // Pull-down and first load: pageNumber 1, isPullRefresh true; answers 1.
@@ -119,6 +124,7 @@ public:
 
 private:
     void finish(size_t rows);
+    void dismissOverlay();
     void reloadRows();
     long long pageNumber_ = 0;
     long long shownPage_ = 0;  // the page whose rows the list shows
@@ -131,4 +137,5 @@ private:
     std::weak_ptr<RefreshFooter> footer_;
     std::function<void()> reload_;
     EmptyListNotice notice_;
+    const ViewController* overlayOwner_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "net/NetWorkingEngine.h"
 #include "uikit/AlertView.h"
 
-std::shared_ptr<NetWorkingEngine> Submission::engine(std::function<void(const Value&)> answered, std::function<void()> failed,
+std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed,
                                                      OnFailure onFailure) {
     *inFlight_ = true;
     auto flag = inFlight_;
@@ -14,10 +14,10 @@ std::shared_ptr<NetWorkingEngine> Submission::engine(std::function<void(const Va
             *flag = false;
             if (answered) answered(answer);
         },
-        [flag, failed = std::move(failed), onFailure](const NetError& error) {
+        [flag, page, failed = std::move(failed), onFailure](const NetError& error) {
             *flag = false;
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
             if (onFailure == OnFailure::Tell) transport::tellFailure();
             if (failed) failed();
         });

@@ -8,7 +8,7 @@
 //   void MyPage::submit() {
 //       if (submission.inFlight()) return;
 //       ...checks...
-//       submission.engine([self](const Value& answer) { ...the answer... })
+//       submission.engine(this, [self](const Value& answer) { ...the answer... })
 //           ->postGetData(url, fields);
 //   }
 //
@@ -20,6 +20,7 @@
 #include "foundation/Value.h"
 
 class NetWorkingEngine;
+class ViewController;
 
 class Submission {
 public:
@@ -28,7 +29,8 @@ public:
     bool inFlight() const { return *inFlight_; }
     // Marks one request in flight and answers its wrapper: `answered` gets the
     // answer, `failed` (when given) runs after a failed transport was handled.
-    std::shared_ptr<NetWorkingEngine> engine(std::function<void(const Value&)> answered, std::function<void()> failed = nullptr,
+    // `page` is the page submitting: a failure hides only the overlay it shows.
+    std::shared_ptr<NetWorkingEngine> engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed = nullptr,
                                              OnFailure onFailure = OnFailure::Tell);
 
 private:

@@ -331,16 +331,16 @@ void KT_AddbankViewController::baocun() {
         return;
     }
 
-    StatusOverlay::showInfoWithStatus("数据正在提交,请稍后");
+    StatusOverlay::showInfoWithStatus("数据正在提交,请稍后", this);
     auto self = std::static_pointer_cast<KT_AddbankViewController>(shared_from_this());
-    auto engine = submission_.engine([self](const Value& answer) {
+    auto engine = submission_.engine(this, [self](const Value& answer) {
         if (answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success) {
             auto page = KT_WebPayController::pageForAnswer(answer);
             if (auto nav = self->navigationController()) nav->pushViewController(page, true);
         } else {
             AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
         }
-        StatusOverlay::dismiss();
+        StatusOverlay::dismiss(self.get());
     });
     engine->postGetData(ServiceConfig::serviceBase() + "/bankSignSave",
                         {{"btype", number.empty() ? "0" : "1"},
@@ -367,7 +367,7 @@ void KT_AddbankViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
 }
 
 void KT_AddbankViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     auto nav = navigationController();
     if (!nav) return;
     if (Value(chongzhi).intValue() == 1) nav->popToRootViewControllerAnimated(true);

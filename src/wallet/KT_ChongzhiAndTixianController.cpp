@@ -218,11 +218,11 @@ void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
 }
 
 void KT_ChongzhiAndTixianController::loadRecharge() {
-    StatusOverlay::showInfoWithStatus("数据加载中");
+    StatusOverlay::showInfoWithStatus("数据加载中", this);
     auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (!self->navigationController()) return;  // left meanwhile
             const std::string rcd = answer["rcd"].stringValue();
             if (succeeded(answer)) {
@@ -245,7 +245,7 @@ void KT_ChongzhiAndTixianController::loadRecharge() {
         },
         [self](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (!self->navigationController()) return;
             AlertView::show("提示", kNetworkFailure, nullptr, "确定");
         })
@@ -253,19 +253,19 @@ void KT_ChongzhiAndTixianController::loadRecharge() {
 }
 
 void KT_ChongzhiAndTixianController::loadCash() {
-    StatusOverlay::showInfoWithStatus("数据加载中");
+    StatusOverlay::showInfoWithStatus("数据加载中", this);
     auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (!succeeded(answer)) return;
             self->dicu = answer;
             // The terms may come after the mode was drawn: show them, keep what was typed.
             if (self->rendered_ && self->str == kWithdrawalMode) self->fillWithdrawalTexts();
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(ServiceConfig::serviceBase() + "/cashTo");
 }
@@ -377,8 +377,8 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
     }
     auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
     submission_
-        .engine([self](const Value& answer) {
-            StatusOverlay::dismiss();
+        .engine(this, [self](const Value& answer) {
+            StatusOverlay::dismiss(self.get());
             if (succeeded(answer)) {
                 // The typed fields stay: the payment may still be abandoned.
                 auto page = KT_WebPayController::pageForAnswer(answer);
@@ -395,7 +395,7 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
                        {"cardNo", dic["cardNo"].stringValue()},
                        {"safepwd", password},
                        {"registerTime", dic["registerTime"].stringValue()}});
-    StatusOverlay::showInfoWithStatus("正在提交中,请稍候");
+    StatusOverlay::showInfoWithStatus("正在提交中,请稍候", this);
 }
 
 void KT_ChongzhiAndTixianController::suretixian() {
@@ -410,7 +410,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
     }
     auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
     submission_
-        .engine([self, amount](const Value& answer) {
+        .engine(this, [self, amount](const Value& answer) {
             if (succeeded(answer)) {
                 AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
                 // An estimate in cents until the next load brings the service's figure
@@ -457,7 +457,7 @@ void KT_ChongzhiAndTixianController::alertViewClickedButtonAtIndex(AlertView& al
 }
 
 void KT_ChongzhiAndTixianController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     takeFurnitureOffBar();
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }

@@ -29,6 +29,7 @@ void KT_HuiKuanController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     pager.attach(tableView, nullptr, nullptr);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), "", Color::white(), Screen::bounds());
     for (auto& table : {tableView, tableView2})
         table->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
@@ -53,6 +54,7 @@ void KT_HuiKuanController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, nullptr, footer);
+    pager.setOverlayOwner(this);
     pager.setPageNumber(0);
 
     if (PushMessage == "push") {
@@ -102,7 +104,7 @@ void KT_HuiKuanController::loadMoreData() {
 }
 
 void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后");
+    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_HuiKuanController>(shared_from_this());
     NetWorkingEngine::make(
@@ -124,7 +126,7 @@ void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
 }
 
 void KT_HuiKuanController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     takeSegmentOffBar();
     auto nav = navigationController();
     if (!nav) return;

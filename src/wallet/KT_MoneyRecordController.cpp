@@ -41,6 +41,7 @@ void KT_MoneyRecordController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), "");
     pager.setPageNumber(0);
     loadNewData();
@@ -53,7 +54,7 @@ void KT_MoneyRecordController::loadMoreData() {
 }
 
 void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_MoneyRecordController>(shared_from_this());
     NetWorkingEngine::make(
@@ -78,7 +79,7 @@ void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
 }
 
 void KT_MoneyRecordController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

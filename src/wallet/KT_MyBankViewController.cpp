@@ -109,6 +109,6 @@ void KT_MyBankViewController::apply(const Value& answer) {
 }
 
 void KT_MyBankViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }

@@ -177,11 +177,11 @@ void KT_MyPurseViewController::viewWillDisappear(bool animated) {
 }
 
 void KT_MyPurseViewController::checkSession() {
-    StatusOverlay::showInfoWithStatus("网络加载,请稍后");
+    StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
     auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() != ResultCode::Success) {
                 self->endSession();
                 return;
@@ -191,7 +191,7 @@ void KT_MyPurseViewController::checkSession() {
         [self](const NetError& error) {
             // No answer is no refusal: keep the session and what the page shows.
             Log::f("userCenter: %@", error.describe());
-            StatusOverlay::showInfoWithStatus(kNetworkFailure);
+            StatusOverlay::showInfoWithStatus(kNetworkFailure, self.get());
         })
         ->getString(ServiceConfig::serviceBase() + "/userCenter");
 }
@@ -410,7 +410,7 @@ void KT_MyPurseViewController::saveImage(const ImagePtr& image, const std::strin
 
 void KT_MyPurseViewController::upload(const std::string& name, const std::string& filename, const std::string& mimeType,
                                       const std::string& data) {
-    StatusOverlay::showInfoWithStatus("正在上传请稍后");
+    StatusOverlay::showInfoWithStatus("正在上传请稍后", this);
     auto& defaults = Defaults::standard();
     const std::string token = defaults.has(SessionKey::Token) ? defaults.string(SessionKey::Token) : "(null)";
     HttpRequest request;
@@ -431,7 +431,7 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
             self->uploadFailed(message.empty() ? "头像上传失败" : message);
             return;
         }
-        StatusOverlay::showStatus("\n  头像上传完成  \n");
+        StatusOverlay::showStatus("\n  头像上传完成  \n", self.get());
         const Value& url = answer["url"];
         if (url.isString() && !url.stringValue().empty())
             self->iconImage->setImageWithURL(ServiceConfig::pictureUrl(url.stringValue()), Image::named(kPlaceholder));
@@ -441,7 +441,7 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
 }
 
 void KT_MyPurseViewController::uploadFailed(const std::string& message) {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     // The service kept its old picture: show that one again.
     if (!avatarUrlBeforePick_.empty()) iconImage->setImageWithURL(avatarUrlBeforePick_, Image::named(kPlaceholder));
     else iconImage->setImage(avatarBeforePick_ ? avatarBeforePick_ : Image::named(kPlaceholder));

@@ -39,6 +39,7 @@ void KT_TixianRecordController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), "");
     pager.setPageNumber(0);
     loadNewData();
@@ -61,7 +62,7 @@ void KT_TixianRecordController::load(long long page) {
 }
 
 void KT_TixianRecordController::loadChongZhiData(long long page) {
-    StatusOverlay::showWithStatus("数据加载中,请稍后");
+    StatusOverlay::showWithStatus("数据加载中,请稍后", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_TixianRecordController>(shared_from_this());
     NetWorkingEngine::make(
@@ -81,7 +82,7 @@ void KT_TixianRecordController::loadChongZhiData(long long page) {
 }
 
 void KT_TixianRecordController::loadTixainData(long long page) {
-    StatusOverlay::showWithStatus("数据加载中,请稍后");
+    StatusOverlay::showWithStatus("数据加载中,请稍后", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_TixianRecordController>(shared_from_this());
     NetWorkingEngine::make(
@@ -102,7 +103,7 @@ void KT_TixianRecordController::loadTixainData(long long page) {
 }
 
 void KT_TixianRecordController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     auto nav = navigationController();
     if (!nav) return;
     if (PushMessage == "push") nav->dismissViewControllerAnimated(true);

@@ -40,6 +40,7 @@ void KT_TouziDetailViewController::viewDidLoad() {
     });
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
+    pager.setOverlayOwner(this);
     pager.setEmptyNotice(view(), "");
     pager.setPageNumber(0);
     loadNewData();
@@ -52,7 +53,7 @@ void KT_TouziDetailViewController::loadMoreData() {
 }
 
 void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_TouziDetailViewController>(shared_from_this());
     NetWorkingEngine::make(
@@ -77,7 +78,7 @@ void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
 }
 
 void KT_TouziDetailViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -27,7 +27,7 @@ void MoneyRecordViewController::viewDidLoad() {
 }
 
 void MoneyRecordViewController::cancelAction() {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
@@ -38,7 +38,7 @@ void MoneyRecordViewController::loadMoreData() {
 }
 
 void MoneyRecordViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<MoneyRecordViewController>(shared_from_this());
     NetWorkingEngine::make(

@@ -63,11 +63,11 @@ void MyTopUpViewController::viewWillAppear(bool animated) {
 }
 
 void MyTopUpViewController::load() {
-    StatusOverlay::showInfoWithStatus("数据加载中");
+    StatusOverlay::showInfoWithStatus("数据加载中", this);
     auto self = std::static_pointer_cast<MyTopUpViewController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             self->addControlView();
             const std::string rcd = answer["rcd"].stringValue();
             auto delegate = self->selfAs<AlertViewDelegate>();
@@ -86,10 +86,10 @@ void MyTopUpViewController::load() {
                 self->alertView2 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
             }
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
             AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
         })
         ->getString(ServiceConfig::serviceBase() + "/rechargeTo");
 }
@@ -168,7 +168,7 @@ void MyTopUpViewController::submitButtonAction() {
     auto self = std::static_pointer_cast<MyTopUpViewController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() == ResultCode::Success) {
                 auto page = CardPayViewController::pageForAnswer(answer);
                 if (auto nav = self->navigationController()) nav->pushViewController(page, true);
@@ -178,17 +178,17 @@ void MyTopUpViewController::submitButtonAction() {
             self->topGroupView->textField->setText("");
             self->bottomGroupView->textField->setText("");
         },
-        [](const NetError& error) {
+        [page = StatusOverlay::Owner(this)](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(page);
             AlertView::show("提示", kNetworkFailure, nullptr, "确定");
         })
         ->getString(url);
-    StatusOverlay::showInfoWithStatus("正在提交中,请稍候");
+    StatusOverlay::showInfoWithStatus("正在提交中,请稍候", this);
 }
 
 void MyTopUpViewController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     auto nav = navigationController();
     if (!nav) return;
     if (&alert == alertView0.get() || &alert == alertView1.get()) {

@@ -78,11 +78,11 @@ void MyWithdrawDepositViewController::endRefreshing() {
 
 void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
     MainViewController::viewWillAppear(animated);
-    StatusOverlay::showInfoWithStatus("数据加载中");
+    StatusOverlay::showInfoWithStatus("数据加载中", this);
     auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             const std::string rcd = answer["rcd"].stringValue();
             auto delegate = self->selfAs<AlertViewDelegate>();
             if (rcd == ResultCode::Success) {
@@ -107,18 +107,18 @@ void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
         },
         [self](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             self->endRefreshing();
         })
         ->getString(ServiceConfig::serviceBase() + "/bankTo");
 }
 
 void MyWithdrawDepositViewController::loadCash() {
-    StatusOverlay::showInfoWithStatus("数据加载中");
+    StatusOverlay::showInfoWithStatus("数据加载中", this);
     auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() == ResultCode::Success) {
                 self->dic = answer;
                 self->tableView()->reloadData();
@@ -129,7 +129,7 @@ void MyWithdrawDepositViewController::loadCash() {
         },
         [self](const NetError& error) {
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss();
+            StatusOverlay::dismiss(self.get());
             self->endRefreshing();
             AlertView::show("提示", kNetworkFailure, nullptr, "确定");
         })
@@ -235,7 +235,7 @@ void MyWithdrawDepositViewController::submitAction() {
 // ---- alerts
 
 void MyWithdrawDepositViewController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
-    StatusOverlay::dismiss();
+    StatusOverlay::dismiss(this);
     auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
     if (&alert == alertView1.get()) {
         NetWorkingEngine::make(

@@ -37,7 +37,7 @@ void ReturnMoneyDetailViewController::loadMoreData() {
 }
 
 void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中");
+    StatusOverlay::showWithStatus("数据加载中", this);
     auto load = pager.begin(page);
     auto self = std::static_pointer_cast<ReturnMoneyDetailViewController>(shared_from_this());
     NetWorkingEngine::make(

@@ -159,3 +159,33 @@ TEST_F(StatusOverlayTest, ViewShowsTheTextVerbatimOutsideTheWindowAndTakesNoTouc
 }
 
 }  // namespace
+
+namespace {
+// Two pages, by address only: the overlay compares owners and never reads them.
+struct TwoPages {
+    alignas(8) char a[8] = {}, b[8] = {};
+    StatusOverlay::Owner first() const { return reinterpret_cast<StatusOverlay::Owner>(a); }
+    StatusOverlay::Owner second() const { return reinterpret_cast<StatusOverlay::Owner>(b); }
+};
+}  // namespace
+
+TEST_F(StatusOverlayTest, APageDismissesOnlyTheNoticeItShowed) {
+    TwoPages pages;
+    StatusOverlay::showWithStatus("第一页", pages.first());
+    StatusOverlay::showWithStatus("第二页", pages.second());
+    EXPECT_EQ(StatusOverlay::owner(), pages.second());
+    StatusOverlay::dismiss(pages.first());  // the first page's late answer
+    EXPECT_TRUE(StatusOverlay::isVisible());
+    EXPECT_EQ(StatusOverlay::text(), "第二页");
+    StatusOverlay::dismiss(pages.second());
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    EXPECT_EQ(StatusOverlay::owner(), nullptr);
+
+    // A notice that names no page goes for any page; dismiss() hides any notice.
+    StatusOverlay::showInfoWithStatus("无主");
+    StatusOverlay::dismiss(pages.first());
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    StatusOverlay::showStatus("第一页", pages.first());
+    StatusOverlay::dismiss();
+    EXPECT_FALSE(StatusOverlay::isVisible());
+}

@@ -33,6 +33,7 @@ struct Overlay {
     ImagePtr image;
     Color background = StatusOverlay::defaultBackgroundColor();
     RunLoop::TaskId fade = 0;
+    StatusOverlay::Owner owner = nullptr;
 
     Overlay() {
         view = make<OverlayView>();
@@ -73,8 +74,9 @@ struct Overlay {
         label->setFrame(Rect(kPadding, kPadding + glyphHeight, width - 2 * kPadding, textSize.height));
     }
 
-    void show(StatusOverlay::Kind k, const std::string& text, ImagePtr picture, bool fades) {
+    void show(StatusOverlay::Kind k, const std::string& text, ImagePtr picture, bool fades, StatusOverlay::Owner by) {
         cancelFade();  // a newer notice has its own fade
+        owner = by;
         kind = k;
         image = std::move(picture);
         view->kind = k;
@@ -95,6 +97,7 @@ struct Overlay {
     void hide() {
         cancelFade();
         kind = StatusOverlay::Kind::None;
+        owner = nullptr;
         image = nullptr;
         view->kind = kind;
         view->setHidden(true);
@@ -110,24 +113,29 @@ Overlay& overlay() {
 
 }  // namespace
 
-void StatusOverlay::showWithStatus(const std::string& text) {
-    overlay().show(Kind::Spinner, text, Image::drawn("overlay:spinner", {kGlyphSide, kGlyphSide}), false);
+void StatusOverlay::showWithStatus(const std::string& text, Owner owner) {
+    overlay().show(Kind::Spinner, text, Image::drawn("overlay:spinner", {kGlyphSide, kGlyphSide}), false, owner);
 }
-void StatusOverlay::showInfoWithStatus(const std::string& text) {
-    overlay().show(Kind::Info, text, Image::drawn("overlay:info", {kGlyphSide, kGlyphSide}), true);
+void StatusOverlay::showInfoWithStatus(const std::string& text, Owner owner) {
+    overlay().show(Kind::Info, text, Image::drawn("overlay:info", {kGlyphSide, kGlyphSide}), true, owner);
 }
-void StatusOverlay::showSuccessWithStatus(const std::string& text) {
-    overlay().show(Kind::Success, text, Image::drawn("overlay:success", {kGlyphSide, kGlyphSide}), true);
+void StatusOverlay::showSuccessWithStatus(const std::string& text, Owner owner) {
+    overlay().show(Kind::Success, text, Image::drawn("overlay:success", {kGlyphSide, kGlyphSide}), true, owner);
 }
-void StatusOverlay::showErrorWithStatus(const std::string& text) {
-    overlay().show(Kind::Error, text, Image::drawn("overlay:error", {kGlyphSide, kGlyphSide}), true);
+void StatusOverlay::showErrorWithStatus(const std::string& text, Owner owner) {
+    overlay().show(Kind::Error, text, Image::drawn("overlay:error", {kGlyphSide, kGlyphSide}), true, owner);
 }
-void StatusOverlay::showImage(ImagePtr image, const std::string& text) {
+void StatusOverlay::showImage(ImagePtr image, const std::string& text, Owner owner) {
     Kind k = image ? Kind::Image : Kind::Text;
-    overlay().show(k, text, std::move(image), true);
+    overlay().show(k, text, std::move(image), true, owner);
 }
-void StatusOverlay::showStatus(const std::string& text) { overlay().show(Kind::Text, text, nullptr, true); }
+void StatusOverlay::showStatus(const std::string& text, Owner owner) { overlay().show(Kind::Text, text, nullptr, true, owner); }
 void StatusOverlay::dismiss() { overlay().hide(); }
+void StatusOverlay::dismiss(Owner owner) {
+    Overlay& o = overlay();
+    if (o.owner == nullptr || o.owner == owner) o.hide();
+}
+StatusOverlay::Owner StatusOverlay::owner() { return isVisible() ? overlay().owner : nullptr; }
 
 void StatusOverlay::setBackgroundColor(Color color) {
     Overlay& o = overlay();

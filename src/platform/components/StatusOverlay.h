@@ -10,6 +10,11 @@
 //     fade is a delayed task on the main run loop, so tests move it with virtual
 //     time; a newer notice or dismiss() cancels the pending fade.
 //
+// A notice may name the page that shows it (its owner). dismiss(owner) hides only
+// a notice that owner showed (or one that names no page): the late answer of a
+// page the member already left does not take away what another page shows now.
+// dismiss() hides whatever shows.
+//
 // The overlay leaves the page beneath usable: its view takes no touches and is not
 // part of the window's tree. The host's outline prints view() over the window when
 // isVisible(). The background colour is a setting of the overlay, not of a notice:
@@ -21,22 +26,30 @@
 #include "uikit/Label.h"
 #include "uikit/View.h"
 
+class ViewController;
+
 class StatusOverlay {
 public:
     enum class Kind { None, Spinner, Info, Success, Error, Image, Text };
+    // The page that shows a notice; null for none.
+    using Owner = const ViewController*;
 
     // Spinner with text; stays until dismissed.
-    static void showWithStatus(const std::string& text);
+    static void showWithStatus(const std::string& text, Owner owner = nullptr);
     // Self-hiding notices.
-    static void showInfoWithStatus(const std::string& text);
-    static void showSuccessWithStatus(const std::string& text);
-    static void showErrorWithStatus(const std::string& text);
+    static void showInfoWithStatus(const std::string& text, Owner owner = nullptr);
+    static void showSuccessWithStatus(const std::string& text, Owner owner = nullptr);
+    static void showErrorWithStatus(const std::string& text, Owner owner = nullptr);
     // An image notice; without an image it is a text-only notice.
-    static void showImage(ImagePtr image, const std::string& text);
+    static void showImage(ImagePtr image, const std::string& text, Owner owner = nullptr);
     // Text-only notice.
-    static void showStatus(const std::string& text);
+    static void showStatus(const std::string& text, Owner owner = nullptr);
     // Hides at once (no-op when nothing shows).
     static void dismiss();
+    // Hides at once when `owner` showed the notice, or when it names no page.
+    static void dismiss(Owner owner);
+    // The page that showed the current notice (null when hidden or none named).
+    static Owner owner();
 
     static void setBackgroundColor(Color color);
     static Color backgroundColor();
