@@ -373,7 +373,9 @@ TEST(JsonReader, PublicSuite) {
             EXPECT_FALSE(ok) << name;
             refused += !ok;
         }
-        if (ok) EXPECT_EQ(Value::parse(v.toJson()), v) << name;
+        if (ok) {
+            EXPECT_EQ(Value::parse(v.toJson()), v) << name;
+        }
     }
     EXPECT_GT(accepted, 90);
     EXPECT_GT(refused, 180);
