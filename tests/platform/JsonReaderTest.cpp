@@ -331,6 +331,25 @@ TEST(JsonReader, PartsOfAnAnswerAreIndependentValues) {
     EXPECT_EQ(inner[2]["again"]["b"][1].stringValue(), "two");
 }
 
+// Answers past the size the thread's parser keeps are read by a parser of their own,
+// under the same rules; the kept one keeps its rules after growing.
+TEST(JsonReader, LargeAnswersKeepTheRules) {
+    for (const size_t records : {size_t{20000}, size_t{60000}}) {  // about 0.6 and 1.9 MB
+        std::string text = "[";
+        for (size_t i = 0; i < records; ++i) text += (i ? ",{\"i\":" : "{\"i\":") + std::to_string(i) + ",\"s\":\"记录 x\",\"i\":" + std::to_string(i + 1) + "}";
+        bool ok = false;
+        const Value big = Value::parse(text + "]", &ok);
+        ASSERT_TRUE(ok) << records;
+        ASSERT_EQ(big.size(), records);
+        EXPECT_EQ(big[records - 1]["i"].intValue(), static_cast<int>(records));  // the later key won
+        EXPECT_EQ(big[records - 1].size(), 2u);
+        EXPECT_FALSE(Value::parse(text + ",\"\xC0\xAF\"]", &ok));
+        EXPECT_FALSE(Value::parse(text + "," + std::string(513, '[') + std::string(513, ']') + "]", &ok));
+        EXPECT_TRUE(Value::parse(text + "," + std::string(511, '[') + "1" + std::string(511, ']') + "]", &ok));
+        EXPECT_FALSE(Value::parse(std::string(513, '[') + std::string(513, ']'), &ok));
+    }
+}
+
 // Every case of the public JSON test suite: y_ read, n_ refused, i_ either way, none crashes.
 TEST(JsonReader, PublicSuite) {
     const char* env = std::getenv("LC_TESTDATA_DIR");
@@ -354,7 +373,9 @@ TEST(JsonReader, PublicSuite) {
             EXPECT_FALSE(ok) << name;
             refused += !ok;
         }
-        if (ok) EXPECT_EQ(Value::parse(v.toJson()), v) << name;
+        if (ok) {
+            EXPECT_EQ(Value::parse(v.toJson()), v) << name;
+        }
     }
     EXPECT_GT(accepted, 90);
     EXPECT_GT(refused, 180);

@@ -20,7 +20,7 @@ constexpr size_t kMaxDepth = 512;
 constexpr size_t kParserDepth = kMaxDepth + 1;
 // Answers up to this size are read by the thread's own parser, which keeps its buffers
 // (about 14 bytes per byte of text) for the next one; larger ones by a parser of their own.
-constexpr size_t kKeptCapacity = size_t{2} << 20;
+constexpr size_t kKeptCapacity = size_t{1} << 20;
 
 // simdjson refuses integers beyond 64 bits, which the reader keeps as digits: such a
 // number is replaced by 0 for simdjson, and put back by its place among the numbers.
