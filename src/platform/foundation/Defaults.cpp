@@ -80,16 +80,8 @@ public:
         if (!readable && errno == ENOENT) return;
         const std::string what = readable ? path_ + " is damaged" : "cannot read " + path_ + ": " + std::strerror(errno);
         // A file the next write would replace is kept beside it for a look.
-        struct stat st {};
-        if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            note_ = what + "; starting with empty settings";
-            return;
-        }
-        const std::string kept = path_ + ".damaged";
-        if (::rename(path_.c_str(), kept.c_str()) == 0)
-            note_ = what + "; kept as " + kept + ", starting with empty settings";
-        else
-            note_ = what + " and cannot be kept aside (" + std::strerror(errno) + "); starting with empty settings";
+        const std::string kept = Paths::keepAside(path_);
+        note_ = what + (kept.empty() ? "" : "; " + kept) + "; starting with empty settings";
     }
     ~FileDefaults() override {
         if (dirty_) writeThrough();
