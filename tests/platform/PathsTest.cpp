@@ -103,4 +103,17 @@ TEST_F(PathsTest, APrivateFolderIsMadeNarrowedOrRefusedWithTheReason) {
     EXPECT_EQ(modeOf(file("shared")), 01777u);  // a refused folder is left as it was
 }
 
+TEST_F(PathsTest, AFileInTheWayIsKeptAsideWholeAndAnythingElseIsLeft) {
+    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "half a fi"));
+    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json.damaged"), "an older one"));
+    EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file("defaults.json.damaged"));
+    EXPECT_FALSE(fs::exists(file("defaults.json")));
+    EXPECT_EQ(Paths::readFile(file("defaults.json.damaged")), "half a fi");
+
+    fs::create_directory(file("folder"));
+    EXPECT_EQ(Paths::keepAside(file("folder")), "");
+    EXPECT_TRUE(fs::is_directory(file("folder")));
+    EXPECT_EQ(Paths::keepAside(file("missing")), "");
+}
+
 }  // namespace

@@ -166,13 +166,19 @@ TEST(RunnerCommandLine, ScriptLinesItCannotRunFailTheRunAndAreShownSafely) {
     EXPECT_EQ(o.out.find("! type lines"), std::string::npos) << o.out.substr(0, 2000);
 }
 
-TEST(RunnerCommandLine, ASoakSeedMustBeANumber) {
+TEST(RunnerCommandLine, TheSoaksNumbersMustBeWholeNumbers) {
     Folder work;
-    for (const char* seed : {"abc", "12abc", "", "-1", "99999999999"}) {
-        SCOPED_TRACE(seed);
-        Outcome o = runLendclient({"--soak", "5", "--seed", seed}, work);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--soak", "5", "--seed", "abc"},   {"--soak", "5", "--seed", "12abc"}, {"--soak", "5", "--seed", ""},
+        {"--soak", "5", "--seed", "-1"},    {"--soak", "5", "--seed", "99999999999"},
+        {"--soak", "abc"},                  {"--soak", "12abc"},                {"--soak", "0"},
+        {"--soak", "5", "--warmup", "x"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[args.size() - 2] + " " + args.back());
+        Outcome o = runLendclient(args, work);
         EXPECT_EQ(o.status, 2);
-        EXPECT_NE(o.err.find("--seed needs a whole number"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(args[args.size() - 2] + " needs a whole number"), std::string::npos) << o.err;
         EXPECT_EQ(o.out.find("soak:"), std::string::npos) << "no soak ran";
     }
 }

@@ -344,19 +344,19 @@ DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string
     };
     bool readable = false;
     const std::string text = Paths::readFile(path, &readable);
-    if (!readable) {
-        if (errno == ENOENT) return tell(Loaded::Missing, "");
-        return tell(Loaded::Unreadable, "cannot read " + path + ": " + std::strerror(errno) + "; starting afresh");
-    }
+    const int readError = errno;
+    if (!readable && readError == ENOENT) return tell(Loaded::Missing, "");
     bool json = false;
-    const Value saved = Value::parse(text, &json);
+    const Value saved = readable ? Value::parse(text, &json) : Value();
     if (!json) {
-        const std::string kept = path + ".damaged";
-        const std::string what = path + " is damaged (" + (text.empty() ? std::string("empty") : "cut short or not JSON") +
-                                 ", " + std::to_string(text.size()) + " bytes)";
-        if (::rename(path.c_str(), kept.c_str()) != 0)
-            return tell(Loaded::Damaged, what + " and cannot be kept aside (" + std::strerror(errno) + "); starting afresh");
-        return tell(Loaded::Damaged, what + "; kept as " + kept + ", starting afresh");
+        // Either way the next save would replace it: it is kept beside it for a look.
+        const std::string what =
+            readable ? path + " is damaged (" + (text.empty() ? std::string("empty") : "cut short or not JSON") + ", " +
+                           std::to_string(text.size()) + " bytes)"
+                     : "cannot read " + path + ": " + std::strerror(readError);
+        const std::string kept = Paths::keepAside(path);
+        return tell(readable ? Loaded::Damaged : Loaded::Unreadable,
+                    what + (kept.empty() ? "" : "; " + kept) + "; starting afresh");
     }
     if (!saved["seed"].isString() || !saved["state"].isObject())
         return tell(Loaded::NoState, path + " holds no state; starting afresh");

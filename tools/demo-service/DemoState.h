@@ -123,9 +123,9 @@ public:
     bool saveFile(const std::string& path, const std::string& seed, std::string* error = nullptr) const;
     // Restores the state file saved with the same seed. Anything but a missing file
     // or a restored state leaves the state as it was and says why in *note: a file
-    // that cannot be read (the system's reason), one cut short or not JSON (kept
-    // beside it as "<file>.damaged"), one that holds no state, or one saved from
-    // other sample data.
+    // that cannot be read (the system's reason) or one cut short or not JSON (both
+    // kept beside it as "<file>.damaged"), one that holds no state, or one saved
+    // from other sample data.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:

@@ -284,20 +284,29 @@ int soakMain(const std::vector<std::string>& args) {
             }
             return args[++i];
         };
-        if (a == "--soak") options.actions = std::atol(value("--soak").c_str());
-        else if (a == "--seed") {
-            const std::string text = value("--seed");
+        // A whole number in [low, high]; anything else ("abc", "12abc", "") is refused, never read as 0.
+        auto whole = [&](const char* name, unsigned long long low, unsigned long long high, unsigned long long& out) {
+            const std::string text = value(name);
             char* end = nullptr;
             errno = 0;
-            const unsigned long seed = std::strtoul(text.c_str(), &end, 10);
-            if (text.empty() || *end || text[0] == '-' || errno == ERANGE || seed > UINT_MAX) {
-                std::cerr << "lendclient: --seed needs a whole number from 0 to " << UINT_MAX << "\n";
-                return 2;
+            out = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || *end || text[0] == '-' || text[0] == '+' || errno == ERANGE || out < low || out > high) {
+                std::cerr << "lendclient: " << name << " needs a whole number from " << low << " to " << high << "\n";
+                return false;
             }
-            options.seed = static_cast<unsigned>(seed);
-        }
-        else if (a == "--width") options.width = std::atof(value("--width").c_str());
-        else if (a == "--warmup") options.warmup = std::atol(value("--warmup").c_str());
+            return true;
+        };
+        unsigned long long n = 0;
+        if (a == "--soak") {
+            if (!whole("--soak", 1, LONG_MAX, n)) return 2;
+            options.actions = static_cast<long>(n);
+        } else if (a == "--seed") {
+            if (!whole("--seed", 0, UINT_MAX, n)) return 2;
+            options.seed = static_cast<unsigned>(n);
+        } else if (a == "--warmup") {
+            if (!whole("--warmup", 0, LONG_MAX, n)) return 2;
+            options.warmup = static_cast<long>(n);
+        } else if (a == "--width") options.width = std::atof(value("--width").c_str());
         else if (a == "--echo") options.echo = true;
         else if (a == "--no-login") options.logIn = false;
         else {

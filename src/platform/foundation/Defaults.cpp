@@ -76,18 +76,13 @@ public:
     explicit FileDefaults(std::string path) : path_(std::move(path)) {
         bool readable = false;
         std::string data = Paths::readFile(path_, &readable);
-        if (!readable) {
-            // Missing: a first start. Anything else is worth a word.
-            if (errno != ENOENT) note_ = "cannot read " + path_ + ": " + std::strerror(errno) + "; starting with empty settings";
-            return;
-        }
-        if (parse(data, values_)) return;
-        // Kept beside it for a look (the next write replaces the file itself).
-        const std::string kept = path_ + ".damaged";
-        if (::rename(path_.c_str(), kept.c_str()) == 0)
-            note_ = path_ + " is damaged; kept as " + kept + ", starting with empty settings";
-        else
-            note_ = path_ + " is damaged and cannot be kept aside (" + std::strerror(errno) + "); starting with empty settings";
+        if (readable && parse(data, values_)) return;
+        // Missing: a first start. Anything else is worth a word.
+        if (!readable && errno == ENOENT) return;
+        const std::string what = readable ? path_ + " is damaged" : "cannot read " + path_ + ": " + std::strerror(errno);
+        // A file the next write would replace is kept beside it for a look.
+        const std::string kept = Paths::keepAside(path_);
+        note_ = what + (kept.empty() ? "" : "; " + kept) + "; starting with empty settings";
     }
     ~FileDefaults() override {
         if (dirty_) writeThrough();

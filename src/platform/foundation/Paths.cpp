@@ -170,6 +170,14 @@ bool preparePrivateFolder(const std::string& dir, std::string* error) {
     return true;
 }
 
+std::string keepAside(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const std::string kept = path + ".damaged";
+    if (::rename(path.c_str(), kept.c_str()) != 0) return reasonOf("cannot be kept aside", errno);
+    return "kept as " + kept;
+}
+
 std::string readFile(const std::string& path, bool* ok) {
     if (ok) *ok = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

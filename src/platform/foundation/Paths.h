@@ -27,6 +27,11 @@ bool makeFolders(const std::string& dir, std::string* error = nullptr);
 // *error, when it is not a folder, when others may write in it (a shared folder is
 // not narrowed behind its users' backs), or when no file can be created in it.
 bool preparePrivateFolder(const std::string& dir, std::string* error = nullptr);
+// Moves a file that cannot be used out of the way of the next write, to
+// "<path>.damaged" (replacing an older one), and answers what happened for a
+// message: "kept as <path>.damaged", "cannot be kept aside (<reason>)", or ""
+// when the path is no regular file.
+std::string keepAside(const std::string& path);
 // The whole file, or "" (and *ok false, errno telling why) when it cannot be read.
 std::string readFile(const std::string& path, bool* ok = nullptr);
 }  // namespace Paths
