@@ -603,6 +603,17 @@ TEST_F(TableViewTest, CellsStayInRowOrderBehindTheViewsAPageAddedToTheTable) {
         if (auto cell = as<TableViewCell>(v)) order.push_back(table->indexPathForCell(cell)->row);
     EXPECT_EQ(order, range(3, 13));
     EXPECT_EQ(table->subviews().back(), pageView);
+
+    // A background view stays behind everything, the cells in front of it.
+    auto background = make<View>(Rect());
+    table->setBackgroundView(background);
+    table->reloadData();
+    table->setContentOffset(Point{0, 44 * 30});
+    const auto& subs = table->subviews();
+    ASSERT_GE(subs.size(), 3u);
+    EXPECT_EQ(subs.front(), background);
+    EXPECT_TRUE(as<TableViewCell>(subs[1]));
+    EXPECT_EQ(subs.back(), pageView);
 }
 
 TEST_F(TableViewTest, CellStylesLayOutTheirLabels) {

@@ -295,38 +295,9 @@ Rect CollectionView::itemRect(IndexPath ip) const {
     return itemExists(ip) ? sections_[(size_t)ip.section].items[(size_t)ip.row] : Rect();
 }
 
-const CollectionView::Managed* CollectionView::managedEntry(const View* view) const {
-    auto it = managed_.find(view);
-    if (it == managed_.end()) return nullptr;
-    return it->second.view.lock().get() == view ? &it->second : nullptr;
-}
+void CollectionView::insertManaged(const std::shared_ptr<View>& view, Key key) { managed_.insert(*this, view, key); }
 
-void CollectionView::insertManaged(const std::shared_ptr<View>& view, Key key) {
-    managed_[view.get()] = Managed{view, key};
-    // Our views keep the order of their keys, behind whatever a page added itself.
-    std::optional<size_t> target, current;
-    size_t position = 0, afterLast = 0;
-    for (const auto& s : subviews()) {
-        if (s == view) {
-            current = position;
-            continue;
-        }
-        if (const Managed* m = managedEntry(s.get())) {
-            if (!target && key < m->key) target = position;
-            afterLast = position + 1;
-        }
-        ++position;
-    }
-    size_t index = target ? *target : afterLast;
-    if (current && *current == index) return;
-    insertSubview(view, index);
-}
-
-void CollectionView::removeManaged(const std::shared_ptr<View>& view) {
-    if (!view) return;
-    if (managedEntry(view.get())) managed_.erase(view.get());
-    if (view->superview().get() == this) view->removeFromSuperview();
-}
+void CollectionView::removeManaged(const std::shared_ptr<View>& view) { managed_.remove(*this, view); }
 
 void CollectionView::setCellSelected(IndexPath ip, bool selected) {
     auto it = visible_.find(ip);

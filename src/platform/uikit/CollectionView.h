@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "LayoutPasses.h"
+#include "ManagedViews.h"
 #include "Nib.h"
 #include "ScrollView.h"
 
@@ -243,10 +244,6 @@ private:
         long item = 0;
         bool operator<(const Key& o) const;
     };
-    struct Managed {
-        std::weak_ptr<View> view;
-        Key key;
-    };
     using SupplementaryKey = std::pair<std::string, long>;  // kind, section
 
     static const std::string& cellKind();
@@ -260,7 +257,6 @@ private:
     bool itemExists(IndexPath ip) const;
     Rect itemRect(IndexPath ip) const;
     Rect visibleRect() const;
-    const Managed* managedEntry(const View* view) const;
     void insertManaged(const std::shared_ptr<View>& view, Key key);
     void removeManaged(const std::shared_ptr<View>& view);
     void setCellSelected(IndexPath ip, bool selected);
@@ -275,7 +271,7 @@ private:
     double contentHeight_ = 0;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> supplementary_;
-    std::map<const View*, Managed> managed_;
+    ManagedViews<Key> managed_;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> forcedItem_;
 

@@ -215,42 +215,11 @@ Rect TableView::rowRect(IndexPath ip) const {
     return Rect(0, s.rowY[(size_t)ip.row], bounds().width(), s.rowHeight[(size_t)ip.row]);
 }
 
-const TableView::Managed* TableView::managedEntry(const View* view) const {
-    auto it = managed_.find(view);
-    if (it == managed_.end()) return nullptr;
-    auto v = it->second.view.lock();
-    return v.get() == view ? &it->second : nullptr;
-}
-
 void TableView::insertManaged(const std::shared_ptr<View>& view, Key key) {
-    managed_[view.get()] = Managed{view, key};
-    // Our views keep the order of their keys, behind whatever a page added to the
-    // table itself. Positions count the subviews other than `view`.
-    const auto& subs = subviews();
-    std::optional<size_t> target, current;
-    size_t position = 0, afterLast = 0;
-    for (const auto& s : subs) {
-        if (s == view) {
-            current = position;
-            continue;
-        }
-        const Managed* m = managedEntry(s.get());
-        if (m || s == backgroundView_) {
-            if (!target && m && key < m->key) target = position;
-            afterLast = position + 1;
-        }
-        ++position;
-    }
-    size_t index = target ? *target : afterLast;
-    if (current && *current == index) return;
-    insertSubview(view, index);
+    managed_.insert(*this, view, key, backgroundView_.get());
 }
 
-void TableView::removeManaged(const std::shared_ptr<View>& view) {
-    if (!view) return;
-    if (managedEntry(view.get())) managed_.erase(view.get());
-    if (view->superview().get() == this) view->removeFromSuperview();
-}
+void TableView::removeManaged(const std::shared_ptr<View>& view) { managed_.remove(*this, view); }
 
 std::shared_ptr<TableViewCell> TableView::loadCell(IndexPath ip, const std::shared_ptr<TableViewDataSource>& ds) {
     std::shared_ptr<TableViewCell> cell;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "LayoutPasses.h"
+#include "ManagedViews.h"
 #include "Nib.h"
 #include "ScrollView.h"
 #include "TableViewCell.h"
@@ -200,16 +201,11 @@ private:
         long section = 0, row = 0;
         bool operator<(const Key& o) const;
     };
-    struct Managed {
-        std::weak_ptr<View> view;
-        Key key;
-    };
 
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
     std::shared_ptr<TableViewCell> takeFromPool(const std::string& id);
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
     void buildModel();
-    const Managed* managedEntry(const View* view) const;
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
     void layoutVisible();
     void placeSupplementary(long section, bool header, const Rect& visible);
@@ -232,7 +228,7 @@ private:
     double contentHeight_ = 0;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<long, std::shared_ptr<View>> headerViews_, footerViews_;
-    std::map<const View*, Managed> managed_;  // our subviews and their place in the order
+    ManagedViews<Key> managed_;  // our subviews and their place in the order
 
     std::optional<IndexPath> selected_;
     bool lastDeselectAnimated_ = false;
