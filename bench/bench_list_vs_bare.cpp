@@ -21,6 +21,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -82,12 +83,10 @@ void BM_ListScreenAgainstBareGet(benchmark::State& state) {
         }
         const double a = bench::median(app), b = bench::median(plain);
         const double aMin = bench::least(app), bMin = bench::least(plain);
-        state.counters["app_cpu_us"] = a;
-        state.counters["app_cpu_min_us"] = aMin;
-        state.counters["bare_cpu_us"] = b;
-        state.counters["bare_cpu_min_us"] = bMin;
-        state.counters["ratio"] = b > 0 ? a / b : 0;
-        state.counters["ratio_min"] = bMin > 0 ? aMin / bMin : 0;
+        const std::pair<const char*, double> counters[] = {
+            {"app_cpu_us", a},           {"app_cpu_min_us", aMin}, {"bare_cpu_us", b},
+            {"bare_cpu_min_us", bMin},   {"ratio", b > 0 ? a / b : 0}, {"ratio_min", bMin > 0 ? aMin / bMin : 0}};
+        for (const auto& [name, value] : counters) state.counters[name] = value;
     }
     Log::setQuiet(false);
 }

@@ -95,6 +95,31 @@ TEST_F(DefaultsFileTest, FolderAndFileAreOwnerOnlyAndNoTempFileIsLeft) {
     EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"app.defaults"});
 }
 
+// The runner synchronizes after every command: with nothing changed since the
+// last write the file is left as it is (no write, no fsync).
+TEST_F(DefaultsFileTest, SynchronizeWritesOnlyWhatChanged) {
+    auto inode = [&] {
+        struct stat st {};
+        return stat(path_.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    auto store = Defaults::openFile(path_);
+    ASSERT_TRUE(store->synchronize());  // the first one writes, changed or not
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(store->synchronize());
+    EXPECT_EQ(inode(), first);  // a write goes through a new file renamed over the old
+    store->setObject("T1", "Token");
+    ASSERT_TRUE(store->synchronize());
+    const auto second = inode();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Defaults::openFile(path_)->string("Token"), "T1");
+    store->removeObjectForKey("Token");
+    ASSERT_TRUE(store->synchronize());
+    EXPECT_NE(inode(), second);
+    EXPECT_FALSE(Defaults::openFile(path_)->has("Token"));
+    EXPECT_EQ(store->synchronizeCount(), 4);
+}
+
 TEST_F(DefaultsFileTest, ReplacesAWorldReadableFileWithAnOwnerOnlyOne) {
     {
         auto store = Defaults::openFile(path_);

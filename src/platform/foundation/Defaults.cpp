@@ -141,7 +141,9 @@ void Defaults::removeObjectForKey(const std::string& key) {
 
 bool Defaults::synchronize() {
     ++syncCount_;
+    if (synced_ && !dirty_) return true;  // the file already holds every value
     if (!writeThrough()) return false;
     dirty_ = false;
+    synced_ = true;
     return true;
 }

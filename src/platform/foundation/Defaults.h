@@ -36,6 +36,8 @@ public:
 protected:
     Defaults() = default;
     virtual bool writeThrough() { return true; }
+    // Written through once: a synchronize() with nothing changed since writes nothing.
+    bool synced_ = false;
     std::map<std::string, std::string> values_;
     int syncCount_ = 0;
     bool dirty_ = false;  // changed since the last successful write-through
