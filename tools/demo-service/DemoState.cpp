@@ -239,6 +239,16 @@ void DemoState::seed() {
     takeList(d, "awards", u.awards);
     takeList(d, "friends", u.friends);
     if (d["extra"].isObject()) u.extra = d["extra"];
+
+    // A newcomer: registered, not yet verified, no card, nothing invested; the
+    // verification and the card binding open for this one. Numbered below the
+    // demo user, so that registered users still count on from it.
+    DemoUser newcomer;
+    newcomer.userId = "1000";
+    newcomer.phone = kNewcomerPhone;
+    newcomer.password = kDemoPassword;
+    newcomer.inviteCode = "TG1000";
+    users.emplace(newcomer.phone, std::move(newcomer));
 }
 
 // ---- routing

@@ -74,6 +74,7 @@ public:
     static constexpr const char* kDemoPhone = "13800000000";
     static constexpr const char* kDemoPassword = "abc12345";     // login password
     static constexpr const char* kDemoPayPassword = "123456";    // transaction password
+    static constexpr const char* kNewcomerPhone = "13600000000";  // not verified, no card; login password kDemoPassword
 
     std::recursive_mutex mu;
     std::map<std::string, DemoUser> users;          // by phone

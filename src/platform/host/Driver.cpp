@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Outline.h"
+#include "components/Carousel.h"
 #include "components/RefreshControl.h"
 #include "foundation/Text.h"
 #include "uikit/Application.h"
@@ -43,8 +44,14 @@ std::string describeView(const std::shared_ptr<View>& v) {
 }
 
 // The picture names a view shows, as the outline prints them.
+// A downloaded picture matches by the file name at the end of its address too.
 bool showsPicture(const View& v, const std::string& name) {
-    auto named = [&name](const ImagePtr& img) { return img && img->describe() == name; };
+    auto named = [&name](const ImagePtr& img) {
+        if (!img) return false;
+        std::string d = img->describe();
+        size_t slash = d.rfind('/');
+        return d == name || (slash != std::string::npos && d.compare(slash + 1, std::string::npos, name) == 0);
+    };
     if (auto iv = dynamic_cast<const ImageView*>(&v)) return named(iv->image());
     if (auto b = dynamic_cast<const Button*>(&v)) return named(b->currentImage()) || named(b->currentBackgroundImage());
     return false;
@@ -58,6 +65,32 @@ Rect frameIn(const std::shared_ptr<View>& view, const View* sv) {
         r.origin.y += p->frame().origin.y - p->bounds().origin.y;
     }
     return r;
+}
+
+// Where a finger on the centre of `view` lands: the topmost view under that point
+// that takes touches among the view, its siblings above it and their descendants
+// (a button over a label, a button over a picture); the view when none is.
+std::shared_ptr<View> landingAtCentre(const std::shared_ptr<View>& view) {
+    auto parent = view->superview();
+    Rect f = view->frame();
+    if (!parent || f.width() <= 0 || f.height() <= 0) return view;
+    Point p{f.midX(), f.midY()};
+    std::shared_ptr<View> at = parent;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        auto& subs = at->subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            auto& s = *it;
+            if (!shown(s) || !s->userInteractionEnabled()) continue;
+            Rect f = s->frame();
+            if (p.x < f.minX() || p.x >= f.maxX() || p.y < f.minY() || p.y >= f.maxY()) continue;
+            p = Point{p.x - f.minX() + s->bounds().minX(), p.y - f.minY() + s->bounds().minY()};
+            at = s;
+            deeper = true;
+            break;
+        }
+    }
+    return at == parent ? view : at;
 }
 
 std::vector<std::string> codePoints(const std::string& s) {
@@ -153,6 +186,8 @@ bool Driver::alertShows(const std::string& text) const {
 }
 
 void Driver::requireNoModal(const std::string& what) const {
+    // A new action: the note of the last tap goes.
+    if (auto w = window_()) w->forgetLastTap();
     auto& app = Application::shared();
     if (auto a = app.topAlert()) fail("cannot " + what + ": an alert \"" + a->title() + "\" covers the screen");
     if (auto s = app.topSheet()) fail("cannot " + what + ": an action sheet covers the screen");
@@ -217,6 +252,15 @@ std::shared_ptr<View> Driver::scrollUntil(const std::function<std::shared_ptr<Vi
 }
 
 void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
+    // A picture of a carousel: swiped to.
+    for (auto p = view->superview(); p; p = p->superview()) {
+        auto carousel = std::dynamic_pointer_cast<Carousel>(p);
+        if (!carousel) continue;
+        auto& pictures = carousel->imageViews();
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (pictures[i] == view && carousel->currentIndex() != (long)i) carousel->scrollToIndex((long)i);
+        break;
+    }
     for (auto p = view->superview(); p; p = p->superview()) {
         auto sv = std::dynamic_pointer_cast<ScrollView>(p);
         if (!sv || sv->bounds().height() <= 0) continue;
@@ -228,7 +272,7 @@ void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
     }
 }
 
-void Driver::tapView(const std::shared_ptr<View>& view) {
+void Driver::tapView(const std::shared_ptr<View>& view, bool atCentre) {
     requireNoModal("tap");
     if (!view) fail("no view to tap");
     if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
@@ -245,6 +289,7 @@ void Driver::tapView(const std::shared_ptr<View>& view) {
     if (!hit) fail("cannot tap " + describeView(view) + ": it takes no touches");
     if (hit != view && dynamic_cast<Control*>(view.get()))
         fail("cannot tap " + describeView(view) + ": a view above it takes no touches");
+    if (hit == view && atCentre) hit = landingAtCentre(view);
     for (auto cur = hit; cur; cur = cur->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(cur)) {
             if (!control->enabled()) fail("cannot tap disabled " + describeView(cur));
@@ -278,7 +323,7 @@ void Driver::tapRow(long row, long section) {
         fail("the list has no row " + std::to_string(row) + " in section " + std::to_string(section));
     table->scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, false);
     if (auto cell = table->cellForRowAtIndexPath(ip)) {
-        tapView(cell);  // through the touch delivery, as a finger on the row
+        tapView(cell, false);  // through the touch delivery, as a finger on the row beside what it shows
         return;
     }
     // A list of no height shows no rows: the row is selected as it would be.
@@ -347,6 +392,7 @@ void Driver::endEditing() {
 }
 
 void Driver::answer(const std::string& button) {
+    if (auto w = window_()) w->forgetLastTap();
     auto& app = Application::shared();
     if (auto a = app.topAlert()) {
         auto& titles = a->buttonTitles();

@@ -55,7 +55,9 @@ public:
 
     // Actions. `index` picks among several views showing the same text (picture, class).
     void tap(const std::string& text, size_t index = 0);
-    void tapView(const std::shared_ptr<View>& view);
+    // A finger on the view: by default at its centre, where a view inside it that takes
+    // touches (a button over a picture) gets the tap; else on the view itself.
+    void tapView(const std::shared_ptr<View>& view, bool atCentre = true);
     void tapRow(long row, long section = 0);               // on the table on screen
     void type(const std::string& field, const std::string& text);  // placeholder, label or current text
     void clear(const std::string& field);                  // delete key until empty

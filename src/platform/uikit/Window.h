@@ -38,6 +38,7 @@ public:
     // The last tap that a recognizer took and no view saw, described; empty when
     // the last tap reached a view.
     const std::string& lastTapNote() const { return lastTapNote_; }
+    void forgetLastTap() { lastTapNote_.clear(); }
 
 private:
     std::string lastTapNote_;
