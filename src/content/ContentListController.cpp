@@ -42,7 +42,7 @@ void ContentListController::loadDataWithPageNumber(long long page) {
             if (load.replace) self->clearItems();
             const Value& list = answer["articleItemList"];
             for (const auto& item : list.elements()) self->appendItem(item);
-            self->pager.received(load, list.elements().size(), (size_t)kPageSize, (size_t)self->itemCount());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = (size_t)self->itemCount()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

@@ -52,7 +52,7 @@ void InvestRecordViewController::loadDataWithPageNumber(long long page) {
             }
             const Value& list = answer["userTenderList"];
             for (const auto& item : list.elements()) self->dataArray.push_back(InvestRecord::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kFullPage, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->dataArray.size()});
             self->showListOrNotice();
         },
         [self, load](const NetError& error) {

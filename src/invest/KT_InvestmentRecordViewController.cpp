@@ -80,7 +80,7 @@ void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
             }
             // The notice covers the page on white while the list is empty.
             if (self->records.empty()) self->view()->setBackgroundColor(Color::white());
-            self->pager.received(load, added, kPageSize, self->records.size());
+            self->pager.received(load, {.entries = added, .fullPage = kPageSize, .rows = self->records.size()});
         },
         [self, load](const NetError& error) {
             Log::f("borrowTenderList: %@", error.describe());

@@ -116,7 +116,7 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
             // towards a full page.
             for (const auto& entry : list.elements())
                 if (entry.isObject()) self->dataArray.push_back(entry);
-            self->pager.received(load, list.size(), kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError&) { self->pager.failed(load); })
         ->getString(url);

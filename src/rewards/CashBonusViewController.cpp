@@ -50,7 +50,7 @@ void CashBonusViewController::loadDataWithPageNumber(long long page) {
             if (load.replace) self->records.clear();
             const Value& list = answer["cashList"];
             for (const auto& item : list.elements()) self->records.push_back(CashBonusModel::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

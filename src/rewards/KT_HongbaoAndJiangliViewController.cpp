@@ -150,7 +150,7 @@ void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) 
             Log::f("awardCash: %@ awards", (long)list.elements().size());
             if (load.replace) self->dataArray.clear();
             for (const auto& item : list.elements()) self->dataArray.push_back(KT_HongBaoAward::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
             // The red-packet half may have come back meanwhile: its notice is not the awards'.
             if (self->tableView->hidden()) self->pager.emptyNotice().hide();
         },

@@ -75,7 +75,7 @@ void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
             Log::f("hbList status %@: %@ red packets", self->statue, (long)list.elements().size());
             if (load.replace) self->dataArray.clear();
             for (const auto& item : list.elements()) self->dataArray.push_back(KT_Hongbao::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

@@ -92,7 +92,7 @@ void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
             if (load.replace) self->dataArray.clear();
             const Value& list = answer["friendList"];
             for (const auto& item : list.elements()) self->dataArray.push_back(KT_FriendList::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), (size_t)kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

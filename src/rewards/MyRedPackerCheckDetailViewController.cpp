@@ -48,7 +48,7 @@ void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page
             if (load.replace) self->records.clear();
             const Value& list = answer["userHongbaoList"];
             for (const auto& item : list.elements()) self->records.push_back(MyRedPackerCheckDetailModel::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

@@ -50,7 +50,7 @@ void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long pa
             if (load.replace) self->records.clear();
             const Value& list = answer["friendList"];
             for (const auto& item : list.elements()) self->records.push_back(MyRedPackerInviteFriendsModel::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

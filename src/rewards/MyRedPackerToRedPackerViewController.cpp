@@ -150,7 +150,7 @@ void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page
             const Value& list = answer["userHongbaoItem"];
             for (const auto& item : list.elements()) self->records.push_back(MyRedPackerToRedPackerModel::initWithDictionary(item));
             self->shownTypeIndex_ = state;
-            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
         },
         [self, load, state](const NetError& error) {
             Log::f("%@", error.describe());

@@ -64,12 +64,12 @@ void Pager::finish(size_t rows) {
     if (dismissesOverlay) dismissOverlay();
 }
 
-void Pager::received(const Load& load, size_t entries, size_t fullPage, size_t rows) {
+void Pager::received(const Load& load, Received sizes) {
     if (!isCurrent(load)) return;
     reloadRows();
     pageNumber_ = shownPage_ = load.pageNumber;
-    if (auto f = footer()) f->setHidden(entries < fullPage);
-    finish(rows);
+    if (auto f = footer()) f->setHidden(sizes.entries < sizes.fullPage);
+    finish(sizes.rows);
 }
 
 void Pager::refused(const Load& load, size_t rows) {

@@ -43,7 +43,7 @@
 //               }
 //               auto& list = answer["someList"];
 //               for (auto& entry : list.elements()) self->dataArray.push_back(entry);
-//               self->pager.received(load, list.size(), 10, self->dataArray.size());
+//               self->pager.received(load, {.entries = list.size(), .fullPage = 10, .rows = self->dataArray.size()});
 //           },
 //           [self, load](const NetError&) { self->pager.failed(load); })
 //           ->getString(format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page));
@@ -109,9 +109,14 @@ public:
     // Answers. Each does nothing for a load that is no longer current.
     bool isCurrent(const Load& load) const { return inFlight_ && load.id == current_.id; }
     bool isLoading() const { return inFlight_; }
-    // The page arrived: `entries` records of it were added, a full page has
-    // `fullPage` entries, the list now holds `rows` rows.
-    void received(const Load& load, size_t entries, size_t fullPage, size_t rows);
+    // The sizes of an arrived page, named at the call so that none is taken for another:
+    //   pager.received(load, {.entries = list.size(), .fullPage = 10, .rows = dataArray.size()});
+    struct Received {
+        size_t entries = 0;   // records of the page that were added
+        size_t fullPage = 0;  // entries of a full page
+        size_t rows = 0;      // rows the list holds now
+    };
+    void received(const Load& load, Received sizes);
     // The service refused the load; the list now holds `rows` rows (a replacing
     // load has emptied it).
     void refused(const Load& load, size_t rows);

@@ -43,14 +43,17 @@ void end() {
     defaults.setObject("down", SessionKey::TimeFlag);
     std::weak_ptr<Window> weakWindow = appWindow();
     Transition::run([weakWindow] {
-        // Several answers of one screen may say so: one login page is enough.
+        // Several answers may say so, and a login page may be up already (a
+        // record list opened over it): one login page is enough.
         auto window = weakWindow.lock();
         auto top = window ? topPresented(window) : nullptr;
         if (!top) return;
-        auto nav = std::dynamic_pointer_cast<NavigationController>(top);
-        if (nav && !nav->viewControllers().empty() &&
-            std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
-            return;
+        for (auto page = window->rootViewController(); page; page = page->presentedViewController()) {
+            auto nav = std::dynamic_pointer_cast<NavigationController>(page);
+            if (nav && !nav->viewControllers().empty() &&
+                std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
+                return;
+        }
         auto login = NavigationController::withRoot(make<KODULoginViewController>());
         login->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
         top->presentViewController(login, true);

@@ -115,7 +115,7 @@ void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
             if (load.replace) self->dataArray.clear();
             const Value& list = answer["userRepaymentList"];
             for (const auto& item : list.elements()) self->dataArray.push_back(KT_HuiKuan::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

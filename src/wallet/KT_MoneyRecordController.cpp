@@ -68,7 +68,7 @@ void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
             }
             const Value& list = answer["userAccDetailList"];
             for (const auto& item : list.elements()) self->dataArray.push_back(MoneyRecord::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

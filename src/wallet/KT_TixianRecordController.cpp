@@ -72,7 +72,7 @@ void KT_TixianRecordController::loadChongZhiData(long long page) {
             if (load.replace) self->dataArray.clear();
             const Value& list = answer["userRechargesList"];
             for (const auto& item : list.elements()) self->dataArray.emplace_back(VoucherRecordModel::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());
@@ -93,7 +93,7 @@ void KT_TixianRecordController::loadTixainData(long long page) {
             const Value& list = answer["userCashList"];
             for (const auto& item : list.elements())
                 self->dataArray.emplace_back(WithdrawDepositVoucherModel::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

@@ -67,7 +67,7 @@ void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
             }
             const Value& list = answer["userTenderList"];
             for (const auto& item : list.elements()) self->dataArray.push_back(InvestRecord::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kPageSize, self->dataArray.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

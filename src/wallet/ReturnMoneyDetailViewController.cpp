@@ -51,7 +51,7 @@ void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {
             }
             const Value& list = answer["userRepaymentList"];
             for (const auto& item : list.elements()) self->records.push_back(ReturnMoney::initWithDictionary(item));
-            self->pager.received(load, list.elements().size(), kFullPage, self->records.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

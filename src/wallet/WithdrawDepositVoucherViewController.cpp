@@ -51,7 +51,7 @@ void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page
             const Value& list = answer["userCashList"];
             for (const auto& item : list.elements()) self->records.push_back(WithdrawDepositVoucherModel::initWithDictionary(item));
             // No page is ever "full": the footer stays hidden.
-            self->pager.received(load, list.elements().size(), std::numeric_limits<size_t>::max(), self->records.size());
+            self->pager.received(load, {.entries = list.elements().size(), .fullPage = std::numeric_limits<size_t>::max(), .rows = self->records.size()});
         },
         [self, load](const NetError& error) {
             Log::f("%@", error.describe());

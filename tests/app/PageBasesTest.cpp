@@ -195,7 +195,7 @@ public:
                 }
                 const Value& items = answer["items"];
                 for (const auto& item : items.elements()) self->dataArray.push_back(item);
-                self->pager.received(load, items.size(), kPageSize, self->dataArray.size());
+                self->pager.received(load, {.entries = items.size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
             },
             [self, load](const NetError&) { self->pager.failed(load); })
             ->getString(format("%@/sample/%@?pager.pageNumber=%lld&pager.pageSize=%d", ServiceConfig::serviceBase(),

@@ -8,7 +8,7 @@
 #include "account/SafePasswordViewController.h"
 #include "account/SetLoginPasswordViewController.h"
 #include "account/ZhucexieyiViewController.h"
-#include "app/ViewController.h"
+#include "app/TemplatePage.h"
 
 // Example:
 //   pages["SomeOlderPage"] = [] { return make<SomeOlderPage>(); };

@@ -1,4 +1,4 @@
-#include "app/ViewController.h"
+#include "app/TemplatePage.h"
 
 namespace app {
 void ViewController::viewDidLoad() { ::ViewController::viewDidLoad(); }
