@@ -558,7 +558,7 @@ TEST(PagerAlone, ASupersededLoadIsDroppedWhole) {
 
     // Page 1 shown, full: the footer shows.
     auto first = pager.begin(pager.loadNew());
-    pager.received(first, 10, 10, 10);
+    pager.received(first, {.entries = 10, .fullPage = 10, .rows = 10});
     ASSERT_EQ(reloads, 1);
     ASSERT_FALSE(footer->hidden());
     // A pull-up for page 2, then a pull-down that supersedes it.
@@ -572,7 +572,7 @@ TEST(PagerAlone, ASupersededLoadIsDroppedWhole) {
     // Each answer of the superseded load: no reload, no page number, no footer, no end.
     for (int answer = 0; answer < 3; ++answer) {
         SCOPED_TRACE(answer);
-        if (answer == 0) pager.received(more, 3, 10, 13);
+        if (answer == 0) pager.received(more, {.entries = 3, .fullPage = 10, .rows = 13});
         if (answer == 1) pager.refused(more, 0);
         if (answer == 2) pager.failed(more);
         EXPECT_EQ(reloads, 1);
@@ -583,13 +583,13 @@ TEST(PagerAlone, ASupersededLoadIsDroppedWhole) {
         EXPECT_TRUE(pager.isCurrent(fresh));
     }
     // The current load's answer still counts.
-    pager.received(fresh, 4, 10, 4);
+    pager.received(fresh, {.entries = 4, .fullPage = 10, .rows = 4});
     EXPECT_EQ(reloads, 2);
     EXPECT_EQ(pager.pageNumber(), 1);
     EXPECT_TRUE(footer->hidden());
     EXPECT_FALSE(header->isRefreshing());
     EXPECT_FALSE(pager.isLoading());
-    pager.received(fresh, 10, 10, 10);  // and only once
+    pager.received(fresh, {.entries = 10, .fullPage = 10, .rows = 10});  // and only once
     EXPECT_EQ(reloads, 2);
 }
 
