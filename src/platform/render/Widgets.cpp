@@ -1,6 +1,8 @@
 // What each kind of widget draws of itself: labels, buttons, fields, pictures,
 // the controls, the progress ring, web text; and the tables' defaults, separators
 // and accessories. A view's drawing is found from its type.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
