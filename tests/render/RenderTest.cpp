@@ -12,8 +12,10 @@
 #include "components/ProgressRing.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Settings.h"
+#include "render/Drawing.h"
 #include "render/Render.h"
 #include "uikit/AlertView.h"
+#include "uikit/Button.h"
 #include "uikit/Controls.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/ImageView.h"
@@ -22,6 +24,7 @@
 #include "uikit/ScrollView.h"
 #include "uikit/TabBarController.h"
 #include "uikit/TextField.h"
+#include "uikit/WebView.h"
 #include "uikit/Window.h"
 
 namespace {
@@ -276,6 +279,31 @@ TEST(RenderViews, AnAppClassOfAWidgetDrawsAsTheWidgetItExtends) {
     EXPECT_GT(count(own, Rect(0, 0, 140, 40), reddish), 10) << "the label's text";
     EXPECT_TRUE(near(at(own, 153, 20), 76, 217, 100)) << "the switch, on";
     EXPECT_TRUE(own.rgba == kit.rgba) << "the same picture as the kit's widgets";
+}
+
+// Each kind of widget finds its own drawing, and only that one: no kind extends
+// another, so the order of the kinds cannot matter.
+TEST(RenderViews, EveryWidgetIsOfOneDrawingKindAlone) {
+    const std::vector<ViewPtr> widgets = {
+        make<Label>(), make<Button>(), make<TextField>(), make<ImageView>(), make<Switch>(),
+        make<SegmentedControl>(), make<Slider>(), make<PageControl>(), make<ActivityIndicator>(),
+        make<ProgressRing>(Rect(), ProgressRing::Style::Closed), make<WebView>(), make<NavigationBar>(), make<TabBar>(),
+    };
+    const auto& kinds = Render::detail::widgetDrawings();
+    EXPECT_EQ(kinds.size(), widgets.size());
+    for (auto& w : widgets) {
+        SCOPED_TRACE(w->className());
+        long fits = 0;
+        for (auto& k : kinds) fits += k.is(*w) ? 1 : 0;
+        EXPECT_EQ(fits, 1);
+        Render::detail::Canvas canvas;
+        const Render::detail::WidgetDrawing* found = Render::detail::widgetDrawing(canvas, *w);
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(found->type == std::type_index(typeid(*w)));
+    }
+    Render::detail::Canvas canvas;
+    auto plain = make<View>();
+    EXPECT_FALSE(Render::detail::widgetDrawing(canvas, *plain)) << "a plain view draws nothing of its own";
 }
 
 // ---- pictures

@@ -1,5 +1,7 @@
 // The navigation bar (its look, its items or the back arrow, the title) and the
 // tab bar (pictures, titles, badges).
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "Drawing.h"

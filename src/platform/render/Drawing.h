@@ -7,8 +7,6 @@
 //   Bars.cpp     the navigation and tab bars
 //   Overlays.cpp the status bar, alerts and sheets
 //   Render.cpp   the walk over the tree and the pictures of a screen or a view
-#include <cairo.h>
-
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +17,10 @@
 #include "Render.h"
 #include "uikit/Graphics.h"
 #include "uikit/View.h"
+
+// cairo's own declarations, so that this header needs not its header.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 class NavigationBar;
 class TabBar;

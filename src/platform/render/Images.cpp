@@ -1,6 +1,8 @@
 // Pictures: data images decoded (PNG, JPEG, PPM), named images from the
 // resources' images/ folder or a placeholder box, drawn images (QR codes, icons,
 // the overlay's glyphs); each placed in its box by a content mode.
+#include <cairo.h>
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // What lies over the window: the status bar, the dimming, alerts and action sheets.
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "Drawing.h"

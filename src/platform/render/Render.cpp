@@ -1,5 +1,7 @@
 // The walk over a view tree (frames, transforms, alpha, clipping, borders, the
 // bars' offset of the top page) and the pictures of a screen or of one view.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,6 @@
 // Shapes the renderer draws with: rounded rectangles, hairlines, chevrons, the spinner.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,8 @@
 // What each kind of widget draws of itself: labels, buttons, fields, pictures,
 // the controls, the progress ring, web text; and the tables' defaults, separators
 // and accessories. A view's drawing is found from its type.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -180,6 +182,16 @@ void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
     }
 }
 
+// A switch's or a slider's thumb: a disc with a faint outline.
+void drawThumb(cairo_t* cr, Point centre, double radius, const Color& color, double outline) {
+    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    setColor(cr, color);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.5);
+    setColor(cr, Color::rgb(0, 0, 0, outline));
+    cairo_stroke(cr);
+}
+
 void drawSwitch(Canvas& cv, Switch& sw, const Rect& b) {
     cairo_t* cr = cv.cr;
     Rect r = b.isEmpty() ? Rect(0, 0, 51, 31) : b;
@@ -196,12 +208,7 @@ void drawSwitch(Canvas& cv, Switch& sw, const Rect& b) {
     }
     double d = h - 4;
     double x = sw.isOn() ? r.maxX() - 2 - d : r.x() + 2;
-    cairo_arc(cr, x + d / 2, r.y() + 2 + d / 2, d / 2, 0, 2 * M_PI);
-    setColor(cr, sw.thumbTintColor.value_or(Color::white()));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 0.5);
-    setColor(cr, Color::rgb(0, 0, 0, 0.15));
-    cairo_stroke(cr);
+    drawThumb(cr, Point{x + d / 2, r.y() + 2 + d / 2}, d / 2, sw.thumbTintColor.value_or(Color::white()), 0.15);
 }
 
 void drawSegments(Canvas& cv, SegmentedControl& seg, const Rect& b) {
@@ -242,12 +249,7 @@ void drawSlider(Canvas& cv, Slider& s, const Rect& b) {
     double x0 = b.x() + thumb / 2, x1 = b.maxX() - thumb / 2, x = x0 + (x1 - x0) * p;
     fillRect(cr, Rect(x0, b.midY() - 1, x - x0, 2), s.minimumTrackTintColor.value_or(s.tintColor()), 1);
     fillRect(cr, Rect(x, b.midY() - 1, x1 - x, 2), Color::rgb(183, 183, 183), 1);
-    cairo_arc(cr, x, b.midY(), thumb / 2, 0, 2 * M_PI);
-    setColor(cr, s.thumbTintColor.value_or(Color::white()));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 0.5);
-    setColor(cr, Color::rgb(0, 0, 0, 0.2));
-    cairo_stroke(cr);
+    drawThumb(cr, Point{x, b.midY()}, thumb / 2, s.thumbTintColor.value_or(Color::white()), 0.2);
 }
 
 void drawPageControl(Canvas& cv, PageControl& pc, const Rect& b) {
