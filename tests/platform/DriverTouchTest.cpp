@@ -243,3 +243,17 @@ TEST_F(DriverTouchTest, ClearDeletesCharacterByCharacterThroughTheDelegate) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(DriverTouchTest, ASwipePerformsTheRecognizerOfItsDirectionOnly) {
+    auto swiped = make<View>(Rect(0, 600, 375, 60));
+    swiped->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Left, this, "next:", [this](GestureRecognizer&) { ++counts["left"]; }));
+    page->addSubview(swiped);
+    driver->swipe(SwipeDirection::Left);
+    EXPECT_EQ(counts, (Counts{{"left", 1}}));
+    EXPECT_THROW(driver->swipe(SwipeDirection::Right), DriverError);
+    swiped->setUserInteractionEnabled(false);
+    EXPECT_THROW(driver->swipe(SwipeDirection::Left), DriverError);
+    EXPECT_EQ(counts, (Counts{{"left", 1}}));
+}
+}  // namespace

@@ -87,6 +87,8 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"answer \"取 消\"", K::Answer, "取 消"},
         {"back", K::Back},
         {"swipe-back", K::SwipeBack},
+        {"swipe left", K::Swipe, "left"},
+        {"swipe Right", K::Swipe, "right"},
         {"tab 2", K::Tab, "", "", 2},
         {"tab 我的钱袋", K::Tab, "我的钱袋"},
         {"pull", K::Pull},
@@ -113,7 +115,7 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
 
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
     for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
-                             "answer", "tab", "push", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
+                             "answer", "tab", "push", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b", "swipe", "swipe up",
                              "open A B", "show now", "back 2", "quit please"}) {
         SCOPED_TRACE(line);
         RunnerCommand cmd = RunnerCommand::parse(line);
