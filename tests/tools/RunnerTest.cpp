@@ -115,7 +115,7 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
 
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
     for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
-                             "answer", "tab", "push", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b", "swipe", "swipe up",
+                             "answer", "tab", "push", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
                              "open A B", "show now", "back 2", "quit please"}) {
         SCOPED_TRACE(line);
         RunnerCommand cmd = RunnerCommand::parse(line);
@@ -123,6 +123,7 @@ TEST(RunnerCommand, RefusesLinesItCannotRun) {
         EXPECT_FALSE(cmd.error.empty());
     }
     EXPECT_NE(RunnerCommand::parse("fly away").error.find("unknown command \"fly\""), std::string::npos);
+    for (const char* line : {"swipe", "swipe up", "swipe left right"}) EXPECT_EQ(RunnerCommand::parse(line).kind, K::Invalid) << line;
 }
 
 TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {
