@@ -64,7 +64,7 @@ public:
 //       table "row" (3 rows), button "确定"
 //     gear button (background Set_up.png), picture newcomer.png with its own recognizer,
 //     label "文字" in a view with a recognizer, two switches,
-//     blocker (takes no touches) holding the button "被挡住",
+//     blocker (takes no touches) holding the button "被挡住", a label "选择银行" under a button,
 //     table "item" (30 rows, 200 points high), a field "金额"
 class DriverTouchTest : public ::testing::Test {
 protected:
@@ -118,6 +118,15 @@ protected:
         blocked->addTarget(this, "blocked:", [this](Control&) { ++counts["blocked"]; });
         blocker->addSubview(blocked);
         page->addSubview(blocker);
+        // A row whose label lies under a button without a title, as choosers are built.
+        auto chooser = make<View>(Rect(200, 250, 175, 40));
+        auto chooserLabel = make<Label>(Rect(10, 10, 80, 20));
+        chooserLabel->setText("选择银行");
+        chooser->addSubview(chooserLabel);
+        auto cover = make<Button>(Rect(0, 0, 175, 40));
+        cover->addTarget(this, "choose:", [this](Control&) { ++counts["chooser"]; });
+        chooser->addSubview(cover);
+        page->addSubview(chooser);
 
         items = std::make_shared<Rows>("item", 30, counts);
         itemTable = make<TableView>(Rect(0, 300, 375, 200));
@@ -170,6 +179,7 @@ TEST_F(DriverTouchTest, ATapReachesWhatAFingerWouldAndNothingElse) {
         {"a cell class with an ordinal (three rows of the form first)", "DriverTestCell", 4, "item-selected 1"},
         {"a row out of sight in a list: scrolled to", "item 25", 0, "item-selected 25"},
         {"a control under a view that takes no touches", "被挡住", 0, ""},
+        {"a label under a button: the button takes it", "选择银行", 0, "chooser"},
         {"a row under a page-level tap recognizer: the recognizer takes it", "row 1", 0, "form-recognizer"},
         {"a button under the same recognizer keeps its tap", "确定", 0, "ok"},
         {"nothing shows it", "没有这个", 0, ""},
@@ -242,4 +252,18 @@ TEST_F(DriverTouchTest, ClearDeletesCharacterByCharacterThroughTheDelegate) {
     EXPECT_THROW(driver->clear("没有这个字段"), DriverError);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(DriverTouchTest, ASwipePerformsTheRecognizerOfItsDirectionOnly) {
+    auto swiped = make<View>(Rect(0, 600, 375, 60));
+    swiped->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Left, this, "next:", [this](GestureRecognizer&) { ++counts["left"]; }));
+    page->addSubview(swiped);
+    driver->swipe(SwipeDirection::Left);
+    EXPECT_EQ(counts, (Counts{{"left", 1}}));
+    EXPECT_THROW(driver->swipe(SwipeDirection::Right), DriverError);
+    swiped->setUserInteractionEnabled(false);
+    EXPECT_THROW(driver->swipe(SwipeDirection::Left), DriverError);
+    EXPECT_EQ(counts, (Counts{{"left", 1}}));
+}
 }  // namespace

@@ -89,6 +89,8 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"answer \"取 消\"", K::Answer, "取 消"},
         {"back", K::Back},
         {"swipe-back", K::SwipeBack},
+        {"swipe left", K::Swipe, "left"},
+        {"swipe Right", K::Swipe, "right"},
         {"tab 2", K::Tab, "", "", 2},
         {"tab 我的钱袋", K::Tab, "我的钱袋"},
         {"pull", K::Pull},
@@ -123,6 +125,7 @@ TEST(RunnerCommand, RefusesLinesItCannotRun) {
         EXPECT_FALSE(cmd.error.empty());
     }
     EXPECT_NE(RunnerCommand::parse("fly away").error.find("unknown command \"fly\""), std::string::npos);
+    for (const char* line : {"swipe", "swipe up", "swipe left right"}) EXPECT_EQ(RunnerCommand::parse(line).kind, K::Invalid) << line;
 }
 
 TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {

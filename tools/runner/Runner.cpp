@@ -51,6 +51,7 @@ const char* const kCommandHelp =
     "  answer BUTTON             answer the alert or action sheet on screen\n"
     "  back                      the page's own back button\n"
     "  swipe-back                the edge swipe back\n"
+    "  swipe left|right          turn the pictures on screen (photo browser, banners)\n"
     "  tab N|TITLE               select a tab by index (0-3) or title\n"
     "  pull                      pull the list on screen down (refresh)\n"
     "  more                      pull the list on screen up (load more)\n"
@@ -216,6 +217,13 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
         if (c.field.empty()) return invalid("type needs a field (its placeholder or label) and a text");
         c.kind = K::Type;
         wholeText(rest, c.text);
+        return c;
+    }
+    if (verb == "swipe") {
+        wholeText(rest, c.text);
+        c.text = lowerAscii(c.text);
+        if (c.text != "left" && c.text != "right") return invalid("swipe needs a direction: left or right");
+        c.kind = K::Swipe;
         return c;
     }
     if (verb == "clear") {
@@ -469,6 +477,9 @@ void Runner::act(const RunnerCommand& c) {
         break;
     case K::SwipeBack:
         if (!d.swipeBack()) throw DriverError("nothing to swipe back to");
+        break;
+    case K::Swipe:
+        d.swipe(c.text == "left" ? SwipeDirection::Left : SwipeDirection::Right);
         break;
     case K::Tab:
         if (c.index >= 0) d.tab(c.index);

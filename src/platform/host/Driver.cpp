@@ -4,6 +4,7 @@
 
 #include "Outline.h"
 #include "components/Carousel.h"
+#include "components/PhotoBrowser.h"
 #include "components/RefreshControl.h"
 #include "foundation/Text.h"
 #include "uikit/Application.h"
@@ -475,6 +476,42 @@ bool Driver::swipeBack() {
     bool popped = nav->swipeBack();
     settle();
     return popped;
+}
+
+void Driver::swipe(SwipeDirection direction) {
+    requireNoModal("swipe");
+    if (direction != SwipeDirection::Left && direction != SwipeDirection::Right) fail("a swipe goes left or right");
+    const long step = direction == SwipeDirection::Left ? 1 : -1;
+    auto views = visibleViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (auto browser = std::dynamic_pointer_cast<PhotoBrowser>(*it)) {
+            long to = browser->currentImageIndex + step;
+            if (to < 0 || to >= browser->imageCount) fail("the photo browser has no picture further that way");
+            browser->showImageAtIndex(to);
+            settle();
+            return;
+        }
+    }
+    for (auto& v : views) {
+        if (auto carousel = std::dynamic_pointer_cast<Carousel>(v)) {
+            long n = (long)carousel->imageURLStringsGroup().size();
+            if (n == 0) continue;
+            carousel->scrollToIndex((carousel->currentIndex() + step + n) % n);
+            settle();
+            return;
+        }
+    }
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (!(*it)->userInteractionEnabled()) continue;
+        for (auto& g : (*it)->gestureRecognizers()) {
+            if (g->kind() != GestureRecognizer::Kind::Swipe || g->direction != direction) continue;
+            if (g->perform()) {
+                settle();
+                return;
+            }
+        }
+    }
+    fail("nothing on screen turns with a swipe that way");
 }
 
 bool Driver::pull() {

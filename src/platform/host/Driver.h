@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "uikit/GestureRecognizer.h"
 #include "uikit/View.h"
 
 class Window;
@@ -68,6 +69,10 @@ public:
     void tab(const std::string& title);
     void back();                                           // the page's own back button
     bool swipeBack();                                      // the edge swipe; false when it did nothing
+    // A swipe across the screen, to the left (the next picture) or the right: turns
+    // a photo browser or a carousel on screen, else performs the swipe recognizer of
+    // that direction on the topmost view that has one.
+    void swipe(SwipeDirection direction);
     bool pull();                                           // pull the list on screen down; false when it cannot
     bool pullUp();                                         // pull it up (load more); false when the footer is hidden
     void scrollTo(const std::string& text);               // scroll lists until the text shows
