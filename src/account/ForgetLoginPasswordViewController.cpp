@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -16,12 +17,8 @@ void ForgetLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("忘记密码");
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<ForgetLoginPasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<ForgetLoginPasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &ForgetLoginPasswordViewController::cancelAction));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetLoginPasswordViewController::fingerTapped)));
     loadControl();
 }
 
@@ -42,9 +39,7 @@ void ForgetLoginPasswordViewController::loadControl() {
 
     auto send = AccountLook::filledButton(midelView->bounds(), "获取验证码", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    send->addTarget(this, "getNumber", [weak = weakAs<ForgetLoginPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->getNumber();
-    });
+    send->addTarget(this, "getNumber", weakCall(this, &ForgetLoginPasswordViewController::getNumber));
     midelView->addSubview(send);
     auto label = make<Label>(Rect());
     label->setBackgroundColor(Color::rgb(102, 102, 102));
@@ -55,9 +50,7 @@ void ForgetLoginPasswordViewController::loadControl() {
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(bottomView) + 20, W - 20, H), "确认", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    sure->addTarget(this, "changeSetLoginPassword", [weak = weakAs<ForgetLoginPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->changeSetLoginPassword();
-    });
+    sure->addTarget(this, "changeSetLoginPassword", weakCall(this, &ForgetLoginPasswordViewController::changeSetLoginPassword));
     root->addSubview(sure);
 }
 

@@ -12,6 +12,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -20,13 +21,9 @@ void KT_ChangeJIaoyiPasswordController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("修改交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ChangeJIaoyiPasswordController::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KT_ChangeJIaoyiPasswordController::cancelAction));
 }
 
 void KT_ChangeJIaoyiPasswordController::loadControll() {
@@ -45,18 +42,14 @@ void KT_ChangeJIaoyiPasswordController::loadControll() {
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    sure->addTarget(this, "queren", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()](Control&) {
-        if (auto self = weak.lock()) self->queren();
-    });
+    sure->addTarget(this, "queren", weakCall(this, &KT_ChangeJIaoyiPasswordController::queren));
     root->addSubview(sure);
 
     auto forgot = make<Button>(Rect(10, bottom(sure) + 8, W - 20, H), ButtonType::System);
     forgot->setTitle("忘记交易密码");
     forgot->setTitleColor(Color::rgb(102, 102, 102));
     forgot->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    forgot->addTarget(this, "forgotPassword", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()](Control&) {
-        if (auto self = weak.lock()) self->forgotPassword();
-    });
+    forgot->addTarget(this, "forgotPassword", weakCall(this, &KT_ChangeJIaoyiPasswordController::forgotPassword));
     root->addSubview(forgot);
 }
 

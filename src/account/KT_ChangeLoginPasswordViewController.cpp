@@ -11,6 +11,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -19,13 +20,9 @@ void KT_ChangeLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("修改登录密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ChangeLoginPasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ChangeLoginPasswordViewController::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KT_ChangeLoginPasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KT_ChangeLoginPasswordViewController::cancelAction));
 }
 
 void KT_ChangeLoginPasswordViewController::loadControll() {
@@ -44,9 +41,7 @@ void KT_ChangeLoginPasswordViewController::loadControll() {
 
     auto button = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(),
                                             AdaptiveClass::syFontSize(16), 4);
-    button->addTarget(this, "sure", [weak = weakAs<KT_ChangeLoginPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->sure();
-    });
+    button->addTarget(this, "sure", weakCall(this, &KT_ChangeLoginPasswordViewController::sure));
     root->addSubview(button);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -32,13 +33,9 @@ void KT_ForgotPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("找回交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ForgotPasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ForgotPasswordViewController::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KT_ForgotPasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KT_ForgotPasswordViewController::cancelAction));
 }
 
 void KT_ForgotPasswordViewController::loadControll() {
@@ -62,9 +59,7 @@ void KT_ForgotPasswordViewController::loadControll() {
     const Rect place(right(bottomView) + 10, top(bottomView), 150, H);
     auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::liveAccent(), font, 4);
     send->setTag(kCodeButtonTag);
-    send->addTarget(this, "getNumber", [weak = weakAs<KT_ForgotPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->getNumber();
-    });
+    send->addTarget(this, "getNumber", weakCall(this, &KT_ForgotPasswordViewController::getNumber));
     root->addSubview(send);
     auto label = make<Label>(Rect());
     label->setTag(kCountdownLabelTag);
@@ -80,9 +75,7 @@ void KT_ForgotPasswordViewController::loadControll() {
     root->addSubview(threeView);
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(), font, 4);
-    sure->addTarget(this, "queren", [weak = weakAs<KT_ForgotPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->queren();
-    });
+    sure->addTarget(this, "queren", weakCall(this, &KT_ForgotPasswordViewController::queren));
     root->addSubview(sure);
 }
 

@@ -17,6 +17,7 @@
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
@@ -116,9 +117,7 @@ std::shared_ptr<View> KT_MorePageViewController::viewForFooterInSection(TableVie
     quitButton->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     quitButton->setBackgroundColor(Color::rgb(255, 127, 0));
     quitButton->layer().cornerRadius = 4;
-    quitButton->addTarget(this, "quitLogin", [weak = weakAs<KT_MorePageViewController>()](Control&) {
-        if (auto self = weak.lock()) self->quitLogin();
-    });
+    quitButton->addTarget(this, "quitLogin", weakCall(this, &KT_MorePageViewController::quitLogin));
     if (isLogin) Aview->addSubview(quitButton);
     else quitButton->removeFromSuperview();
     return Aview;

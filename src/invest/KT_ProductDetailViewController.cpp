@@ -17,6 +17,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
@@ -99,9 +100,7 @@ void KT_ProductDetailViewController::leftButton() {
     // The bar is hidden: back button and title are drawn on the table and scroll with it.
     headerBackButton = make<Button>(Rect(0, 20, 50, 50), ButtonType::Custom);
     headerBackButton->setBackgroundColor(Color::clear());
-    headerBackButton->addTarget(this, "cancelAction:", [weak = weakAs<KT_ProductDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    headerBackButton->addTarget(this, "cancelAction:", weakCall(this, &KT_ProductDetailViewController::cancelAction));
     auto arrow = make<ImageView>(Rect(15, 35, 10, 17));
     arrow->setImage(Image::named("return.png"));
     headerTitleLabel = make<Label>(Rect(25, 35, Screen::width() - 50, 17));
@@ -127,9 +126,7 @@ void KT_ProductDetailViewController::configurationNavigationController() {
 }
 
 void KT_ProductDetailViewController::configurationRefreshing() {
-    header_ = RefreshHeader::attach(tableView, this, "loadNewData", [weak = weakAs<KT_ProductDetailViewController>()] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
+    header_ = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_ProductDetailViewController::loadNewData));
 }
 
 // ---- requests

@@ -12,6 +12,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
@@ -60,13 +61,8 @@ void KT_ProductListViewController::configurationNavigationController() {
 }
 
 void KT_ProductListViewController::configurationRefreshing() {
-    std::weak_ptr<KT_ProductListViewController> weak = weakAs<KT_ProductListViewController>();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_ProductListViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_ProductListViewController::loadMoreData));
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);
 }

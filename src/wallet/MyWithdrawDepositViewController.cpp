@@ -12,6 +12,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "wallet/AddBankCardViewController.h"
@@ -31,26 +32,19 @@ void MyWithdrawDepositViewController::viewDidLoad() {
     configurationNavigationController();
     view()->setBackgroundColor(Color::rgb(252, 252, 252));
     if (auto footer = refreshFooter()) footer->setHidden(true);
-    auto weak = weakAs<MyWithdrawDepositViewController>();
-    tableView()->addGestureRecognizer(makeTapRecognizer(this, "handleTapGesture:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->handleTapGesture();
-    }));
+    tableView()->addGestureRecognizer(makeTapRecognizer(this, "handleTapGesture:", weakCall(this, &MyWithdrawDepositViewController::handleTapGesture)));
     auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
     record->setTitle("提现记录");
     record->setTitleColor(Color::rgb(139, 161, 168));
     record->titleLabel()->setFont(Font::system(13));
-    record->addTarget(this, "InputRecord", [weak](Control&) {
-        if (auto self = weak.lock()) self->InputRecord();
-    });
+    record->addTarget(this, "InputRecord", weakCall(this, &MyWithdrawDepositViewController::InputRecord));
     navigationItem().rightBarButtonItem = make<BarButtonItem>(record);
 }
 
 void MyWithdrawDepositViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<MyWithdrawDepositViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyWithdrawDepositViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("我要提现");
 }
@@ -178,10 +172,7 @@ std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtInde
             const std::string tail = text::lastChars(dic["cardNo"].stringValue(), 4);
             topCell->NumLabel->setText(format("尾号:%@)", tail));
         }
-        auto weak = weakAs<MyWithdrawDepositViewController>();
-        topCell->submitButton->addTarget(this, "submitAction:", [weak](Control&) {
-            if (auto self = weak.lock()) self->submitAction();
-        });
+        topCell->submitButton->addTarget(this, "submitAction:", weakCall(this, &MyWithdrawDepositViewController::submitAction));
         topCell->topView->textField->setDelegate(selfAs<TextFieldDelegate>());
         return topCell;
     }
