@@ -7,6 +7,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -73,23 +74,15 @@ void ForgetLoginPasswordViewController::getNumber() {
 void ForgetLoginPasswordViewController::countdown() { sms_->countdown(); }
 
 void ForgetLoginPasswordViewController::changeSetLoginPassword() {
-    if (submitting_) return;  // one recovery at a time
-    submitting_ = true;
+    if (submission_.inFlight()) return;  // one recovery at a time
     auto self = std::static_pointer_cast<ForgetLoginPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            AccountLook::showTransportFailure();
-        });
+    auto engine = submission_.engine(this, [self](const Value& answer) {
+        if (AccountLook::succeeded(answer)) {
+            AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码", self->selfAs<AlertViewDelegate>(), "确定");
+        } else {
+            AccountLook::showRefusal(answer, true);
+        }
+    });
     engine->postGetData(ServiceConfig::serviceBase() + "/checklogp",
                         {{"phone", topView->textField->text()}, {"codeReg", bottomView->textField->text()}});
 }

@@ -122,7 +122,7 @@ void KT_ForgotPasswordViewController::getNumber() {
 void KT_ForgotPasswordViewController::countdown() { sms_->countdown(); }
 
 void KT_ForgotPasswordViewController::queren() {
-    if (submitting_) return;  // one reset at a time
+    if (submission_.inFlight()) return;  // one reset at a time
     const std::string cardTail = topView->textField->text();
     const std::string code = bottomView->textField->text();
     const std::string newPassword = threeView->textField->text();
@@ -135,24 +135,15 @@ void KT_ForgotPasswordViewController::queren() {
         AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
         return;
     }
-    submitting_ = true;
     auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "交易密码已修改成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, false);
-            }
-            StatusOverlay::dismiss(self.get());
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            AccountLook::showTransportFailure();
-        });
+    auto engine = submission_.engine(this, [self](const Value& answer) {
+        if (AccountLook::succeeded(answer)) {
+            AlertView::show("提示", "交易密码已修改成功", self->selfAs<AlertViewDelegate>(), "确定");
+        } else {
+            AccountLook::showRefusal(answer, false);
+        }
+        StatusOverlay::dismiss(self.get());
+    });
     StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
     engine->getString(format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),
                              Url::encodeQueryValue(newPassword), Url::encodeQueryValue(code),

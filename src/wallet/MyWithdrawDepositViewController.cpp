@@ -12,6 +12,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -199,26 +200,20 @@ void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textFiel
 }
 
 void MyWithdrawDepositViewController::submitAction() {
-    if (!topCell || submitting_) return;  // one application at a time
+    if (!topCell || submission_.inFlight()) return;  // one application at a time
     const std::string amount = topCell->topView->textField->text();
     const std::string password = topCell->bottomView->textField->text();
-    submitting_ = true;
     auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            self->tableView()->reloadData();
-            AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
-            if (self->topCell) {
-                self->topCell->topView->textField->setText("");
-                self->topCell->bottomView->textField->setText("");
-            }
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
+    submission_
+        .engine(this,
+                [self](const Value& answer) {
+                    self->tableView()->reloadData();
+                    AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+                    if (self->topCell) {
+                        self->topCell->topView->textField->setText("");
+                        self->topCell->bottomView->textField->setText("");
+                    }
+                })
         ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
                            Url::encodeQueryValue(password)));
 }
