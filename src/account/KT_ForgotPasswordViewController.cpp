@@ -9,6 +9,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -86,7 +87,7 @@ void KT_ForgotPasswordViewController::viewWillAppear(bool animated) {
 
 void KT_ForgotPasswordViewController::loadUserCentre() {
     auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
+    Session::probe(
         [self](const Value& answer) {
             if (!AccountLook::succeeded(answer)) return;
             self->dic = answer;
@@ -94,7 +95,6 @@ void KT_ForgotPasswordViewController::loadUserCentre() {
             self->oneLabel->setText(phone.empty() ? std::string() : "你绑定的手机号码: " + maskedPhone(phone));
         },
         [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->getString(ServiceConfig::serviceBase() + "/userCenter");
 }
 
 void KT_ForgotPasswordViewController::getNumber() {

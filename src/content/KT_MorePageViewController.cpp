@@ -75,20 +75,12 @@ void KT_MorePageViewController::viewDidLoad() {
 void KT_MorePageViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);
     auto self = selfAs<KT_MorePageViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            const std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
-                self->isLogin = false;
-                self->tableView->reloadData();
-                Defaults::standard().setObject(kLoggedOut, SessionKey::Select);
-            } else if (rcd == ResultCode::Success) {
-                self->isLogin = true;
-                self->tableView->reloadData();
-            }
+    Session::probeLoginState(
+        [self](bool loggedIn) {
+            self->isLogin = loggedIn;
+            self->tableView->reloadData();
         },
-        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        kLoggedOut, "userCenter: ");
 }
 
 long KT_MorePageViewController::numberOfRowsInSection(TableView&, long section) { return section == 0 ? 2 : 4; }

@@ -15,6 +15,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
@@ -210,17 +211,6 @@ void KT_HomePageViewController::handleNotice(const Value& answer) {
 
 void KT_HomePageViewController::probeUserCenter() {
     auto self = selfAs<KT_HomePageViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
-                self->isLogin = false;
-                Defaults::standard().setObject("0", SessionKey::Select);
-                Defaults::standard().synchronize();
-            } else if (rcd == ResultCode::Success) {
-                self->isLogin = true;
-            }
-        },
-        [](const NetError& error) { Log::f("+++++++++%@", error.describe()); })
-        ->getString(format("%@/userCenter", ServiceConfig::serviceBase()));
+    Session::probeLoginState([self](bool loggedIn) { self->isLogin = loggedIn; },
+        "0", "+++++++++");
 }

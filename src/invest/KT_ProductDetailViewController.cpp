@@ -17,6 +17,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/ImageView.h"
@@ -134,14 +135,13 @@ void KT_ProductDetailViewController::configurationRefreshing() {
 void KT_ProductDetailViewController::loadUserCenter() {
     StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
     auto self = selfAs<KT_ProductDetailViewController>();
-    NetWorkingEngine::make(
+    Session::probe(
         [self](const Value& answer) {
             if (answer["rcd"].stringValue() != ResultCode::Success) return;
             self->realStatu = answer["realStatus"].describe();
             self->tableView->reloadData();
         },
-        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); });
 }
 
 void KT_ProductDetailViewController::loadDetail() {

@@ -12,6 +12,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
@@ -120,19 +121,8 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
 
 void KT_ProductListViewController::probeUserCenter() {
     auto self = selfAs<KT_ProductListViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
-                self->isLogin = false;
-                Defaults::standard().setObject("1", SessionKey::Select);
-                Defaults::standard().synchronize();
-            } else if (rcd == ResultCode::Success) {
-                self->isLogin = true;
-            }
-        },
-        [](const NetError& error) { Log::f("+++++++++%@", error.describe()); })
-        ->getString(format("%@/userCenter", ServiceConfig::serviceBase()));
+    Session::probeLoginState([self](bool loggedIn) { self->isLogin = loggedIn; },
+        "1", "+++++++++");
 }
 
 // ---- table

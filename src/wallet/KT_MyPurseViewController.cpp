@@ -176,7 +176,7 @@ void KT_MyPurseViewController::viewWillDisappear(bool animated) {
 void KT_MyPurseViewController::checkSession() {
     StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
     auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
-    NetWorkingEngine::make(
+    Session::probe(
         [self](const Value& answer) {
             StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() != ResultCode::Success) {
@@ -189,8 +189,7 @@ void KT_MyPurseViewController::checkSession() {
             // No answer is no refusal: keep the session and what the page shows.
             Log::f("userCenter: %@", error.describe());
             StatusOverlay::showInfoWithStatus(kNetworkFailure, self.get());
-        })
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        });
 }
 
 void KT_MyPurseViewController::endSession() { Session::end(); }
