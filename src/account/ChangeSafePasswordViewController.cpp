@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -15,13 +16,9 @@
 void ChangeSafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<ChangeSafePasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &ChangeSafePasswordViewController::cancelAction));
     setTitle("修改交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<ChangeSafePasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ChangeSafePasswordViewController::fingerTapped)));
     loadControl();
 }
 
@@ -43,18 +40,14 @@ void ChangeSafePasswordViewController::loadControl() {
     const double buttonWidth = W - 20;
     auto change = AccountLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "修改",
                                             Color::rgb(252, 252, 252), Font::system(15), buttonWidth / 35);
-    change->addTarget(this, "changePassword", [weak = weakAs<ChangeSafePasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->changePassword();
-    });
+    change->addTarget(this, "changePassword", weakCall(this, &ChangeSafePasswordViewController::changePassword));
     root->addSubview(change);
 
     auto forget = make<Button>(Rect(left(change), bottom(change) + 10, width(change), height(change)), ButtonType::System);
     forget->setTitle("忘记交易密码?");
     forget->setTintColor(Color::rgb(252, 252, 252));
     forget->titleLabel()->setFont(Font::system(13));
-    forget->addTarget(this, "forgetPassword", [weak = weakAs<ChangeSafePasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->forgetPassword();
-    });
+    forget->addTarget(this, "forgetPassword", weakCall(this, &ChangeSafePasswordViewController::forgetPassword));
     root->addSubview(forget);
 }
 

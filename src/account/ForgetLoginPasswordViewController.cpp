@@ -7,7 +7,9 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -16,12 +18,8 @@ void ForgetLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("忘记密码");
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<ForgetLoginPasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<ForgetLoginPasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &ForgetLoginPasswordViewController::cancelAction));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetLoginPasswordViewController::fingerTapped)));
     loadControl();
 }
 
@@ -42,9 +40,7 @@ void ForgetLoginPasswordViewController::loadControl() {
 
     auto send = AccountLook::filledButton(midelView->bounds(), "获取验证码", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    send->addTarget(this, "getNumber", [weak = weakAs<ForgetLoginPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->getNumber();
-    });
+    send->addTarget(this, "getNumber", weakCall(this, &ForgetLoginPasswordViewController::getNumber));
     midelView->addSubview(send);
     auto label = make<Label>(Rect());
     label->setBackgroundColor(Color::rgb(102, 102, 102));
@@ -55,9 +51,7 @@ void ForgetLoginPasswordViewController::loadControl() {
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(bottomView) + 20, W - 20, H), "确认", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    sure->addTarget(this, "changeSetLoginPassword", [weak = weakAs<ForgetLoginPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->changeSetLoginPassword();
-    });
+    sure->addTarget(this, "changeSetLoginPassword", weakCall(this, &ForgetLoginPasswordViewController::changeSetLoginPassword));
     root->addSubview(sure);
 }
 
@@ -80,23 +74,15 @@ void ForgetLoginPasswordViewController::getNumber() {
 void ForgetLoginPasswordViewController::countdown() { sms_->countdown(); }
 
 void ForgetLoginPasswordViewController::changeSetLoginPassword() {
-    if (submitting_) return;  // one recovery at a time
-    submitting_ = true;
+    if (submission_.inFlight()) return;  // one recovery at a time
     auto self = std::static_pointer_cast<ForgetLoginPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            AccountLook::showTransportFailure();
-        });
+    auto engine = submission_.engine(this, [self](const Value& answer) {
+        if (AccountLook::succeeded(answer)) {
+            AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码", self->selfAs<AlertViewDelegate>(), "确定");
+        } else {
+            AccountLook::showRefusal(answer, true);
+        }
+    });
     engine->postGetData(ServiceConfig::serviceBase() + "/checklogp",
                         {{"phone", topView->textField->text()}, {"codeReg", bottomView->textField->text()}});
 }

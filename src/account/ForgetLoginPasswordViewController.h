@@ -11,6 +11,7 @@
 
 #include "account/SmsCountdown.h"
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -33,9 +34,9 @@ public:
     void cancelAction();
     void fingerTapped();
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
     std::shared_ptr<SmsCountdown> sms_;
-    bool submitting_ = false;
+    Submission submission_;
 };

@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -26,13 +27,9 @@ void ForgetSafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->addSubview(tableView());
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<ForgetSafePasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &ForgetSafePasswordViewController::cancelAction));
     setTitle("忘记交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<ForgetSafePasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetSafePasswordViewController::fingerTapped)));
     loadControl();
 }
 
@@ -60,9 +57,7 @@ void ForgetSafePasswordViewController::loadControl() {
     const Rect place(width(bottomView) - 105, 5, 100, height(bottomView) - 10);
     auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::olderAccent(), Font::system(15), 100.0 / 30);
     send->setTag(kCodeButtonTag);
-    send->addTarget(this, "getNumber", [weak = weakAs<ForgetSafePasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->getNumber();
-    });
+    send->addTarget(this, "getNumber", weakCall(this, &ForgetSafePasswordViewController::getNumber));
     bottomView->addSubview(send);
     auto label = make<Label>(Rect());
     label->setTag(kCountdownLabelTag);
@@ -74,9 +69,7 @@ void ForgetSafePasswordViewController::loadControl() {
     const double buttonWidth = W - 20;
     auto reset = AccountLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "重置交易密码",
                                            AccountLook::olderAccent(), Font::system(15), buttonWidth / 35);
-    reset->addTarget(this, "setSafeNumber", [weak = weakAs<ForgetSafePasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->setSafeNumber();
-    });
+    reset->addTarget(this, "setSafeNumber", weakCall(this, &ForgetSafePasswordViewController::setSafeNumber));
     root->addSubview(reset);
 }
 

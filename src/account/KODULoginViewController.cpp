@@ -15,6 +15,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -28,9 +29,7 @@ void KODULoginViewController::viewDidLoad() {
         bar->titleFont = Font::system(17);
         bar->titleColor = Color::white();
     }
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KODULoginViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KODULoginViewController::fingerTapped)));
     view()->setBackgroundColor(AccountLook::liveBackground());
     loadcontrol();
     setTitle("登录");
@@ -73,9 +72,7 @@ bool KODULoginViewController::isPushed() const {
 }
 
 void KODULoginViewController::configurationLeftButton() {
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KODULoginViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KODULoginViewController::cancelAction));
 }
 
 void KODULoginViewController::loadcontrol() {
@@ -93,16 +90,12 @@ void KODULoginViewController::loadcontrol() {
     forget->setTitle("忘记密码");
     forget->setTitleColor(AccountLook::olderAccent());
     forget->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    forget->addTarget(this, "forgetPasswordAction", [weak = weakAs<KODULoginViewController>()](Control&) {
-        if (auto self = weak.lock()) self->forgetPasswordAction();
-    });
+    forget->addTarget(this, "forgetPasswordAction", weakCall(this, &KODULoginViewController::forgetPasswordAction));
     root->addSubview(forget);
 
     auto login = AccountLook::filledButton(Rect(16, bottom(forget) + 25, W - 32, height(topView)), "登录",
                                            AccountLook::liveAccent(), AdaptiveClass::syFontSize(16), 4);
-    login->addTarget(this, "loginAction:", [weak = weakAs<KODULoginViewController>()](Control&) {
-        if (auto self = weak.lock()) self->loginAction();
-    });
+    login->addTarget(this, "loginAction:", weakCall(this, &KODULoginViewController::loginAction));
     root->addSubview(login);
 
     const double registerWidth = width(login) / 3;
@@ -113,9 +106,7 @@ void KODULoginViewController::loadcontrol() {
     reg->layer().cornerRadius = 5;
     reg->layer().borderWidth = 1;
     reg->layer().borderColor = AccountLook::liveAccent();
-    reg->addTarget(this, "registerAction", [weak = weakAs<KODULoginViewController>()](Control&) {
-        if (auto self = weak.lock()) self->registerAction();
-    });
+    reg->addTarget(this, "registerAction", weakCall(this, &KODULoginViewController::registerAction));
     root->addSubview(reg);
 }
 

@@ -13,6 +13,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -44,9 +45,7 @@ void KT_AccountCenterViewController::viewDidLoad() {
     setTitle("账户设置");
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_AccountCenterViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_AccountCenterViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 
     tableView->setBackgroundColor(kPageBackground);
@@ -175,9 +174,7 @@ std::shared_ptr<View> KT_AccountCenterViewController::viewForFooterInSection(Tab
     quit->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     quit->setBackgroundColor(Color::rgb(255, 127, 0));
     quit->layer().cornerRadius = 4;
-    quit->addTarget(this, "quitLogin", [weak = weakAs<KT_AccountCenterViewController>()](Control&) {
-        if (auto self = weak.lock()) self->quitLogin();
-    });
+    quit->addTarget(this, "quitLogin", weakCall(this, &KT_AccountCenterViewController::quitLogin));
     footer->addSubview(quit);
     return footer;
 }

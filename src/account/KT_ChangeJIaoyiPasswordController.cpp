@@ -1,17 +1,13 @@
 #include "account/KT_ChangeJIaoyiPasswordController.h"
 
 #include "account/AccountLook.h"
+#include "account/PasswordChange.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/StatusOverlay.h"
-#include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Text.h"
-#include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
-#include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -20,13 +16,9 @@ void KT_ChangeJIaoyiPasswordController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("修改交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ChangeJIaoyiPasswordController::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KT_ChangeJIaoyiPasswordController::cancelAction));
 }
 
 void KT_ChangeJIaoyiPasswordController::loadControll() {
@@ -45,60 +37,19 @@ void KT_ChangeJIaoyiPasswordController::loadControll() {
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    sure->addTarget(this, "queren", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()](Control&) {
-        if (auto self = weak.lock()) self->queren();
-    });
+    sure->addTarget(this, "queren", weakCall(this, &KT_ChangeJIaoyiPasswordController::queren));
     root->addSubview(sure);
 
     auto forgot = make<Button>(Rect(10, bottom(sure) + 8, W - 20, H), ButtonType::System);
     forgot->setTitle("忘记交易密码");
     forgot->setTitleColor(Color::rgb(102, 102, 102));
     forgot->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    forgot->addTarget(this, "forgotPassword", [weak = weakAs<KT_ChangeJIaoyiPasswordController>()](Control&) {
-        if (auto self = weak.lock()) self->forgotPassword();
-    });
+    forgot->addTarget(this, "forgotPassword", weakCall(this, &KT_ChangeJIaoyiPasswordController::forgotPassword));
     root->addSubview(forgot);
 }
 
 void KT_ChangeJIaoyiPasswordController::queren() {
-    if (submitting_) return;  // one change at a time
-    const std::string oldPassword = oneView->textField->text();
-    const std::string newPassword = twoView->textField->text();
-    const std::string again = threeView->textField->text();
-    if (oldPassword.empty() || newPassword.empty() || again.empty()) {
-        AlertView::show("提示失败", "请填写完整的信息", nullptr, "确定");
-        return;
-    }
-    if (newPassword != again) {
-        AlertView::show("提示失败", "新密码两次输入不一致", nullptr, "确定");
-        return;
-    }
-    const size_t length = text::length(newPassword);
-    if (length < 8 || length > 20) {
-        AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
-        return;
-    }
-    submitting_ = true;
-    auto self = std::static_pointer_cast<KT_ChangeJIaoyiPasswordController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "交易密码修改成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, false);
-            }
-            StatusOverlay::dismiss(self.get());
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            AccountLook::showTransportFailure();
-        });
-    StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
-    engine->getString(format("%@/userSafePwdUpdate?oldPassword=%@&newPassword=%@", ServiceConfig::serviceBase(),
-                             Url::encodeQueryValue(oldPassword), Url::encodeQueryValue(newPassword)));
+    PasswordChange::submit(*this, submission_, {*oneView, *twoView, *threeView}, "/userSafePwdUpdate", "交易密码修改成功");
 }
 
 void KT_ChangeJIaoyiPasswordController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -28,8 +29,8 @@ public:
     void fingerTapped();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
-    bool submitting_ = false;
+    Submission submission_;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -27,8 +28,8 @@ public:
     void cancelAction();
     void fingerTapped();
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
-    bool submitting_ = false;
+    Submission submission_;
 };

@@ -9,8 +9,10 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -32,13 +34,9 @@ void KT_ForgotPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("找回交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ForgotPasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ForgotPasswordViewController::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<KT_ForgotPasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KT_ForgotPasswordViewController::cancelAction));
 }
 
 void KT_ForgotPasswordViewController::loadControll() {
@@ -62,9 +60,7 @@ void KT_ForgotPasswordViewController::loadControll() {
     const Rect place(right(bottomView) + 10, top(bottomView), 150, H);
     auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::liveAccent(), font, 4);
     send->setTag(kCodeButtonTag);
-    send->addTarget(this, "getNumber", [weak = weakAs<KT_ForgotPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->getNumber();
-    });
+    send->addTarget(this, "getNumber", weakCall(this, &KT_ForgotPasswordViewController::getNumber));
     root->addSubview(send);
     auto label = make<Label>(Rect());
     label->setTag(kCountdownLabelTag);
@@ -80,9 +76,7 @@ void KT_ForgotPasswordViewController::loadControll() {
     root->addSubview(threeView);
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(), font, 4);
-    sure->addTarget(this, "queren", [weak = weakAs<KT_ForgotPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->queren();
-    });
+    sure->addTarget(this, "queren", weakCall(this, &KT_ForgotPasswordViewController::queren));
     root->addSubview(sure);
 }
 
@@ -93,7 +87,7 @@ void KT_ForgotPasswordViewController::viewWillAppear(bool animated) {
 
 void KT_ForgotPasswordViewController::loadUserCentre() {
     auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
+    Session::probe(
         [self](const Value& answer) {
             if (!AccountLook::succeeded(answer)) return;
             self->dic = answer;
@@ -101,7 +95,6 @@ void KT_ForgotPasswordViewController::loadUserCentre() {
             self->oneLabel->setText(phone.empty() ? std::string() : "你绑定的手机号码: " + maskedPhone(phone));
         },
         [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->getString(ServiceConfig::serviceBase() + "/userCenter");
 }
 
 void KT_ForgotPasswordViewController::getNumber() {
@@ -129,7 +122,7 @@ void KT_ForgotPasswordViewController::getNumber() {
 void KT_ForgotPasswordViewController::countdown() { sms_->countdown(); }
 
 void KT_ForgotPasswordViewController::queren() {
-    if (submitting_) return;  // one reset at a time
+    if (submission_.inFlight()) return;  // one reset at a time
     const std::string cardTail = topView->textField->text();
     const std::string code = bottomView->textField->text();
     const std::string newPassword = threeView->textField->text();
@@ -142,24 +135,15 @@ void KT_ForgotPasswordViewController::queren() {
         AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
         return;
     }
-    submitting_ = true;
     auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "交易密码已修改成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, false);
-            }
-            StatusOverlay::dismiss(self.get());
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            AccountLook::showTransportFailure();
-        });
+    auto engine = submission_.engine(this, [self](const Value& answer) {
+        if (AccountLook::succeeded(answer)) {
+            AlertView::show("提示", "交易密码已修改成功", self->selfAs<AlertViewDelegate>(), "确定");
+        } else {
+            AccountLook::showRefusal(answer, false);
+        }
+        StatusOverlay::dismiss(self.get());
+    });
     StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
     engine->getString(format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),
                              Url::encodeQueryValue(newPassword), Url::encodeQueryValue(code),

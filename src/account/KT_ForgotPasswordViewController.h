@@ -17,6 +17,7 @@
 #include "account/SmsCountdown.h"
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Label.h"
 #include "uikit/ViewController.h"
@@ -49,10 +50,10 @@ public:
 
     // "13800000000" -> "138****0000"; shorter texts as they are.
     static std::string maskedPhone(const std::string& phone);
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
     void loadUserCentre();
     std::shared_ptr<SmsCountdown> sms_;
-    bool submitting_ = false;
+    Submission submission_;
 };

@@ -14,6 +14,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -48,16 +49,12 @@ void KT_RealNameController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     setTitle("实名认证");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_RealNameController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_RealNameController::fingerTapped)));
     loadControll();
 
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_RealNameController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_RealNameController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 
     // A fresh page forgets an earlier success until this one succeeds.
@@ -93,9 +90,7 @@ void KT_RealNameController::loadControll() {
     done->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     done->setBackgroundColor(Color::rgb(255, 127, 0));
     done->layer().cornerRadius = 4;
-    done->addTarget(this, "wancheng", [weak = weakAs<KT_RealNameController>()](Control&) {
-        if (auto self = weak.lock()) self->wancheng();
-    });
+    done->addTarget(this, "wancheng", weakCall(this, &KT_RealNameController::wancheng));
     root->addSubview(done);
     y += rowHeight + 15;
 

@@ -11,6 +11,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -37,9 +38,7 @@ void NameCheckViewController::viewDidLoad() {
     setTitle("实名认证");
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<NameCheckViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &NameCheckViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     loadControl();
 }
@@ -97,18 +96,17 @@ void NameCheckViewController::showStatus(const Value& answer) {
     const int sceneStatus = answer["sceneStatus"].intValue();
     std::string state;
     std::function<void()> action;
-    auto weak = weakAs<NameCheckViewController>();
     if (realStatus == 1) {
         state = "已审核";
     } else if (realStatus == 0) {
         if (sceneStatus <= 3) {
             state = "审核失败,请再次认证";
-            action = [weak] { if (auto self = weak.lock()) self->sureAction(); };
+            action = weakCall(this, &NameCheckViewController::sureAction);
         } else if (sceneStatus == 11) {
             state = "已审核";
         } else {
             state = "认证次数超过三次,请联系客服";
-            action = [weak] { if (auto self = weak.lock()) self->continueKefu(); };
+            action = weakCall(this, &NameCheckViewController::continueKefu);
         }
     } else {
         return;  // a state this page does not know leaves the button as it was

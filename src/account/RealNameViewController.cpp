@@ -6,6 +6,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
@@ -30,9 +31,7 @@ void RealNameViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     setTitle("实名认证");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<RealNameViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &RealNameViewController::fingerTapped)));
 
     const double width = Screen::width() - 20;
     topView = GroupView::initWithFrame(Rect(10, 80, width, 41), "input_top.png", std::string("user.png"), "请输入您的真实姓名");
@@ -54,16 +53,12 @@ void RealNameViewController::viewDidLoad() {
     sure->setTitleColor(Color::white());
     sure->titleLabel()->setFont(Font::system(15));
     sure->layer().cornerRadius = width / 35;
-    sure->addTarget(this, "sureAction", [weak = weakAs<RealNameViewController>()](Control&) {
-        if (auto self = weak.lock()) self->sureAction();
-    });
+    sure->addTarget(this, "sureAction", weakCall(this, &RealNameViewController::sureAction));
     view()->addSubview(sure);
 
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<RealNameViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &RealNameViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -21,13 +22,9 @@ void RegisterViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("注册");
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", [weak = weakAs<RegisterViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &RegisterViewController::cancelAction));
     loadControl();
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<RegisterViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &RegisterViewController::fingerTapped)));
 }
 
 void RegisterViewController::loadControl() {
@@ -47,9 +44,7 @@ void RegisterViewController::loadControl() {
 
     auto send = AccountLook::filledButton(bottomView->bounds(), "发送短信验证码", AccountLook::liveAccent(),
                                           AdaptiveClass::syFontSize(16), 4);
-    send->addTarget(this, "getNumber", [weak = weakAs<RegisterViewController>()](Control&) {
-        if (auto self = weak.lock()) self->getNumber();
-    });
+    send->addTarget(this, "getNumber", weakCall(this, &RegisterViewController::getNumber));
     bottomView->addSubview(send);
     auto label = make<Label>(Rect());
     label->setBackgroundColor(Color::rgb(102, 102, 102));
@@ -69,18 +64,14 @@ void RegisterViewController::loadControl() {
 
     auto sure = AccountLook::filledButton(Rect(10, bottom(UserView) + 20, W - 20, H), "确定", AccountLook::liveAccent(),
                                           Font::system(15), 4);
-    sure->addTarget(this, "registerUser", [weak = weakAs<RegisterViewController>()](Control&) {
-        if (auto self = weak.lock()) self->registerUser();
-    });
+    sure->addTarget(this, "registerUser", weakCall(this, &RegisterViewController::registerUser));
     root->addSubview(sure);
 
     auto login = make<Button>(Rect((W - 70) / 2, bottom(sure) + 12, 70, 30));
     login->setTitle("登录");
     login->setTitleColor(AccountLook::olderAccent());
     login->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    login->addTarget(this, "login", [weak = weakAs<RegisterViewController>()](Control&) {
-        if (auto self = weak.lock()) self->login();
-    });
+    login->addTarget(this, "login", weakCall(this, &RegisterViewController::login));
     root->addSubview(login);
 }
 

@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -16,13 +17,9 @@
 void SafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<SafePasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &SafePasswordViewController::cancelAction));
     setTitle("交易密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<SafePasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &SafePasswordViewController::fingerTapped)));
     loadControl();
 }
 
@@ -39,9 +36,7 @@ void SafePasswordViewController::loadControl() {
     const double buttonWidth = W - 20;
     auto set = AccountLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "设置", AccountLook::olderAccent(),
                                          Font::system(15), buttonWidth / 35);
-    set->addTarget(this, "changePassword", [weak = weakAs<SafePasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->changePassword();
-    });
+    set->addTarget(this, "changePassword", weakCall(this, &SafePasswordViewController::changePassword));
     root->addSubview(set);
 }
 

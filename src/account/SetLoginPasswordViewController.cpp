@@ -6,6 +6,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -13,13 +14,9 @@
 void SetLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<SetLoginPasswordViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &SetLoginPasswordViewController::cancelAction));
     setTitle("登录密码");
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<SetLoginPasswordViewController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &SetLoginPasswordViewController::fingerTapped)));
     loadControl();
 }
 
@@ -40,9 +37,7 @@ void SetLoginPasswordViewController::loadControl() {
     const double buttonWidth = W - 20;
     auto button = AccountLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "修改",
                                             AccountLook::olderAccent(), Font::system(15), buttonWidth / 35);
-    button->addTarget(this, "changePassword", [weak = weakAs<SetLoginPasswordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->changePassword();
-    });
+    button->addTarget(this, "changePassword", weakCall(this, &SetLoginPasswordViewController::changePassword));
     root->addSubview(button);
 }
 

@@ -3,6 +3,7 @@
 #include "account/AccountLook.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
@@ -14,9 +15,7 @@ void ZhucexieyiViewController::viewDidLoad() {
         nav->navigationBar()->titleColor = Color::white();
     }
     setTitle("蓝岸驿站注册协议");
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", [weak = weakAs<ZhucexieyiViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &ZhucexieyiViewController::cancelAction));
     loadWebView();
 }
 

@@ -8,14 +8,13 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 
 void ContentListController::viewDidLoad() {
     MainViewController::viewDidLoad();
     navigationItem().title = listTitle();
-    ReturnButton::install(*this, [weak = weakAs<ContentListController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    ReturnButton::install(*this, weakCall(this, &ContentListController::cancelAction));
     tableView()->registerNib<KT_HelpCell>(KT_HelpCell::kNibName, KT_HelpCell::kReuseIdentifier);
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     pager.setEmptyNotice(view(), "");

@@ -9,6 +9,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -30,9 +31,7 @@ std::shared_ptr<TableView> GeneralViewController::tableView() {
 void GeneralViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->addSubview(tableView());
-    ReturnButton::install(*this, [weak = weakAs<GeneralViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    ReturnButton::install(*this, weakCall(this, &GeneralViewController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     loadData();
 }

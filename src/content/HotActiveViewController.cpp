@@ -9,14 +9,13 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 
 void HotActiveViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
     navigationItem().title = "活动中心";
-    ReturnButton::install(*this, [weak = weakAs<HotActiveViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    ReturnButton::install(*this, weakCall(this, &HotActiveViewController::cancelAction));
     auto table = tableView();
     table->registerNib<KT_HotactiveViewCell>(KT_HotactiveViewCell::kNibName, KT_HotactiveViewCell::kReuseIdentifier);
     table->separatorStyle = TableViewCellSeparatorStyle::None;

@@ -8,14 +8,13 @@
 #include "foundation/Url.h"
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
 void KT_ActiveDetailViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    ReturnButton::install(*this, [weak = weakAs<KT_ActiveDetailViewController>()] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    ReturnButton::install(*this, weakCall(this, &KT_ActiveDetailViewController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     ScrollView = make<::ScrollView>(view()->bounds());
     actImage = make<ImageView>(ScrollView->bounds());

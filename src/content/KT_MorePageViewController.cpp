@@ -17,6 +17,7 @@
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
@@ -74,20 +75,12 @@ void KT_MorePageViewController::viewDidLoad() {
 void KT_MorePageViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);
     auto self = selfAs<KT_MorePageViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            const std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
-                self->isLogin = false;
-                self->tableView->reloadData();
-                Defaults::standard().setObject(kLoggedOut, SessionKey::Select);
-            } else if (rcd == ResultCode::Success) {
-                self->isLogin = true;
-                self->tableView->reloadData();
-            }
+    Session::probeLoginState(
+        [self](bool loggedIn) {
+            self->isLogin = loggedIn;
+            self->tableView->reloadData();
         },
-        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        kLoggedOut, "userCenter: ");
 }
 
 long KT_MorePageViewController::numberOfRowsInSection(TableView&, long section) { return section == 0 ? 2 : 4; }
@@ -116,9 +109,7 @@ std::shared_ptr<View> KT_MorePageViewController::viewForFooterInSection(TableVie
     quitButton->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     quitButton->setBackgroundColor(Color::rgb(255, 127, 0));
     quitButton->layer().cornerRadius = 4;
-    quitButton->addTarget(this, "quitLogin", [weak = weakAs<KT_MorePageViewController>()](Control&) {
-        if (auto self = weak.lock()) self->quitLogin();
-    });
+    quitButton->addTarget(this, "quitLogin", weakCall(this, &KT_MorePageViewController::quitLogin));
     if (isLogin) Aview->addSubview(quitButton);
     else quitButton->removeFromSuperview();
     return Aview;

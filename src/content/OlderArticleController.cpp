@@ -7,6 +7,7 @@
 #include "foundation/Url.h"
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -29,9 +30,7 @@ void OlderArticleController::viewDidLoad() {
     if (!title.empty()) navigationItem().title = title;
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<OlderArticleController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &OlderArticleController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     view()->setBackgroundColor(Color::white(238.0 / 255));
     loadData();

@@ -14,6 +14,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/Keyboard.h"
@@ -59,16 +60,11 @@ void AutomaticBidViewController::viewDidLoad() {
     table->setRowHeight(500);
     view()->setBackgroundColor(AutomaticRowLook::rowBackground());
     setTitle("自动投标");
-    std::weak_ptr<AutomaticBidViewController> weak = weakAs<AutomaticBidViewController>();
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &AutomaticBidViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &AutomaticBidViewController::fingerTapped)));
 }
 
 void AutomaticBidViewController::viewWillAppear(bool animated) {
@@ -127,7 +123,6 @@ static std::shared_ptr<Cell> rowOf(TableView& table, const char* identifier) {
 }
 
 std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
-    std::weak_ptr<AutomaticBidViewController> weak = weakAs<AutomaticBidViewController>();
     auto delegate = selfAs<TextFieldDelegate>();
     auto& store = Defaults::standard();
     switch (indexPath.section) {
@@ -148,9 +143,7 @@ std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath
         showWholeBalance(wholeBalance);
         cell->onSwitch->addTarget(
             this, "balanceInvest",
-            [weak](Control&) {
-                if (auto self = weak.lock()) self->balanceInvest();
-            },
+            weakCall(this, &AutomaticBidViewController::balanceInvest),
             ValueChanged);
         if (!cell->onSwitch->isOn()) {
             const Value& top = dic["autoTenderMoneyTop"];
@@ -182,12 +175,8 @@ std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath
         auto cell = rowOf<AutomaticFourthCell>(table, AutomaticFourthCell::kReuseIdentifier);
         fourthCell = cell;
         cell->safeImage->textField->setDelegate(delegate);
-        cell->saveButton->addTarget(this, "saveSet", [weak](Control&) {
-            if (auto self = weak.lock()) self->saveSet();
-        });
-        cell->resetButton->addTarget(this, "resetSet", [weak](Control&) {
-            if (auto self = weak.lock()) self->resetSet();
-        });
+        cell->saveButton->addTarget(this, "saveSet", weakCall(this, &AutomaticBidViewController::saveSet));
+        cell->resetButton->addTarget(this, "resetSet", weakCall(this, &AutomaticBidViewController::resetSet));
         return cell;
     }
     }
@@ -224,9 +213,7 @@ std::shared_ptr<View> AutomaticBidViewController::viewForHeaderInSection(TableVi
         else if (chosen == "0") onSwitch->setOn(false);
         onSwitch->addTarget(
             this, "setingLight",
-            [weak = weakAs<AutomaticBidViewController>()](Control&) {
-                if (auto self = weak.lock()) self->setingLight();
-            },
+            weakCall(this, &AutomaticBidViewController::setingLight),
             ValueChanged);
         header->addSubview(onSwitch);
     } else if (section == 1) {

@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -17,9 +18,7 @@ void InvestRecordViewController::viewDidLoad() {
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<InvestRecordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &InvestRecordViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("投资记录");
     tableView()->separatorStyle = TableViewCellSeparatorStyle::None;

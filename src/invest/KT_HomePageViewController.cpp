@@ -15,6 +15,8 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
@@ -56,13 +58,8 @@ void KT_HomePageViewController::configurationNavigationController() {
 }
 
 void KT_HomePageViewController::configurationRefreshing() {
-    std::weak_ptr<KT_HomePageViewController> weak = weakAs<KT_HomePageViewController>();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HomePageViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HomePageViewController::loadMoreData));
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);
 }
@@ -136,10 +133,7 @@ std::shared_ptr<TableViewCell> KT_HomePageViewController::cellForRowAtIndexPath(
     if (!cell) return nullptr;
     cell->selectionStyle = TableViewCellSelectionStyle::None;
     cell->setSecondModel(secondModel);
-    std::weak_ptr<KT_HomePageViewController> weak = weakAs<KT_HomePageViewController>();
-    cell->investButton->addTarget(this, "investAction", [weak](Control&) {
-        if (auto self = weak.lock()) self->investAction();
-    });
+    cell->investButton->addTarget(this, "investAction", weakCall(this, &KT_HomePageViewController::investAction));
     return cell;
 }
 
@@ -217,17 +211,6 @@ void KT_HomePageViewController::handleNotice(const Value& answer) {
 
 void KT_HomePageViewController::probeUserCenter() {
     auto self = selfAs<KT_HomePageViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
-                self->isLogin = false;
-                Defaults::standard().setObject("0", SessionKey::Select);
-                Defaults::standard().synchronize();
-            } else if (rcd == ResultCode::Success) {
-                self->isLogin = true;
-            }
-        },
-        [](const NetError& error) { Log::f("+++++++++%@", error.describe()); })
-        ->getString(format("%@/userCenter", ServiceConfig::serviceBase()));
+    Session::probeLoginState([self](bool loggedIn) { self->isLogin = loggedIn; },
+        "0", "+++++++++");
 }

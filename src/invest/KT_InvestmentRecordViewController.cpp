@@ -10,6 +10,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/ReminderView.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
@@ -38,13 +39,8 @@ void KT_InvestmentRecordViewController::viewDidLoad() {
 }
 
 void KT_InvestmentRecordViewController::addRefreshing() {
-    std::weak_ptr<KT_InvestmentRecordViewController> weak = weakAs<KT_InvestmentRecordViewController>();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_InvestmentRecordViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_InvestmentRecordViewController::loadMoreData));
     // Nothing to load more of until a full page has arrived.
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
@@ -93,9 +89,7 @@ void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
 void KT_InvestmentRecordViewController::leftButton() {
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_InvestmentRecordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_InvestmentRecordViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 }
 

@@ -7,6 +7,7 @@
 #include "invest/KT_ItemMaterialpublicityCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/Label.h"
@@ -56,9 +57,7 @@ void KT_ItemMaterialPublicityViewController::viewDidLoad() {
 void KT_ItemMaterialPublicityViewController::leftButton() {
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_ItemMaterialPublicityViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ItemMaterialPublicityViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 }
 
@@ -174,9 +173,7 @@ void KT_ItemMaterialPublicityViewController::showBigImage(const std::string& url
     close->setClipsToBounds(true);
     close->layer().borderWidth = 2;
     close->layer().borderColor = Color::red();
-    close->addTarget(this, "removeBigImage", [weak = weakAs<KT_ItemMaterialPublicityViewController>()](Control&) {
-        if (auto self = weak.lock()) self->removeBigImage();
-    });
+    close->addTarget(this, "removeBigImage", weakCall(this, &KT_ItemMaterialPublicityViewController::removeBigImage));
     bgView->addSubview(close);
 
     imgView = make<ImageView>(Rect(10, 10, f.width() - 20, f.height() - 20));

@@ -17,6 +17,8 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
@@ -99,9 +101,7 @@ void KT_ProductDetailViewController::leftButton() {
     // The bar is hidden: back button and title are drawn on the table and scroll with it.
     headerBackButton = make<Button>(Rect(0, 20, 50, 50), ButtonType::Custom);
     headerBackButton->setBackgroundColor(Color::clear());
-    headerBackButton->addTarget(this, "cancelAction:", [weak = weakAs<KT_ProductDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    headerBackButton->addTarget(this, "cancelAction:", weakCall(this, &KT_ProductDetailViewController::cancelAction));
     auto arrow = make<ImageView>(Rect(15, 35, 10, 17));
     arrow->setImage(Image::named("return.png"));
     headerTitleLabel = make<Label>(Rect(25, 35, Screen::width() - 50, 17));
@@ -127,9 +127,7 @@ void KT_ProductDetailViewController::configurationNavigationController() {
 }
 
 void KT_ProductDetailViewController::configurationRefreshing() {
-    header_ = RefreshHeader::attach(tableView, this, "loadNewData", [weak = weakAs<KT_ProductDetailViewController>()] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
+    header_ = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_ProductDetailViewController::loadNewData));
 }
 
 // ---- requests
@@ -137,14 +135,13 @@ void KT_ProductDetailViewController::configurationRefreshing() {
 void KT_ProductDetailViewController::loadUserCenter() {
     StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
     auto self = selfAs<KT_ProductDetailViewController>();
-    NetWorkingEngine::make(
+    Session::probe(
         [self](const Value& answer) {
             if (answer["rcd"].stringValue() != ResultCode::Success) return;
             self->realStatu = answer["realStatus"].describe();
             self->tableView->reloadData();
         },
-        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); });
 }
 
 void KT_ProductDetailViewController::loadDetail() {

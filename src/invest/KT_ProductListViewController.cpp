@@ -12,6 +12,8 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
@@ -60,13 +62,8 @@ void KT_ProductListViewController::configurationNavigationController() {
 }
 
 void KT_ProductListViewController::configurationRefreshing() {
-    std::weak_ptr<KT_ProductListViewController> weak = weakAs<KT_ProductListViewController>();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_ProductListViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_ProductListViewController::loadMoreData));
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);
 }
@@ -124,19 +121,8 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
 
 void KT_ProductListViewController::probeUserCenter() {
     auto self = selfAs<KT_ProductListViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
-                self->isLogin = false;
-                Defaults::standard().setObject("1", SessionKey::Select);
-                Defaults::standard().synchronize();
-            } else if (rcd == ResultCode::Success) {
-                self->isLogin = true;
-            }
-        },
-        [](const NetError& error) { Log::f("+++++++++%@", error.describe()); })
-        ->getString(format("%@/userCenter", ServiceConfig::serviceBase()));
+    Session::probeLoginState([self](bool loggedIn) { self->isLogin = loggedIn; },
+        "1", "+++++++++");
 }
 
 // ---- table

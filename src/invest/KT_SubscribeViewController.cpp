@@ -11,6 +11,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
@@ -133,10 +134,7 @@ void KT_SubscribeViewController::viewDidLoad() {
     subscribeMoneyLabel->setDelegate(selfAs<TextFieldDelegate>());
     subscribeMoneyLabel->borderStyle = BorderStyle::None;
     view()->setUserInteractionEnabled(true);
-    std::weak_ptr<KT_SubscribeViewController> weak = weakAs<KT_SubscribeViewController>();
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_SubscribeViewController::fingerTapped)));
     sureToPayButton->layer().cornerRadius = AdaptiveClass::cellHeight(10);
     sureToPayButton->setClipsToBounds(true);
     initializeDataByInvestDetailData();
@@ -147,9 +145,7 @@ void KT_SubscribeViewController::viewDidLoad() {
 void KT_SubscribeViewController::leftButton() {
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "left_notice:", [weak = weakAs<KT_SubscribeViewController>()](Control&) {
-        if (auto self = weak.lock()) self->left_notice();
-    });
+    back->addTarget(this, "left_notice:", weakCall(this, &KT_SubscribeViewController::left_notice));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 }
 
@@ -185,13 +181,8 @@ void KT_SubscribeViewController::initializeDataByInvestDetailData() {
 
     moneyNumLabel->setFont(font(16));
     moneyNumLabel->setTextColor(kDark);
-    std::weak_ptr<KT_SubscribeViewController> weak = weakAs<KT_SubscribeViewController>();
-    redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->handleSingleTapFrom();
-    }));
-    sureToPayButton->addTarget(this, "sureToPayAction:", [weak](Control&) {
-        if (auto self = weak.lock()) self->sureToPayAction();
-    });
+    redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", weakCall(this, &KT_SubscribeViewController::handleSingleTapFrom)));
+    sureToPayButton->addTarget(this, "sureToPayAction:", weakCall(this, &KT_SubscribeViewController::sureToPayAction));
 }
 
 void KT_SubscribeViewController::showBalance() {

@@ -11,6 +11,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -40,16 +41,11 @@ void KT_ZidongTouziController::viewDidLoad() {
     tableView->registerNib<KT_ZidongtouziThreeCell>("KT_ZidongtouziThreeCell", "ThreeCell");
     tableView->separatorStyle = TableViewCellSeparatorStyle::None;
     tableView->setBackgroundColor(kBackground);
-    std::weak_ptr<KT_ZidongTouziController> weak = weakAs<KT_ZidongTouziController>();
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ZidongTouziController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ZidongTouziController::fingerTapped)));
 }
 
 void KT_ZidongTouziController::viewWillAppear(bool animated) {
@@ -132,9 +128,7 @@ std::shared_ptr<TableViewCell> KT_ZidongTouziController::cellForRowAtIndexPath(T
         form->moneyLabel->setUserInteractionEnabled(true);
     }
     form->moneyLabel->setDelegate(selfAs<TextFieldDelegate>());
-    form->saveButton->addTarget(this, "saveSet", [weak](Control&) {
-        if (auto self = weak.lock()) self->saveSet();
-    });
+    form->saveButton->addTarget(this, "saveSet", weakCall(this, &KT_ZidongTouziController::saveSet));
     return form;
 }
 

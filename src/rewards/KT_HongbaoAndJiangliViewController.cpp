@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -40,17 +41,11 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     // The container is not made yet: this only hides the award table.
     changeSegment(*segmented);
     putSegmentOnBar();
-    ReturnButton::install(*this, [weak] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    ReturnButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadAllDataView();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HongbaoAndJiangliViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HongbaoAndJiangliViewController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);

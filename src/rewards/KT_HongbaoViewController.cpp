@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/KT_HongbaoViewCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 
 namespace {
 // The page's view keeps its table filling it when the container sizes the page.
@@ -41,13 +42,8 @@ void KT_HongbaoViewController::viewDidLoad() {
     tableView->registerNib<KT_HongbaoViewCell>(KT_HongbaoViewCell::kNibName, kReuseIdentifier);
     tableView->setTableFooterView(make<View>());
     tableView->setBackgroundColor(Color::rgb(245, 245, 245));
-    auto weak = weakAs<KT_HongbaoViewController>();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HongbaoViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HongbaoViewController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);

@@ -10,6 +10,7 @@
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -35,19 +36,12 @@ void KT_YaoqingFriendController::loadView() {
 void KT_YaoqingFriendController::viewDidLoad() {
     ViewController::viewDidLoad();
     navigationItem().title = "邀请好友";
-    auto weak = weakAs<KT_YaoqingFriendController>();
-    ReturnButton::install(*this, [weak] {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    ReturnButton::install(*this, weakCall(this, &KT_YaoqingFriendController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadButtonView();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_YaoqingFriendController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_YaoqingFriendController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);
@@ -67,9 +61,7 @@ void KT_YaoqingFriendController::loadButtonView() {
     shareButton->setTitle("邀请好友一起理财");
     shareButton->setTitleColor(Color::white());
     shareButton->titleLabel()->setFont(AdaptiveClass::syFontSize(18));
-    shareButton->addTarget(this, "yaoqinghaiyou", [weak = weakAs<KT_YaoqingFriendController>()](Control&) {
-        if (auto self = weak.lock()) self->yaoqinghaiyou();
-    });
+    shareButton->addTarget(this, "yaoqinghaiyou", weakCall(this, &KT_YaoqingFriendController::yaoqinghaiyou));
     view()->addSubview(shareButton);
 }
 

@@ -5,6 +5,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailCell2.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
@@ -21,9 +22,7 @@ void MyRedPackerCheckDetailViewController::viewDidLoad() {
 void MyRedPackerCheckDetailViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<MyRedPackerCheckDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPackerCheckDetailViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     navigationItem().title = "红包明细";
 }

@@ -6,6 +6,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailViewController.h"
 #include "rewards/MyRedPackerInviteFriendsCell2.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -23,9 +24,7 @@ void MyRedPackerInviteFriendsViewController::viewDidLoad() {
 void MyRedPackerInviteFriendsViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<MyRedPackerInviteFriendsViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPackerInviteFriendsViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     navigationItem().title = "好友列表";
 }

@@ -6,6 +6,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerToRedPackerCell.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -30,9 +31,7 @@ void MyRedPackerToRedPackerViewController::viewDidLoad() {
 void MyRedPackerToRedPackerViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<MyRedPackerToRedPackerViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPackerToRedPackerViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 
     auto titleView = make<View>(Rect(0, 0, 150, 20));
@@ -40,9 +39,7 @@ void MyRedPackerToRedPackerViewController::configurationNavigationController() {
     titleButton->setTintColor(kTitleTint);
     titleButton->setTitleColor(kTitleTint);
     titleButton->setTitle("我的红包-未使用");
-    auto tapped = [weak = weakAs<MyRedPackerToRedPackerViewController>()](Control&) {
-        if (auto self = weak.lock()) self->titleButtonTapped();
-    };
+    auto tapped = weakCall(this, &MyRedPackerToRedPackerViewController::titleButtonTapped);
     titleButton->addTarget(this, "titleButtonTapped:", tapped);
     titleView->addSubview(titleButton);
 

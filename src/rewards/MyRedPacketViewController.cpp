@@ -12,6 +12,7 @@
 #include "rewards/MyRedPackerInviteFriendsViewController.h"
 #include "rewards/MyRedPackerQRCodeCell.h"
 #include "rewards/MyRedPackerToRedPackerViewController.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -59,9 +60,7 @@ void MyRedPacketViewController::viewDidLoad() {
 void MyRedPacketViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<MyRedPacketViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPacketViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     navigationItem().title = "我的红包";
 }
@@ -122,9 +121,7 @@ std::shared_ptr<TableViewCell> MyRedPacketViewController::cellForRowAtIndexPath(
         if (dic.empty()) return cell;
         // No link as a text, or one the encoder refuses: no picture.
         cell->QRCodeImageView->setImage(QRCode::imageForString(invitationLink(), cell->QRCodeImageView->frame().width()));
-        cell->inviteButton->addTarget(this, "inviteButtonAction:", [weak = weakAs<MyRedPacketViewController>()](Control&) {
-            if (auto self = weak.lock()) self->inviteButtonAction();
-        });
+        cell->inviteButton->addTarget(this, "inviteButtonAction:", weakCall(this, &MyRedPacketViewController::inviteButtonAction));
         return cell;
     }
     const TextRow* row = textRow(indexPath);

@@ -1,6 +1,7 @@
 #include "ui/MainViewController.h"
 
 #include "foundation/Log.h"
+#include "ui/WeakCall.h"
 
 std::shared_ptr<TableView> MainViewController::tableView() {
     if (!tableView_) {
@@ -18,13 +19,8 @@ void MainViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto table = tableView();
     view()->addSubview(table);
-    std::weak_ptr<MainViewController> weak = weakAs<MainViewController>();
-    auto header = RefreshHeader::attach(table, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(table, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(table, this, "loadNewData", weakCall(this, &MainViewController::loadNewData));
+    auto footer = RefreshFooter::attach(table, this, "loadMoreData", weakCall(this, &MainViewController::loadMoreData));
     footer->setHidden(true);
     pager.attach(table, header, footer);
     pager.setOverlayOwner(this);

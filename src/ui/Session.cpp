@@ -3,6 +3,9 @@
 #include "account/KODULoginViewController.h"
 #include "app/AppDelegate.h"
 #include "foundation/Defaults.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
@@ -75,6 +78,27 @@ void returnPurseToRoot() {
     if (!tabs || (long)tabs->viewControllers().size() <= kPurseTab) return;
     if (auto nav = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[kPurseTab]))
         if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
+}
+
+void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed) {
+    NetWorkingEngine::make(std::move(answered), std::move(failed))->getString(ServiceConfig::serviceBase() + "/userCenter");
+}
+
+void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
+                     const std::string& logPrefix) {
+    probe(
+        [state = std::move(state), loggedOutMark](const Value& answer) {
+            const std::string rcd = answer["rcd"].stringValue();
+            if (rcd == ResultCode::SessionInvalid) {
+                auto& defaults = Defaults::standard();
+                defaults.setObject(loggedOutMark, SessionKey::Select);
+                defaults.synchronize();
+                state(false);
+            } else if (rcd == ResultCode::Success) {
+                state(true);
+            }
+        },
+        [logPrefix](const NetError& error) { Log::f("%@%@", logPrefix, error.describe()); });
 }
 
 }  // namespace Session

@@ -11,11 +11,16 @@
 //  - returnPurseToRoot: the purse tab's stack back at its root, so that no page
 //    of an ended session stays on it; the purse's own session check then asks
 //    for a login when the member comes back to it.
+//  - probe, probeLoginState: the user-centre request the pages send to learn
+//    whether the session holds.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "foundation/Value.h"
 
 class ViewController;
+struct NetError;
 
 namespace Session {
 // The answer carries the session-lost code "U0000".
@@ -25,4 +30,14 @@ bool endIfLost(const Value& answer);
 void end();
 void presentOnTop(const std::shared_ptr<ViewController>& page);
 void returnPurseToRoot();
+
+// Asks the user centre ("/userCenter") about the session: `answered` gets the
+// answer, `failed` a failed transport.
+void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed);
+// The probe of the pages that only want to know whether a session holds:
+// "U0000" stores `loggedOutMark` as "select" and calls state(false), "R0001"
+// calls state(true), any other answer nothing; a failed transport is logged
+// behind `logPrefix`.
+void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
+                     const std::string& logPrefix);
 }  // namespace Session

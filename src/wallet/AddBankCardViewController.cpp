@@ -10,6 +10,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -29,18 +30,13 @@ void AddBankCardViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     setTitle("添加银行卡");
-    auto weak = weakAs<AddBankCardViewController>();
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &AddBankCardViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     view()->addSubview(tableView());
     buildForm();
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &AddBankCardViewController::fingerTapped)));
 }
 
 void AddBankCardViewController::buildForm() {
@@ -79,9 +75,7 @@ void AddBankCardViewController::buildForm() {
     SureButton->titleLabel()->setFont(Font::system(15));
     SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
     SureButton->layer().cornerRadius = width(*SureButton) / 35;
-    SureButton->addTarget(this, "addBankCard", [weak = weakAs<AddBankCardViewController>()](Control&) {
-        if (auto self = weak.lock()) self->addBankCard();
-    });
+    SureButton->addTarget(this, "addBankCard", weakCall(this, &AddBankCardViewController::addBankCard));
     root->addSubview(SureButton);
 
     auto tip = make<Label>(Rect(10, bottom(*SureButton) + 10, width(*note), 50));

@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/TTCategory.h"
+#include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
@@ -27,12 +28,9 @@ void ChangeBankCardViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     setTitle("我的银行卡");
-    auto weak = weakAs<ChangeBankCardViewController>();
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &ChangeBankCardViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     contentArray = {"开户名", "银行账号", "所属银行", "开户支行"};
     view()->addSubview(tableView());
@@ -51,9 +49,7 @@ void ChangeBankCardViewController::viewDidLoad() {
     button->titleLabel()->setFont(Font::system(15));
     button->setTitle(format("%@  绑定成功,如需修改请联系我们", IconFont::iconString("fa-check-square-o")));
     button->layer().cornerRadius = width(*button) / 35;
-    button->addTarget(this, "changeBankCard", [weak](Control&) {
-        if (auto self = weak.lock()) self->changeBankCard();
-    });
+    button->addTarget(this, "changeBankCard", weakCall(this, &ChangeBankCardViewController::changeBankCard));
     view()->addSubview(button);
 }
 

@@ -10,6 +10,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "wallet/KT_WebPayController.h"
@@ -50,9 +51,7 @@ void KT_AddbankViewController::viewDidLoad() {
     setTitle("填写银行卡");
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_AddbankViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_AddbankViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 }
 
@@ -95,17 +94,13 @@ void KT_AddbankViewController::loadControll() {
     bankLabel->setFont(AdaptiveClass::syFontSize(16));
     oneView->addSubview(bankLabel);
     chooserButton = make<Button>(Rect(0, 0, width, rowHeight), ButtonType::Custom);
-    chooserButton->addTarget(this, "choiceBank", [weak](Control&) {
-        if (auto self = weak.lock()) self->choiceBank();
-    });
+    chooserButton->addTarget(this, "choiceBank", weakCall(this, &KT_AddbankViewController::choiceBank));
     oneView->addSubview(chooserButton);
     btn = make<Button>(Rect(arrowX, 10, S(30), 25), ButtonType::Custom);
     btn->setBackgroundImage(Image::named("down.png"));
     btn->setTitle("0");  // the chooser's state, in a font too small to be seen
     btn->titleLabel()->setFont(AdaptiveClass::syFontSize(1));
-    btn->addTarget(this, "choiceBank", [weak](Control&) {
-        if (auto self = weak.lock()) self->choiceBank();
-    });
+    btn->addTarget(this, "choiceBank", weakCall(this, &KT_AddbankViewController::choiceBank));
     oneView->addSubview(btn);
     scrollView->addSubview(oneView);
 
@@ -144,9 +139,7 @@ void KT_AddbankViewController::loadControll() {
     button->setTitleColor(Color::white());
     button->setBackgroundColor(Color::rgb(255, 127, 0));
     button->layer().cornerRadius = 4;
-    button->addTarget(this, "baocun", [weak](Control&) {
-        if (auto self = weak.lock()) self->baocun();
-    });
+    button->addTarget(this, "baocun", weakCall(this, &KT_AddbankViewController::baocun));
     scrollView->addSubview(button);
 
     auto banks = greyLabel(Rect(12, button->frame().maxY() + 15, W - 24, S(60)),

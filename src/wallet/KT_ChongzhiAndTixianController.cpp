@@ -14,6 +14,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
+#include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
@@ -77,20 +78,14 @@ void KT_ChongzhiAndTixianController::viewDidLoad() {
     segmented->setSelectedSegmentIndex(0);
     segmented->setTintColor(Color::white());
     segmented->setFrame(Rect(120, 10, Screen::width() - 240, 30));
-    segmented->addTarget(this, "changeSegment:", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control&) {
-        if (auto self = weak.lock()) self->changeSegment();
-    }, ValueChanged);
+    segmented->addTarget(this, "changeSegment:", weakCall(this, &KT_ChongzhiAndTixianController::changeSegment), ValueChanged);
 
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ChongzhiAndTixianController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
 
-    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", [weak = weakAs<KT_ChongzhiAndTixianController>()](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->fingerTapped();
-    }));
+    view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ChongzhiAndTixianController::fingerTapped)));
 }
 
 void KT_ChongzhiAndTixianController::loadControll() {
@@ -142,9 +137,7 @@ void KT_ChongzhiAndTixianController::loadControll() {
     forgot->setTitle("忘记");
     forgot->setTitleColor(Color::black());
     forgot->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    forgot->addTarget(this, "forgotPassword", [weak = weakAs<KT_ChongzhiAndTixianController>()](Control&) {
-        if (auto self = weak.lock()) self->forgotPassword();
-    });
+    forgot->addTarget(this, "forgotPassword", weakCall(this, &KT_ChongzhiAndTixianController::forgotPassword));
     passwordBox->addSubview(forgot);
     root->addSubview(passwordBox);
 
@@ -330,15 +323,12 @@ void KT_ChongzhiAndTixianController::chongzhi(const std::string& mode) {
     str = mode;
     rendered_ = true;
     clearFields();
-    auto weak = weakAs<KT_ChongzhiAndTixianController>();
     if (mode == kWithdrawalMode) {
         fillWithdrawalTexts();
         tf->setPlaceholder("请输入转出金额");
         tf->setDelegate(nullptr);
         submitButton->setTitle("确认提现");
-        submitButton->addTarget(this, "suretixian", [weak](Control&) {
-            if (auto self = weak.lock()) self->suretixian();
-        });
+        submitButton->addTarget(this, "suretixian", weakCall(this, &KT_ChongzhiAndTixianController::suretixian));
         root->addSubview(icon);
         root->addSubview(heading);
         root->addSubview(bbbLabel);
@@ -346,9 +336,7 @@ void KT_ChongzhiAndTixianController::chongzhi(const std::string& mode) {
         tf->setDelegate(selfAs<TextFieldDelegate>());
         submitButton->setTitle("确认充值");
         // Both submits stay attached once added; each acts only in its own mode.
-        submitButton->addTarget(this, "sureChongzhi", [weak](Control&) {
-            if (auto self = weak.lock()) self->sureChongzhi();
-        });
+        submitButton->addTarget(this, "sureChongzhi", weakCall(this, &KT_ChongzhiAndTixianController::sureChongzhi));
         bLabel->setText(format("支持方式: %@ (尾号 %@)", dic["bankName"], cardTail(dic["cardNo"])));
         tf->setPlaceholder("请输入充值金额");
     }

@@ -7,6 +7,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "wallet/KT_TouziDetailCell.h"
@@ -44,14 +45,10 @@ void KT_HuiKuanController::viewDidLoad() {
     }, ValueChanged);
     putSegmentOnBar();
 
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
-        if (auto self = weak.lock()) self->cancelAction();
-    }));
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_HuiKuanController::cancelAction)));
     tableView2->setHidden(true);
 
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HuiKuanController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, nullptr, footer);
     pager.setOverlayOwner(this);

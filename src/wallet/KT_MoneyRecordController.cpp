@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_TouziDetailCell.h"
@@ -28,17 +29,10 @@ void KT_MoneyRecordController::viewDidLoad() {
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     setTitle("资金记录");
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
-    auto weak = weakAs<KT_MoneyRecordController>();
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
-        if (auto self = weak.lock()) self->cancelAction();
-    }));
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_MoneyRecordController::cancelAction)));
     tableView->setTableFooterView(make<View>());
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_MoneyRecordController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_MoneyRecordController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);

@@ -21,6 +21,7 @@
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/WeakCall.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -78,9 +79,7 @@ void KT_MyPurseViewController::viewDidLoad() {
     }
     auto settings = make<Button>(Rect(0, 0, 20, 20), ButtonType::Custom);
     settings->setBackgroundImage(Image::named("Set_up.png"));
-    settings->addTarget(this, "SetAction", [weak = weakAs<KT_MyPurseViewController>()](Control&) {
-        if (auto self = weak.lock()) self->SetAction();
-    });
+    settings->addTarget(this, "SetAction", weakCall(this, &KT_MyPurseViewController::SetAction));
     navigationItem().rightBarButtonItem = make<BarButtonItem>(settings);
     // A zero-size button without action, so no back control shows.
     auto none = make<Button>(Rect(0, 0, 0, 0), ButtonType::Custom);
@@ -122,9 +121,7 @@ void KT_MyPurseViewController::loadCustomHeaderView() {
     // A title no eye sees (clear), naming the button for assistive reading and the host.
     avatarButton->setTitle("头像");
     avatarButton->setTitleColor(Color::clear());
-    avatarButton->addTarget(this, "shangchuanImage", [weak = weakAs<KT_MyPurseViewController>()](Control&) {
-        if (auto self = weak.lock()) self->shangchuanImage();
-    });
+    avatarButton->addTarget(this, "shangchuanImage", weakCall(this, &KT_MyPurseViewController::shangchuanImage));
     iconImage->addSubview(avatarButton);
     band->addSubview(iconImage);
 
@@ -179,7 +176,7 @@ void KT_MyPurseViewController::viewWillDisappear(bool animated) {
 void KT_MyPurseViewController::checkSession() {
     StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
     auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
-    NetWorkingEngine::make(
+    Session::probe(
         [self](const Value& answer) {
             StatusOverlay::dismiss(self.get());
             if (answer["rcd"].stringValue() != ResultCode::Success) {
@@ -192,8 +189,7 @@ void KT_MyPurseViewController::checkSession() {
             // No answer is no refusal: keep the session and what the page shows.
             Log::f("userCenter: %@", error.describe());
             StatusOverlay::showInfoWithStatus(kNetworkFailure, self.get());
-        })
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        });
 }
 
 void KT_MyPurseViewController::endSession() { Session::end(); }
@@ -219,9 +215,7 @@ void KT_MyPurseViewController::showSummary(const Value& answer) {
     } else {
         signBtn->setTitle("绑卡认证");
         signBtn->setEnabled(true);
-        signBtn->addTarget(this, "shimingrenzheng", [weak = weakAs<KT_MyPurseViewController>()](Control&) {
-            if (auto self = weak.lock()) self->shimingrenzheng();
-        });
+        signBtn->addTarget(this, "shimingrenzheng", weakCall(this, &KT_MyPurseViewController::shimingrenzheng));
     }
     tableView->reloadData();
 }
@@ -262,13 +256,8 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
         auto cell = std::dynamic_pointer_cast<KT_ThriedCell>(table.dequeueReusableCellWithIdentifier("thriedcell", indexPath));
         if (!cell) return make<TableViewCell>();
         cell->selectionStyle = TableViewCellSelectionStyle::None;
-        auto weak = weakAs<KT_MyPurseViewController>();
-        cell->hongbaoButton->addTarget(this, "hongbaoProfit", [weak](Control&) {
-            if (auto self = weak.lock()) self->hongbaoProfit();
-        });
-        cell->touziButton->addTarget(this, "touziDetail", [weak](Control&) {
-            if (auto self = weak.lock()) self->touziDetail();
-        });
+        cell->hongbaoButton->addTarget(this, "hongbaoProfit", weakCall(this, &KT_MyPurseViewController::hongbaoProfit));
+        cell->touziButton->addTarget(this, "touziDetail", weakCall(this, &KT_MyPurseViewController::touziDetail));
         cell->accountMoney->setText(amountText(dic["tenderMoney"]));
         cell->hongbaoLabel->setText(amountText(dic["repaymentMoney"]));
         cell->six->setText(shortDate(dic["tenderTime"]));

@@ -7,6 +7,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_TouziDetailCell.h"
 #include "wallet/RecordListParts.h"
@@ -26,17 +27,10 @@ void KT_TixianRecordController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
-    auto weak = weakAs<KT_TixianRecordController>();
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
-        if (auto self = weak.lock()) self->cancelAction();
-    }));
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TixianRecordController::cancelAction)));
     tableView->setTableFooterView(make<View>());
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_TixianRecordController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_TixianRecordController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);

@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_TouziDetailCell.h"
@@ -28,16 +29,9 @@ void KT_TouziDetailViewController::viewDidLoad() {
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     setTitle("投资记录");
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
-    auto weak = weakAs<KT_TouziDetailViewController>();
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, [weak] {
-        if (auto self = weak.lock()) self->cancelAction();
-    }));
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TouziDetailViewController::cancelAction)));
+    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_TouziDetailViewController::loadNewData));
+    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_TouziDetailViewController::loadMoreData));
     footer->setHidden(true);
     pager.attach(tableView, header, footer);
     pager.setOverlayOwner(this);

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "net/NetWorkingEngine.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
@@ -33,9 +34,7 @@ void KT_WebPayController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
     back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<KT_WebPayController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &KT_WebPayController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("支付页面");
     loadData();

@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/WeakCall.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -33,21 +34,16 @@ void MyTopUpViewController::viewDidLoad() {
 }
 
 void MyTopUpViewController::configurationNavigationController() {
-    auto weak = weakAs<MyTopUpViewController>();
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyTopUpViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("我的充值");
     auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
     record->setTitle("充值记录");
     record->setTitleColor(Color::rgb(139, 161, 168));
     record->titleLabel()->setFont(Font::system(13));
-    record->addTarget(this, "InputRecord", [weak](Control&) {
-        if (auto self = weak.lock()) self->InputRecord();
-    });
+    record->addTarget(this, "InputRecord", weakCall(this, &MyTopUpViewController::InputRecord));
     navigationItem().rightBarButtonItem = make<BarButtonItem>(record);
 }
 
@@ -150,9 +146,7 @@ void MyTopUpViewController::addControlView() {
     submitButton_->setBackgroundColor(Color::rgb(253, 124, 26));
     submitButton_->layer().cornerRadius = submitButton_->frame().width() / 29;
     submitButton_->setClipsToBounds(true);
-    submitButton_->addTarget(this, "submitButtonAction:", [weak = weakAs<MyTopUpViewController>()](Control&) {
-        if (auto self = weak.lock()) self->submitButtonAction();
-    });
+    submitButton_->addTarget(this, "submitButtonAction:", weakCall(this, &MyTopUpViewController::submitButtonAction));
     root->addSubview(submitButton_);
 }
 

@@ -12,6 +12,8 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Submission.h"
+#include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "wallet/AddBankCardViewController.h"
@@ -31,26 +33,19 @@ void MyWithdrawDepositViewController::viewDidLoad() {
     configurationNavigationController();
     view()->setBackgroundColor(Color::rgb(252, 252, 252));
     if (auto footer = refreshFooter()) footer->setHidden(true);
-    auto weak = weakAs<MyWithdrawDepositViewController>();
-    tableView()->addGestureRecognizer(makeTapRecognizer(this, "handleTapGesture:", [weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->handleTapGesture();
-    }));
+    tableView()->addGestureRecognizer(makeTapRecognizer(this, "handleTapGesture:", weakCall(this, &MyWithdrawDepositViewController::handleTapGesture)));
     auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
     record->setTitle("提现记录");
     record->setTitleColor(Color::rgb(139, 161, 168));
     record->titleLabel()->setFont(Font::system(13));
-    record->addTarget(this, "InputRecord", [weak](Control&) {
-        if (auto self = weak.lock()) self->InputRecord();
-    });
+    record->addTarget(this, "InputRecord", weakCall(this, &MyWithdrawDepositViewController::InputRecord));
     navigationItem().rightBarButtonItem = make<BarButtonItem>(record);
 }
 
 void MyWithdrawDepositViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<MyWithdrawDepositViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &MyWithdrawDepositViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("我要提现");
 }
@@ -178,10 +173,7 @@ std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtInde
             const std::string tail = text::lastChars(dic["cardNo"].stringValue(), 4);
             topCell->NumLabel->setText(format("尾号:%@)", tail));
         }
-        auto weak = weakAs<MyWithdrawDepositViewController>();
-        topCell->submitButton->addTarget(this, "submitAction:", [weak](Control&) {
-            if (auto self = weak.lock()) self->submitAction();
-        });
+        topCell->submitButton->addTarget(this, "submitAction:", weakCall(this, &MyWithdrawDepositViewController::submitAction));
         topCell->topView->textField->setDelegate(selfAs<TextFieldDelegate>());
         return topCell;
     }
@@ -208,26 +200,20 @@ void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textFiel
 }
 
 void MyWithdrawDepositViewController::submitAction() {
-    if (!topCell || submitting_) return;  // one application at a time
+    if (!topCell || submission_.inFlight()) return;  // one application at a time
     const std::string amount = topCell->topView->textField->text();
     const std::string password = topCell->bottomView->textField->text();
-    submitting_ = true;
     auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            self->tableView()->reloadData();
-            AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
-            if (self->topCell) {
-                self->topCell->topView->textField->setText("");
-                self->topCell->bottomView->textField->setText("");
-            }
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
+    submission_
+        .engine(this,
+                [self](const Value& answer) {
+                    self->tableView()->reloadData();
+                    AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+                    if (self->topCell) {
+                        self->topCell->topView->textField->setText("");
+                        self->topCell->bottomView->textField->setText("");
+                    }
+                })
         ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
                            Url::encodeQueryValue(password)));
 }

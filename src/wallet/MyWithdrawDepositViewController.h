@@ -17,6 +17,7 @@
 
 #include "foundation/Value.h"
 #include "ui/MainViewController.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/TextField.h"
 #include "wallet/ApplyWithdrawCell.h"
@@ -52,10 +53,10 @@ public:
     double heightForHeaderInSection(TableView&, long) override { return 0.001; }
     double heightForFooterInSection(TableView&, long section) override { return section == 1 ? 200 : 0.001; }
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
     void loadCash();
     void endRefreshing();
-    bool submitting_ = false;
+    Submission submission_;
 };

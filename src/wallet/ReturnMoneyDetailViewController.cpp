@@ -6,6 +6,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -16,9 +17,7 @@ void ReturnMoneyDetailViewController::viewDidLoad() {
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<ReturnMoneyDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &ReturnMoneyDetailViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("回款明细");
     pager.setEmptyNotice(view(), "您暂时还没有回款哦!");

@@ -6,6 +6,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -23,9 +24,7 @@ void VoucherRecordViewController::viewDidLoad() {
 void VoucherRecordViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<VoucherRecordViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &VoucherRecordViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("充值记录");
 }

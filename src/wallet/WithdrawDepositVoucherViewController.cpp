@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
@@ -23,9 +24,7 @@ void WithdrawDepositVoucherViewController::viewDidLoad() {
 void WithdrawDepositVoucherViewController::configurationNavigationController() {
     auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
     back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", [weak = weakAs<WithdrawDepositVoucherViewController>()](Control&) {
-        if (auto self = weak.lock()) self->cancelAction();
-    });
+    back->addTarget(this, "cancelAction:", weakCall(this, &WithdrawDepositVoucherViewController::cancelAction));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
     setTitle("提现记录");
 }
