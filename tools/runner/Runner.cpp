@@ -357,7 +357,7 @@ void Runner::settleAfterCommand() {
     // is. Repeating timers (countdowns, carousels) hold no command.
     const double horizon = loop.now() + options_.settleExtra;
     for (double due = loop.nextOneShotDueTime(); due <= horizon; due = loop.nextOneShotDueTime()) {
-        loop.runOnce(std::max(0.0, due - loop.now()));
+        loop.advance(std::max(0.0, due - loop.now()));  // on either clock, real or virtual
         settle();
     }
     settle();
