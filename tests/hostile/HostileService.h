@@ -54,7 +54,7 @@ enum class Kind {
     Status404,
     Refused,         // nothing listens on the service's port
     Timeout,         // no answer until the client's time limit
-    DeeplyNested,    // "rcd" kept, every other value inside arrays nested 480 deep, and 250 KB more of them
+    DeeplyNested,    // "rcd" kept, every other value inside arrays nested 480 deep, and 125 KB more of them
     CompressedBomb,  // 200 with 128 KB of gzip that unpacks to 128 MB, past the client's cap
 };
 
@@ -214,7 +214,7 @@ inline std::string hugeJson(const Value& base) {
 
 // The answer `base` with every value of the envelope but "rcd" inside arrays
 // nested `depth` deep (within the JSON reader's limit of nesting, so that the
-// pages get it), and 256 more such chains under "nested": 250 KB of nesting.
+// pages get it), and 128 more such chains under "nested": 125 KB of nesting.
 inline std::string deeplyNested(const Value& base, int depth = 480) {
     const std::string open(static_cast<size_t>(depth), '['), close(static_cast<size_t>(depth), ']');
     std::string text = "{\"rcd\":" + (base.isObject() && base["rcd"].isString() ? base["rcd"].toJson() : "\"R0001\"");
@@ -226,7 +226,7 @@ inline std::string deeplyNested(const Value& base, int depth = 480) {
             text += "," + Value(key).toJson() + ":" + open + leaf.toJson() + close;
         }
     text += ",\"nested\":[";
-    for (int i = 0; i < 256; ++i) text += (i ? "," : "") + open + close;
+    for (int i = 0; i < 128; ++i) text += (i ? "," : "") + open + close;
     return text + "]}";
 }
 

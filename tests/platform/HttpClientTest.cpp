@@ -300,14 +300,14 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     // A server that never answers: the request's own limit, then the client's default.
     HttpRequest silent;
     silent.url = server->url("/silent");
-    silent.timeoutSeconds = 0.4;
+    silent.timeoutSeconds = 0.15;
     r = fetch(silent);
     EXPECT_FALSE(r.transportOk);
     EXPECT_EQ(r.errorCode, CURLE_OPERATION_TIMEDOUT);
     EXPECT_FALSE(r.error.empty());
 
     EXPECT_EQ(HttpClient::defaultTimeout(), 60.0);
-    HttpClient::setDefaultTimeout(0.3);
+    HttpClient::setDefaultTimeout(0.1);
     silent.timeoutSeconds = 0;
     r = fetch(silent);
     EXPECT_EQ(r.errorCode, CURLE_OPERATION_TIMEDOUT);

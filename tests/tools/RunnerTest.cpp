@@ -331,6 +331,8 @@ TEST_P(Tour, EveryStepActs) {
     o.settleExtra = Runner::Options{}.settleExtra;  // as a person's run
     Runner runner(o, out);
     ASSERT_TRUE(runner.start());
+    // The app's timers on the tests' virtual clock: a `wait` costs no real time.
+    RunLoop::main().setVirtualTime(true);
     std::ifstream file(toursDir() / GetParam());
     ASSERT_TRUE(file);
     EXPECT_EQ(runner.run(file), 0) << out.str();

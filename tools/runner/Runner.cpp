@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -399,8 +400,12 @@ void Runner::settleAfterCommand() {
     // a delayed pop), each at its time; the command returns as soon as nothing
     // is. Repeating timers (countdowns, carousels) hold no command.
     const double horizon = loop.now() + options_.settleExtra;
-    for (double due = loop.nextOneShotDueTime(); due <= horizon; due = loop.nextOneShotDueTime()) {
-        loop.runOnce(std::max(0.0, due - loop.now()));
+    // Bounded in real time too: work that keeps scheduling itself at once would
+    // never let a virtual clock reach the horizon.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.watchdog);
+    for (double due = loop.nextOneShotDueTime(); due <= horizon && std::chrono::steady_clock::now() < giveUp;
+         due = loop.nextOneShotDueTime()) {
+        loop.advance(std::max(0.0, due - loop.now()));  // on either clock, real or virtual
         settle();
     }
     settle();
