@@ -266,7 +266,12 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
     }
     const size_t row = (size_t)indexPath.row;
     if (row >= firstArray.size()) return make<TableViewCell>();
-    auto icon = IconFont::imageWithIcon(oneArray[row], std::nullopt, colorArray[row], Size{scaled(25), scaled(20)});
+    if (iconArray.size() != oneArray.size()) {
+        iconArray.clear();
+        for (size_t i = 0; i < oneArray.size() && i < colorArray.size(); ++i)
+            iconArray.push_back(IconFont::imageWithIcon(oneArray[i], std::nullopt, colorArray[i], Size{scaled(25), scaled(20)}));
+    }
+    const ImagePtr icon = row < iconArray.size() ? iconArray[row] : nullptr;
     if (row == 0) {
         auto cell = std::dynamic_pointer_cast<KT_RealNameCell>(table.dequeueReusableCellWithIdentifier("realcell", indexPath));
         if (!cell) return make<TableViewCell>();

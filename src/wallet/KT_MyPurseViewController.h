@@ -87,6 +87,7 @@ public:
     std::vector<std::string> firstArray;
     std::vector<std::string> oneArray;
     std::vector<Color> colorArray;
+    std::vector<ImagePtr> iconArray;  // the rows' icons, drawn once for the page
     std::shared_ptr<ImageView> iconImage;
     std::shared_ptr<Label> nameLabel;
     std::shared_ptr<Button> signBtn;

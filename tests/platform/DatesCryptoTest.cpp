@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -74,6 +75,22 @@ TEST(Dates, AbsurdTimesGiveEmptyText) {
         EXPECT_EQ(Dates::formatMillis(m, "yyyy-MM-dd"), "") << m;
     }
     EXPECT_EQ(Dates::formatMillis(253402300799000.0, "yyyy-MM-dd"), "9999-12-31");
+}
+
+// Fields are padded as printf's "%0*lld" pads them, the sign of years before the
+// first one included.
+TEST(Dates, FieldsPadAsPrintfDoes) {
+    ZoneGuard zone("UTC0");
+    for (double m : {-253402300799000.0, -62198755200000.0, -62135596800001.0, 0.0, 1457161689250.0}) {
+        const time_t seconds = static_cast<time_t>(std::floor(m / 1000.0));
+        struct tm tm {};
+        ASSERT_TRUE(gmtime_r(&seconds, &tm));
+        const long long year = tm.tm_year + 1900LL;
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%lld|%02lld|%04lld|%06lld|%02d|%d|%03d", year, year % 100, year, year,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour);
+        EXPECT_EQ(Dates::formatMillis(m, "y|yy|yyyy|yyyyyy|MM|d|HHH"), expected) << m;
+    }
 }
 
 TEST(Dates, NowIsTheRealClock) {

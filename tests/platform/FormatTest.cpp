@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "foundation/Format.h"
 
@@ -108,6 +112,36 @@ TEST(Format, VariadicHelperForwardsArguments) {
 TEST(Format, NonFiniteRealsPrintAsPrintfDoes) {
     EXPECT_EQ(format("%.2f", std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(format("%d", std::numeric_limits<double>::quiet_NaN()), "0");
+}
+
+
+// Fixed-point reals are printed without printf; the digits must be printf's, ties
+// and all: amounts with two decimals, exact halves, money beyond 2^53 cents, tiny,
+// negative and signed-zero values, and random doubles of every size.
+TEST(Format, FixedRealsMatchPrintfDigitForDigit) {
+    std::vector<double> values = {0.0,    -0.0,      0.005,      0.015,     0.125,   0.375,  2.5,    -2.5,
+                                  1.005,  1234.565,  0.1 + 0.2,  1e-300,    -1e-300, 5e-324, 99.995, 999999999999999.9,
+                                  1e15,   -1e15,     4503599627370495.5, 9007199254740993.0, 123456789.125};
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> cents(0, 1e7);
+    for (int i = 0; i < 5000; ++i) {
+        values.push_back(std::round(cents(rng)) / 100.0);           // amounts as the service sends them
+        values.push_back(std::round(cents(rng)) / 1000.0 + 0.0005);  // near a rounding tie
+        uint64_t bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    char expected[512];
+    for (double v : values) {
+        for (int precision : {0, 1, 2, 3, 6, 9}) {
+            std::snprintf(expected, sizeof expected, "%.*f", precision, v);
+            const std::string pattern = "%." + std::to_string(precision) + "f";
+            ASSERT_EQ(format(pattern, v), expected) << pattern << " of " << v;
+        }
+        std::snprintf(expected, sizeof expected, "%f", v);
+        ASSERT_EQ(format("%f", v), expected) << v;
+    }
 }
 
 }  // namespace

@@ -14,10 +14,19 @@ constexpr double kMaxAbsMillis = 253402300800000.0;
 
 bool isPatternLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// As printf's "%0*lld": the sign, then zeros up to the width, then the digits.
 void appendNumber(std::string& out, long long value, size_t width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", static_cast<int>(width), value);
-    out += buf;
+    char digits[24];
+    size_t n = 0;
+    unsigned long long u = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (value < 0) out += '-';
+    const size_t used = n + (value < 0 ? 1 : 0);
+    if (width > used) out.append(width - used, '0');
+    while (n > 0) out += digits[--n];
 }
 
 }  // namespace
@@ -31,6 +40,7 @@ std::string formatMillis(double millis, std::string_view pattern) {
     // The formatter's pattern language: a run of one letter is a field, its length
     // the width; text in single quotes and every non-letter is copied as it is.
     std::string out;
+    out.reserve(pattern.size() + 8);
     size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];

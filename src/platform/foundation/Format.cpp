@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Text.h"
 
@@ -156,9 +157,60 @@ void appendPlainInteger(std::string& out, long long v) {
     out.append(buf, r.ptr);
 }
 
+// The digits of the decimal part, `precision` of them with leading zeros.
+void appendFraction(std::string& out, unsigned long long frac, int precision) {
+    char buf[16];
+    for (int k = precision - 1; k >= 0; --k) {
+        buf[k] = static_cast<char>('0' + frac % 10);
+        frac /= 10;
+    }
+    out.append(buf, static_cast<size_t>(precision));
+}
+
+// Amounts and percentages: up to 9 decimals of a number below 1e15. The double is
+// m * 2^e exactly, so m * 10^precision (below 2^83) shifted by e, rounded half to
+// even on what is shifted out, is printf's exact rounding without its cost.
+bool appendSmallFixed(std::string& out, double d, int precision) {
+    const double a = std::fabs(d);
+    if (!(a < 1e15) || precision > 9) return false;
+    static constexpr unsigned long long kPow10[] = {1,         10,         100,         1000,       10000,
+                                                   100000,    1000000,    10000000,    100000000, 1000000000};
+    const unsigned long long scale = kPow10[precision];
+    // a = m / 2^shift, m the 53-bit significand (subnormals have no hidden bit).
+    unsigned long long bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    unsigned long long m = bits & ((1ULL << 52) - 1);
+    if (biased != 0) m |= 1ULL << 52;
+    const int shift = 1075 - (biased != 0 ? biased : 1);
+    unsigned __int128 q = 0;
+    const unsigned __int128 x = static_cast<unsigned __int128>(m) * scale;  // below 2^83
+    if (shift <= 0) {
+        q = x << -shift;
+    } else if (shift < 100) {
+        q = x >> shift;
+        const unsigned __int128 rest = x - (q << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (q & 1))) ++q;
+    }  // else far below half a unit of the last digit: 0
+    if (std::signbit(d)) out += '-';
+    const bool narrow = (q >> 64) == 0;
+    const auto whole = narrow ? static_cast<unsigned long long>(q) / scale : static_cast<unsigned long long>(q / scale);
+    const auto frac = narrow ? static_cast<unsigned long long>(q) % scale : static_cast<unsigned long long>(q % scale);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, whole);
+    out.append(buf, r.ptr);
+    if (precision > 0) {
+        out += '.';
+        appendFraction(out, frac, precision);
+    }
+    return true;
+}
+
 // False when printf is needed (not finite, or too long for the buffer).
 bool appendPlainFixed(std::string& out, double d, int precision) {
     if (!std::isfinite(d) || precision > 40 || std::fabs(d) >= 1e40) return false;
+    if (appendSmallFixed(out, d, precision < 0 ? 6 : precision)) return true;
     char buf[128];
     auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, precision < 0 ? 6 : precision);
     if (r.ec != std::errc()) return false;
@@ -182,7 +234,8 @@ int readNumber(std::string_view p, size_t& i) {
 std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
     const Args args{items, count};
     std::string out;
-    out.reserve(p.size() + 16 * count);
+    // Short results (most: a number, an amount) stay in the string itself.
+    if (const size_t guess = p.size() + 8 * count; guess > 15) out.reserve(guess);
     size_t next = 0;  // next argument in order
     size_t i = 0;
     while (i < p.size()) {
@@ -268,7 +321,8 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
         i = j + 1;
 
         const bool plain = flags.empty() && width < 0;
-        Directive directive(flags, width, precision);
+        // Built only when printf is needed.
+        auto directive = [&] { return Directive(flags, width, precision); };
 
         switch (conv) {
             case 'd':
@@ -277,7 +331,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 if (length == Length::Short) v = static_cast<short>(v);
                 if (length == Length::Char) v = static_cast<signed char>(v);
                 if (plain && precision < 0) appendPlainInteger(out, v);
-                else appendPrintf(out, directive << "lld", v);
+                else appendPrintf(out, directive() << "lld", v);
                 break;
             }
             case 'u':
@@ -289,13 +343,13 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 if (length == Length::None) u = static_cast<unsigned int>(u);
                 if (length == Length::Short) u = static_cast<unsigned short>(u);
                 if (length == Length::Char) u = static_cast<unsigned char>(u);
-                appendPrintf(out, directive << "ll" << conv, u);
+                appendPrintf(out, directive() << "ll" << conv, u);
                 break;
             }
             case 'f':
             case 'F': {
                 const double d = realOf(takeArg());
-                if (!(plain && appendPlainFixed(out, d, precision))) appendPrintf(out, directive << conv, d);
+                if (!(plain && appendPlainFixed(out, d, precision))) appendPrintf(out, directive() << conv, d);
                 break;
             }
             case 'e':
@@ -304,7 +358,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
             case 'G':
             case 'a':
             case 'A':
-                appendPrintf(out, directive << conv, realOf(takeArg()));
+                appendPrintf(out, directive() << conv, realOf(takeArg()));
                 break;
             case 'p': {
                 const auto u = static_cast<unsigned long long>(integerOf(takeArg()));
