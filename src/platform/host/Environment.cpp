@@ -1,5 +1,5 @@
-#include "host/Environment.h"
-#include "host/EnvironmentState.h"
+#include "Environment.h"
+#include "EnvironmentState.h"
 
 #include <stdexcept>
 
