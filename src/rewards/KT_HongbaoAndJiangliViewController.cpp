@@ -44,13 +44,8 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     ReturnButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadAllDataView();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HongbaoAndJiangliViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HongbaoAndJiangliViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
 }
 
 void KT_HongbaoAndJiangliViewController::viewWillAppear(bool animated) {

@@ -42,13 +42,8 @@ void KT_HongbaoViewController::viewDidLoad() {
     tableView->registerNib<KT_HongbaoViewCell>(KT_HongbaoViewCell::kNibName, kReuseIdentifier);
     tableView->setTableFooterView(make<View>());
     tableView->setBackgroundColor(Color::rgb(245, 245, 245));
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HongbaoViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HongbaoViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
     loadNewData();
 }
 

@@ -29,13 +29,8 @@ void KT_TixianRecordController::viewDidLoad() {
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TixianRecordController::cancelAction)));
     tableView->setTableFooterView(make<View>());
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_TixianRecordController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_TixianRecordController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
     loadNewData();
     if (PushMessage == "push") configurationNavigationController();
 }

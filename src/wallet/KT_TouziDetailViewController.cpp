@@ -30,13 +30,8 @@ void KT_TouziDetailViewController::viewDidLoad() {
     setTitle("投资记录");
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TouziDetailViewController::cancelAction)));
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_TouziDetailViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_TouziDetailViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
     loadNewData();
 }
 
