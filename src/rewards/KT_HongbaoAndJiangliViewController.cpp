@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
@@ -16,13 +17,7 @@
 
 void KT_HongbaoAndJiangliViewController::loadView() {
     // The interface file: the award table filling the page.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Plain);
 }
 
 void KT_HongbaoAndJiangliViewController::viewDidLoad() {
