@@ -38,28 +38,13 @@ void KT_MoneyRecordController::loadMoreData() {
 }
 
 void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_MoneyRecordController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->dataArray.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->dataArray.size());
-                return;
-            }
-            const Value& list = answer["userAccDetailList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(MoneyRecord::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
-                           ServiceConfig::serviceBase(), page));
+    RecordListParts::loadEnvelopedPage(
+        *this, pager, page, format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page), "userAccDetailList",
+        {.clear = [self] { self->dataArray.clear(); },
+         .append = [self](const Value& entry) { self->dataArray.push_back(MoneyRecord::initWithDictionary(entry)); },
+         .count = [self] { return self->dataArray.size(); },
+         .fullPage = kPageSize});
 }
 
 void KT_MoneyRecordController::cancelAction() {

@@ -37,28 +37,13 @@ void KT_TouziDetailViewController::loadMoreData() {
 }
 
 void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_TouziDetailViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->dataArray.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->dataArray.size());
-                return;
-            }
-            const Value& list = answer["userTenderList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(InvestRecord::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
-                           ServiceConfig::serviceBase(), page));
+    RecordListParts::loadEnvelopedPage(
+        *this, pager, page, format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page), "userTenderList",
+        {.clear = [self] { self->dataArray.clear(); },
+         .append = [self](const Value& entry) { self->dataArray.push_back(InvestRecord::initWithDictionary(entry)); },
+         .count = [self] { return self->dataArray.size(); },
+         .fullPage = kPageSize});
 }
 
 void KT_TouziDetailViewController::cancelAction() {
