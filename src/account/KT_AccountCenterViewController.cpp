@@ -13,6 +13,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -31,13 +32,7 @@ const Color kPageBackground = Color::rgb(245, 245, 245);
 
 void KT_AccountCenterViewController::loadView() {
     // The page's interface file: a grouped table filling the view.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Grouped);
 }
 
 void KT_AccountCenterViewController::viewDidLoad() {

@@ -17,6 +17,7 @@
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/Nib.h"
@@ -46,13 +47,7 @@ std::string KT_MorePageViewController::hotline() { return AppConfig::hotline(); 
 
 void KT_MorePageViewController::loadView() {
     // The interface file: a grouped table filling the page.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Grouped);
 }
 
 void KT_MorePageViewController::viewDidLoad() {

@@ -10,6 +10,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/ReminderView.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -21,12 +22,7 @@ const size_t kPageSize = 10;
 void KT_InvestmentRecordViewController::loadView() {
     auto root = make<View>(screenBounds());
     root->setBackgroundColor(Color::rgb(245, 245, 245));
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, root, TableViewStyle::Plain);
 }
 
 void KT_InvestmentRecordViewController::viewDidLoad() {

@@ -18,6 +18,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/ImageView.h"
@@ -38,13 +39,7 @@ const char* const kOther = "申购其他项目";
 
 void KT_ProductDetailViewController::loadView() {
     // The page's interface file: a plain table filling the view.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Plain);
 }
 
 void KT_ProductDetailViewController::viewDidLoad() {

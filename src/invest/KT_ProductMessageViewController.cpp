@@ -10,6 +10,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
@@ -31,12 +32,7 @@ std::string KT_ProductMessageViewController::subtotalText(const std::string& tot
 void KT_ProductMessageViewController::loadView() {
     auto root = make<View>(screenBounds());
     root->setBackgroundColor(Color::rgb(245, 245, 245));
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, root, TableViewStyle::Plain);
 }
 
 void KT_ProductMessageViewController::viewDidLoad() {

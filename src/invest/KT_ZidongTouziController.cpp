@@ -11,6 +11,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -23,13 +24,7 @@ const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 void KT_ZidongTouziController::loadView() {
     // The page's interface file: a grouped table filling the view.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Grouped);
 }
 
 void KT_ZidongTouziController::viewDidLoad() {

@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
@@ -16,13 +17,7 @@
 
 void KT_HongbaoAndJiangliViewController::loadView() {
     // The interface file: the award table filling the page.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Plain);
 }
 
 void KT_HongbaoAndJiangliViewController::viewDidLoad() {
@@ -44,13 +39,8 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     ReturnButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadAllDataView();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HongbaoAndJiangliViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HongbaoAndJiangliViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
 }
 
 void KT_HongbaoAndJiangliViewController::viewWillAppear(bool animated) {

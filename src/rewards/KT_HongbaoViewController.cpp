@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/KT_HongbaoViewCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 
 namespace {
@@ -27,13 +28,7 @@ public:
 
 void KT_HongbaoViewController::loadView() {
     // The interface file: a plain table filling the page.
-    auto root = make<StatePageView>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<StatePageView>(screenBounds()), TableViewStyle::Plain);
 }
 
 void KT_HongbaoViewController::viewDidLoad() {
@@ -42,13 +37,8 @@ void KT_HongbaoViewController::viewDidLoad() {
     tableView->registerNib<KT_HongbaoViewCell>(KT_HongbaoViewCell::kNibName, kReuseIdentifier);
     tableView->setTableFooterView(make<View>());
     tableView->setBackgroundColor(Color::rgb(245, 245, 245));
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HongbaoViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HongbaoViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
     loadNewData();
 }
 

@@ -40,13 +40,8 @@ void KT_YaoqingFriendController::viewDidLoad() {
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadButtonView();
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_YaoqingFriendController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_YaoqingFriendController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.dismissesOverlay = false;  // this list shows no overlay
-    pager.setPageNumber(0);
     loadNewData();
 }
 

@@ -57,6 +57,7 @@
 #include "components/RefreshControl.h"
 #include "foundation/Value.h"
 #include "ui/EmptyListNotice.h"
+#include "ui/WeakCall.h"
 #include "uikit/TableView.h"
 
 class ViewController;
@@ -80,6 +81,19 @@ public:
     // The list furniture the pager drives; each may be null, all are held weakly.
     void attach(const std::shared_ptr<TableView>& table, const std::shared_ptr<RefreshHeader>& header,
                 const std::shared_ptr<RefreshFooter>& footer);
+    // The usual furniture of a live list: a pull-down header calling
+    // page->loadNewData() and a pull-up footer calling page->loadMoreData() (both
+    // holding the page weakly; the footer hidden until a full page arrives),
+    // attached with the table; the page owns the overlay; page number 0.
+    template <typename Page>
+    void attachList(Page* page, const std::shared_ptr<TableView>& table) {
+        auto header = RefreshHeader::attach(table, page, "loadNewData", weakCall(page, &Page::loadNewData));
+        auto footer = RefreshFooter::attach(table, page, "loadMoreData", weakCall(page, &Page::loadMoreData));
+        footer->setHidden(true);
+        attach(table, header, footer);
+        setOverlayOwner(page);
+        setPageNumber(0);
+    }
     std::shared_ptr<TableView> table() const { return table_.lock(); }
     std::shared_ptr<RefreshHeader> header() const { return header_.lock(); }
     std::shared_ptr<RefreshFooter> footer() const { return footer_.lock(); }

@@ -21,6 +21,7 @@
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/NavigationController.h"
@@ -57,13 +58,7 @@ ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
 
 void KT_MyPurseViewController::loadView() {
     // The interface file: a grouped table filling the page.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Grouped);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Grouped);
 }
 
 void KT_MyPurseViewController::viewDidLoad() {

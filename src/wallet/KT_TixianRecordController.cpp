@@ -7,6 +7,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_TouziDetailCell.h"
@@ -14,13 +15,7 @@
 
 void KT_TixianRecordController::loadView() {
     // The interface file: a plain table filling the page.
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Plain);
 }
 
 void KT_TixianRecordController::viewDidLoad() {
@@ -29,13 +24,8 @@ void KT_TixianRecordController::viewDidLoad() {
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TixianRecordController::cancelAction)));
     tableView->setTableFooterView(make<View>());
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_TixianRecordController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_TixianRecordController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
     loadNewData();
     if (PushMessage == "push") configurationNavigationController();
 }

@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
@@ -15,13 +16,7 @@
 #include "wallet/RecordListParts.h"
 
 void KT_TouziDetailViewController::loadView() {
-    auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
+    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Plain);
 }
 
 void KT_TouziDetailViewController::viewDidLoad() {
@@ -30,13 +25,8 @@ void KT_TouziDetailViewController::viewDidLoad() {
     setTitle("投资记录");
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TouziDetailViewController::cancelAction)));
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_TouziDetailViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_TouziDetailViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
-    pager.setPageNumber(0);
     loadNewData();
 }
 
@@ -47,28 +37,13 @@ void KT_TouziDetailViewController::loadMoreData() {
 }
 
 void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto load = pager.begin(page);
     auto self = std::static_pointer_cast<KT_TouziDetailViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->dataArray.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->dataArray.size());
-                return;
-            }
-            const Value& list = answer["userTenderList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(InvestRecord::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
-                           ServiceConfig::serviceBase(), page));
+    RecordListParts::loadEnvelopedPage(
+        *this, pager, page, format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page), "userTenderList",
+        {.clear = [self] { self->dataArray.clear(); },
+         .append = [self](const Value& entry) { self->dataArray.push_back(InvestRecord::initWithDictionary(entry)); },
+         .count = [self] { return self->dataArray.size(); },
+         .fullPage = kPageSize});
 }
 
 void KT_TouziDetailViewController::cancelAction() {
