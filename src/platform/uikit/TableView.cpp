@@ -60,7 +60,7 @@ void TableView::registerFactory(const std::string& id, std::function<std::shared
     factories_[id] = std::move(factory);
 }
 
-std::shared_ptr<TableViewCell> TableView::takeFromPool(const std::string& id) {
+std::shared_ptr<TableViewCell> TableView::takeFromPool(std::string_view id) {
     auto it = pool_.find(id);
     if (it == pool_.end() || it->second.empty()) return nullptr;
     auto cell = it->second.back();
@@ -69,18 +69,18 @@ std::shared_ptr<TableViewCell> TableView::takeFromPool(const std::string& id) {
     return cell;
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& id) {
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id) {
     if (auto cell = takeFromPool(id)) return cell;
     auto f = factories_.find(id);
     if (f == factories_.end()) return nullptr;
     auto cell = f->second();
-    if (cell) cell->setReuseIdentifier(id);
+    if (cell) cell->setReuseIdentifier(std::string(id));
     return cell;
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& id, IndexPath ip) {
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id, IndexPath ip) {
     if (!isRegistered(id)) {
-        Log::line("TableView: unable to dequeue a cell with identifier " + id +
+        Log::line("TableView: unable to dequeue a cell with identifier " + std::string(id) +
                   " - must register a nib or a class for the identifier");
         return nullptr;
     }
@@ -222,6 +222,14 @@ const TableView::Managed* TableView::managedEntry(const View* view) const {
     return v.get() == view ? &it->second : nullptr;
 }
 
+// The same for a live subview: its entry holds the same owner (no lock needed).
+const TableView::Managed* TableView::managedEntry(const std::shared_ptr<View>& view) const {
+    auto it = managed_.find(view.get());
+    if (it == managed_.end()) return nullptr;
+    const auto& held = it->second.view;
+    return !held.owner_before(view) && !view.owner_before(held) ? &it->second : nullptr;
+}
+
 void TableView::insertManaged(const std::shared_ptr<View>& view, Key key) {
     managed_[view.get()] = Managed{view, key};
     // Our views keep the order of their keys, behind whatever a page added to the
@@ -232,12 +240,15 @@ void TableView::insertManaged(const std::shared_ptr<View>& view, Key key) {
     for (const auto& s : subs) {
         if (s == view) {
             current = position;
+            if (target) break;
             continue;
         }
-        const Managed* m = managedEntry(s.get());
-        if (m || s == backgroundView_) {
-            if (!target && m && key < m->key) target = position;
-            afterLast = position + 1;
+        if (!target) {  // past the target only `view`'s own place is still wanted
+            const Managed* m = managedEntry(s);
+            if (m || s == backgroundView_) {
+                if (m && key < m->key) target = position;
+                afterLast = position + 1;
+            }
         }
         ++position;
     }
