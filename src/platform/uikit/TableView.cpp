@@ -146,6 +146,7 @@ void TableView::buildModel() {
     auto dg = delegate();
     std::vector<SectionInfo> sections;
     long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
+    sections.reserve((size_t)std::min(count, 1024L));
     double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
     bool plain = style_ == TableViewStyle::Plain;
     for (long s = 0; s < count && !passes_.needsReload; ++s) {
