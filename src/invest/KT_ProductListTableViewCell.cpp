@@ -132,8 +132,9 @@ void KT_ProductListTableViewCell::awakeFromNib() {
     layoutSubviews();
 }
 
-void KT_ProductListTableViewCell::setInvestCenter(const InvestCenter& record) {
-    investCenter_ = record;
+void KT_ProductListTableViewCell::setInvestCenter(InvestCenter taken) {
+    investCenter_ = std::move(taken);
+    const InvestCenter& record = investCenter_;
 
     // Only what the record decides: the texts, what shows, and the ring's colour.
     fireImageView->setHidden(record.type.stringValue() != "16");

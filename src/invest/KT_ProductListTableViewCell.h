@@ -26,7 +26,7 @@ public:
 
     void loadFromNib(const std::string& name) override;
     void awakeFromNib() override;
-    void setInvestCenter(const InvestCenter& record);
+    void setInvestCenter(InvestCenter record);  // taken over: a row's record is not copied again
     const InvestCenter& investCenter() const { return investCenter_; }
     void layoutSubviews() override;
 

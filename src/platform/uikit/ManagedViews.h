@@ -21,6 +21,14 @@ public:
         return v.get() == view ? &it->second.key : nullptr;
     }
 
+    // The same for a live subview: its entry holds the same owner, so no lock is needed.
+    const Key* keyOf(const std::shared_ptr<View>& view) const {
+        auto it = entries_.find(view.get());
+        if (it == entries_.end()) return nullptr;
+        const auto& held = it->second.view;
+        return !held.owner_before(view) && !view.owner_before(held) ? &it->second.key : nullptr;
+    }
+
     // Puts `view` into `owner` at its key's place, moving it only when it is not
     // there yet. `anchor` (the list's background) counts as ours, with no key.
     void insert(View& owner, const std::shared_ptr<View>& view, Key key, const View* anchor = nullptr) {
@@ -31,12 +39,15 @@ public:
         for (const auto& s : owner.subviews()) {
             if (s == view) {
                 current = position;
+                if (target) break;
                 continue;
             }
-            const Key* k = keyOf(s.get());
-            if (k || (anchor && s.get() == anchor)) {
-                if (!target && k && key < *k) target = position;
-                afterLast = position + 1;
+            if (!target) {  // past the target only `view`'s own place is still wanted
+                const Key* k = keyOf(s);
+                if (k || (anchor && s.get() == anchor)) {
+                    if (k && key < *k) target = position;
+                    afterLast = position + 1;
+                }
             }
             ++position;
         }

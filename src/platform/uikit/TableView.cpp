@@ -60,7 +60,7 @@ void TableView::registerFactory(const std::string& id, std::function<std::shared
     factories_[id] = std::move(factory);
 }
 
-std::shared_ptr<TableViewCell> TableView::takeFromPool(const std::string& id) {
+std::shared_ptr<TableViewCell> TableView::takeFromPool(std::string_view id) {
     auto it = pool_.find(id);
     if (it == pool_.end() || it->second.empty()) return nullptr;
     auto cell = it->second.back();
@@ -69,18 +69,18 @@ std::shared_ptr<TableViewCell> TableView::takeFromPool(const std::string& id) {
     return cell;
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& id) {
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id) {
     if (auto cell = takeFromPool(id)) return cell;
     auto f = factories_.find(id);
     if (f == factories_.end()) return nullptr;
     auto cell = f->second();
-    if (cell) cell->setReuseIdentifier(id);
+    if (cell) cell->setReuseIdentifier(std::string(id));
     return cell;
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& id, IndexPath ip) {
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id, IndexPath ip) {
     if (!isRegistered(id)) {
-        Log::line("TableView: unable to dequeue a cell with identifier " + id +
+        Log::line("TableView: unable to dequeue a cell with identifier " + std::string(id) +
                   " - must register a nib or a class for the identifier");
         return nullptr;
     }
@@ -146,6 +146,7 @@ void TableView::buildModel() {
     auto dg = delegate();
     std::vector<SectionInfo> sections;
     long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
+    sections.reserve((size_t)std::min(count, 1024L));
     double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
     bool plain = style_ == TableViewStyle::Plain;
     for (long s = 0; s < count && !passes_.needsReload; ++s) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -100,13 +101,13 @@ public:
                 return std::shared_ptr<TableViewCell>(make<T>());
         });
     }
-    bool isRegistered(const std::string& reuseIdentifier) const { return factories_.count(reuseIdentifier) != 0; }
+    bool isRegistered(std::string_view reuseIdentifier) const { return factories_.find(reuseIdentifier) != factories_.end(); }
 
     // A pooled cell, else a new registered one, else null.
-    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier);
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(std::string_view reuseIdentifier);
     // The same for a registered identifier; an unregistered one is a programming
     // error (the phone throws): logged, and null.
-    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier, IndexPath indexPath);
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(std::string_view reuseIdentifier, IndexPath indexPath);
 
     // Data
     void reloadData();
@@ -203,7 +204,7 @@ private:
     };
 
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
-    std::shared_ptr<TableViewCell> takeFromPool(const std::string& id);
+    std::shared_ptr<TableViewCell> takeFromPool(std::string_view id);
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
     void buildModel();
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
@@ -221,8 +222,9 @@ private:
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
-    std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> factories_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+    // Keyed for lookups by a page's literal identifier without making a string of it.
+    std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>, std::less<>> factories_;
+    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>, std::less<>> pool_;
 
     std::vector<SectionInfo> sections_;
     double contentHeight_ = 0;
