@@ -138,8 +138,7 @@ void KODULoginViewController::loginAction() {
             // A success without a usable token started no session: not a success.
             const std::string text = AccountLook::succeeded(answer) ? "登录失败,请稍后再试" : AccountLook::message(answer);
             AlertView::show("提示", text, self->selfAs<AlertViewDelegate>(), "取消", {"确定"});
-        },
-        nullptr, Submission::OnFailure::Silent);
+        });
     // Texts go as typed; with "deviceToken" in the form the wrapper adds no "token".
     engine->postGetData(ServiceConfig::serviceBase() + "/login",
                         {{"username", phone}, {"password", password}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}});

@@ -5,8 +5,7 @@
 #include "net/NetWorkingEngine.h"
 #include "uikit/AlertView.h"
 
-std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed,
-                                                     OnFailure onFailure) {
+std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed) {
     *inFlight_ = true;
     auto flag = inFlight_;
     return NetWorkingEngine::make(
@@ -14,11 +13,11 @@ std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page,
             *flag = false;
             if (answered) answered(answer);
         },
-        [flag, page, failed = std::move(failed), onFailure](const NetError& error) {
+        [flag, page, failed = std::move(failed)](const NetError& error) {
             *flag = false;
             Log::f("%@", error.describe());
             StatusOverlay::dismiss(page);
-            if (onFailure == OnFailure::Tell) transport::tellFailure();
+            transport::tellFailure();
             if (failed) failed();
         });
 }

@@ -3,7 +3,7 @@
 // password or start a session. While one request is out, further taps are
 // ignored; its answer or its failure lets the next one through. A failed
 // transport is logged, hides the status overlay and is told to the user
-// ("提示" / "获取数据失败,请检查您的网络" / "确定") unless the page asks for silence.
+// ("提示" / "获取数据失败,请检查您的网络" / "确定").
 //
 //   void MyPage::submit() {
 //       if (submission.inFlight()) return;
@@ -24,14 +24,11 @@ class ViewController;
 
 class Submission {
 public:
-    enum class OnFailure { Tell, Silent };
-
     bool inFlight() const { return *inFlight_; }
     // Marks one request in flight and answers its wrapper: `answered` gets the
     // answer, `failed` (when given) runs after a failed transport was handled.
     // `page` is the page submitting: a failure hides only the overlay it shows.
-    std::shared_ptr<NetWorkingEngine> engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed = nullptr,
-                                             OnFailure onFailure = OnFailure::Tell);
+    std::shared_ptr<NetWorkingEngine> engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed = nullptr);
 
 private:
     std::shared_ptr<bool> inFlight_ = std::make_shared<bool>(false);

@@ -237,13 +237,16 @@ TEST(LoginRefusal, SuccessWithoutAUsableTokenIsARefusal) {
     }
 }
 
-TEST(LoginRefusal, ATransportFailureOnlyRemovesTheSpinner) {
+TEST(LoginRefusal, ATransportFailureRemovesTheSpinnerAndSaysSo) {
     TestHost host;
     host.service().stubRaw("POST", "/rest/login", 502, "text/plain", "bad gateway");
     openFromPurseGate(host);
     logInAs(host);
     EXPECT_FALSE(StatusOverlay::isVisible());
-    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(alertTitle(host), "提示");
+    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_TRUE(host.top<KODULoginViewController>());
     EXPECT_FALSE(host.defaults().has(SessionKey::Token));
     EXPECT_EQ(host.defaults().string(SessionKey::Select), "2");
 }
