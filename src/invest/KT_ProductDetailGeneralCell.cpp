@@ -30,13 +30,18 @@ void KT_ProductDetailGeneralCell::leftImageString(const std::string& iconName, c
     if (!iconShown_ || *iconShown_ != iconName) {
         leftImageView->setImage(IconFont::imageWithIcon(iconName, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
         iconShown_ = iconName;
+        namedShown_.reset();
     }
     setTitleString(title);
 }
 
 void KT_ProductDetailGeneralCell::leftImageName(const std::string& imageName, const std::string& title) {
-    leftImageView->setImage(Image::named(imageName));
-    iconShown_.reset();
+    // Likewise a named picture.
+    if (!namedShown_ || *namedShown_ != imageName) {
+        leftImageView->setImage(Image::named(imageName));
+        namedShown_ = imageName;
+        iconShown_.reset();
+    }
     setTitleString(title);
 }
 

@@ -32,4 +32,5 @@ public:
 private:
     void setTitleString(const std::string& title);
     std::optional<std::string> iconShown_;  // the icon-font name the left image was drawn from
+    std::optional<std::string> namedShown_;  // the picture name the left image was loaded from
 };

@@ -143,9 +143,10 @@ void KT_MyPurseViewController::loadCustomHeaderView() {
 
 void KT_MyPurseViewController::setNavigationBarTransparent() {
     if (auto nav = navigationController()) {
+        if (!clearBarImage_) clearBarImage_ = emptyImage();
         auto bar = nav->navigationBar();
-        bar->backgroundImage = emptyImage();
-        bar->shadowImage = emptyImage();
+        bar->backgroundImage = clearBarImage_;
+        bar->shadowImage = clearBarImage_;
     }
 }
 

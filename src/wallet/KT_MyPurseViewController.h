@@ -88,6 +88,7 @@ public:
     std::vector<std::string> oneArray;
     std::vector<Color> colorArray;
     std::vector<ImagePtr> iconArray;  // the rows' icons, drawn once for the page
+    ImagePtr clearBarImage_;          // the bar's empty background and shadow, drawn once
     std::shared_ptr<ImageView> iconImage;
     std::shared_ptr<Label> nameLabel;
     std::shared_ptr<Button> signBtn;
