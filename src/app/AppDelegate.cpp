@@ -204,6 +204,8 @@ void AppDelegate::presentViewControllerWithPushInfo(const std::string& kindName)
         list->setPushMessage("push");
         page = list;
     } else if (kindName == kLogout) {
+        // The session ended; a login page already up is the one to log in again with.
+        if (Session::loginPresented()) return;
         auto login = make<KODULoginViewController>();
         login->setPushMessage("push");
         page = login;

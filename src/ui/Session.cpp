@@ -50,17 +50,22 @@ void end() {
         // record list opened over it): one login page is enough.
         auto window = weakWindow.lock();
         auto top = window ? topPresented(window) : nullptr;
-        if (!top) return;
-        for (auto page = window->rootViewController(); page; page = page->presentedViewController()) {
-            auto nav = std::dynamic_pointer_cast<NavigationController>(page);
-            if (nav && !nav->viewControllers().empty() &&
-                std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
-                return;
-        }
+        if (!top || loginPresented()) return;
         auto login = NavigationController::withRoot(make<KODULoginViewController>());
         login->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
         top->presentViewController(login, true);
     });
+}
+
+bool loginPresented() {
+    auto window = appWindow();
+    for (auto page = window ? window->rootViewController() : nullptr; page; page = page->presentedViewController()) {
+        auto nav = std::dynamic_pointer_cast<NavigationController>(page);
+        if (nav && !nav->viewControllers().empty() &&
+            std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
+            return true;
+    }
+    return false;
 }
 
 void presentOnTop(const std::shared_ptr<ViewController>& page) {

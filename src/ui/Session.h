@@ -28,6 +28,8 @@ bool lost(const Value& answer);
 // When the answer says the session is lost, ends it and answers true.
 bool endIfLost(const Value& answer);
 void end();
+// A login page is presented already (one is enough).
+bool loginPresented();
 void presentOnTop(const std::shared_ptr<ViewController>& page);
 void returnPurseToRoot();
 

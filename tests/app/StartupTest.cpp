@@ -306,18 +306,41 @@ TEST(PushRoutingFaults, APushWhileTheLoginPageIsUpOpensOverIt) {
     host.tab("我的钱袋");
     auto first = host.app()->tabBarController->presentedViewController();
     ASSERT_TRUE(first);
-    host.logIn();
-    host.push(pushPayload("tc"), ApplicationState::Inactive);
+    host.push(pushPayload("yhtx"), ApplicationState::Inactive);
     host.settle();
-    EXPECT_FALSE(host.defaults().has(SessionKey::Token));  // the session ended
     EXPECT_EQ(host.app()->tabBarController->presentedViewController(), first);
-    auto login = std::dynamic_pointer_cast<KODULoginViewController>(topPresented(host));
-    ASSERT_TRUE(login) << host.screen();
-    EXPECT_EQ(login->PushMessage, "push");
+    auto records = std::dynamic_pointer_cast<KT_TixianRecordController>(topPresented(host));
+    ASSERT_TRUE(records) << host.screen();
+    EXPECT_EQ(records->PushMessage, "push");
     EXPECT_FALSE(host.logContains("already presenting"));
     // Its back button dismisses its own stack: the gate's login page shows again.
     host.back();
     EXPECT_EQ(topPresented(host), std::dynamic_pointer_cast<NavigationController>(first)->viewControllers().front());
+}
+
+// "Logged out elsewhere" while a login page is up already: the session ends and
+// that page stays the only one, so that logging in there leaves no login page behind.
+TEST(PushRoutingFaults, ALogoutPushWhileALoginPageIsUpAddsNoSecond) {
+    for (auto state : {ApplicationState::Active, ApplicationState::Inactive}) {
+        TestHost host;
+        host.tab("我的钱袋");
+        auto first = host.app()->tabBarController->presentedViewController();
+        ASSERT_TRUE(first);
+        host.defaults().setObject("stale-token", SessionKey::Token);
+        host.push(pushPayload("tc"), state);
+        if (state == ApplicationState::Active) host.answer("查看");
+        host.settle();
+        EXPECT_FALSE(host.defaults().has(SessionKey::Token));  // the session ended
+        EXPECT_FALSE(first->presentedViewController()) << host.screen();
+        // Logging in on it ends on the purse, with no login page left.
+        host.service().stub("POST", "/rest/login", R"({"rcd":"R0001","rmg":"成功","token":"T0KEN-fresh","userId":"1001"})");
+        host.type("请输入手机号码", "13800000000");
+        host.type("请输入登录密码", "abc12345");
+        host.tap("登录");
+        host.advance(1);
+        EXPECT_TRUE(host.defaults().has(SessionKey::Token));
+        EXPECT_FALSE(host.window()->rootViewController()->presentedViewController()) << host.screen();
+    }
 }
 
 TEST(PushRoutingFaults, TwoPushesAnsweredInTurnEachOpenTheirPage) {

@@ -231,6 +231,26 @@ TEST(Runner, PasswordsTypedShowAsBulletsAndFieldsClear) {
     EXPECT_EQ(text.find("1380000000013900000000"), std::string::npos);
 }
 
+// The app's own half-second steps land within the command that started them: the
+// screen printed after "登录" is already the purse, not the login page about to go.
+TEST(Runner, ALoginLandsWithinItsCommand) {
+    TempDir dir;
+    std::ostringstream out;
+    Runner::Options o = quickOptions(dir.path);
+    o.settleExtra = Runner::Options{}.settleExtra;  // as a person's run
+    Runner runner(o, out);
+    ASSERT_TRUE(runner.start());
+    RunLoop::main().setVirtualTime(true);
+    for (const char* line : {"tap 关闭", "tab 2", "type 请输入手机号码 13800000000", "type 请输入登录密码 abc12345"})
+        runner.execute(line);
+    const size_t before = out.str().size();
+    runner.execute("tap 登录");
+    const std::string screen = out.str().substr(before);
+    EXPECT_EQ(runner.failures(), 0) << out.str();
+    EXPECT_NE(screen.find("[KT_MyPurseViewController"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("[KODULoginViewController"), std::string::npos) << screen;
+}
+
 TEST(Runner, OpenKnowsOnlyRegisteredPages) {
     TempDir dir;
     std::ostringstream out;

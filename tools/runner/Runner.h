@@ -60,7 +60,9 @@ public:
         double width = 375;         // 320, 375 or 414
         std::string dataDir;        // folder of the defaults store; made when missing
         std::string demoDataDir;    // sample data of the in-process demo service; empty: the source tree's
-        double settleExtra = 0.3;   // real seconds ahead: one-shot work due within them is waited for
+        // Real seconds ahead: one-shot work due within them is waited for; past the
+        // app's half-second steps (the login's hand-off, the pop after a password change).
+        double settleExtra = 0.6;
         double watchdog = 20;       // real seconds a command may take to settle
         bool echo = false;          // print "> COMMAND" before each screen (script and piped input)
         bool quietLog = false;      // drop the app's log lines (tests)
