@@ -31,6 +31,19 @@ protected:
         host.driver().clear("请输入单笔最高投资金额");
         host.type("请输入单笔最高投资金额", amount);
     }
+    // Once editing has ended: a maximum above the balance is refused and emptied, any other stays.
+    void expectBalanceChecked(const std::string& typed, bool refused) {
+        if (!refused) {
+            EXPECT_FALSE(host.alert());
+            EXPECT_EQ(maximum()->text(), typed);
+            return;
+        }
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->title(), "提示失败");
+        EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
+        host.answer("确定");
+        EXPECT_EQ(maximum()->text(), "");
+    }
     TestHost host;
     std::shared_ptr<KT_ZidongTouziController> page;
     std::shared_ptr<NavigationController> nav;
@@ -72,16 +85,7 @@ TEST_F(AutoInvest, MaximumAboveTheBalanceIsRefusedComparingDecimals) {
         SCOPED_TRACE(c.typed);
         typeMaximum(c.typed);
         host.driver().endEditing();
-        if (c.refused) {
-            ASSERT_TRUE(host.alert());
-            EXPECT_EQ(host.alert()->title(), "提示失败");
-            EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
-            host.answer("确定");
-            EXPECT_EQ(maximum()->text(), "");
-        } else {
-            EXPECT_FALSE(host.alert());
-            EXPECT_EQ(maximum()->text(), c.typed);
-        }
+        expectBalanceChecked(c.typed, c.refused);
     }
 }
 
@@ -105,16 +109,7 @@ TEST_F(AutoInvest, TappingAwayFromTheMaximumChecksTheBalanceAtOnce) {
         host.tap("单笔投资上限(元)");
         EXPECT_FALSE(maximum()->isFirstResponder());
         EXPECT_FALSE(page->tableView->indexPathForSelectedRow());  // the recogniser took the touch
-        if (c.refused) {
-            ASSERT_TRUE(host.alert());
-            EXPECT_EQ(host.alert()->title(), "提示失败");
-            EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
-            host.answer("确定");
-            EXPECT_EQ(maximum()->text(), "");
-        } else {
-            EXPECT_FALSE(host.alert());
-            EXPECT_EQ(maximum()->text(), c.typed);
-        }
+        expectBalanceChecked(c.typed, c.refused);
     }
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 }
