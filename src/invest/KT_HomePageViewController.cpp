@@ -168,7 +168,7 @@ void KT_HomePageViewController::investAction() {
     auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
     detail->idString = id;
     detail->nameString = name.stringValue();
-    detail->Mask = "1";
+    detail->Mask = std::string("1");
     detail->hidesBottomBarWhenPushed = true;
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }

@@ -2,6 +2,7 @@
 // walks, the text splitter, the input row and the empty-list notice.
 #include <gtest/gtest.h>
 
+#include "foundation/Text.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/EmptyListNotice.h"
 #include "ui/GroupView.h"
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveClassTest,
                                            ScaleCase{320, 12, 13, 6, 48 * 0.77174},
                                            // Any other width: the fonts take the 320 rule, lengths stay.
                                            ScaleCase{360, 12, 13, 6, 48}),
-                         [](const auto& info) { return "w" + std::to_string((int)info.param.width); });
+                         [](const auto& info) { return text::concat("w", std::to_string((int)info.param.width)); });
 
 TEST_F(ScreenWidth, LengthsUseTheFixedFactorsNotTheWidthRatio) {
     Screen::setWidth(375);

@@ -10,6 +10,7 @@
 #include "content/KT_HotactiveViewCell.h"
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/ReminderView.h"
 #include "uikit/NavigationController.h"
@@ -20,8 +21,8 @@ namespace {
 std::string activities(int count, int firstId = 1) {
     std::string out;
     for (int i = firstId; i < firstId + count; ++i)
-        out += (out.empty() ? "" : ",") +
-               format(R"({"id":%d,"title":"活动%d","imgApp":"/upload/activity/%d.png","startTime":1764547200000,"content":"x"})", i, i, i);
+        out += text::concat(out.empty() ? "" : ",",
+               format(R"({"id":%d,"title":"活动%d","imgApp":"/upload/activity/%d.png","startTime":1764547200000,"content":"x"})", i, i, i));
     return okJson(R"("activityList":[)" + out + "]");
 }
 

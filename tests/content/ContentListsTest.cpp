@@ -12,6 +12,7 @@
 #include "content/KT_HelpCell.h"
 #include "content/WebNoticeController.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "ui/ReminderView.h"
 #include "uikit/NavigationController.h"
 
@@ -20,7 +21,7 @@ namespace {
 std::string items(int from, int count) {
     std::string out;
     for (int i = from; i < from + count; ++i)
-        out += (out.empty() ? "" : ",") + format(R"({"id":"%d","title":"标题%d","createDate":1767225600000})", i, i);
+        out += text::concat(out.empty() ? "" : ",", format(R"({"id":"%d","title":"标题%d","createDate":1767225600000})", i, i));
     return out;
 }
 

@@ -31,6 +31,19 @@ protected:
         host.driver().clear("请输入单笔最高投资金额");
         host.type("请输入单笔最高投资金额", amount);
     }
+    // Once editing has ended: a maximum above the balance is refused and emptied, any other stays.
+    void expectBalanceChecked(const std::string& typed, bool refused) {
+        if (!refused) {
+            EXPECT_FALSE(host.alert());
+            EXPECT_EQ(maximum()->text(), typed);
+            return;
+        }
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->title(), "提示失败");
+        EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
+        host.answer("确定");
+        EXPECT_EQ(maximum()->text(), "");
+    }
     TestHost host;
     std::shared_ptr<KT_ZidongTouziController> page;
     std::shared_ptr<NavigationController> nav;
@@ -72,17 +85,33 @@ TEST_F(AutoInvest, MaximumAboveTheBalanceIsRefusedComparingDecimals) {
         SCOPED_TRACE(c.typed);
         typeMaximum(c.typed);
         host.driver().endEditing();
-        if (c.refused) {
-            ASSERT_TRUE(host.alert());
-            EXPECT_EQ(host.alert()->title(), "提示失败");
-            EXPECT_EQ(host.alert()->message(), "单笔投资限额不能大于账户余额");
-            host.answer("确定");
-            EXPECT_EQ(maximum()->text(), "");
-        } else {
-            EXPECT_FALSE(host.alert());
-            EXPECT_EQ(maximum()->text(), c.typed);
-        }
+        expectBalanceChecked(c.typed, c.refused);
     }
+}
+
+// A tap away from the maximum, on the form's own row, reaches the page's tap
+// recogniser: editing ends there and the balance check runs at once.
+TEST_F(AutoInvest, TappingAwayFromTheMaximumChecksTheBalanceAtOnce) {
+    struct Case {
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {{"60000", true}, {"1000", false}, {"8000.01", true}, {"8000", false}};
+    open(settings(R"("autoTenderStatus":0,"ableMoney":"8000.00")"));
+    EXPECT_FALSE(maximum()->userInteractionEnabled());
+    host.tap("Switch");  // by class, through hit-testing, as a finger would
+    EXPECT_TRUE(toggle()->isOn());
+    EXPECT_TRUE(maximum()->userInteractionEnabled());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeMaximum(c.typed);
+        ASSERT_TRUE(maximum()->isFirstResponder());
+        host.tap("单笔投资上限(元)");
+        EXPECT_FALSE(maximum()->isFirstResponder());
+        EXPECT_FALSE(page->tableView->indexPathForSelectedRow());  // the recogniser took the touch
+        expectBalanceChecked(c.typed, c.refused);
+    }
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 }
 
 TEST_F(AutoInvest, SavingWhileStillTypingChecksTheBalanceToo) {

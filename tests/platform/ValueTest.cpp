@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/Text.h"
 #include "foundation/Value.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST(ValueDescribe, GrowsInStepWithADeepAnswer) {
     const std::string described = deep.describe();
     EXPECT_LT(described.size(), 80 * text.size());
     // The innermost lines sit at the deepest indentation, the outermost as before.
-    EXPECT_NE(described.find("\n" + std::string(68, ' ') + "k = (\n" + std::string(68, ' ') + "1\n"), std::string::npos);
+    EXPECT_NE(described.find(text::concat("\n", std::string(68, ' '), "k = (\n", std::string(68, ' '), "1\n")), std::string::npos);
     EXPECT_EQ(described.find(std::string(69, ' ')), std::string::npos);
     EXPECT_EQ(described.substr(0, 17), "(\n    (\n        (");
     EXPECT_EQ(described.back(), ')');
@@ -332,7 +333,8 @@ TEST(ValueParse, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_FALSE(ok);
     std::string objects;
     for (int i = 0; i < 600; ++i) objects += "{\"a\":";
-    objects += "1" + std::string(600, '}');
+    objects += "1";
+    objects.append(600, '}');
     EXPECT_TRUE(Value::parse(objects, &ok).isAbsent());
     EXPECT_FALSE(ok);
     // The limit itself is fine.

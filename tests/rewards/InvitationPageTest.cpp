@@ -9,6 +9,7 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "services/ShareClient.h"
@@ -27,7 +28,7 @@ const char* const kRules = "1. 注册送红包<br>2. 投资有奖励<br>3. 次�
 std::string friends(int count, int first = 1) {
     std::string items;
     for (int i = first; i < first + count; ++i)
-        items += (items.empty() ? "" : ",") + format(R"({"username":"好友%d","createDate":1765065600000,"uadSumMoney":"%d.00"})", i, i);
+        items += text::concat(items.empty() ? "" : ",", format(R"({"username":"好友%d","createDate":1765065600000,"uadSumMoney":"%d.00"})", i, i));
     return "[" + items + "]";
 }
 

@@ -6,6 +6,7 @@
 
 #include "TestHost.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "rewards/CashBonusCell.h"
 #include "rewards/CashBonusDetailCell.h"
 #include "rewards/CashBonusViewController.h"
@@ -32,17 +33,17 @@ double localMillis(int year, int month, int day, int hour, int minute, int secon
 std::string friends(int count, int first = 1) {
     std::string items;
     for (int i = first; i < first + count; ++i)
-        items += (items.empty() ? "" : ",") +
+        items += text::concat(items.empty() ? "" : ",",
                  format(R"({"username":"用户%d","friendName":"好友%d","bdSumMoney":"%d00","uadSumMoney":"%d.00","createDate":1765065600000})", i, i,
-                        i, i);
+                        i, i));
     return okJson(R"("friendList":[)" + items + "]");
 }
 
 std::string awards(int count, int first = 1, const std::string& totals = R"("sumCashMoney":12.5,"sumFriendsTzMoney":"2.00","sumTzMoney":"10.50",)") {
     std::string items;
     for (int i = first; i < first + count; ++i)
-        items += (items.empty() ? "" : ",") +
-                 format(R"({"typeShow":"投资奖励","money":"%d.50","remark":"<p>第%d笔</p>","createDate":1765929600000})", i, i);
+        items += text::concat(items.empty() ? "" : ",",
+                 format(R"({"typeShow":"投资奖励","money":"%d.50","remark":"<p>第%d笔</p>","createDate":1765929600000})", i, i));
     return okJson(totals + R"("cashList":[)" + items + "]");
 }
 

@@ -9,6 +9,7 @@
 #include "TestHost.h"
 #include "components/DropDownPanel.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "rewards/MyRedPackerCheckDetailCell2.h"
 #include "rewards/MyRedPackerCheckDetailViewController.h"
 #include "rewards/MyRedPackerToRedPackerCell.h"
@@ -34,9 +35,9 @@ double localMillis(int year, int month, int day, int hour, int minute, int secon
 std::string packets(int count, int status, int firstNo = 1) {
     std::string items;
     for (int i = firstNo; i < firstNo + count; ++i)
-        items += (items.empty() ? "" : ",") +
+        items += text::concat(items.empty() ? "" : ",",
                  format(R"({"hbNo":"HB%d","money":"%d","status":%d,"overDays":"5","sourceString":"来源%d","endTime":1769817600000})", i,
-                        10 + i, status, i);
+                        10 + i, status, i));
     return okJson(R"("userHongbaoItem":[)" + items + "]");
 }
 
@@ -80,9 +81,9 @@ struct List {
 std::string entries(int count, int first = 1) {
     std::string items;
     for (int i = first; i < first + count; ++i)
-        items += (items.empty() ? "" : ",") +
+        items += text::concat(items.empty() ? "" : ",",
                  format(R"({"typeShow":"投资使用%d","money":"%d","signFlg":1,"hbNo":"HB%d","createDate":1765929600000,"type":"2","ableAwardMoney":"0"})",
-                        i, i, i);
+                        i, i, i));
     return okJson(R"("userHongbaoList":[)" + items + "]");
 }
 

@@ -9,6 +9,7 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "rewards/KT_HongbaoViewCell.h"
 #include "ui/AdaptiveClass.h"
@@ -23,17 +24,17 @@ namespace {
 std::string redPackets(int count, int status, int firstNo = 1) {
     std::string items;
     for (int i = firstNo; i < firstNo + count; ++i)
-        items += (items.empty() ? "" : ",") +
+        items += text::concat(items.empty() ? "" : ",",
                  format(R"({"hbNo":%d,"money":"%d","status":%d,"sourceString":"红包%d","isApp":1,"isPc":1,"limitStart":30,"limitEnd":90,"endTime":1769817600000})",
-                        i, 10 + i, status, i);
+                        i, 10 + i, status, i));
     return okJson(R"("userHongbaoItem":[)" + items + "]");
 }
 
 std::string awards(int count, int first = 1) {
     std::string items;
     for (int i = first; i < first + count; ++i)
-        items += (items.empty() ? "" : ",") +
-                 format(R"({"createDate":1765929600000,"money":"%d.80","typeShow":"邀请奖励","remark":"<p>奖励<b>%d</b></p>"})", i, i);
+        items += text::concat(items.empty() ? "" : ",",
+                 format(R"({"createDate":1765929600000,"money":"%d.80","typeShow":"邀请奖励","remark":"<p>奖励<b>%d</b></p>"})", i, i));
     return okJson(R"("cashList":[)" + items + "]");
 }
 

@@ -93,7 +93,7 @@ TEST(BindingRoad, FromAProductVerificationsBackEndsOnTheProduct) {
     host.logIn();
     auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
     detail->idString = "1001";
-    detail->nameString = "P";
+    detail->nameString = std::string("P");
     detailtest::pushOnPlainStack(host, detail);
     host.tap("绑卡认证");
     ASSERT_TRUE(host.top<KT_AddbankViewController>()) << host.screen();

@@ -146,7 +146,7 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         if (!live) return missing();
         if (req.has("pageNumber") || req.has("pager.pageNumber")) return live(req, state);
         DemoRequest all = req;
-        all.query["pageNumber"] = "1";
+        all.query["pageNumber"] = std::string("1");
         all.query["pageSize"] = "1000";
         return live(all, state);
     });

@@ -29,4 +29,14 @@ std::u16string toUtf16(std::string_view s);
 std::string fromUtf16(std::u16string_view s);
 // Appends one code point as UTF-8 (the caller has checked it is a scalar value).
 void appendUtf8(std::string& out, char32_t cp);
+
+// The parts end to end in one new string. Preferred to `"literal" + std::string(...)`,
+// which GCC 12 at -O3 misreads as an overlapping copy (a false -Wrestrict).
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    out.reserve((std::string_view(parts).size() + ... + size_t{0}));
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
 }  // namespace text

@@ -1,5 +1,7 @@
 #include "Button.h"
 
+#include "foundation/Text.h"
+
 namespace {
 unsigned key(ControlState s) { return (unsigned)s; }
 }
@@ -102,7 +104,7 @@ Size Button::sizeThatFits(Size) const {
 }
 
 std::string Button::stateText() const {
-    std::string s = "\"" + currentTitle() + "\"";
+    std::string s = text::concat("\"", currentTitle(), "\"");
     if (auto img = currentImage()) s += " image=" + img->describe();
     if (auto bg = currentBackgroundImage()) s += " background=" + bg->describe();
     s += Control::stateText();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Geometry.h"
+#include "foundation/Text.h"
 
 std::string Rect::describe() const {
     auto num = [](double v) {
@@ -13,7 +14,7 @@ std::string Rect::describe() const {
         else std::snprintf(buf, sizeof buf, "%.2f", v);
         return std::string(buf);
     };
-    return "(" + num(origin.x) + "," + num(origin.y) + "," + num(size.width) + "," + num(size.height) + ")";
+    return text::concat("(", num(origin.x), ",", num(origin.y), ",", num(size.width), ",", num(size.height), ")");
 }
 
 bool Color::operator==(const Color& o) const {

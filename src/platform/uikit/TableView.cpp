@@ -5,10 +5,11 @@
 
 #include "Window.h"
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 
 namespace {
 std::string describePath(IndexPath ip) {
-    return "[" + std::to_string(ip.section) + "," + std::to_string(ip.row) + "]";
+    return text::concat("[", std::to_string(ip.section), ",", std::to_string(ip.row), "]");
 }
 
 double sane(double h) { return std::isnan(h) ? 0 : h; }
@@ -604,7 +605,7 @@ std::string TableView::stateText() const {
         s += " not loaded";
     } else {
         s += " sections=" + std::to_string(sections_.size()) + " rows=";
-        for (size_t i = 0; i < sections_.size(); ++i) s += (i ? "," : "") + std::to_string(sections_[i].rowY.size());
+        for (size_t i = 0; i < sections_.size(); ++i) s += text::concat(i ? "," : "", std::to_string(sections_[i].rowY.size()));
     }
     if (selected_) s += " selected=" + describePath(*selected_);
     if (separatorStyle == TableViewCellSeparatorStyle::None) s += " no-separators";

@@ -124,10 +124,10 @@ bool TextField::deleteBackward() {
     if (bytes == 0) {
         // Not well-formed at the end: cut it as the platform's strings would.
         std::u16string u = text::toUtf16(text_);
-        u.resize(u.size() >= cut ? u.size() - cut : 0);
+        u.erase(u.size() >= cut ? u.size() - cut : 0);
         setText(text::fromUtf16(u));
     } else {
-        text_.resize(text_.size() - bytes);
+        text_.erase(text_.size() - bytes);
         length_ -= cut;
     }
     sendActionsForControlEvents(EditingChanged);
