@@ -148,6 +148,27 @@ TEST(PurseGate, EmptyOrMissingTokenPresentsLoginAndKeepsTheTab) {
     }
 }
 
+// A tab asked for while a page or the home page's notice lies over the bar: the
+// driver names what covers it instead of saying there is no tab bar.
+TEST(PurseGate, ATabUnderAPresentedPageNamesWhatCoversIt) {
+    TestHost host;
+    host.tab("我的钱袋");
+    auto tryTab = [&](auto which) -> std::string {
+        try {
+            host.tab(which);
+        } catch (const DriverError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    for (std::string why : {tryTab("更多"), tryTab(3L)})
+        EXPECT_EQ(why.rfind("cannot select a tab: KODULoginViewController \"登录\" covers the tab bar", 0), 0u) << why;
+    host.back();
+    host.tab("更多");
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 3);
+    EXPECT_EQ(tryTab("没有这个").rfind("no tab \"没有这个\" on screen", 0), 0u);
+}
+
 TEST(PurseGate, OtherTabsAndALoggedInPurseOpenAtOnce) {
     TestHost host;
     host.tab("产品列表");
