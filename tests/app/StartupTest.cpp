@@ -169,6 +169,22 @@ TEST(PurseGate, ATabUnderAPresentedPageNamesWhatCoversIt) {
     EXPECT_EQ(tryTab("没有这个").rfind("no tab \"没有这个\" on screen", 0), 0u);
 }
 
+// The roots of the purse and the more tab carry a left item of no size: no back
+// button a finger could reach, and the driver says so.
+TEST(PurseGate, BackOnTheRootsOfThePurseAndTheMoreTabFindsNoButton) {
+    TestHost host;
+    host.logIn();
+    for (const char* tab : {"我的钱袋", "更多"}) {
+        host.tab(tab);
+        try {
+            host.back();
+            ADD_FAILURE() << tab << ": back acted";
+        } catch (const DriverError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("the page on screen has no back button", 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST(PurseGate, OtherTabsAndALoggedInPurseOpenAtOnce) {
     TestHost host;
     host.tab("产品列表");

@@ -474,8 +474,11 @@ void Driver::back() {
     if (!top) fail("no page on screen");
     auto& item = top->navigationItem();
     if (item.leftBarButtonItem) {
-        if (item.leftBarButtonItem->customView && !item.leftBarButtonItem->customView->isVisibleInTree())
-            fail("the back button is hidden");
+        if (auto v = item.leftBarButtonItem->customView) {
+            if (!v->isVisibleInTree()) fail("the back button is hidden");
+            // A left item of no size (the roots of the purse and the more tab) is no button to a finger.
+            if (v->frame().isEmpty()) fail("the page on screen has no back button");
+        }
         if (!item.leftBarButtonItem->tap()) fail("the back button does nothing");
         settle();
         return;
