@@ -3,6 +3,7 @@
 
 #include "TestHost.h"
 #include "account/KODULoginViewController.h"
+#include "account/KT_AccountCenterViewController.h"
 #include "app/AppDelegate.h"
 #include "app/GTN_CustomNavController.h"
 #include "foundation/Settings.h"
@@ -378,6 +379,30 @@ TEST(PushRoutingFaults, ALogoutPushWhileALoginPageIsUpAddsNoSecond) {
         EXPECT_TRUE(host.defaults().has(SessionKey::Token));
         EXPECT_FALSE(host.window()->rootViewController()->presentedViewController()) << host.screen();
     }
+}
+
+// "Logged out elsewhere" ends the session as a logout does: no page of it stays
+// on the purse tab, whose own check asks for a login when it shows again.
+TEST(PushRoutingFaults, ALogoutPushLeavesThePurseTabAtItsRoot) {
+    TestHost host;
+    host.logIn();
+    host.service().stub("GET", "/rest/user", R"({"rcd":"R0001","rmg":"成功","bankStatus":1})");
+    host.tab("我的钱袋");
+    auto purseNav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    ASSERT_TRUE(purseNav);
+    purseNav->pushViewController(make<KT_AccountCenterViewController>(), true);
+    host.settle();
+    host.tab(0L);
+    host.push(pushPayload("tc"), ApplicationState::Inactive);
+    host.settle();
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token));
+    EXPECT_EQ(purseNav->viewControllers().size(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(topPresented(host))) << host.screen();
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.back();  // the login page's own back button
+    host.tab("我的钱袋");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(topPresented(host))) << host.screen();
+    EXPECT_FALSE(host.showing("账户设置"));
 }
 
 TEST(PushRoutingFaults, TwoPushesAnsweredInTurnEachOpenTheirPage) {
