@@ -14,12 +14,12 @@
 #include "uikit/Screen.h"
 
 namespace {
-// Back to the second page of the stack; a stack shorter than that goes one page
-// back instead of reaching past its end. (When this page is itself the second
-// page, it stays.)
+// Back to the second page of the stack; when this page is itself the second page
+// (or the stack is shorter), one page back instead, so that back always leads
+// somewhere.
 void popToSecondPage(const std::shared_ptr<NavigationController>& nav) {
     const auto& stack = nav->viewControllers();
-    if (stack.size() < 2) {
+    if (stack.size() < 3) {
         nav->popViewControllerAnimated(true);
         return;
     }

@@ -150,7 +150,11 @@ std::string AppDelegate::kindName(const Value& payload) {
 
 void AppDelegate::nameKind(const std::string& name) {
     str = name;
-    if (name == kLogout) Defaults::standard().removeObjectForKey(SessionKey::Token);
+    if (name == kLogout) {
+        Defaults::standard().removeObjectForKey(SessionKey::Token);
+        // Ended elsewhere: no page of the session stays on the purse tab.
+        Session::returnPurseToRoot();
+    }
 }
 
 void AppDelegate::didReceiveRemoteNotification(Application& app, const Value& userInfo) {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(OlderRealName, OlderRealNameSuccess,
                          ::testing::Values(OlderSuccessCase{"1", 3, 3},    // one back
                                            OlderSuccessCase{"", 3, 2},     // to the second page
                                            OlderSuccessCase{"0", 3, 2},
-                                           OlderSuccessCase{"", 1, 2},     // itself the second page: stays
+                                           OlderSuccessCase{"", 1, 1},     // itself the second page: one back
                                            OlderSuccessCase{"", 0, 1}));   // alone: stays, no reach past the stack
 
 TEST(OlderRealName, ARefusalAsksAndThePageStays) {
@@ -138,6 +138,13 @@ TEST(OlderRealName, BackGoesToTheRootWithTheBankFlagAndRemovesIt) {
         openOn<RealNameViewController>(host, 3);
         host.back();
         EXPECT_EQ(stackSize(host), 2u);
+    }
+    {
+        // Itself the second page (opened on a tab's root): back still leaves it.
+        TestHost host;
+        openOn<RealNameViewController>(host, 1);
+        host.back();
+        EXPECT_EQ(stackSize(host), 1u);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "TestHost.h"
 #include "account/KODULoginViewController.h"
+#include "account/KT_AccountCenterViewController.h"
 #include "app/AppDelegate.h"
 #include "app/GTN_CustomNavController.h"
 #include "foundation/Settings.h"
@@ -145,6 +146,43 @@ TEST(PurseGate, EmptyOrMissingTokenPresentsLoginAndKeepsTheTab) {
         ASSERT_TRUE(presented) << host.screen();
         EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(presented->viewControllers().front()));
         EXPECT_EQ(presented->lastTransitionStyle(), ModalTransitionStyle::CoverVertical);
+    }
+}
+
+// A tab asked for while a page or the home page's notice lies over the bar: the
+// driver names what covers it instead of saying there is no tab bar.
+TEST(PurseGate, ATabUnderAPresentedPageNamesWhatCoversIt) {
+    TestHost host;
+    host.tab("我的钱袋");
+    auto tryTab = [&](auto which) -> std::string {
+        try {
+            host.tab(which);
+        } catch (const DriverError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    for (std::string why : {tryTab("更多"), tryTab(3L)})
+        EXPECT_EQ(why.rfind("cannot select a tab: KODULoginViewController \"登录\" covers the tab bar", 0), 0u) << why;
+    host.back();
+    host.tab("更多");
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 3);
+    EXPECT_EQ(tryTab("没有这个").rfind("no tab \"没有这个\" on screen", 0), 0u);
+}
+
+// The roots of the purse and the more tab carry a left item of no size: no back
+// button a finger could reach, and the driver says so.
+TEST(PurseGate, BackOnTheRootsOfThePurseAndTheMoreTabFindsNoButton) {
+    TestHost host;
+    host.logIn();
+    for (const char* tab : {"我的钱袋", "更多"}) {
+        host.tab(tab);
+        try {
+            host.back();
+            ADD_FAILURE() << tab << ": back acted";
+        } catch (const DriverError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("the page on screen has no back button", 0), 0u) << e.what();
+        }
     }
 }
 
@@ -341,6 +379,30 @@ TEST(PushRoutingFaults, ALogoutPushWhileALoginPageIsUpAddsNoSecond) {
         EXPECT_TRUE(host.defaults().has(SessionKey::Token));
         EXPECT_FALSE(host.window()->rootViewController()->presentedViewController()) << host.screen();
     }
+}
+
+// "Logged out elsewhere" ends the session as a logout does: no page of it stays
+// on the purse tab, whose own check asks for a login when it shows again.
+TEST(PushRoutingFaults, ALogoutPushLeavesThePurseTabAtItsRoot) {
+    TestHost host;
+    host.logIn();
+    host.service().stub("GET", "/rest/user", R"({"rcd":"R0001","rmg":"成功","bankStatus":1})");
+    host.tab("我的钱袋");
+    auto purseNav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    ASSERT_TRUE(purseNav);
+    purseNav->pushViewController(make<KT_AccountCenterViewController>(), true);
+    host.settle();
+    host.tab(0L);
+    host.push(pushPayload("tc"), ApplicationState::Inactive);
+    host.settle();
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token));
+    EXPECT_EQ(purseNav->viewControllers().size(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(topPresented(host))) << host.screen();
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.back();  // the login page's own back button
+    host.tab("我的钱袋");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(topPresented(host))) << host.screen();
+    EXPECT_FALSE(host.showing("账户设置"));
 }
 
 TEST(PushRoutingFaults, TwoPushesAnsweredInTurnEachOpenTheirPage) {

@@ -426,7 +426,26 @@ void Driver::tab(long index) {
         settle();
         return;
     }
-    fail("no tab bar on screen");
+    std::string cover = tabBarCover();
+    fail(cover.empty() ? "no tab bar on screen" : "cannot select a tab: " + cover + " covers the tab bar");
+}
+
+// What lies over the tab bar (a presented page, the home page's notice): empty
+// when a tab bar shows or there is none.
+std::string Driver::tabBarCover() const {
+    auto on = visibleViews();
+    if (std::any_of(on.begin(), on.end(), [](auto& v) { return dynamic_cast<TabBar*>(v.get()); })) return "";
+    std::vector<std::shared_ptr<View>> all;
+    if (auto w = window_())
+        for (auto& s : w->subviews()) collect(s, all);
+    auto top = layers();
+    if (top.empty() || std::none_of(all.begin(), all.end(), [](auto& v) { return dynamic_cast<TabBar*>(v.get()); }))
+        return "";
+    auto page = top.front()->owningController();
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(page); nav && !nav->viewControllers().empty())
+        page = nav->viewControllers().back();
+    if (!page) return top.front()->className();
+    return page->className() + (page->title().empty() ? "" : " \"" + page->title() + "\"");
 }
 
 void Driver::tab(const std::string& title) {
@@ -434,7 +453,8 @@ void Driver::tab(const std::string& title) {
         if (auto bar = std::dynamic_pointer_cast<TabBar>(v))
             for (size_t i = 0; i < bar->items.size(); ++i)
                 if (bar->items[i] && bar->items[i]->title == title) { tab((long)i); return; }
-    fail("no tab \"" + title + "\" on screen");
+    std::string cover = tabBarCover();
+    fail(cover.empty() ? "no tab \"" + title + "\" on screen" : "cannot select a tab: " + cover + " covers the tab bar");
 }
 
 std::shared_ptr<ViewController> Driver::topController() const {
@@ -454,8 +474,11 @@ void Driver::back() {
     if (!top) fail("no page on screen");
     auto& item = top->navigationItem();
     if (item.leftBarButtonItem) {
-        if (item.leftBarButtonItem->customView && !item.leftBarButtonItem->customView->isVisibleInTree())
-            fail("the back button is hidden");
+        if (auto v = item.leftBarButtonItem->customView) {
+            if (!v->isVisibleInTree()) fail("the back button is hidden");
+            // A left item of no size (the roots of the purse and the more tab) is no button to a finger.
+            if (v->frame().isEmpty()) fail("the page on screen has no back button");
+        }
         if (!item.leftBarButtonItem->tap()) fail("the back button does nothing");
         settle();
         return;

@@ -86,6 +86,7 @@ private:
     [[noreturn]] void fail(const std::string& why) const;
     void settle() const { if (settle_) settle_(); }
     std::vector<std::shared_ptr<View>> layers() const;
+    std::string tabBarCover() const;
     void requireNoModal(const std::string& what) const;
     std::shared_ptr<TextField> editableField(const std::string& field, const std::string& what);
     // Scrolls the lists on screen, top to bottom, until `found` answers a view; null when none does.
