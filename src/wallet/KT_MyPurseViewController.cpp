@@ -252,8 +252,11 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
         auto cell = std::dynamic_pointer_cast<KT_ThriedCell>(table.dequeueReusableCellWithIdentifier("thriedcell", indexPath));
         if (!cell) return make<TableViewCell>();
         cell->selectionStyle = TableViewCellSelectionStyle::None;
-        cell->hongbaoButton->addTarget(this, "hongbaoProfit", weakCall(this, &KT_MyPurseViewController::hongbaoProfit));
-        cell->touziButton->addTarget(this, "touziDetail", weakCall(this, &KT_MyPurseViewController::touziDetail));
+        // The cells are this page's table's own: their buttons get their targets once, when made.
+        if (cell->hongbaoButton->targetCount() == 0)
+            cell->hongbaoButton->addTarget(this, "hongbaoProfit", weakCall(this, &KT_MyPurseViewController::hongbaoProfit));
+        if (cell->touziButton->targetCount() == 0)
+            cell->touziButton->addTarget(this, "touziDetail", weakCall(this, &KT_MyPurseViewController::touziDetail));
         cell->accountMoney->setText(amountText(dic["tenderMoney"]));
         cell->hongbaoLabel->setText(amountText(dic["repaymentMoney"]));
         cell->six->setText(shortDate(dic["tenderTime"]));

@@ -52,6 +52,10 @@ public:
             record(req);
             res.set_content("ok", "text/plain");
         });
+        server_.Put("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("put", "text/plain");
+        });
         server_.Post("/upload", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("{\"result\":\"0\"}", "application/json;charset=utf-8");
@@ -268,6 +272,49 @@ TEST_F(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
     EXPECT_EQ(part.filename, "head.png");
     EXPECT_EQ(part.content_type, "image/png");
     EXPECT_EQ(part.content, bytes);
+}
+
+// Handles are reused from one request to the next: none carries its method, body,
+// headers or timeout over to the next one.
+TEST_F(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
+    const auto request = [&](const std::string& method, const std::string& path,
+                             std::vector<std::pair<std::string, std::string>> form = {}) {
+        HttpRequest r;
+        r.method = method;
+        r.url = server->url(path);
+        r.form = std::move(form);
+        return r;
+    };
+    HttpRequest withSession = request("GET", "/session");
+    withSession.headers = {{"X-Session", "s-1"}};
+    HttpRequest upload = request("POST", "/upload?kind=avatar");
+    upload.part = HttpPart{"file", "a.png", "image/png", "png"};
+    HttpRequest slow = request("GET", "/silent");
+    slow.timeoutSeconds = 0.2;
+    const std::vector<HttpRequest> requests = {
+        request("POST", "/form", {{"a", "1"}}), request("GET", "/hello"),  withSession,
+        request("PUT", "/form", {{"b", "2"}}),  request("GET", "/session"), upload,
+        request("POST", "/form", {{"c", "3"}}), slow,                       request("GET", "/hello"),
+    };
+    std::vector<HttpResponse> answers;
+    for (const HttpRequest& r : requests) answers.push_back(fetch(r));
+
+    const auto seen = server->seen();
+    ASSERT_EQ(seen.size(), requests.size());
+    const std::vector<std::string> methods = {"POST", "GET", "GET", "PUT", "GET", "POST", "POST", "GET", "GET"};
+    const std::vector<std::string> bodies = {"a=1", "", "", "b=2", "", "", "c=3", "", ""};
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].method, methods[i]);
+        if (i != 5) EXPECT_EQ(seen[i].body, bodies[i]);
+    }
+    EXPECT_EQ(seen[5].files.count("file"), 1u);
+    EXPECT_EQ(answers[2].body, "s-1");
+    EXPECT_EQ(answers[4].body, "");  // the last request's header is gone
+    EXPECT_EQ(answers[3].body, "put");
+    EXPECT_FALSE(answers[7].transportOk);  // its own time limit
+    ASSERT_TRUE(answers[8].transportOk) << answers[8].error;  // and none left for the next
+    EXPECT_EQ(answers[8].body, "hello 世界");
 }
 
 TEST_F(HttpClientTest, LargeBinaryBodyArrivesWhole) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "foundation/Text.h"
@@ -459,6 +463,35 @@ TEST(ValueText, ShortestNumberTextAndLeadingReaders) {
     EXPECT_DOUBLE_EQ(leadingDouble("-.e5"), 0);
     EXPECT_EQ(leadingDouble("-1e999"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(leadingDouble("0.000000000000e999999999999"), 0);
+}
+
+// Short decimal texts take a quicker path than long ones: both give exactly the double
+// that from_chars reads, whatever the digits, the point's place and the exponent.
+TEST(ValueText, LeadingDoubleIsExactOnShortAndLongTexts) {
+    const auto expected = [](std::string_view t) {
+        double d = 0;
+        const bool negative = !t.empty() && t[0] == '-';
+        std::from_chars(t.data() + (negative ? 1 : 0), t.data() + t.size(), d, std::chars_format::general);
+        return negative ? -d : d;
+    };
+    for (const char* t : {"0", "-0", "12.5", "0.1", "0.3", "99.99", "123456789012345", "1234567890123456",
+                          "9007199254740993", "0.000000000000000000001", "1e22", "1e23", "4.35", "8.1e-22",
+                          "123456789012345e7", "1.7976931348623157e308", "2.2250738585072014e-308", "5e-324",
+                          "100000000000000000000000", "12.", ".5", "3.e1"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(std::bit_cast<uint64_t>(leadingDouble(t)), std::bit_cast<uint64_t>(expected(t)));
+    }
+    std::mt19937_64 random(30);
+    for (int n = 0; n < 200000; ++n) {
+        std::string t = random() % 4 == 0 ? "-" : "";
+        const int intDigits = static_cast<int>(random() % 10), fracDigits = static_cast<int>(random() % 12);
+        for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + random() % 10);
+        if (intDigits == 0 || fracDigits > 0) t += '.';
+        for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + random() % 10);
+        if (intDigits + fracDigits == 0) t += '7';
+        if (random() % 3 == 0) t += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        ASSERT_EQ(std::bit_cast<uint64_t>(leadingDouble(t)), std::bit_cast<uint64_t>(expected(t))) << t;
+    }
 }
 
 }  // namespace

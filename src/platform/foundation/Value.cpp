@@ -683,6 +683,21 @@ double leadingDouble(std::string_view t) {
         }
     }
     double d = 0;
+    // Up to 15 digits are exact in a double, and so are the powers of ten up to 10^22: one
+    // multiplication or division of the two is correctly rounded, the same double as
+    // from_chars gives, at a fraction of its cost. Texts read from answers are mostly such.
+    const long long scale = exponent - static_cast<long long>(fracDigits);
+    if (intDigits + fracDigits <= 15 && scale >= -22 && scale <= 22) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        long long digits = 0;
+        for (size_t j = start; j < start + intDigits + (fracDigits > 0 ? fracDigits + 1 : 0); ++j)
+            if (t[j] != '.') digits = digits * 10 + (t[j] - '0');
+        const auto m = static_cast<double>(digits);
+        d = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+        return negative ? -d : d;
+    }
     auto r = std::from_chars(t.data() + start, t.data() + i, d, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Too big reads as infinity, too small as zero.

@@ -75,9 +75,9 @@ public:
         Completion completion;
 
         ~Transfer() {
-            // The handle forgets its options (and with them the pointers below)
-            // before they are freed; it is out of the multi handle by now.
-            if (easy) owner->recycle(easy);
+            // The handle forgets the pointers below before they are freed; it is out
+            // of the multi handle by now.
+            if (easy) owner->recycle(easy, mime != nullptr);
             if (mime) curl_mime_free(mime);
             if (headers) curl_slist_free_all(headers);
         }
@@ -104,13 +104,24 @@ public:
     }
 
     // A handle out of the multi handle, whatever became of its transfer (done,
-    // failed, cancelled halfway): reset to no options at all, kept for reuse.
-    void recycle(CURL* easy) {
+    // failed, cancelled halfway), kept for reuse. send() sets every option a request
+    // sets, each time, so a plain request's handle only lets go of the pointers into
+    // its transfer (a full reset costs some thousand instructions per request); one
+    // that carried a multipart body is reset to no options at all.
+    void recycle(CURL* easy, bool carriedParts) {
         if (idle_.size() >= kIdleHandlesKept) {
             curl_easy_cleanup(easy);
             return;
         }
-        curl_easy_reset(easy);
+        if (carriedParts) {
+            curl_easy_reset(easy);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
+        }
         idle_.push_back(easy);
     }
 
@@ -203,7 +214,7 @@ public:
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(fields.size()));
             curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, fields.c_str());
         }
-        if (!isGet && !isPost) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, !isGet && !isPost ? request.method.c_str() : nullptr);
 
         // No "Expect: 100-continue" round trip on larger bodies.
         transfer->headers = curl_slist_append(transfer->headers, "Expect:");
