@@ -306,7 +306,9 @@ TEST_F(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
     for (size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].method, methods[i]);
-        if (i != 5) EXPECT_EQ(seen[i].body, bodies[i]);
+        if (i != 5) {
+            EXPECT_EQ(seen[i].body, bodies[i]);
+        }
     }
     EXPECT_EQ(seen[5].files.count("file"), 1u);
     EXPECT_EQ(answers[2].body, "s-1");
