@@ -489,7 +489,7 @@ TEST(ValueText, LeadingDoubleIsExactOnShortAndLongTexts) {
         if (intDigits == 0 || fracDigits > 0) t += '.';
         for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + random() % 10);
         if (intDigits + fracDigits == 0) t += '7';
-        if (random() % 3 == 0) t += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        if (random() % 3 == 0) t += text::concat("e", std::to_string(static_cast<int>(random() % 61) - 30));
         ASSERT_EQ(std::bit_cast<uint64_t>(leadingDouble(t)), std::bit_cast<uint64_t>(expected(t))) << t;
     }
 }

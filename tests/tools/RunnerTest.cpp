@@ -47,6 +47,17 @@ Runner::Options quickOptions(const std::string& dataDir) {
     return o;
 }
 
+// A runner that settles as a person's run does, its app's timers on the tests'
+// virtual clock (a `wait` costs no real time).
+std::unique_ptr<Runner> startPersonsRunner(const std::string& dataDir, std::ostream& out) {
+    Runner::Options o = quickOptions(dataDir);
+    o.settleExtra = Runner::Options{}.settleExtra;
+    auto runner = std::make_unique<Runner>(o, out);
+    if (!runner->start()) return nullptr;
+    RunLoop::main().setVirtualTime(true);
+    return runner;
+}
+
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
@@ -236,17 +247,14 @@ TEST(Runner, PasswordsTypedShowAsBulletsAndFieldsClear) {
 TEST(Runner, ALoginLandsWithinItsCommand) {
     TempDir dir;
     std::ostringstream out;
-    Runner::Options o = quickOptions(dir.path);
-    o.settleExtra = Runner::Options{}.settleExtra;  // as a person's run
-    Runner runner(o, out);
-    ASSERT_TRUE(runner.start());
-    RunLoop::main().setVirtualTime(true);
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
     for (const char* line : {"tap 关闭", "tab 2", "type 请输入手机号码 13800000000", "type 请输入登录密码 abc12345"})
-        runner.execute(line);
+        runner->execute(line);
     const size_t before = out.str().size();
-    runner.execute("tap 登录");
+    runner->execute("tap 登录");
     const std::string screen = out.str().substr(before);
-    EXPECT_EQ(runner.failures(), 0) << out.str();
+    EXPECT_EQ(runner->failures(), 0) << out.str();
     EXPECT_NE(screen.find("[KT_MyPurseViewController"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("[KODULoginViewController"), std::string::npos) << screen;
 }
@@ -347,15 +355,11 @@ TEST(Tours, TheMainTourIsThere) {
 TEST_P(Tour, EveryStepActs) {
     TempDir dir;
     std::ostringstream out;
-    Runner::Options o = quickOptions(dir.path);
-    o.settleExtra = Runner::Options{}.settleExtra;  // as a person's run
-    Runner runner(o, out);
-    ASSERT_TRUE(runner.start());
-    // The app's timers on the tests' virtual clock: a `wait` costs no real time.
-    RunLoop::main().setVirtualTime(true);
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
     std::ifstream file(toursDir() / GetParam());
     ASSERT_TRUE(file);
-    EXPECT_EQ(runner.run(file), 0) << out.str();
+    EXPECT_EQ(runner->run(file), 0) << out.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tours, Tour, ::testing::ValuesIn(tourFiles()), [](const ::testing::TestParamInfo<std::string>& info) {
