@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/Paths.h"
+
 namespace fs = std::filesystem;
 
 namespace snapshots {
@@ -21,14 +23,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -119,8 +113,9 @@ std::string checkText(const std::string& dir, const std::string& name, const std
         removeQuietly(written);
         return writeText(reference, actual) ? "" : "cannot write " + reference;
     }
-    std::string expected;
-    if (!readText(reference, expected)) {
+    bool read = false;
+    const std::string expected = Paths::readFile(reference, &read);
+    if (!read) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         writeText(written, actual);

@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "Drawing.h"
 #include "components/IconFont.h"
 #include "foundation/Bundle.h"
+#include "foundation/Paths.h"
 #include "uikit/ImageJpeg.h"
 
 namespace Render::detail {
@@ -60,14 +59,6 @@ SurfacePtr decodeBytes(const std::string& bytes) {
     return nullptr;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 
 // A named picture's file in the resources, as the phone's bundle finds it: the
@@ -84,8 +75,9 @@ NamedFile loadNamed(const std::string& name) {
     }
     const std::pair<std::string, double> candidates[] = {{stem + "@2x" + ext, 2}, {stem + ext, 1}, {name, 1}};
     for (auto& [file, scale] : candidates) {
-        std::string bytes;
-        if (!readFile(dir + file, bytes)) continue;
+        bool read = false;
+        std::string bytes = Paths::readFile(dir + file, &read);
+        if (!read) continue;
         if (auto s = decodeBytes(bytes)) return {s, scale};
     }
     return {};
