@@ -522,3 +522,24 @@ TEST(ValueFieldsRead, FindsExactKeysOnlyWhateverTheirLength) {
         }
     }
 }
+
+// Assigning a value a part of itself: the part stays whole although the value held
+// the only reference to what it was part of.
+TEST(ValueBuilding, AssigningAPartOfItselfKeepsThePart) {
+    const std::string text = "a text long enough to live outside the inline buffer";
+    Value built = Value::object({{"a", Value::object({{"b", text}, {"c", Value::array({1, 2})}})}});
+    built = built["a"];
+    EXPECT_EQ(built["b"].rawString(), text);
+    built = built["c"];
+    EXPECT_EQ(built[1].intValue(), 2);
+
+    Value read = Value::parse(R"({"a":{"b":")" + text + R"(","c":[1,2]}})");
+    read = read["a"];
+    EXPECT_EQ(read["c"][0].intValue(), 1);
+    read = read["b"];
+    EXPECT_EQ(read.rawString(), text);
+    Value copy;
+    copy = read;
+    read = Value();
+    EXPECT_EQ(copy.rawString(), text);
+}
