@@ -331,6 +331,35 @@ TEST(JsonReader, PartsOfAnAnswerAreIndependentValues) {
     EXPECT_EQ(inner[2]["again"]["b"][1].stringValue(), "two");
 }
 
+// The parts of an answer live in the answer's own places and then in blocks: answers of
+// every size across those limits read back whole, also once only a part of them is left.
+TEST(JsonReader, AnswersOfEverySizeKeepTheirParts) {
+    for (size_t n = 0; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        std::string text = "[";
+        for (size_t i = 0; i < n; ++i)
+            text += (i ? "," : "") + std::string("{\"s\":\"a text of record ") + std::to_string(i) + " past the inline buffer\",\"l\":[" +
+                    std::to_string(i) + ",\"" + std::to_string(i) + "\"]}";
+        Value last;
+        {
+            bool ok = false;
+            const Value answer = Value::parse(text + "]", &ok);
+            ASSERT_TRUE(ok);
+            ASSERT_EQ(answer.size(), n);
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(answer[i]["s"].rawString(), "a text of record " + std::to_string(i) + " past the inline buffer");
+                ASSERT_EQ(answer[i]["l"][0].intValue(), static_cast<int>(i));
+                ASSERT_EQ(answer[i]["l"][1].rawString(), std::to_string(i));
+            }
+            if (n > 0) last = answer[n - 1];
+        }
+        if (n > 0) EXPECT_EQ(last["l"][1].rawString(), std::to_string(n - 1));
+        // Refused halfway through building (an integer past the range of a real): what
+        // was built so far is let go of.
+        EXPECT_FALSE(Value::parse(text + (n ? "," : "") + "{\"s\":\"x\",\"l\":[\"y\",1" + std::string(400, '0') + "]}]"));
+    }
+}
+
 // Answers past the size the thread's parser keeps are read by a parser of their own,
 // under the same rules; the kept one keeps its rules after growing.
 TEST(JsonReader, LargeAnswersKeepTheRules) {

@@ -11,6 +11,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/Value.h"
+#include "foundation/ValueFields.h"
 
 namespace {
 
@@ -495,3 +496,50 @@ TEST(ValueText, LeadingDoubleIsExactOnShortAndLongTexts) {
 }
 
 }  // namespace
+
+namespace {
+struct OneField {
+    Value hit;
+};
+}  // namespace
+
+// A key of any length is found, and a key of the same length and first byte that
+// differs in any one other byte is not.
+TEST(ValueFieldsRead, FindsExactKeysOnlyWhateverTheirLength) {
+    for (size_t len = 0; len <= 32; ++len) {
+        std::string key;
+        for (size_t i = 0; i < len; ++i) key += static_cast<char>('a' + (i * 7 + len) % 26);
+        const ValueFields<OneField> fields{{key, &OneField::hit}};
+        OneField exact;
+        fields.read(Value::object({{key, Value(1)}, {key + "x", Value(2)}}), exact);
+        EXPECT_EQ(exact.hit.intValue(), 1) << key;
+        for (size_t at = 1; at < len; ++at) {
+            std::string miss = key;
+            miss[at] = static_cast<char>(miss[at] == 'z' ? 'a' : miss[at] + 1);
+            OneField r;
+            fields.read(Value::object({{miss, Value(1)}}), r);
+            EXPECT_TRUE(r.hit.isAbsent()) << miss;
+        }
+    }
+}
+
+// Assigning a value a part of itself: the part stays whole although the value held
+// the only reference to what it was part of.
+TEST(ValueBuilding, AssigningAPartOfItselfKeepsThePart) {
+    const std::string text = "a text long enough to live outside the inline buffer";
+    Value built = Value::object({{"a", Value::object({{"b", text}, {"c", Value::array({1, 2})}})}});
+    built = built["a"];
+    EXPECT_EQ(built["b"].rawString(), text);
+    built = built["c"];
+    EXPECT_EQ(built[1].intValue(), 2);
+
+    Value read = Value::parse(R"({"a":{"b":")" + text + R"(","c":[1,2]}})");
+    read = read["a"];
+    EXPECT_EQ(read["c"][0].intValue(), 1);
+    read = read["b"];
+    EXPECT_EQ(read.rawString(), text);
+    Value copy;
+    copy = read;
+    read = Value();
+    EXPECT_EQ(copy.rawString(), text);
+}

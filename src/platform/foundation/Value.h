@@ -114,7 +114,15 @@ public:
         if (store_ == Store::Borrowed) own();
     }
     Value& operator=(const Value& other) {
-        if (this != &other) *this = Value(other);
+        if (this != &other) {
+            // Let go of the old contents last: they may hold `other`.
+            std::shared_ptr<void> old = std::move(p_);
+            type_ = other.type_;
+            store_ = other.store_;
+            n_ = other.n_;
+            p_ = other.p_;
+            if (store_ == Store::Borrowed) own();
+        }
         return *this;
     }
     Value(Value&& other) noexcept

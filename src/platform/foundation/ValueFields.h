@@ -6,6 +6,8 @@
 //     static const ValueFields<InvestCenter> fields{{"id", &InvestCenter::ID}, {"name", &InvestCenter::name}};
 //     fields.read(dictionary, *this);
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -26,7 +28,8 @@ public:
     Field find(std::string_view key) const {
         // Keys of one length mostly differ in their first byte: compare that before the rest.
         for (const Entry& e : byLength_[std::min(key.size(), kLongest)])
-            if (e.key.size() == key.size() && (key.empty() || e.key[0] == key[0]) && e.key == key) return e.field;
+            if (e.key.size() == key.size() && (key.empty() || e.key[0] == key[0]) && sameBytes(e.key.data(), key.data(), key.size()))
+                return e.field;
         return nullptr;
     }
 
@@ -40,6 +43,20 @@ public:
     }
 
 private:
+    // Keys are short: up to 16 bytes compare as two words that may overlap, without a call.
+    static bool sameBytes(const char* a, const char* b, size_t n) {
+        if (n >= 4 && n <= 16) {
+            if (n >= 8) return word<uint64_t>(a) == word<uint64_t>(b) && word<uint64_t>(a + n - 8) == word<uint64_t>(b + n - 8);
+            return word<uint32_t>(a) == word<uint32_t>(b) && word<uint32_t>(a + n - 4) == word<uint32_t>(b + n - 4);
+        }
+        return std::memcmp(a, b, n) == 0;
+    }
+    template <class W>
+    static W word(const char* p) {
+        W w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
     static constexpr size_t kLongest = 24;  // longer keys share the last list
     struct Entry {
         std::string_view key;

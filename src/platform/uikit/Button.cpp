@@ -92,7 +92,8 @@ void Button::refresh() {
     if (!titleLabel_) return;
     Font f = titleLabel_->font();
     if (auto a = lookup(attributed_, state())) titleLabel_->setAttributedText(*a);
-    else titleLabel_->setText(currentTitle());
+    else if (auto t = lookup(titles_, state())) titleLabel_->setText(*t);  // no copy of the title on the way
+    else titleLabel_->setText(std::string());
     titleLabel_->setFont(f);
     titleLabel_->setTextColor(currentTitleColor());
     if (imageView_) imageView_->setImage(currentImage());

@@ -251,6 +251,7 @@ void TableView::layoutVisible() {
 
     // Rows to show: those crossing the visible area.
     std::vector<IndexPath> want;
+    want.reserve(visible_.size() + 8);  // about as many rows as showed before: no regrowing on the way
     for (size_t s = 0; s < sections_.size(); ++s) {
         auto& info = sections_[s];
         if (info.rowY.empty()) continue;
@@ -275,6 +276,7 @@ void TableView::layoutVisible() {
     bool recycleAll = passes_.takeRecycleAll();
     if (recycleAll) {
         std::vector<std::shared_ptr<TableViewCell>> leaving;
+        leaving.reserve(visible_.size());
         for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(it->second);
         visible_.clear();
         // Pushed bottom row first so that, popping from the back, each row gets its own cell again.
