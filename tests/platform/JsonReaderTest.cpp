@@ -353,7 +353,9 @@ TEST(JsonReader, AnswersOfEverySizeKeepTheirParts) {
             }
             if (n > 0) last = answer[n - 1];
         }
-        if (n > 0) EXPECT_EQ(last["l"][1].rawString(), std::to_string(n - 1));
+        if (n > 0) {
+            EXPECT_EQ(last["l"][1].rawString(), std::to_string(n - 1));
+        }
         // Refused halfway through building (an integer past the range of a real): what
         // was built so far is let go of.
         EXPECT_FALSE(Value::parse(text + (n ? "," : "") + "{\"s\":\"x\",\"l\":[\"y\",1" + std::string(400, '0') + "]}]"));
