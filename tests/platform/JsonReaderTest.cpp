@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Text.h"
 #include "foundation/Value.h"
 
 #include <climits>
@@ -338,8 +339,8 @@ TEST(JsonReader, AnswersOfEverySizeKeepTheirParts) {
         SCOPED_TRACE(n);
         std::string text = "[";
         for (size_t i = 0; i < n; ++i)
-            text += (i ? "," : "") + std::string("{\"s\":\"a text of record ") + std::to_string(i) + " past the inline buffer\",\"l\":[" +
-                    std::to_string(i) + ",\"" + std::to_string(i) + "\"]}";
+            text += text::concat(i ? "," : "", "{\"s\":\"a text of record ", std::to_string(i), " past the inline buffer\",\"l\":[",
+                                 std::to_string(i), ",\"", std::to_string(i), "\"]}");
         Value last;
         {
             bool ok = false;
