@@ -93,3 +93,21 @@ TEST(DemoServiceConnections, KeptAliveGzippedJsonAndAPromptStop) {
     EXPECT_FALSE(service.running());
     curl_easy_cleanup(easy);
 }
+
+// A failure asked for answers the next request for its path alone, once.
+TEST(DemoServiceConnections, AFailureAskedForAnswersTheNextRequestOfItsPathOnce) {
+    DemoService::Options o;
+    o.log = [](const std::string&) {};
+    DemoService service(o);
+    ASSERT_TRUE(service.start());
+    CURL* easy = curl_easy_init();
+    service.failNext("/index");
+    EXPECT_EQ(fetch(easy, service.serviceBase() + "/userCenter", false).status, 200);  // another path
+    Fetched failed = fetch(easy, service.serviceBase() + "/index", false);
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(failed.body, "service unavailable");
+    Fetched next = fetch(easy, service.serviceBase() + "/index", false);
+    EXPECT_EQ(next.status, 200);
+    EXPECT_EQ(Value::parse(next.body)["rcd"].stringValue(), "R0001");
+    curl_easy_cleanup(easy);
+}

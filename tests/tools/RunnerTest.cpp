@@ -108,6 +108,7 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"more", K::More},
         {"push tc 您的账号在别处登录", K::Push, "您的账号在别处登录", "tc"},
         {"push yhcz", K::Push, "", "yhcz"},
+        {"fail /friendsList", K::Fail, "/friendsList"},
         {"wait 1.5", K::Wait, "", "", -1, 1.5},
         {"wait 0", K::Wait, "", "", -1, 0},
         {"open RealNameViewController", K::Open, "RealNameViewController"},
@@ -129,6 +130,7 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
     for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
                              "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
+                             "fail", "fail friendsList", "fail /a /b",
                              "open A B", "show now", "back 2", "quit please"}) {
         SCOPED_TRACE(line);
         RunnerCommand cmd = RunnerCommand::parse(line);

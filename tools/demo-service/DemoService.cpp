@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "DemoState.h"
@@ -196,6 +197,16 @@ public:
     KeptAliveServer http_;
     std::thread thread_;
     int port_ = 0;
+    std::mutex failingMu_;
+    std::multiset<std::string> failing_;  // paths whose next request fails
+
+    bool takeFailure(const std::string& path) {
+        std::lock_guard<std::mutex> lock(failingMu_);
+        auto it = failing_.find(path);
+        if (it == failing_.end()) return false;
+        failing_.erase(it);
+        return true;
+    }
 
 private:
     void setUpServer() {
@@ -254,6 +265,7 @@ private:
         DemoRequest r;
         r.method = req.method;
         r.path = gateway ? path : path.substr(5);  // after "/rest"
+        if (takeFailure(r.path)) return DemoResponse::raw(500, "text/plain", "service unavailable");
         r.rawTarget = req.target;
         r.host = req.get_header_value("Host");
         if (size_t q = req.target.find('?'); q != std::string::npos) {
@@ -290,6 +302,10 @@ private:
 DemoService::DemoService(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 DemoService::~DemoService() = default;
 bool DemoService::start() { return impl_->start(); }
+void DemoService::failNext(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->failingMu_);
+    impl_->failing_.insert(path);
+}
 void DemoService::stop() { impl_->stop(); }
 bool DemoService::running() const { return impl_->running(); }
 int DemoService::port() const { return impl_->port_; }

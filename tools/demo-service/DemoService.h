@@ -56,6 +56,11 @@ public:
     DemoState& state();
     DemoRouter& router();
 
+    // The next request for `path` (below "/rest", e.g. "/friendsList") is answered
+    // 500, as an operator's service answers while it is down: for trying what a
+    // page does when its data fails to come.
+    void failNext(const std::string& path);
+
     // A valid PNG of size x size pixels in one colour (0xRRGGBB).
     static std::string solidPng(unsigned rgb, unsigned size = 8);
 

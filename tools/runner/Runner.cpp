@@ -57,6 +57,7 @@ const char* const kCommandHelp =
     "  pull                      pull the list on screen down (refresh)\n"
     "  more                      pull the list on screen up (load more)\n"
     "  push KIND TEXT            deliver a push while the app is active (KIND: yhcz, yhtx, hk, tc)\n"
+    "  fail PATH                 the demo service answers the next request for PATH (e.g. /friendsList) with 500\n"
     "  wait SECONDS              let the app run for that long\n"
     "  open CLASSNAME            open a page that no page opens\n"
     "  shot FILE.png             write a picture of the screen (twice its size in points)\n"
@@ -257,6 +258,13 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
             return invalid("unknown push kind \"" + c.field + "\" (yhcz, yhtx, hk or tc)");
         c.kind = K::Push;
         wholeText(rest, c.text);
+        return c;
+    }
+    if (verb == "fail") {
+        if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
+        if (c.text.empty() || c.text[0] != '/' || !rest.empty())
+            return invalid("fail needs one service path, such as /friendsList");
+        c.kind = K::Fail;
         return c;
     }
     if (verb == "wait") {
@@ -498,6 +506,11 @@ void Runner::act(const RunnerCommand& c) {
         break;
     case K::Push:
         push(c.field, c.text);
+        break;
+    case K::Fail:
+        if (!demo_) throw DriverError("fail works on the built-in demo service only");
+        demo_->failNext(c.text);
+        out_ << "(the next request for " << c.text << " fails)\n";
         break;
     case K::Wait:
         RunLoop::main().advance(c.seconds);
