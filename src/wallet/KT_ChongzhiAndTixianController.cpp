@@ -152,6 +152,9 @@ void KT_ChongzhiAndTixianController::loadControll() {
     submitButton->setTitleColor(Color::white());
     submitButton->setBackgroundColor(kAccent);
     submitButton->layer().cornerRadius = 4;
+    // Until the card's answer draws a mode, the button has no title and no order
+    // to make: a tap says so and asks for the card again.
+    submitButton->addTarget(this, "submitBeforeRendering", weakCall(this, &KT_ChongzhiAndTixianController::submitBeforeRendering));
     root->addSubview(submitButton);
 }
 
@@ -348,6 +351,11 @@ void KT_ChongzhiAndTixianController::clearFields() {
 }
 
 // ---- submissions
+
+void KT_ChongzhiAndTixianController::submitBeforeRendering() {
+    if (rendered_) return;
+    transport::tellNotReady([this] { loadRecharge(); });
+}
 
 void KT_ChongzhiAndTixianController::sureChongzhi() {
     if (str != kTopUpMode) return;

@@ -69,6 +69,7 @@ public:
     void chongzhi(const std::string& mode);
     void sureChongzhi();
     void suretixian();
+    void submitBeforeRendering();
     void InputRecord(Button& sender);
     void forgotPassword();
     void cancelAction();

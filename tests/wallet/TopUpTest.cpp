@@ -210,7 +210,7 @@ TEST_F(TopUp, ATopUpWithoutTheCardSaysSoAndLoadsItAgainAWithdrawalNeedsNoTerms) 
     // The card load failed and the terms were refused: the page holds neither.
     open(R"({"error":"down"})", R"({"rcd":"E0001","rmg":"稍后再试"})", 503);
     host.answer("确定");
-    // Nothing rendered: the button has no title and no action.
+    // Nothing rendered: the button has no title and no order to make.
     EXPECT_EQ(page->submitButton->currentTitle(), "");
     // The withdrawal is built from what was typed: it goes without the terms.
     host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
@@ -240,6 +240,26 @@ TEST_F(TopUp, ATopUpWithoutTheCardSaysSoAndLoadsItAgainAWithdrawalNeedsNoTerms) 
     fill("100", "123456");
     host.tap("确认充值");
     EXPECT_EQ(host.service().count("/rest/rechargeSave"), 1u);
+}
+
+TEST_F(TopUp, TheUntitledButtonBeforeTheCardArrivesSaysSoAndLoadsItAgain) {
+    open(R"({"error":"down"})", cashTo(), 503);
+    host.answer("确定");
+    ASSERT_EQ(page->submitButton->currentTitle(), "");
+    const size_t loads = host.service().count("/rest/rechargeTo");
+    host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
+    host.driver().tapView(page->submitButton);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/rechargeTo"), loads + 1);
+    // The card has arrived: the page is drawn and the button is the top-up's.
+    EXPECT_EQ(page->submitButton->currentTitle(), "确认充值");
+    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
+    host.tap("确认充值");
+    EXPECT_FALSE(host.alert() && host.alert()->message() == "获取数据失败,请检查您的网络");
 }
 
 // ---- top-up submission
