@@ -3,7 +3,7 @@
 // under a key that orders them: they keep the order of their keys, behind
 // whatever a page added to the list itself. A helper of TableView and
 // CollectionView, not part of the kit's interface.
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 
@@ -68,5 +68,5 @@ private:
         std::weak_ptr<View> view;
         Key key;
     };
-    std::map<const View*, Entry> entries_;
+    std::unordered_map<const View*, Entry> entries_;
 };

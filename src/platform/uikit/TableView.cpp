@@ -13,20 +13,17 @@ std::string describePath(IndexPath ip) {
 }
 
 double sane(double h) { return std::isnan(h) ? 0 : h; }
+
+// The first entry of a row-ordered list at or after `ip`.
+template <typename List>
+auto lowerBound(List& list, IndexPath ip) {
+    return std::lower_bound(list.begin(), list.end(), ip, [](const auto& e, IndexPath k) { return e.first < k; });
+}
 }  // namespace
 
 double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, IndexPath) { return tableView.rowHeight(); }
 double TableViewDelegate::heightForHeaderInSection(TableView&, long) { return TableView::automaticDimension; }
 double TableViewDelegate::heightForFooterInSection(TableView&, long) { return TableView::automaticDimension; }
-
-bool TableView::Key::operator<(const Key& o) const {
-    auto rank = [](const Key& k) { return k.part == Part::TableHeader ? 0 : k.part == Part::TableFooter ? 2 : 1; };
-    auto order = [](Part p) { return p == Part::Header ? 0 : p == Part::Row ? 1 : 2; };
-    if (rank(*this) != rank(o)) return rank(*this) < rank(o);
-    if (section != o.section) return section < o.section;
-    if (order(part) != order(o.part)) return order(part) < order(o.part);
-    return row < o.row;
-}
 
 TableView::TableView(Rect frame, TableViewStyle style)
     : ScrollView(frame),
@@ -237,8 +234,13 @@ std::shared_ptr<TableViewCell> TableView::loadCell(IndexPath ip, const std::shar
     return cell;
 }
 
+TableView::VisibleCells::iterator TableView::findVisible(IndexPath ip) {
+    auto it = lowerBound(visible_, ip);
+    return it != visible_.end() && !(ip < it->first) ? it : visible_.end();
+}
+
 void TableView::setCellSelected(IndexPath ip, bool selected, bool animated) {
-    auto it = visible_.find(ip);
+    auto it = findVisible(ip);
     if (it != visible_.end() && it->second->selected() != selected) it->second->setSelected(selected, animated);
 }
 
@@ -302,13 +304,15 @@ void TableView::layoutVisible() {
 
     for (const auto& ip : want) {
         Rect frame = rowRect(ip);
-        auto it = visible_.find(ip);
+        auto it = findVisible(ip);
         if (it != visible_.end()) {
             it->second->setFrame(frame);
             continue;
         }
         auto cell = loadCell(ip, ds);
-        visible_[ip] = cell;
+        auto at = lowerBound(visible_, ip);
+        if (at != visible_.end() && !(ip < at->first)) at->second = cell;
+        else visible_.emplace(at, ip, cell);
         if (passes_.needsReload) return;  // reloaded from inside: the next pass starts over
         // A pool cell the data source did not take back may be this one.
         auto pit = pool_.find(cell->reuseIdentifier());
@@ -451,7 +455,7 @@ Rect TableView::rectForFooterInSection(long section) {
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
     passes_.ensureLoaded();
-    auto it = visible_.find(ip);
+    auto it = findVisible(ip);
     return it == visible_.end() ? nullptr : it->second;
 }
 

@@ -200,7 +200,16 @@ private:
     struct Key {
         Part part;
         long section = 0, row = 0;
-        bool operator<(const Key& o) const;
+        // The table's header first and its footer last; between them by section, and
+        // in a section its header, its rows by number, its footer.
+        bool operator<(const Key& o) const {
+            if (rank() != o.rank()) return rank() < o.rank();
+            if (section != o.section) return section < o.section;
+            if (order() != o.order()) return order() < o.order();
+            return row < o.row;
+        }
+        int rank() const { return part == Part::TableHeader ? 0 : part == Part::TableFooter ? 2 : 1; }
+        int order() const { return part == Part::Header ? 0 : part == Part::Row ? 1 : 2; }
     };
 
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
@@ -228,7 +237,10 @@ private:
 
     std::vector<SectionInfo> sections_;
     double contentHeight_ = 0;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    // The loaded cells in row order (a handful: a sorted vector).
+    using VisibleCells = std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>>;
+    VisibleCells visible_;
+    VisibleCells::iterator findVisible(IndexPath ip);
     std::map<long, std::shared_ptr<View>> headerViews_, footerViews_;
     ManagedViews<Key> managed_;  // our subviews and their place in the order
 
