@@ -2,6 +2,8 @@
 // submissions, and what it puts on the shared navigation bar.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PayTestSupport.h"
 #include "TestHost.h"
 #include "account/KT_ForgotPasswordViewController.h"
@@ -43,6 +45,20 @@ protected:
     std::shared_ptr<NavigationBar> bar() { return nav->navigationBar(); }
     bool segmentOnBar() { return page->segmented->superview() == bar() && !page->segmented->hidden(); }
     bool feeBlockShown() { return page->view()->viewWithTag(KT_ChongzhiAndTixianController::kFeeTextTag) != nullptr; }
+    // A tap made before the bound card arrived: it says so and asks for the card
+    // again, which now comes.
+    void expectTheTapAsksForTheCard(const std::function<void()>& tap) {
+        const size_t loads = host.service().count("/rest/rechargeTo");
+        host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
+        tap();
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->title(), "提示");
+        EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+        host.answer("确定");
+        host.settle();
+        EXPECT_EQ(host.service().count("/rest/rechargeTo"), loads + 1);
+        EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
+    }
 
     TestHost host;
     std::shared_ptr<ViewController> root = make<ViewController>();
@@ -224,16 +240,7 @@ TEST_F(TopUp, ATopUpWithoutTheCardSaysSoAndLoadsItAgainAWithdrawalNeedsNoTerms) 
     // The top-up needs the bound card: the tap says so and asks for it again.
     host.tap("充值");
     fill("100", "123456");
-    const size_t loads = host.service().count("/rest/rechargeTo");
-    host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
-    host.tap("确认充值");
-    ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->title(), "提示");
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
-    host.answer("确定");
-    host.settle();
-    EXPECT_EQ(host.service().count("/rest/rechargeTo"), loads + 1);
-    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
+    expectTheTapAsksForTheCard([&] { host.tap("确认充值"); });
     EXPECT_TRUE(page->dic.isObject());
     // The card has arrived: the next tap orders.
     host.service().stub("POST", "/rest/rechargeSave", R"({"rcd":"M0001","rmg":"交易密码错误"})");
@@ -246,18 +253,9 @@ TEST_F(TopUp, TheUntitledButtonBeforeTheCardArrivesSaysSoAndLoadsItAgain) {
     open(R"({"error":"down"})", cashTo(), 503);
     host.answer("确定");
     ASSERT_EQ(page->submitButton->currentTitle(), "");
-    const size_t loads = host.service().count("/rest/rechargeTo");
-    host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
-    host.driver().tapView(page->submitButton);
-    ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->title(), "提示");
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
-    host.answer("确定");
-    host.settle();
-    EXPECT_EQ(host.service().count("/rest/rechargeTo"), loads + 1);
+    expectTheTapAsksForTheCard([&] { host.driver().tapView(page->submitButton); });
     // The card has arrived: the page is drawn and the button is the top-up's.
     EXPECT_EQ(page->submitButton->currentTitle(), "确认充值");
-    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 0u);
     host.tap("确认充值");
     EXPECT_FALSE(host.alert() && host.alert()->message() == "获取数据失败,请检查您的网络");
 }
