@@ -55,6 +55,37 @@ TEST(Dates, FormatsPatternsInTheProcessTimeZone) {
     EXPECT_EQ(Dates::formatSeconds(kMillis / 1000, "yyyy-MM-dd HH:mm:ss"), "2016-03-05 15:08:09");
 }
 
+// A pattern's text is as long as its pieces, however long the pattern: fields,
+// literals and quoted text repeated, widths wider than any field, and the widest
+// field of each byte (a signed five-digit year from one letter).
+TEST(Dates, LongPatternsAreTheirPiecesInTurn) {
+    ZoneGuard zone("CST-8");
+    std::string pattern, expected;
+    for (int k = 0; k < 12; ++k) {
+        pattern += "yyyy-MM-dd HH:mm:ss.SSS 'at' a ''|";
+        expected += "2016-03-05 15:08:09.250 at PM '|";
+    }
+    EXPECT_EQ(Dates::formatMillis(kMillis, pattern), expected);
+    EXPECT_EQ(Dates::formatMillis(kMillis, std::string(40, 'd')), std::string(38, '0') + "05");
+    EXPECT_EQ(Dates::formatMillis(kMillis, std::string(30, 'S')), "25" + std::string(28, '0'));
+    {
+        // The earliest time read: a year of four digits and a sign, from each "y".
+        ZoneGuard utc("UTC0");
+        const double earliest = -253402300799000.0;
+        const time_t seconds = static_cast<time_t>(earliest / 1000.0);
+        struct tm tm {};
+        ASSERT_TRUE(gmtime_r(&seconds, &tm));
+        const std::string year = std::to_string(tm.tm_year + 1900LL);
+        ASSERT_EQ(year.size(), 5u);
+        std::string years, expectedYears;
+        for (int k = 0; k < 30; ++k) {
+            years += k ? "|y" : "y";
+            expectedYears += (k ? "|" : "") + year;
+        }
+        EXPECT_EQ(Dates::formatMillis(earliest, years), expectedYears);
+    }
+}
+
 TEST(Dates, FollowsTheZoneAcrossTheDateLine) {
     {
         ZoneGuard zone("UTC0");
