@@ -2,18 +2,10 @@
 
 #include "foundation/ValueFields.h"
 
-InvestDetail::InvestDetail(const Value& dictionary) {
-    for (const auto& [key, value] : dictionary.members()) setValueForKey(key, value);
-}
-
-std::shared_ptr<InvestDetail> InvestDetail::initWithDictionary(const Value& dictionary) {
-    return std::make_shared<InvestDetail>(dictionary);
-}
-
-void InvestDetail::setValueForKey(std::string_view key, const Value& value) {
-    // A JSON null reads as a missing key: the field stays as it was (nil).
-    if (value.isNil()) return;
-    static const ValueFields<InvestDetail> fields{
+namespace {
+// The answer's keys and the fields they go to ("id" → ID).
+const ValueFields<InvestDetail>& fields() {
+    static const ValueFields<InvestDetail> table{
         {"account", &InvestDetail::account},
         {"balance", &InvestDetail::balance},
         {"yearApr", &InvestDetail::yearApr},
@@ -35,7 +27,21 @@ void InvestDetail::setValueForKey(std::string_view key, const Value& value) {
         {"baseApr", &InvestDetail::baseApr},
         {"awardApr", &InvestDetail::awardApr},
     };
-    if (const auto field = fields.find(key)) this->*field = value;
+    return table;
+}
+}  // namespace
+
+// One pass over the answer's members, each as setValueForKey takes it.
+InvestDetail::InvestDetail(const Value& dictionary) { fields().read(dictionary, *this); }
+
+std::shared_ptr<InvestDetail> InvestDetail::initWithDictionary(const Value& dictionary) {
+    return std::make_shared<InvestDetail>(dictionary);
+}
+
+void InvestDetail::setValueForKey(std::string_view key, const Value& value) {
+    // A JSON null reads as a missing key: the field stays as it was (nil).
+    if (value.isNil()) return;
+    if (const auto field = fields().find(key)) this->*field = value;
 }
 
 const InvestDetail& InvestDetail::empty() {

@@ -1,7 +1,7 @@
 #include "invest/KT_ProductDetailSecondCell.h"
 
 #include "foundation/Dates.h"
-#include "foundation/Format.h"
+#include "invest/ObjectText.h"
 #include "ui/AdaptiveClass.h"
 
 namespace {
@@ -67,7 +67,7 @@ void KT_ProductDetailSecondCell::awakeFromNib() {
 void KT_ProductDetailSecondCell::setAModel(const InvestDetailPtr& model) {
     aModel = model;
     const InvestDetail& d = model ? *model : InvestDetail::empty();
-    huanKuanFangShiContentLabel->setText(format("%@", d.styleName));
+    setObjectText(*huanKuanFangShiContentLabel, d.styleName);
     faBuShiJianContentLabel->setText(getPublishTimeBy(d.verifyTime));
 }
 

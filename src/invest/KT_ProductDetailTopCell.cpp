@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Format.h"
+#include "invest/ObjectText.h"
 #include "ui/AdaptiveClass.h"
 #include "uikit/Screen.h"
 
@@ -110,6 +111,7 @@ void KT_ProductDetailTopCell::awakeFromNib() {
     progressBar->thumbImage = Image::named("5sSlider.png");
     sliderViewHeightCon->setConstant(AdaptiveClass::cellHeight(5));
     setInvestDetail(nullptr);
+    layoutSubviews();
 }
 
 void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
@@ -121,10 +123,10 @@ void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
     jiaShouyiLabel->setText(format("%.2f%%", award));
     // Any award above zero is worth showing, a fraction of a per cent included.
     jiaImage->setHidden(!(award > 0));
-    deadlineLabel->setText(format("%@", d.timeLimit));
-    startMoneyLabel->setText(format("%@", d.lowestAccount));
-    sumMoneyLabel->setText(format("%@", d.account));
-    residueLabel->setText(format("%@", d.balance));
+    setObjectText(*deadlineLabel, d.timeLimit);
+    setObjectText(*startMoneyLabel, d.lowestAccount);
+    setObjectText(*sumMoneyLabel, d.account);
+    setObjectText(*residueLabel, d.balance);
 
     progressBar->setValue(0);
     // The funded share, held to 0-100 % so the bar stays inside the track.
@@ -132,7 +134,11 @@ void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
     if (std::isnan(schedule)) schedule = 0;
     schedule = std::clamp(schedule, 0.0f, 100.0f);
     sliderViewWidthCon->setConstant((Screen::width() - 40) * schedule / 100);
-    layoutSubviews();
+    // Only the bar's filled part depends on the record; the rest of the row is laid
+    // out when it is made and by its table.
+    Rect filled = sliderView_->frame();
+    filled.size.width = sliderViewWidthCon->constant;
+    sliderView_->setFrame(filled);
 }
 
 void KT_ProductDetailTopCell::layoutSubviews() {

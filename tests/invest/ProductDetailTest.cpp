@@ -167,10 +167,18 @@ TEST_F(ProductDetail, ProgressBarWidthIsHeldBetweenNoneAndFull) {
         double share;
     };
     const Case cases[] = {{"0", 0}, {"50", 0.5}, {"100", 1}, {"250", 1}, {"-20", 0}, {"null", 0}, {"\"abc\"", 0}};
+    // A reused row is filled with each in turn: its bar's filled part follows the
+    // latest record, at the place a fresh row has it.
+    auto reused = Nib::load<KT_ProductDetailTopCell>("KT_ProductDetailTopCell");
     for (const auto& c : cases) {
         auto cell = Nib::load<KT_ProductDetailTopCell>("KT_ProductDetailTopCell");
-        cell->setInvestDetail(InvestDetail::initWithDictionary(Value::parse(std::string(R"({"showSchedule":)") + c.schedule + "}")));
+        const auto record = InvestDetail::initWithDictionary(Value::parse(std::string(R"({"showSchedule":)") + c.schedule + "}"));
+        cell->setInvestDetail(record);
         EXPECT_DOUBLE_EQ(cell->sliderViewWidthCon->constant, (Screen::width() - 40) * c.share) << c.schedule;
+        EXPECT_DOUBLE_EQ(cell->sliderView()->frame().width(), cell->sliderViewWidthCon->constant) << c.schedule;
+        reused->setInvestDetail(record);
+        EXPECT_EQ(reused->sliderView()->frame(), cell->sliderView()->frame()) << c.schedule;
+        EXPECT_EQ(reused->sliderView()->frame().origin, reused->progressBar->frame().origin) << c.schedule;
     }
 }
 
