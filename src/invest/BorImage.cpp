@@ -2,11 +2,14 @@
 
 std::vector<std::shared_ptr<BorImage>> BorImage::objectArrayWithKeyValuesArray(const Value& array) {
     std::vector<std::shared_ptr<BorImage>> out;
+    out.reserve(array.elements().size());
     for (const auto& entry : array.elements()) {
         if (!entry.isObject()) continue;
         auto image = std::make_shared<BorImage>();
-        image->name = entry["name"].stringValue();
-        image->url = entry["url"].stringValue();
+        for (const auto& [key, value] : entry.members()) {
+            if (key == "name") image->name = value.stringValue();
+            else if (key == "url") image->url = value.stringValue();
+        }
         out.push_back(std::move(image));
     }
     return out;

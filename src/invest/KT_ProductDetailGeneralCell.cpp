@@ -25,27 +25,30 @@ void KT_ProductDetailGeneralCell::awakeFromNib() {
     rightImageView->setImage(Image::named("Arrow_two.png"));
 }
 
-void KT_ProductDetailGeneralCell::leftImageString(const std::string& iconName, const std::string& title) {
+void KT_ProductDetailGeneralCell::leftImageString(std::string_view iconName, std::string_view title) {
     // A reused row keeps its drawn icon when the name is the same.
     if (!iconShown_ || *iconShown_ != iconName) {
-        leftImageView->setImage(IconFont::imageWithIcon(iconName, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
-        iconShown_ = iconName;
+        iconShown_.emplace(iconName);
+        leftImageView->setImage(IconFont::imageWithIcon(*iconShown_, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
         namedShown_.reset();
     }
     setTitleString(title);
 }
 
-void KT_ProductDetailGeneralCell::leftImageName(const std::string& imageName, const std::string& title) {
+void KT_ProductDetailGeneralCell::leftImageName(std::string_view imageName, std::string_view title) {
     // Likewise a named picture.
     if (!namedShown_ || *namedShown_ != imageName) {
-        leftImageView->setImage(Image::named(imageName));
-        namedShown_ = imageName;
+        namedShown_.emplace(imageName);
+        leftImageView->setImage(Image::named(*namedShown_));
         iconShown_.reset();
     }
     setTitleString(title);
 }
 
-void KT_ProductDetailGeneralCell::setTitleString(const std::string& title) { titleLabel->setText(title); }
+void KT_ProductDetailGeneralCell::setTitleString(std::string_view title) {
+    // A reused row mostly shows the same title again: no text is made for it then.
+    if (titleLabel->text() != title || titleLabel->attributedText()) titleLabel->setText(std::string(title));
+}
 
 void KT_ProductDetailGeneralCell::layoutSubviews() {
     TableViewCell::layoutSubviews();

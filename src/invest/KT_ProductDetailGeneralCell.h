@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
@@ -20,9 +21,9 @@ public:
     void layoutSubviews() override;
 
     // The icon drawn from the icon font (20 × 20, orange).
-    void leftImageString(const std::string& iconName, const std::string& title);
+    void leftImageString(std::string_view iconName, std::string_view title);
     // The icon from the application's pictures.
-    void leftImageName(const std::string& imageName, const std::string& title);
+    void leftImageName(std::string_view imageName, std::string_view title);
 
     std::shared_ptr<ImageView> leftImageView;
     std::shared_ptr<Label> titleLabel;
@@ -30,7 +31,7 @@ public:
     std::shared_ptr<View> secondView;
 
 private:
-    void setTitleString(const std::string& title);
+    void setTitleString(std::string_view title);
     std::optional<std::string> iconShown_;  // the icon-font name the left image was drawn from
     std::optional<std::string> namedShown_;  // the picture name the left image was loaded from
 };

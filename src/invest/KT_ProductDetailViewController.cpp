@@ -31,10 +31,31 @@ namespace {
 const Color kOrange = Color::rgb(255, 127, 0);
 const Color kBackground = Color::rgb(245, 245, 245);
 
-const char* const kInvest = "立即投资";
-const char* const kLogin = "请先登录";
-const char* const kBind = "绑卡认证";
-const char* const kOther = "申购其他项目";
+const std::string kInvest = "立即投资";
+const std::string kLogin = "请先登录";
+const std::string kBind = "绑卡认证";
+const std::string kOther = "申购其他项目";
+
+// "rcd" is "R0001" (a number never reads as that text).
+bool succeeded(const Value& rcd) { return rcd.rawString() == ResultCode::Success; }
+
+// The parts of the detail answer the page keeps beside the record, found in one
+// pass over its members (absent when missing).
+const Value kAbsent;
+struct DetailParts {
+    const Value* rcd = &kAbsent;
+    const Value* verify = &kAbsent;
+    const Value* content = &kAbsent;
+    const Value* images = &kAbsent;
+    explicit DetailParts(const Value& answer) {
+        for (const auto& [key, value] : answer.members()) {
+            if (key == "rcd") rcd = &value;
+            else if (key == "borrowVerifyJson") verify = &value;
+            else if (key == "content") content = &value;
+            else if (key == "borImage") images = &value;
+        }
+    }
+};
 }  // namespace
 
 void KT_ProductDetailViewController::loadView() {
@@ -132,7 +153,7 @@ void KT_ProductDetailViewController::loadUserCenter() {
     auto self = selfAs<KT_ProductDetailViewController>();
     Session::probe(
         [self](const Value& answer) {
-            if (answer["rcd"].stringValue() != ResultCode::Success) return;
+            if (!succeeded(answer["rcd"])) return;
             self->realStatu = answer["realStatus"].describe();
             self->tableView->reloadData();
         },
@@ -144,10 +165,13 @@ void KT_ProductDetailViewController::loadDetail() {
     auto self = selfAs<KT_ProductDetailViewController>();
     NetWorkingEngine::make(
         [self](const Value& answer) {
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                self->verifyInfo = VerifyInfo::objectWithKeyValues(answer["borrowVerifyJson"]);
-                self->baseInfo = answer["content"].stringValue();
-                self->userArray = BorImage::objectArrayWithKeyValuesArray(answer["borImage"]);
+            const DetailParts parts(answer);
+            if (succeeded(*parts.rcd)) {
+                self->verifyInfo = VerifyInfo::objectWithKeyValues(*parts.verify);
+                const Value& content = *parts.content;
+                if (content.isString()) self->baseInfo = content.rawString();  // into the text it had
+                else self->baseInfo = content.stringValue();
+                self->userArray = BorImage::objectArrayWithKeyValuesArray(*parts.images);
                 self->detail = InvestDetail::initWithDictionary(answer);
                 self->tableView->reloadData();
                 if (self->header_) self->header_->endRefreshing();
@@ -167,12 +191,14 @@ void KT_ProductDetailViewController::loadDetail() {
 
 // ---- the action button
 
-std::string KT_ProductDetailViewController::buttonTitle() const {
+std::string KT_ProductDetailViewController::buttonTitle() const { return currentButtonTitle(); }
+
+const std::string& KT_ProductDetailViewController::currentButtonTitle() const {
     const InvestDetail& d = detail ? *detail : InvestDetail::empty();
     const long long userFlg = d.userFlg.longLongValue();
     if (userFlg == 0) return kLogin;
     if (!realStatu || leadingInteger(*realStatu) == 0) return kBind;
-    if (d.showBorrowStatus.stringValue() == "募集中" && userFlg == 1) return kInvest;
+    if (d.showBorrowStatus.rawString() == "募集中" && userFlg == 1) return kInvest;
     return kOther;
 }
 
@@ -247,13 +273,14 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
     default:
         if (auto action = std::dynamic_pointer_cast<KT_PDetailSubscribeCell>(
                 table.dequeueReusableCellWithIdentifier("KT_PDetailSubscribeCell", ip))) {
-            action->subscribeBtn->setTitle(buttonTitle());
-            // The same pair is added once however often the row is drawn.
-            action->subscribeBtn->addTarget(this, "commonAction:", [weak = weakAs<KT_ProductDetailViewController>()](Control& sender) {
-                auto self = weak.lock();
-                auto button = dynamic_cast<Button*>(&sender);
-                if (self && button) self->commonAction(*button);
-            });
+            action->subscribeBtn->setTitle(currentButtonTitle());
+            // The row is only ever this table's: its button gets the page's action once.
+            if (action->subscribeBtn->targetCount(TouchUpInside) == 0)
+                action->subscribeBtn->addTarget(this, "commonAction:", [weak = weakAs<KT_ProductDetailViewController>()](Control& sender) {
+                    auto self = weak.lock();
+                    auto button = dynamic_cast<Button*>(&sender);
+                    if (self && button) self->commonAction(*button);
+                });
             cell = action;
         }
         break;

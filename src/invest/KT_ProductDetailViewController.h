@@ -86,6 +86,7 @@ public:
     std::shared_ptr<Label> headerTitleLabel;
 
 private:
+    const std::string& currentButtonTitle() const;
     void loadUserCenter();
     void loadDetail();
     void pushSubscribe();

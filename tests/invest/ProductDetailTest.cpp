@@ -9,6 +9,7 @@
 #include "http/HttpClient.h"
 #include "components/StatusOverlay.h"
 #include "host/Driver.h"
+#include "invest/BorImage.h"
 #include "invest/KT_InvestmentRecordViewController.h"
 #include "invest/KT_ItemMaterialPublicityViewController.h"
 #include "invest/KT_PDetailSubscribeCell.h"
@@ -17,6 +18,7 @@
 #include "invest/KT_ProductDetailViewController.h"
 #include "invest/KT_ProductMessageViewController.h"
 #include "invest/KT_SubscribeViewController.h"
+#include "invest/VerifyInfo.h"
 #include "net/SessionKeys.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
@@ -382,4 +384,27 @@ TEST_F(ProductDetail, LooseValuesInTheDetailNeverBreakThePage) {
     host.service().stubPrefix("GET", "/rest/borrow/", okJson(R"("userFlg":1,"borrowVerifyJson":"not json")"));
     ASSERT_TRUE(host.pull());
     EXPECT_FALSE(page->verifyInfo);
+}
+
+// The detail answer's side records: each verification key to its own text (a number
+// as its text, null and a missing key as ""), and a picture per dictionary of the
+// materials with its name and path.
+TEST(ProductDetailRecords, VerificationsAndMaterialsTakeEachKeyToItsOwnField) {
+    const auto info = VerifyInfo::objectWithKeyValues(Value::parse(
+        R"({"idCard":"a","household":"b","zhengXin":"c","income":4,"anCase":"e","cardDriving":"f",)"
+        R"("gouZhi":"g","guJia":null,"gcfp":"i","other":"x"})"));
+    ASSERT_TRUE(info);
+    const std::vector<std::string> fields = {info->idCard, info->household, info->zhengXin, info->income, info->anCase,
+                                             info->cardDriving, info->gouZhi, info->guJia, info->gcfp, info->jdczs};
+    EXPECT_EQ(fields, (std::vector<std::string>{"a", "b", "c", "4", "e", "f", "g", "", "i", ""}));
+    EXPECT_FALSE(VerifyInfo::objectWithKeyValues(Value::parse("[1]")));
+
+    const auto images = BorImage::objectArrayWithKeyValuesArray(
+        Value::parse(R"([{"url":"/u/1.png","name":"材料1"},7,{"name":2},{"url":null}])"));
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0]->name, "材料1");
+    EXPECT_EQ(images[0]->url, "/u/1.png");
+    EXPECT_EQ(images[1]->name, "2");
+    EXPECT_EQ(images[1]->url, "");
+    EXPECT_EQ(images[2]->url, "");
 }
