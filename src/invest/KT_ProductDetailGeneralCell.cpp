@@ -2,6 +2,7 @@
 
 #include "components/IconFont.h"
 #include "ui/AdaptiveClass.h"
+#include "uikit/Screen.h"
 
 void KT_ProductDetailGeneralCell::loadFromNib(const std::string&) {
     secondView = make<View>(Rect());
@@ -54,6 +55,7 @@ void KT_ProductDetailGeneralCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (!secondView) return;
     Rect b = contentView()->bounds();
+    if (!laidOutFor_.changed({b.width(), b.height(), Screen::width()})) return;
     secondView->setFrame(Rect(10, AdaptiveClass::cellHeight(10), b.width() - 20, b.height() - AdaptiveClass::cellHeight(10)));
     Rect s = secondView->bounds();
     leftImageView->setFrame(Rect(15, (s.height() - 20) / 2, 20, 20));

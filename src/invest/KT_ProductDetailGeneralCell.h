@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "invest/LayoutInputs.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
@@ -32,6 +33,7 @@ public:
 
 private:
     void setTitleString(std::string_view title);
+    LayoutInputs<3> laidOutFor_;  // content size and screen width
     std::optional<std::string> iconShown_;  // the icon-font name the left image was drawn from
     std::optional<std::string> namedShown_;  // the picture name the left image was loaded from
 };

@@ -3,6 +3,7 @@
 #include "foundation/Dates.h"
 #include "invest/ObjectText.h"
 #include "ui/AdaptiveClass.h"
+#include "uikit/Screen.h"
 
 namespace {
 const Color kGreyText = Color::rgb(102, 102, 102);
@@ -75,6 +76,9 @@ void KT_ProductDetailSecondCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (!back_View) return;
     Rect b = contentView()->bounds();
+    if (!laidOutFor_.changed({b.width(), b.height(), Screen::width(), secondView_topConstraint->constant,
+                              jiXiFangShi_secondViewConstraint->constant}))
+        return;
     const double top = secondView_topConstraint->constant;
     back_View->setFrame(Rect(10, top, b.width() - 20, b.height() - top));
     const double line = AdaptiveClass::cellHeight(20);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "invest/InvestDetail.h"
+#include "invest/LayoutInputs.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
 
@@ -30,4 +31,7 @@ public:
     std::shared_ptr<View> back_View;
     ConstraintPtr secondView_topConstraint, jiXiFangShi_secondViewConstraint, ziJinBaoZhang_jiXiFangShiConstraint,
         huaunKuanFangShi_ziJinBaoZhangConstraint, faBuShiJian_huanKuanFangShiConstraint, wangzhie;
+
+private:
+    LayoutInputs<5> laidOutFor_;  // content size, screen width, the two constraints the frames use
 };

@@ -145,6 +145,13 @@ void KT_ProductDetailTopCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (!percentLabel) return;
     const double w = Screen::width();
+    // The frames depend on the screen and the constraints only, not on the row's size.
+    if (!laidOutFor_.changed({w, nianHuaShouYi_topHeightCon->constant, baiFenHao_nianHuaShouYiCon->constant,
+                              tian_baiFenHaoHeightCon->constant, slider_tianHeightCon->constant,
+                              lastYuan_sliderHeightCon->constant, sliderViewHeightCon->constant,
+                              sliderViewWidthCon->constant, spacea->constant, imageHight->constant,
+                              imageimagewidth->constant, space22->constant}))
+        return;
     // The row starts under the page's own header (64 points).
     double y = 64 + nianHuaShouYi_topHeightCon->constant;
     nianHuaShouYiFixLabel->setFrame(Rect(0, y, w, 20));

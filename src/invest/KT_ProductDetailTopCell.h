@@ -11,6 +11,7 @@
 #include <string>
 
 #include "invest/InvestDetail.h"
+#include "invest/LayoutInputs.h"
 #include "uikit/Controls.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
@@ -40,6 +41,7 @@ public:
         lastYuan_sliderHeightCon, sliderViewHeightCon, sliderViewWidthCon, spacea, imageHight, imageimagewidth, space22;
 
 private:
+    LayoutInputs<12> laidOutFor_;
     std::shared_ptr<View> sliderView_;
     std::shared_ptr<Label> plusLabel_;
 };

@@ -1,5 +1,7 @@
 #include "invest/KT_ProductDetailViewController.h"
 
+#include <string_view>
+
 #include "account/KODULoginViewController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
@@ -48,11 +50,13 @@ struct DetailParts {
     const Value* content = &kAbsent;
     const Value* images = &kAbsent;
     explicit DetailParts(const Value& answer) {
-        for (const auto& [key, value] : answer.members()) {
-            if (key == "rcd") rcd = &value;
-            else if (key == "borrowVerifyJson") verify = &value;
-            else if (key == "content") content = &value;
-            else if (key == "borImage") images = &value;
+        using namespace std::string_view_literals;
+        for (const auto& [name, value] : answer.members()) {
+            const std::string_view key = name;  // compared by length first
+            if (key == "rcd"sv) rcd = &value;
+            else if (key == "borrowVerifyJson"sv) verify = &value;
+            else if (key == "content"sv) content = &value;
+            else if (key == "borImage"sv) images = &value;
         }
     }
 };

@@ -13,6 +13,7 @@
 #include "invest/KT_InvestmentRecordViewController.h"
 #include "invest/KT_ItemMaterialPublicityViewController.h"
 #include "invest/KT_PDetailSubscribeCell.h"
+#include "invest/KT_ProductDetailGeneralCell.h"
 #include "invest/KT_ProductDetailSecondCell.h"
 #include "invest/KT_ProductDetailTopCell.h"
 #include "invest/KT_ProductDetailViewController.h"
@@ -407,4 +408,69 @@ TEST(ProductDetailRecords, VerificationsAndMaterialsTakeEachKeyToItsOwnField) {
     EXPECT_EQ(images[1]->name, "2");
     EXPECT_EQ(images[1]->url, "");
     EXPECT_EQ(images[2]->url, "");
+}
+
+namespace {
+std::vector<std::string> framesOf(const std::vector<std::shared_ptr<View>>& views) {
+    std::vector<std::string> out;
+    for (const auto& v : views) out.push_back(v->frame().describe());
+    return out;
+}
+// A view and its subviews.
+std::vector<std::shared_ptr<View>> withSubviews(const std::shared_ptr<View>& v) {
+    std::vector<std::shared_ptr<View>> out{v};
+    out.insert(out.end(), v->subviews().begin(), v->subviews().end());
+    return out;
+}
+
+// A row kept and laid out again after one of its inputs changed has the frames of
+// a row made afresh and laid out with the same inputs (its constraints copied over).
+template <class Cell>
+void expectRelaidRowsMatchFreshOnes(const char* nib, std::vector<ConstraintPtr Cell::*> constraints,
+                                    ConstraintPtr Cell::*adjusted,
+                                    // the views whose frames the row's layout sets
+                                    const std::function<std::vector<std::shared_ptr<View>>(Cell&)>& laidOut) {
+    const double screen = Screen::width();
+    auto reused = Nib::load<Cell>(nib);
+    reused->setFrame(Rect(0, 0, screen, 150));
+    reused->layoutSubviews();
+    auto expectFresh = [&](const char* step) {
+        reused->layoutSubviews();
+        auto fresh = Nib::load<Cell>(nib);
+        for (auto c : constraints) (*fresh.*c)->setConstant((*reused.*c)->constant);
+        fresh->setFrame(reused->frame());
+        fresh->layoutSubviews();
+        EXPECT_EQ(framesOf(laidOut(*reused)), framesOf(laidOut(*fresh))) << nib << ": " << step;
+    };
+    reused->setFrame(Rect(0, 0, screen, 90));
+    expectFresh("lower row");
+    Screen::setWidth(screen == 320 ? 414 : 320);
+    expectFresh("other screen");
+    reused->setFrame(Rect(0, 0, Screen::width(), 90));
+    expectFresh("row as wide as that screen");
+    if (adjusted) {
+        (*reused.*adjusted)->setConstant((*reused.*adjusted)->constant + 7);
+        expectFresh("constraint changed");
+    }
+    Screen::setWidth(screen);
+}
+}  // namespace
+
+// Rows skip a layout whose inputs are all as they were; any change lays them out again.
+TEST(ProductDetailRows, ARowLaidOutAgainHasTheFramesOfAFreshOne) {
+    using Top = KT_ProductDetailTopCell;
+    expectRelaidRowsMatchFreshOnes<Top>(
+        "KT_ProductDetailTopCell",
+        {&Top::nianHuaShouYi_topHeightCon, &Top::baiFenHao_nianHuaShouYiCon, &Top::tian_baiFenHaoHeightCon,
+         &Top::slider_tianHeightCon, &Top::lastYuan_sliderHeightCon, &Top::sliderViewHeightCon, &Top::sliderViewWidthCon,
+         &Top::spacea, &Top::imageHight, &Top::imageimagewidth, &Top::space22},
+        &Top::spacea, [](Top& c) { return c.contentView()->subviews(); });
+    using Terms = KT_ProductDetailSecondCell;
+    expectRelaidRowsMatchFreshOnes<Terms>(
+        "KT_ProductDetailSecondCell", {&Terms::secondView_topConstraint, &Terms::jiXiFangShi_secondViewConstraint},
+        &Terms::jiXiFangShi_secondViewConstraint,
+        [](Terms& c) { return withSubviews(c.back_View); });
+    using Link = KT_ProductDetailGeneralCell;
+    expectRelaidRowsMatchFreshOnes<Link>("KT_ProductDetailGeneralCell", {}, nullptr,
+                                         [](Link& c) { return withSubviews(c.secondView); });
 }
