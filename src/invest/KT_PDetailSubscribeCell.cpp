@@ -28,6 +28,7 @@ void KT_PDetailSubscribeCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (!subscribeBtn) return;
     Rect b = contentView()->bounds();
+    if (!laidOutFor_.changed({b.width(), b.height(), btnTopConstraint->constant, btnBottomConstraint->constant})) return;
     const double top = btnTopConstraint->constant;
     subscribeBtn->setFrame(Rect(20, top, b.width() - 40, b.height() - top - btnBottomConstraint->constant));
 }

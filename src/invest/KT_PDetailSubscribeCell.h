@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "invest/LayoutInputs.h"
 #include "uikit/Button.h"
 #include "uikit/TableViewCell.h"
 
@@ -18,4 +19,7 @@ public:
 
     std::shared_ptr<Button> subscribeBtn;
     ConstraintPtr btnTopConstraint, btnBottomConstraint;
+
+private:
+    LayoutInputs<4> laidOutFor_;  // content size and the two constraints
 };

@@ -1,6 +1,7 @@
 #include "invest/KT_ProductDetailViewController.h"
 
 #include <string_view>
+#include <typeinfo>
 
 #include "account/KODULoginViewController.h"
 #include "components/StatusOverlay.h"
@@ -60,6 +61,14 @@ struct DetailParts {
         }
     }
 };
+
+// A dequeued row as the class registered for its identifier: that exact class is
+// told by its type alone, without the search of a dynamic cast (kept for anything else).
+template <class Cell>
+std::shared_ptr<Cell> rowAs(std::shared_ptr<TableViewCell> cell) {
+    if (cell && typeid(*cell) == typeid(Cell)) return std::static_pointer_cast<Cell>(std::move(cell));
+    return std::dynamic_pointer_cast<Cell>(std::move(cell));
+}
 }  // namespace
 
 void KT_ProductDetailViewController::loadView() {
@@ -251,32 +260,32 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
     std::shared_ptr<TableViewCell> cell;
     switch (ip.row) {
     case 0:
-        if (auto top = std::dynamic_pointer_cast<KT_ProductDetailTopCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip))) {
+        if (auto top = rowAs<KT_ProductDetailTopCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip))) {
             top->setInvestDetail(detail);
-            cell = top;
+            cell = std::move(top);
         }
         break;
     case 1:
-        if (auto second = std::dynamic_pointer_cast<KT_ProductDetailSecondCell>(
-                table.dequeueReusableCellWithIdentifier("KT_ProductDetailSecondCell", ip))) {
+        if (auto second =
+                rowAs<KT_ProductDetailSecondCell>(table.dequeueReusableCellWithIdentifier("KT_ProductDetailSecondCell", ip))) {
             second->setAModel(detail);
-            cell = second;
+            cell = std::move(second);
         }
         break;
     case 2:
     case 3:
     case 4:
-        if (auto link = std::dynamic_pointer_cast<KT_ProductDetailGeneralCell>(
-                table.dequeueReusableCellWithIdentifier("KT_ProductDetailGeneralCell", ip))) {
+        if (auto link =
+                rowAs<KT_ProductDetailGeneralCell>(table.dequeueReusableCellWithIdentifier("KT_ProductDetailGeneralCell", ip))) {
             if (ip.row == 2) link->leftImageString("fa-file-text", "项目基本信息");
             else if (ip.row == 3) link->leftImageName("Project_Information.png", "项目材料公示");
             else link->leftImageName("Investment_Record.png", "投资记录");
-            cell = link;
+            cell = std::move(link);
         }
         break;
     default:
-        if (auto action = std::dynamic_pointer_cast<KT_PDetailSubscribeCell>(
-                table.dequeueReusableCellWithIdentifier("KT_PDetailSubscribeCell", ip))) {
+        if (auto action =
+                rowAs<KT_PDetailSubscribeCell>(table.dequeueReusableCellWithIdentifier("KT_PDetailSubscribeCell", ip))) {
             action->subscribeBtn->setTitle(currentButtonTitle());
             // The row is only ever this table's: its button gets the page's action once.
             if (action->subscribeBtn->targetCount(TouchUpInside) == 0)
@@ -285,7 +294,7 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
                     auto button = dynamic_cast<Button*>(&sender);
                     if (self && button) self->commonAction(*button);
                 });
-            cell = action;
+            cell = std::move(action);
         }
         break;
     }

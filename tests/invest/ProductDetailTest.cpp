@@ -470,6 +470,10 @@ TEST(ProductDetailRows, ARowLaidOutAgainHasTheFramesOfAFreshOne) {
         "KT_ProductDetailSecondCell", {&Terms::secondView_topConstraint, &Terms::jiXiFangShi_secondViewConstraint},
         &Terms::jiXiFangShi_secondViewConstraint,
         [](Terms& c) { return withSubviews(c.back_View); });
+    using Action = KT_PDetailSubscribeCell;
+    expectRelaidRowsMatchFreshOnes<Action>("KT_PDetailSubscribeCell", {&Action::btnTopConstraint, &Action::btnBottomConstraint},
+                                           &Action::btnBottomConstraint,
+                                           [](Action& c) { return std::vector<std::shared_ptr<View>>{c.subscribeBtn}; });
     using Link = KT_ProductDetailGeneralCell;
     expectRelaidRowsMatchFreshOnes<Link>("KT_ProductDetailGeneralCell", {}, nullptr,
                                          [](Link& c) { return withSubviews(c.secondView); });
