@@ -111,7 +111,6 @@ void KT_ProductDetailTopCell::awakeFromNib() {
     progressBar->thumbImage = Image::named("5sSlider.png");
     sliderViewHeightCon->setConstant(AdaptiveClass::cellHeight(5));
     setInvestDetail(nullptr);
-    layoutSubviews();
 }
 
 void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
@@ -134,11 +133,8 @@ void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
     if (std::isnan(schedule)) schedule = 0;
     schedule = std::clamp(schedule, 0.0f, 100.0f);
     sliderViewWidthCon->setConstant((Screen::width() - 40) * schedule / 100);
-    // Only the bar's filled part depends on the record; the rest of the row is laid
-    // out when it is made and by its table.
-    Rect filled = sliderView_->frame();
-    filled.size.width = sliderViewWidthCon->constant;
-    sliderView_->setFrame(filled);
+    // Lays the row out only when the bar's share (or anything else it is made from) changed.
+    layoutSubviews();
 }
 
 void KT_ProductDetailTopCell::layoutSubviews() {
