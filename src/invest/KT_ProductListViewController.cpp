@@ -149,12 +149,12 @@ void KT_ProductListViewController::didSelectRowAtIndexPath(TableView&, IndexPath
     if (ip.row < 0 || ip.row >= (long)dataArray.size()) return;
     InvestCenter record(dataArray[ip.row]);
     // A project without an id has no detail to load.
-    std::string id = record.ID.stringValue();
+    std::string id = record.ID().stringValue();
     if (id.empty()) return;
     auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
     detail->hidesBottomBarWhenPushed = true;
     detail->idString = id;
-    detail->nameString = record.name.stringValue();
+    detail->nameString = record.name().stringValue();
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 

@@ -218,6 +218,11 @@ bool appendPlainFixed(std::string& out, double d, int precision) {
     return true;
 }
 
+// "%.Nf" (N -1 for "%f"): the digits without printf where they can be had so, else printf's.
+void appendFixed(std::string& out, double d, int precision) {
+    if (!appendPlainFixed(out, d, precision)) appendPrintf(out, Directive({}, -1, precision) << 'f', d);
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int readNumber(std::string_view p, size_t& i) {
@@ -391,5 +396,11 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 break;
         }
     }
+    return out;
+}
+
+std::string formatFixed(double d, int precision) {
+    std::string out;
+    appendFixed(out, d, precision < 0 ? 0 : precision);
     return out;
 }
