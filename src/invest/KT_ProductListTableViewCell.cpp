@@ -218,6 +218,23 @@ void KT_ProductListTableViewCell::layoutSubviews() {
     double cardHeight = AdaptiveClass::cellHeight(106);
     contentView()->setFrame(Rect(0, 0, w, cardHeight));
 
+    // The parts' frames follow the width and the constraints only: placed again
+    // when one of them changed since they were last placed.
+    const Geometry geometry = {w,
+                               top,
+                               left,
+                               cardHeight,
+                               imageViewWidthCon->constant,
+                               imageViewHeightCon->constant,
+                               imageViewTopMarginCon->constant,
+                               fireWidthCon->constant,
+                               fireHeightCon->constant,
+                               space->constant,
+                               jiaimageHight->constant,
+                               jiaImageWidth->constant};
+    if (placedFor_ && *placedFor_ == geometry) return;
+    placedFor_ = geometry;
+
     fireImageView->setFrame(Rect(0, 0, fireWidthCon->constant, fireHeightCon->constant));
     name->setFrame(Rect(left, top - 8, w * 0.62, 20));
     lineImageView->setFrame(Rect(left, top + 18, w - 2 * left - imageViewWidthCon->constant - space->constant, 0.5));

@@ -11,7 +11,9 @@
 // same project, as after a pull, changes nothing); a reused row never keeps
 // anything of the record it showed before. The ring's progress is drawn on the
 // next turn of the main run loop.
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "components/ProgressRing.h"
@@ -61,5 +63,7 @@ public:
 private:
     InvestCenter investCenter_;
     bool filled_ = false;  // the row shows a record (before the first fill its texts are empty)
+    using Geometry = std::array<double, 12>;  // the width and the constraints the parts were placed for
+    std::optional<Geometry> placedFor_;
     std::shared_ptr<Label> plusLabel_;
 };

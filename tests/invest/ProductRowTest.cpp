@@ -192,6 +192,42 @@ TEST_F(ProductRowTest, ARefilledRowShowsWhatANewRowShows) {
     }
 }
 
+// Where the row's parts are.
+std::string placed(KT_ProductListTableViewCell& c) {
+    std::string out;
+    const std::shared_ptr<View> parts[] = {c.contentView(), c.name,      c.fireImageView, c.lineImageView,
+                                           c.scheduleLabel, c.baiFenHaoFixLabel, c.jiaImage, c.nianHuaShouYiFixLabel,
+                                           c.qxLabel,       c.qxFixLabel, c.yuanLabel,     c.qiTouFixLabel,
+                                           c.anQiFuXiFixLabel, c.circleView};
+    for (const auto& v : parts) out += v->frame().describe() + " ";
+    return out;
+}
+
+// A row placed again at another width, or after a constraint changed, has its parts
+// where a new row placed so at once has them.
+TEST_F(ProductRowTest, PartsFollowTheWidthAndTheConstraints) {
+    auto placedNew = [](double width, double space) {
+        auto row = Nib::load<KT_ProductListTableViewCell>("KT_ProductListTableViewCell");
+        row->space->setConstant(space);
+        row->setFrame(Rect(0, 0, width, KT_ProductListTableViewCell::getProductCellHeight()));
+        row->layoutSubviews();
+        return placed(*row);
+    };
+    const double height = KT_ProductListTableViewCell::getProductCellHeight();
+    const double space = cell->space->constant;
+    cell->setFrame(Rect(0, 0, 320, height));
+    const std::string narrow = placed(*cell);
+    EXPECT_EQ(narrow, placedNew(320, space));
+    cell->setFrame(Rect(0, 0, 414, height));
+    EXPECT_NE(placed(*cell), narrow);
+    EXPECT_EQ(placed(*cell), placedNew(414, space));
+    cell->space->setConstant(space + 12);
+    cell->layoutSubviews();
+    EXPECT_EQ(placed(*cell), placedNew(414, space + 12));
+    cell->setFrame(Rect(0, 0, 320, height));
+    EXPECT_EQ(placed(*cell), placedNew(320, space + 12));
+}
+
 // The record: every key to its field, in one pass over a dictionary it keeps.
 TEST(InvestCenterRecord, EveryKeyGoesToItsFieldAndTheRecordKeepsItsAnswer) {
     using Read = const Value& (InvestCenter::*)() const;
