@@ -7,7 +7,7 @@
 //
 // The record holds its dictionary (shared with the answer, not copied) and finds
 // its fields in one pass over the members when it is made: a field is a reference
-// into the dictionary, so making, copying and moving a record copies no value.
+// into the dictionary, so making, copying or moving a record copies none of them.
 #include <array>
 
 #include "foundation/Value.h"
