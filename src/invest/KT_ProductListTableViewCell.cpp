@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "foundation/Format.h"
 #include "foundation/RunLoop.h"
@@ -24,7 +26,28 @@ std::shared_ptr<Label> label(const std::string& text = "") {
 
 // "%@" of a value the row shows beside a unit: a missing value shows nothing
 // rather than "(null)".
-std::string textOf(const Value& v) { return v.isNil() ? "" : v.describe(); }
+std::string withUnit(const Value& v, std::string_view unit) {
+    std::string text = v.isString() ? v.rawString() : v.isNil() ? std::string() : v.describe();
+    text += unit;
+    return text;
+}
+
+// Whether two values of a field show alike: the same text, or the same number of
+// the same kind. A real only where `byValue` (the field shows a rounded number of
+// it), as the text of a real that kept its digits may differ from another's of the
+// same value; containers never.
+bool sameShown(const Value& a, const Value& b, bool byValue = false) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Value::Type::Absent:
+        case Value::Type::Null: return true;
+        case Value::Type::Bool:
+        case Value::Type::Integer: return a.rawInteger() == b.rawInteger() && a.rawBool() == b.rawBool();
+        case Value::Type::String: return a.rawString() == b.rawString();
+        case Value::Type::Real: return byValue && a.rawReal() == b.rawReal();
+        default: return false;
+    }
+}
 }  // namespace
 
 double KT_ProductListTableViewCell::getProductCellHeight() { return AdaptiveClass::cellHeight(106) + 20; }
@@ -33,7 +56,9 @@ std::string KT_ProductListTableViewCell::percentText(double schedule) {
     if (std::isnan(schedule)) schedule = 0;
     // Below 100 the label never rounds up to "100%": that reads as sold out.
     if (!isFull(schedule)) schedule = std::min(schedule, 99.0);
-    return format("%.f%%", schedule);
+    std::string text = formatFixed(schedule, 0);
+    text += '%';
+    return text;
 }
 
 void KT_ProductListTableViewCell::loadFromNib(const std::string&) {
@@ -133,24 +158,45 @@ void KT_ProductListTableViewCell::awakeFromNib() {
 }
 
 void KT_ProductListTableViewCell::setInvestCenter(InvestCenter taken) {
-    investCenter_ = std::move(taken);
+    // The record the row showed until now: what it shows alike stays as it is. It is
+    // let go of at the end (it may hold the last of its answer).
+    const InvestCenter previous = std::exchange(investCenter_, std::move(taken));
     const InvestCenter& record = investCenter_;
+    const bool all = !filled_;
+    filled_ = true;
+    auto changed = [&](InvestCenter::Field f, bool byValue = false) {
+        return all || !sameShown(previous.field(f), record.field(f), byValue);
+    };
 
     // Only what the record decides: the texts, what shows, and the ring's colour.
-    fireImageView->setHidden(record.type.stringValue() != "16");
-    name->setTitle(record.name.stringValue());
-    scheduleLabel->setText(format("%.2f", record.baseApr.floatValue()));
+    if (changed(InvestCenter::kType)) {
+        const Value& type = record.type();
+        fireImageView->setHidden(!(type.isString() ? type.rawString() == "16" : type.stringValue() == "16"));
+    }
+    if (changed(InvestCenter::kName)) {
+        const Value& title = record.name();
+        if (title.isString()) name->setTitle(title.rawString());
+        else name->setTitle(title.stringValue());
+    }
+    if (changed(InvestCenter::kBaseApr, true)) scheduleLabel->setText(formatFixed(record.baseApr().floatValue(), 2));
 
-    // Any extra rate above nothing is worth showing, 0.5 % too.
-    float award = record.awardApr.floatValue();
-    jiashouyiLabel->setText(format("%.2f%%", award));
-    jiaImage->setHidden(!(award > 0));
+    if (changed(InvestCenter::kAwardApr, true)) {
+        // Any extra rate above nothing is worth showing, 0.5 % too.
+        const float award = record.awardApr().floatValue();
+        std::string text = formatFixed(award, 2);
+        text += '%';
+        jiashouyiLabel->setText(text);
+        jiaImage->setHidden(!(award > 0));
+    }
 
-    qxLabel->setText(textOf(record.timeLimit) + "天");
-    yuanLabel->setText(textOf(record.lowestAccount) + "元");
+    if (changed(InvestCenter::kTimeLimit)) qxLabel->setText(withUnit(record.timeLimit(), "天"));
+    if (changed(InvestCenter::kLowestAccount)) yuanLabel->setText(withUnit(record.lowestAccount(), "元"));
 
-    float schedule = record.schedule.floatValue();
-    bool full = isFull(schedule);
+    // The ring shows the same progress when the schedule is the same: its update,
+    // queued by the fill that set it, is not queued again.
+    if (!changed(InvestCenter::kSchedule, true)) return;
+    const float schedule = record.schedule().floatValue();
+    const bool full = isFull(schedule);
     closeLabel->setText(percentText(schedule));
     closeLabel->setTextColor(full ? kGrey : kOrange);
     closedIndicator->arcColor = full ? kGrey : kOrange;
@@ -171,6 +217,23 @@ void KT_ProductListTableViewCell::layoutSubviews() {
     double left = imageViewLeftMarginCon->constant;
     double cardHeight = AdaptiveClass::cellHeight(106);
     contentView()->setFrame(Rect(0, 0, w, cardHeight));
+
+    // The parts' frames follow the width and the constraints only: placed again
+    // when one of them changed since they were last placed.
+    const Geometry geometry = {w,
+                               top,
+                               left,
+                               cardHeight,
+                               imageViewWidthCon->constant,
+                               imageViewHeightCon->constant,
+                               imageViewTopMarginCon->constant,
+                               fireWidthCon->constant,
+                               fireHeightCon->constant,
+                               space->constant,
+                               jiaimageHight->constant,
+                               jiaImageWidth->constant};
+    if (placedFor_ && *placedFor_ == geometry) return;
+    placedFor_ = geometry;
 
     fireImageView->setFrame(Rect(0, 0, fireWidthCon->constant, fireHeightCon->constant));
     name->setFrame(Rect(left, top - 8, w * 0.62, 20));

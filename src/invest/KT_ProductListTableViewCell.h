@@ -5,11 +5,15 @@
 // Made from the interface file "KT_ProductListTableViewCell"; the list registers
 // it under "dataCell".
 //
-// The fonts and colours no record changes are set once, when the row is made;
-// every fill sets every text, colour and visibility a record decides, so a reused
-// row never keeps anything of the record it showed before. The ring's progress
-// is drawn on the next turn of the main run loop.
+// The fonts and colours no record changes are set once, when the row is made. A
+// fill sets the texts, colours and visibilities a record decides, each only where
+// the record's value differs from the one the row shows (a row refilled with the
+// same project, as after a pull, changes nothing); a reused row never keeps
+// anything of the record it showed before. The ring's progress is drawn on the
+// next turn of the main run loop.
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "components/ProgressRing.h"
@@ -26,7 +30,7 @@ public:
 
     void loadFromNib(const std::string& name) override;
     void awakeFromNib() override;
-    void setInvestCenter(InvestCenter record);  // taken over: a row's record is not copied again
+    void setInvestCenter(InvestCenter record);  // taken over
     const InvestCenter& investCenter() const { return investCenter_; }
     void layoutSubviews() override;
 
@@ -58,5 +62,8 @@ public:
 
 private:
     InvestCenter investCenter_;
+    bool filled_ = false;  // the row shows a record (before the first fill its texts are empty)
+    using Geometry = std::array<double, 12>;  // the width and the constraints the parts were placed for
+    std::optional<Geometry> placedFor_;
     std::shared_ptr<Label> plusLabel_;
 };

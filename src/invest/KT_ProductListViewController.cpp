@@ -1,5 +1,7 @@
 #include "invest/KT_ProductListViewController.h"
 
+#include <typeinfo>
+
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
@@ -130,7 +132,11 @@ void KT_ProductListViewController::probeUserCenter() {
 long KT_ProductListViewController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
 
 std::shared_ptr<TableViewCell> KT_ProductListViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
-    auto cell = std::dynamic_pointer_cast<KT_ProductListTableViewCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip));
+    auto made = table.dequeueReusableCellWithIdentifier("dataCell", ip);
+    // The row's nib makes the row's own class: told by its type without a cast's walk of the hierarchy.
+    auto cell = made && typeid(*made) == typeid(KT_ProductListTableViewCell)
+                    ? std::static_pointer_cast<KT_ProductListTableViewCell>(std::move(made))
+                    : std::dynamic_pointer_cast<KT_ProductListTableViewCell>(std::move(made));
     if (!cell) return nullptr;
     cell->selectionStyle = TableViewCellSelectionStyle::None;
     if (ip.row >= 0 && ip.row < (long)dataArray.size()) cell->setInvestCenter(InvestCenter(dataArray[ip.row]));
@@ -149,12 +155,12 @@ void KT_ProductListViewController::didSelectRowAtIndexPath(TableView&, IndexPath
     if (ip.row < 0 || ip.row >= (long)dataArray.size()) return;
     InvestCenter record(dataArray[ip.row]);
     // A project without an id has no detail to load.
-    std::string id = record.ID.stringValue();
+    std::string id = record.ID().stringValue();
     if (id.empty()) return;
     auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
     detail->hidesBottomBarWhenPushed = true;
     detail->idString = id;
-    detail->nameString = record.name.stringValue();
+    detail->nameString = record.name().stringValue();
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 

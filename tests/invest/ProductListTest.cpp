@@ -71,7 +71,7 @@ protected:
     }
     long rows(KT_ProductListViewController& page) { return page.tableView->numberOfRowsInSection(0); }
     std::string rowName(KT_ProductListViewController& page, long row) {
-        return InvestCenter(page.dataArray.at(row)).name.stringValue();
+        return InvestCenter(page.dataArray.at(row)).name().stringValue();
     }
 
     TestHost host;
@@ -345,6 +345,55 @@ TEST_F(ProductListTest, TappingARowOpensItsDetail) {
     EXPECT_EQ(bar->backgroundImage->name(), "Top_Article.png");
     EXPECT_EQ(bar->titleColor, Color::white());
     EXPECT_FALSE(bar->translucent);
+}
+
+// What a visible row shows: title, fire, rate, badge, term, minimum, ring.
+std::vector<std::string> rowTexts(KT_ProductListViewController& page, long row) {
+    auto cell = std::dynamic_pointer_cast<KT_ProductListTableViewCell>(page.tableView->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+    if (!cell) return {"no row"};
+    return {cell->name->currentTitle(),
+            cell->fireImageView->hidden() ? "-" : "fire",
+            cell->scheduleLabel->text(),
+            cell->jiaImage->hidden() ? "-" : cell->jiashouyiLabel->text(),
+            cell->qxLabel->text(),
+            cell->yuanLabel->text(),
+            format("%@ %@ %.2f", cell->closeLabel->text(), cell->closedIndicator->arcColor.describe(),
+                   cell->closedIndicator->progress())};
+}
+
+// Pulls bring the page again with one project changed in all it shows and one sent
+// with the same values in other kinds: each row shows its project as sent.
+TEST_F(ProductListTest, APullShowsEachRowsProjectAsSentAgain) {
+    auto answer = [](const std::vector<Value>& first) {
+        Value list = Value::array();
+        for (size_t i = 0; i < 10; ++i)
+            list.append(i < first.size() ? first[i] : product(101 + (long)i, format("项目1-%zu", i + 1)));
+        return Value::object({{"rcd", "R0001"}, {"borrowItemList", list}}).toJson();
+    };
+    const std::vector<std::string> usual1 = {"项目1-1", "-", "9.00", "1.00%", "90天", "100元", "50% rgb(255,127,0) 0.50"};
+    const std::vector<std::string> usual2 = {"项目1-2", "-", "9.00", "1.00%", "90天", "100元", "50% rgb(255,127,0) 0.50"};
+
+    host.service().stub("GET", "/rest/borrow", answer({}));
+    auto page = openList();
+    EXPECT_EQ(rowTexts(*page, 0), usual1);
+    EXPECT_EQ(rowTexts(*page, 1), usual2);
+
+    host.service().stub("GET", "/rest/borrow",
+                        answer({Value::object({{"id", 101}, {"name", "新项目"}, {"type", "16"}, {"baseApr", "12.5"},
+                                               {"awardApr", "0"}, {"timeLimit", "360"}, {"lowestAccount", 1000},
+                                               {"schedule", 100}}),
+                                Value::object({{"id", 102}, {"name", "项目1-2"}, {"type", 2}, {"baseApr", 9},
+                                               {"awardApr", 1.0}, {"timeLimit", "90"}, {"lowestAccount", 100},
+                                               {"schedule", "50"}})}));
+    host.pull();
+    EXPECT_EQ(rowTexts(*page, 0),
+              (std::vector<std::string>{"新项目", "fire", "12.50", "-", "360天", "1000元", "100% rgb(181,181,181) 1.00"}));
+    EXPECT_EQ(rowTexts(*page, 1), usual2);
+
+    host.service().stub("GET", "/rest/borrow", answer({}));
+    host.pull();
+    EXPECT_EQ(rowTexts(*page, 0), usual1);
+    EXPECT_EQ(rowTexts(*page, 1), usual2);
 }
 
 TEST_F(ProductListTest, LooseAnswersNeverCrashAndRowsWithoutIdOpenNothing) {

@@ -112,6 +112,12 @@ TEST(Format, VariadicHelperForwardsArguments) {
 TEST(Format, NonFiniteRealsPrintAsPrintfDoes) {
     EXPECT_EQ(format("%.2f", std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(format("%d", std::numeric_limits<double>::quiet_NaN()), "0");
+    char expected[512];
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(), 1e300}) {
+        std::snprintf(expected, sizeof expected, "%.2f", v);
+        EXPECT_EQ(formatFixed(v, 2), expected) << v;
+    }
 }
 
 
@@ -138,6 +144,7 @@ TEST(Format, FixedRealsMatchPrintfDigitForDigit) {
             std::snprintf(expected, sizeof expected, "%.*f", precision, v);
             const std::string pattern = "%." + std::to_string(precision) + "f";
             ASSERT_EQ(format(pattern, v), expected) << pattern << " of " << v;
+            ASSERT_EQ(formatFixed(v, precision), expected) << pattern << " of " << v;
         }
         std::snprintf(expected, sizeof expected, "%f", v);
         ASSERT_EQ(format("%f", v), expected) << v;

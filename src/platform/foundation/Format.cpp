@@ -157,22 +157,23 @@ void appendPlainInteger(std::string& out, long long v) {
     out.append(buf, r.ptr);
 }
 
-// The digits of the decimal part, `precision` of them with leading zeros.
-void appendFraction(std::string& out, unsigned long long frac, int precision) {
-    char buf[16];
+// The digits of the decimal part, `precision` of them with leading zeros, written at `at`.
+char* writeFraction(char* at, unsigned long long frac, int precision) {
     for (int k = precision - 1; k >= 0; --k) {
-        buf[k] = static_cast<char>('0' + frac % 10);
+        at[k] = static_cast<char>('0' + frac % 10);
         frac /= 10;
     }
-    out.append(buf, static_cast<size_t>(precision));
+    return at + precision;
 }
 
 // Amounts and percentages: up to 9 decimals of a number below 1e15. The double is
 // m * 2^e exactly, so m * 10^precision (below 2^83) shifted by e, rounded half to
 // even on what is shifted out, is printf's exact rounding without its cost.
-bool appendSmallFixed(std::string& out, double d, int precision) {
+// The text goes to `buf` (kSmallFixedSize bytes); answers its end, or null when the number is not such.
+constexpr size_t kSmallFixedSize = 32;  // sign, 16 digits, point, 9 decimals
+char* writeSmallFixed(char* buf, double d, int precision) {
     const double a = std::fabs(d);
-    if (!(a < 1e15) || precision > 9) return false;
+    if (!(a < 1e15) || precision < 0 || precision > 9) return nullptr;
     static constexpr unsigned long long kPow10[] = {1,         10,         100,         1000,       10000,
                                                    100000,    1000000,    10000000,    100000000, 1000000000};
     const unsigned long long scale = kPow10[precision];
@@ -193,17 +194,24 @@ bool appendSmallFixed(std::string& out, double d, int precision) {
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
         if (rest > half || (rest == half && (q & 1))) ++q;
     }  // else far below half a unit of the last digit: 0
-    if (std::signbit(d)) out += '-';
     const bool narrow = (q >> 64) == 0;
     const auto whole = narrow ? static_cast<unsigned long long>(q) / scale : static_cast<unsigned long long>(q / scale);
     const auto frac = narrow ? static_cast<unsigned long long>(q) % scale : static_cast<unsigned long long>(q % scale);
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, whole);
-    out.append(buf, r.ptr);
+    char* end = buf;
+    if (std::signbit(d)) *end++ = '-';
+    end = std::to_chars(end, buf + 21, whole).ptr;
     if (precision > 0) {
-        out += '.';
-        appendFraction(out, frac, precision);
+        *end++ = '.';
+        end = writeFraction(end, frac, precision);
     }
+    return end;
+}
+
+bool appendSmallFixed(std::string& out, double d, int precision) {
+    char buf[kSmallFixedSize];
+    const char* end = writeSmallFixed(buf, d, precision);
+    if (!end) return false;
+    out.append(buf, static_cast<size_t>(end - buf));
     return true;
 }
 
@@ -218,7 +226,27 @@ bool appendPlainFixed(std::string& out, double d, int precision) {
     return true;
 }
 
+// "%.Nf" (N -1 for "%f"): the digits without printf where they can be had so, else printf's.
+void appendFixed(std::string& out, double d, int precision) {
+    if (!appendPlainFixed(out, d, precision)) appendPrintf(out, Directive({}, -1, precision) << 'f', d);
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The flags of a conversion, each once: at most the five printf knows.
+class Flags {
+public:
+    bool has(char c) const { return std::string_view(text_, n_).find(c) != std::string_view::npos; }
+    void add(char c) {
+        if (!has(c) && n_ < sizeof text_) text_[n_++] = c;
+    }
+    bool empty() const { return n_ == 0; }
+    std::string_view view() const { return {text_, n_}; }
+
+private:
+    char text_[5];
+    size_t n_ = 0;
+};
 
 int readNumber(std::string_view p, size_t& i) {
     long long v = 0;
@@ -244,7 +272,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
             out.append(p.substr(i));
             break;
         }
-        out.append(p.substr(i, pct - i));
+        if (pct > i) out.append(p.substr(i, pct - i));
         size_t j = pct + 1;
         if (j < p.size() && p[j] == '%') {
             out += '%';
@@ -269,11 +297,11 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
             return argAt(args, next++);
         };
 
-        std::string flags;
+        Flags flags;
         bool left = false;
         while (j < p.size() && (p[j] == '-' || p[j] == '+' || p[j] == ' ' || p[j] == '#' || p[j] == '0' || p[j] == '\'')) {
             if (p[j] == '-') left = true;
-            if (p[j] != '\'' && flags.find(p[j]) == std::string::npos) flags += p[j];
+            if (p[j] != '\'') flags.add(p[j]);
             ++j;
         }
         int width = -1;
@@ -281,7 +309,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
             long long w = integerOf(argAt(args, next++));
             if (w < 0) {
                 left = true;
-                if (flags.find('-') == std::string::npos) flags += '-';
+                flags.add('-');
                 w = w == LLONG_MIN ? kMaxWidth : -w;
             }
             width = static_cast<int>(w > kMaxWidth ? kMaxWidth : w);
@@ -322,7 +350,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
 
         const bool plain = flags.empty() && width < 0;
         // Built only when printf is needed.
-        auto directive = [&] { return Directive(flags, width, precision); };
+        auto directive = [&] { return Directive(flags.view(), width, precision); };
 
         switch (conv) {
             case 'd':
@@ -362,7 +390,7 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 break;
             case 'p': {
                 const auto u = static_cast<unsigned long long>(integerOf(takeArg()));
-                Directive pointer("#" + flags, width, precision);
+                Directive pointer(std::string("#").append(flags.view()), width, precision);
                 appendPrintf(out, pointer << "llx", u);
                 break;
             }
@@ -391,5 +419,14 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
                 break;
         }
     }
+    return out;
+}
+
+std::string formatFixed(double d, int precision) {
+    // Mostly a short text made at once in the string's own buffer.
+    char buf[kSmallFixedSize];
+    if (const char* end = writeSmallFixed(buf, d, precision)) return std::string(buf, static_cast<size_t>(end - buf));
+    std::string out;
+    appendFixed(out, d, precision < 0 ? 0 : precision);
     return out;
 }

@@ -36,6 +36,10 @@ inline std::string formatv(std::string_view pattern, const std::vector<FormatArg
     return formatv(pattern, args.data(), args.size());
 }
 
+// "%.Nf" of a number (N from 0), exactly as format() prints it, without reading a
+// pattern: for the fixed formats of rows and amounts.
+std::string formatFixed(double d, int precision);
+
 template <typename... Args>
 std::string format(std::string_view pattern, Args&&... args) {
     if constexpr (sizeof...(Args) == 0) {
