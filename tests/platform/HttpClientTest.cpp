@@ -40,6 +40,12 @@ public:
             res.status = std::stoi(req.matches[1]);
             res.set_content("{\"error\":true}", "application/json");
         });
+        // Answers with the Content-Type given in "t" as it stands.
+        server_.Get("/type", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.body = "x";
+            if (req.has_param("t")) res.set_header("Content-Type", req.get_param_value("t"));
+        });
         server_.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_redirect("/hello");
@@ -201,6 +207,21 @@ TEST_F(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
     auto seen = server->seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].query, "a=1");
+}
+
+// The content type comes without its parameters, trimmed and in lower case.
+TEST_F(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
+    struct Case { std::string query; std::string expected; };
+    for (const auto& c : std::vector<Case>{{"?t=Text/HTML%3B%20charset%3DUTF-8", "text/html"},
+                                           {"?t=APPLICATION/Json%20%09%3B%20q%3D1", "application/json"},
+                                           {"?t=text/JavaScript", "text/javascript"},
+                                           {"?t=%3Bcharset%3Dutf-8", ""},
+                                           {"?t=Text/Plain%20%20", "text/plain"}}) {
+        HttpResponse r = get("/type" + c.query);
+        ASSERT_TRUE(r.transportOk) << c.query << ": " << r.error;
+        EXPECT_EQ(r.contentType, c.expected) << c.query;
+        EXPECT_EQ(r.body, "x") << c.query;
+    }
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
