@@ -20,6 +20,9 @@ double gDefaultTimeout = 60.0;
 // the multi handle's cache either way).
 constexpr size_t kIdleHandlesKept = 8;
 
+// A delivered answer's body buffer up to this size is kept for the next answer.
+constexpr size_t kSpareBodyBytes = 256 * 1024;
+
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -139,6 +142,7 @@ public:
         transfer->maxBody = maxBodyBytesSetting();
         transfer->overCap = false;
         transfer->errorText[0] = '\0';
+        if (transfer->body.capacity() < spare_.capacity()) transfer->body.swap(spare_);
         CURL* easy = transfer->easy;
         if (!easy || !multi_) {
             failLater(std::move(transfer), CURLE_FAILED_INIT, "could not start the request");
@@ -293,8 +297,15 @@ private:
         }
         transfer->completion = nullptr;
         transfer->url.clear();
-        std::string().swap(transfer->body);  // a request cancelled halfway leaves what it had
+        keepSpare(transfer->body);  // a request cancelled halfway leaves what it had
         idle_.push_back(std::move(transfer));
+    }
+
+    // Takes a body buffer that is no longer needed, emptied, for a later answer.
+    void keepSpare(std::string& body) {
+        if (body.capacity() > spare_.capacity() && body.capacity() <= kSpareBodyBytes) spare_.swap(body);
+        std::string().swap(body);
+        spare_.clear();
     }
 
     size_t pending() const { return finished_.size() - finishedHead_; }
@@ -384,6 +395,7 @@ private:
                 finishedHead_ = 0;
             }
             if (done.completion) done.completion(done.response);
+            keepSpare(done.response.body);
         }
     }
 
@@ -391,6 +403,7 @@ private:
     curl_slist* expectNothing_ = nullptr;  // the header list of a request with none of its own
     RequestId nextId_ = 1;
     std::vector<std::unique_ptr<Transfer>> idle_;
+    std::string spare_;  // an emptied body buffer for the next answer
     std::vector<std::unique_ptr<Transfer>> transfers_;
     // Answers not yet handed over: those from finishedHead_ on.
     std::vector<Finished> finished_;
