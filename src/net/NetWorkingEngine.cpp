@@ -52,13 +52,10 @@ bool NetWorkingEngine::isServiceUrl(const std::string& url) {
     return next == '/' || next == '?' || next == '&';
 }
 
-void NetWorkingEngine::finish(const std::function<void()>& fn) {
+void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
+    // Exactly one callback, once: a later answer (after a cancel) is not even read.
     if (done_) return;
     done_ = true;
-    fn();
-}
-
-void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
     std::optional<NetError> error;
     Value v;
     if (!r.transportOk) {
@@ -72,13 +69,11 @@ void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
     } else if (!parseJson(r.body, v)) {
         error = NetError{3840, r.status, "JSON text did not start with array or object."};
     }
-    finish([&] {
-        if (error) {
-            if (failBlock) failBlock(*error);
-        } else if (successfulBlock) {
-            successfulBlock(v);
-        }
-    });
+    if (error) {
+        if (failBlock) failBlock(*error);
+    } else if (successfulBlock) {
+        successfulBlock(v);
+    }
 }
 
 void NetWorkingEngine::getString(const std::string& url) {

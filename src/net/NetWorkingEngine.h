@@ -56,7 +56,6 @@ public:
     static bool isServiceUrl(const std::string& url);
 
 private:
-    void finish(const std::function<void()>& fn);
     // One answer to the callbacks: no answer or a status outside 2xx fails; a GET
     // (`jsonRequired`) also fails on a body that is not JSON of an accepted type,
     // where a POST passes an absent value.

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -39,6 +40,12 @@ public:
             record(req);
             res.status = std::stoi(req.matches[1]);
             res.set_content("{\"error\":true}", "application/json");
+        });
+        // Answers with the Content-Type given in "t" as it stands.
+        server_.Get("/type", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.body = "x";
+            if (req.has_param("t")) res.set_header("Content-Type", req.get_param_value("t"));
         });
         server_.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -68,6 +75,35 @@ public:
             released_.wait_for(lock, std::chrono::seconds(10), [&] { return generation_ != generation; });
             res.set_content("late", "text/plain");
         });
+        // Half of its declared body, then nothing until released; then it gives up.
+        server_.Get("/partial", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content_provider(2 * kPartSize, "text/plain", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mutex_);
+                if (offset == 0) {
+                    lock.unlock();
+                    const std::string part(kPartSize, 'p');
+                    if (!sink.write(part.data(), part.size())) return false;
+                    lock.lock();
+                    partSent_ = true;
+                    released_.notify_all();
+                    return true;
+                }
+                int generation = generation_;
+                released_.wait_for(lock, std::chrono::seconds(10), [&] { return generation_ != generation; });
+                return false;
+            });
+        });
+        // Answers once the part of "/partial" is on its way.
+        server_.Get("/afterPart", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, std::chrono::seconds(10), [&] { return partSent_; });
+            res.set_content("after", "text/plain");
+        });
+        // Every write goes out at once (what "/partial" sends is in the client's socket
+        // before "/afterPart" answers).
+        server_.set_tcp_nodelay(true);
         // The client keeps connections open; a short keep-alive lets stop() return quickly.
         server_.set_keep_alive_timeout(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -93,6 +129,7 @@ public:
     void clear() {
         std::lock_guard lock(mutex_);
         seen_.clear();
+        partSent_ = false;
     }
 
     void releaseSilent() {
@@ -102,6 +139,8 @@ public:
         }
         released_.notify_all();
     }
+
+    static constexpr size_t kPartSize = 1000;
 
     static const std::string& bigBody() {
         static const std::string body = [] {
@@ -128,6 +167,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     int generation_ = 0;
+    bool partSent_ = false;
     std::vector<Seen> seen_;
 };
 
@@ -201,6 +241,21 @@ TEST_F(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
     auto seen = server->seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].query, "a=1");
+}
+
+// The content type comes without its parameters, trimmed and in lower case.
+TEST_F(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
+    struct Case { std::string query; std::string expected; };
+    for (const auto& c : std::vector<Case>{{"?t=Text/HTML%3B%20charset%3DUTF-8", "text/html"},
+                                           {"?t=APPLICATION/Json%20%09%3B%20q%3D1", "application/json"},
+                                           {"?t=text/JavaScript", "text/javascript"},
+                                           {"?t=%3Bcharset%3Dutf-8", ""},
+                                           {"?t=Text/Plain%20%20", "text/plain"}}) {
+        HttpResponse r = get("/type" + c.query);
+        ASSERT_TRUE(r.transportOk) << c.query << ": " << r.error;
+        EXPECT_EQ(r.contentType, c.expected) << c.query;
+        EXPECT_EQ(r.body, "x") << c.query;
+    }
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
@@ -412,6 +467,33 @@ TEST_F(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
     http.cancel(id);
     EXPECT_TRUE(loop.runUntilIdle());
     EXPECT_EQ(calls, 1);
+}
+
+// A request cancelled with part of its body read leaves none of it to the next
+// request on its handle.
+TEST_F(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
+    HttpRequest partial;
+    partial.url = server->url("/partial");
+    HttpRequest after;
+    after.url = server->url("/afterPart");
+    int cancelled = 0;
+    auto id = http.send(partial, [&](const HttpResponse& r) { cancelled += r.errorCode == HttpResponse::kCancelled; });
+    std::optional<HttpResponse> first;
+    http.send(after, [&](const HttpResponse& r) { first = r; });
+    ASSERT_TRUE(loop.runUntil([&] { return first.has_value(); }));  // by now the part has been read
+    ASSERT_TRUE(first->transportOk) << first->error;
+    EXPECT_EQ(first->body, "after");
+    EXPECT_EQ(http.inFlight(), 1u);
+    http.cancel(id);
+    EXPECT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(cancelled, 1);
+
+    // Both handles are idle now; the cancelled one is taken first.
+    for (int i = 0; i < 2; ++i) {
+        HttpResponse r = get("/hello");
+        ASSERT_TRUE(r.transportOk) << r.error;
+        EXPECT_EQ(r.body, "hello 世界");
+    }
 }
 
 TEST_F(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {

@@ -135,11 +135,22 @@ bool RunLoop::sourcesBusy() const {
 }
 
 void RunLoop::pollSources(int timeoutMs) {
-    // A copy: a completion may add or remove sources.
-    std::vector<RunLoopSource*> sources = sources_;
+    // A copy: a completion may add or remove sources. There are a few: on the stack.
+    constexpr size_t kOnStack = 8;
+    RunLoopSource* onStack[kOnStack];
+    std::vector<RunLoopSource*> onHeap;
+    RunLoopSource* const* sources = onStack;
+    const size_t count = sources_.size();
+    if (count <= kOnStack) {
+        std::copy(sources_.begin(), sources_.end(), onStack);
+    } else {
+        onHeap = sources_;
+        sources = onHeap.data();
+    }
     bool waited = false;
-    for (auto* source : sources) {
-        if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) continue;
+    for (size_t i = 0; i < count; ++i) {
+        RunLoopSource* source = sources[i];
+        if (i > 0 && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) continue;
         if (!source->busy()) continue;
         // Only the first busy source may block; the others are only serviced.
         source->poll(waited ? 0 : timeoutMs);

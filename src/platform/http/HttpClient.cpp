@@ -7,11 +7,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +19,9 @@ double gDefaultTimeout = 60.0;
 // Finished easy handles kept for the next requests (their connections stay in
 // the multi handle's cache either way).
 constexpr size_t kIdleHandlesKept = 8;
+
+// A delivered answer's body buffer up to this size is kept for the next answer.
+constexpr size_t kSpareBodyBytes = 256 * 1024;
 
 void globalInit() {
     static std::once_flag once;
@@ -44,40 +46,45 @@ std::string escape(CURL* easy, const std::string& text) {
     return out;
 }
 
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // "Text/HTML; charset=UTF-8" -> "text/html"
 std::string bareContentType(const char* raw) {
     if (!raw) return {};
-    std::string type(raw);
+    std::string_view type(raw);
     type = type.substr(0, type.find(';'));
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    type.erase(type.begin(), std::find_if(type.begin(), type.end(), notSpace));
-    type.erase(std::find_if(type.rbegin(), type.rend(), notSpace).base(), type.end());
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return type;
+    while (!type.empty() && isSpace(type.front())) type.remove_prefix(1);
+    while (!type.empty() && isSpace(type.back())) type.remove_suffix(1);
+    std::string out(type);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 }  // namespace
 
 class HttpClient::Impl : public RunLoopSource {
 public:
+    // One easy handle and the state of the request it carries. The handle and this
+    // object are kept together for later requests: the options every request has,
+    // and the pointers libcurl is given (this object, its error buffer), are set
+    // once when the handle is made and stay valid as long as it.
     struct Transfer {
-        Impl* owner = nullptr;
-        RequestId id = 0;
         CURL* easy = nullptr;
-        curl_slist* headers = nullptr;
+        char errorText[CURL_ERROR_SIZE] = {};
+        // The request's own.
+        RequestId id = 0;
+        curl_slist* headers = nullptr;  // when the request has headers of its own
         curl_mime* mime = nullptr;
         std::string url;
         std::string body;
         size_t maxBody = 0;    // on the body as received and as unpacked
         bool overCap = false;
-        char errorText[CURL_ERROR_SIZE] = {};
         Completion completion;
 
         ~Transfer() {
-            // The handle forgets the pointers below before they are freed; it is out
-            // of the multi handle by now.
-            if (easy) owner->recycle(easy, mime != nullptr);
+            // The handle is out of the multi handle by now; it goes before what it points at.
+            if (easy) curl_easy_cleanup(easy);
             if (mime) curl_mime_free(mime);
             if (headers) curl_slist_free_all(headers);
         }
@@ -91,6 +98,8 @@ public:
     Impl() {
         globalInit();
         multi_ = curl_multi_init();
+        // No "Expect: 100-continue" round trip on larger bodies.
+        expectNothing_ = curl_slist_append(nullptr, "Expect:");
         RunLoop::main().addSource(this);
     }
 
@@ -99,40 +108,19 @@ public:
         for (auto& transfer : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
         transfers_.clear();
         finished_.clear();
-        for (CURL* easy : idle_) curl_easy_cleanup(easy);
+        idle_.clear();
         curl_multi_cleanup(multi_);
+        curl_slist_free_all(expectNothing_);
     }
 
-    // A handle out of the multi handle, whatever became of its transfer (done,
-    // failed, cancelled halfway), kept for reuse. send() sets every option a request
-    // sets, each time, so a plain request's handle only lets go of the pointers into
-    // its transfer (a full reset costs some thousand instructions per request); one
-    // that carried a multipart body is reset to no options at all.
-    void recycle(CURL* easy, bool carriedParts) {
-        if (idle_.size() >= kIdleHandlesKept) {
-            curl_easy_cleanup(easy);
-            return;
-        }
-        if (carriedParts) {
-            curl_easy_reset(easy);
-        } else {
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
-            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
-        }
-        idle_.push_back(easy);
-    }
-
-    bool busy() const override { return !transfers_.empty() || !finished_.empty(); }
+    bool busy() const override { return !transfers_.empty() || pending() > 0; }
 
     void poll(int timeoutMs) override {
         if (!transfers_.empty()) {
             int running = 0;
             curl_multi_perform(multi_, &running);
             collect();
-            if (finished_.empty() && !transfers_.empty()) {
+            if (pending() == 0 && !transfers_.empty()) {
                 int fds = 0;
                 curl_multi_poll(multi_, nullptr, 0, std::max(0, timeoutMs), &fds);
                 curl_multi_perform(multi_, &running);
@@ -147,40 +135,24 @@ public:
         if (sent_.size() >= 2 * kSentKept) sent_.erase(sent_.begin(), sent_.end() - (kSentKept - 1));
         sent_.push_back({request.method, request.url, request.form});
 
-        auto transfer = std::make_unique<Transfer>();
-        transfer->owner = this;
+        std::unique_ptr<Transfer> transfer = takeHandle();
         transfer->id = id;
-        transfer->url = request.url;
+        transfer->url = std::move(request.url);
         transfer->completion = std::move(completion);
         transfer->maxBody = maxBodyBytesSetting();
-        if (idle_.empty()) {
-            transfer->easy = curl_easy_init();
-        } else {
-            transfer->easy = idle_.back();
-            idle_.pop_back();
-        }
+        transfer->overCap = false;
+        transfer->errorText[0] = '\0';
+        if (transfer->body.capacity() < spare_.capacity()) transfer->body.swap(spare_);
         CURL* easy = transfer->easy;
         if (!easy || !multi_) {
             failLater(std::move(transfer), CURLE_FAILED_INIT, "could not start the request");
             return id;
         }
 
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         // The cap: a declared length past it is refused at once; the bytes as
         // received are counted by the progress callback, as unpacked by writeBody.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBody));
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, receivedSoFar);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        // Only web addresses: a service answer must not make us read local files.
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : gDefaultTimeout;
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::llround(timeout * 1000.0)));
 
@@ -216,11 +188,14 @@ public:
         }
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, !isGet && !isPost ? request.method.c_str() : nullptr);
 
-        // No "Expect: 100-continue" round trip on larger bodies.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        for (const auto& [name, value] : request.headers)
-            transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_slist* headers = expectNothing_;
+        if (!request.headers.empty()) {
+            transfer->headers = curl_slist_append(nullptr, "Expect:");
+            for (const auto& [name, value] : request.headers)
+                transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+            headers = transfer->headers;
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             failLater(std::move(transfer), CURLE_FAILED_INIT, "could not start the request");
@@ -239,12 +214,14 @@ public:
                                [&](const auto& transfer) { return transfer->id == id; });
         if (it != transfers_.end()) {
             curl_multi_remove_handle(multi_, (*it)->easy);
-            response.url = (*it)->url;
-            completion = std::move((*it)->completion);
+            std::unique_ptr<Transfer> transfer = std::move(*it);
             transfers_.erase(it);
+            response.url = std::move(transfer->url);
+            completion = std::move(transfer->completion);
+            recycle(std::move(transfer));
         } else {
             // Finished but not yet handed over: the caller no longer wants the answer.
-            auto done = std::find_if(finished_.begin(), finished_.end(),
+            auto done = std::find_if(finished_.begin() + static_cast<std::ptrdiff_t>(finishedHead_), finished_.end(),
                                      [&](const Finished& f) { return f.id == id; });
             if (done == finished_.end()) return;  // unknown, delivered or already cancelled
             response.url = done->response.url;
@@ -261,7 +238,7 @@ public:
     void cancelAll() {
         std::vector<RequestId> ids;
         for (const auto& transfer : transfers_) ids.push_back(transfer->id);
-        for (const auto& done : finished_) ids.push_back(done.id);
+        for (size_t i = finishedHead_; i < finished_.size(); ++i) ids.push_back(finished_[i].id);
         for (RequestId id : ids) cancel(id);
     }
 
@@ -270,12 +247,77 @@ public:
     std::vector<Sent> sent_;
 
 private:
+    // An idle handle, or a new one with the options every request has.
+    std::unique_ptr<Transfer> takeHandle() {
+        if (!idle_.empty()) {
+            std::unique_ptr<Transfer> transfer = std::move(idle_.back());
+            idle_.pop_back();
+            return transfer;
+        }
+        auto transfer = std::make_unique<Transfer>();
+        transfer->easy = curl_easy_init();
+        if (transfer->easy) configure(*transfer);
+        return transfer;
+    }
+
+    static void configure(Transfer& transfer) {
+        CURL* easy = transfer.easy;
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, receivedSoFar);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // Only web addresses: a service answer must not make us read local files.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    }
+
+    // A handle out of the multi handle, whatever became of its request (done,
+    // failed, cancelled halfway), kept for the next one. send() sets every option
+    // that differs between requests, each time; one that carried a multipart body
+    // is reset to no options and set up again, and a header list of the request's
+    // own is let go of.
+    void recycle(std::unique_ptr<Transfer> transfer) {
+        if (!transfer->easy || idle_.size() >= kIdleHandlesKept) return;  // its destructor cleans up
+        CURL* easy = transfer->easy;
+        if (transfer->mime) {
+            curl_easy_reset(easy);
+            configure(*transfer);
+            curl_mime_free(transfer->mime);
+            transfer->mime = nullptr;
+        }
+        if (transfer->headers) {
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, expectNothing_);
+            curl_slist_free_all(transfer->headers);
+            transfer->headers = nullptr;
+        }
+        transfer->completion = nullptr;
+        transfer->url.clear();
+        keepSpare(transfer->body);  // a request cancelled halfway leaves what it had
+        idle_.push_back(std::move(transfer));
+    }
+
+    // Takes a body buffer that is no longer needed, emptied, for a later answer.
+    void keepSpare(std::string& body) {
+        if (body.capacity() > spare_.capacity() && body.capacity() <= kSpareBodyBytes) spare_.swap(body);
+        std::string().swap(body);
+        spare_.clear();
+    }
+
+    size_t pending() const { return finished_.size() - finishedHead_; }
+
     void failLater(std::unique_ptr<Transfer> transfer, CURLcode code, const char* text) {
-        HttpResponse response;
-        response.errorCode = code;
-        response.error = text;
-        response.url = transfer->url;
-        finished_.push_back({transfer->id, std::move(response), std::move(transfer->completion)});
+        Finished& done = finished_.emplace_back();
+        done.id = transfer->id;
+        done.response.errorCode = code;
+        done.response.error = text;
+        done.response.url = std::move(transfer->url);
+        done.completion = std::move(transfer->completion);
+        recycle(std::move(transfer));
     }
 
     // Takes every finished transfer out of curl first; completions run afterwards
@@ -290,8 +332,11 @@ private:
                                    [&](const auto& transfer) { return transfer->easy == easy; });
             if (it == transfers_.end()) continue;
             Transfer& transfer = **it;
-            HttpResponse response;
-            response.url = transfer.url;
+            Finished& done = finished_.emplace_back();
+            done.id = transfer.id;
+            done.completion = std::move(transfer.completion);
+            HttpResponse& response = done.response;
+            response.url = std::move(transfer.url);
             response.errorCode = code;
             if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
                 response.errorCode = CURLE_FILESIZE_EXCEEDED;
@@ -309,8 +354,9 @@ private:
             response.contentType = bareContentType(type);
             response.body = std::move(transfer.body);
             curl_multi_remove_handle(multi_, easy);
-            finished_.push_back({transfer.id, std::move(response), std::move(transfer.completion)});
+            std::unique_ptr<Transfer> owned = std::move(*it);
             transfers_.erase(it);
+            recycle(std::move(owned));
         }
     }
 
@@ -320,6 +366,13 @@ private:
         if (n > transfer.maxBody - std::min(transfer.maxBody, transfer.body.size())) {
             transfer.overCap = true;
             return 0;  // ends the transfer with a write error
+        }
+        if (transfer.body.empty() && n >= CURL_MAX_WRITE_SIZE) {
+            // A large answer: room for what it declared at once, rather than growing step by step.
+            curl_off_t declared = -1;
+            curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+            if (declared > static_cast<curl_off_t>(n))
+                transfer.body.reserve(std::min(static_cast<size_t>(declared), transfer.maxBody));
         }
         transfer.body.append(data, n);
         return n;
@@ -335,18 +388,26 @@ private:
     void deliver() {
         // One at a time from the queue: a completion may cancel a later one, and
         // if one throws the rest are still delivered on the next poll.
-        while (!finished_.empty()) {
-            Finished done = std::move(finished_.front());
-            finished_.pop_front();
+        while (pending() > 0) {
+            Finished done = std::move(finished_[finishedHead_++]);
+            if (finishedHead_ == finished_.size()) {
+                finished_.clear();  // keeps its room for the next answers
+                finishedHead_ = 0;
+            }
             if (done.completion) done.completion(done.response);
+            keepSpare(done.response.body);
         }
     }
 
     CURLM* multi_ = nullptr;
+    curl_slist* expectNothing_ = nullptr;  // the header list of a request with none of its own
     RequestId nextId_ = 1;
-    std::vector<CURL*> idle_;  // before transfers_: their handles come back here
+    std::vector<std::unique_ptr<Transfer>> idle_;
+    std::string spare_;  // an emptied body buffer for the next answer
     std::vector<std::unique_ptr<Transfer>> transfers_;
-    std::deque<Finished> finished_;
+    // Answers not yet handed over: those from finishedHead_ on.
+    std::vector<Finished> finished_;
+    size_t finishedHead_ = 0;
 };
 
 // The environment is never destroyed: requests may still be cancelled from other statics at exit.
