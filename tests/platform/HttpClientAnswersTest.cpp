@@ -39,6 +39,7 @@ protected:
         int calls = 0;
         http.send(request, [&](const HttpResponse& r) {
             out = r;
+            bodyRoom = r.body.capacity();
             ++calls;
         });
         EXPECT_TRUE(loop.runUntilIdle());
@@ -54,6 +55,7 @@ protected:
         return a;
     }
 
+    size_t bodyRoom = 0;  // the room of the last answer's body as the client held it
     FakeService service;
     RunLoop& loop = RunLoop::main();
     HttpClient& http = HttpClient::shared();
@@ -117,6 +119,9 @@ TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
             EXPECT_TRUE(r.transportOk) << r.error;
             EXPECT_EQ(r.status, 200);
             EXPECT_FALSE(r.body.empty());
+            // Grown up to the cap, never past it (doubling would hold up to twice the cap).
+            const size_t cap = row.cap && row.cap != "lots" ? std::stoul(*row.cap) : HttpClient::kDefaultMaxBodyBytes;
+            EXPECT_LE(bodyRoom, cap);
         } else {
             EXPECT_FALSE(r.transportOk);
             EXPECT_EQ(r.errorCode, CURLE_FILESIZE_EXCEEDED);

@@ -374,6 +374,22 @@ private:
             if (declared > static_cast<curl_off_t>(n))
                 transfer.body.reserve(std::min(static_cast<size_t>(declared), transfer.maxBody));
         }
+        // Grown by doubling, but never past the cap: a body that ends near the cap
+        // must not hold twice its room. (The string's own growth doubles even on a
+        // reserve; only a new string takes exactly the room it is given.)
+        std::string& body = transfer.body;
+        const size_t needed = body.size() + n;
+        if (needed > body.capacity()) {
+            const size_t room = std::min(std::max(needed, 2 * body.capacity()), transfer.maxBody);
+            if (room >= 2 * body.capacity()) {
+                body.reserve(room);
+            } else {
+                std::string grown;
+                grown.reserve(room);
+                grown.append(body);
+                body.swap(grown);
+            }
+        }
         transfer.body.append(data, n);
         return n;
     }
