@@ -195,13 +195,13 @@ void KT_MyPurseViewController::loadCustomHeaderView() {
 
 // ---- the session check
 
-void KT_MyPurseViewController::setNavigationBarTransparent() {
-    if (auto nav = navigationController()) {
-        if (!clearBarImage_) clearBarImage_ = emptyImage();
-        auto bar = nav->navigationBar();
-        bar->backgroundImage = clearBarImage_;
-        bar->shadowImage = clearBarImage_;
-    }
+void KT_MyPurseViewController::setNavigationBarTransparent(bool onlyOnTop) {
+    auto nav = navigationController();
+    if (!nav || (onlyOnTop && nav->topViewController().get() != this)) return;
+    if (!clearBarImage_) clearBarImage_ = emptyImage();
+    auto bar = nav->navigationBar();
+    bar->backgroundImage = clearBarImage_;
+    bar->shadowImage = clearBarImage_;
 }
 
 void KT_MyPurseViewController::viewWillAppear(bool animated) {
@@ -247,7 +247,9 @@ void KT_MyPurseViewController::endSession() { Session::end(); }
 void KT_MyPurseViewController::showSummary(const Value& answer) {
     Defaults::standard().setObject("2", SessionKey::Select);
     if (BackView) BackView->removeFromSuperview();
-    setNavigationBarTransparent();
+    // The bar is the purse's to clear only while the purse shows: an answer that comes
+    // after the member went on leaves the next page's bar as it is.
+    setNavigationBarTransparent(true);
     dic = answer;
     const SummaryFields fields(dic);
 

@@ -104,7 +104,7 @@ private:
     void checkSession();
     void endSession();
     void showSummary(const Value& answer);
-    void setNavigationBarTransparent();
+    void setNavigationBarTransparent(bool onlyOnTop = false);
     void push(const std::shared_ptr<ViewController>& page);
     bool isVerified() const;
     void uploadFailed(const std::string& message);

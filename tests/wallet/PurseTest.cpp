@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/KT_MyTabBarController.h"
 #include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
 #include "invest/KT_ZidongTouziController.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
@@ -178,6 +179,30 @@ TEST_F(Purse, TheIncomeCaptionsAreMeasuredAgainWhenTheirTextOrFontChanges) {
     EXPECT_DOUBLE_EQ(longer, 15 + TextMetrics::width("累计收益总额", income->one->font()) + 2);
     income->one->setFont(Font::system(income->one->font().size * 2));
     EXPECT_GT(secondCaptionAt(), longer);
+}
+
+TEST_F(Purse, AnAnswerThatComesAfterThePurseWasLeftLeavesTheNextPagesBar) {
+    auto page = open();
+    auto nav = purseNav();
+    host.service().hang("GET", "/rest/userCenter");
+    auto other = make<ViewController>();
+    other->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(other, false);
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    // The member leaves for the settings before the check answers.
+    ASSERT_TRUE(page->navigationItem().rightBarButtonItem->tap());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return nav->topViewController() != page; }));
+    host.service().stubAnswer("GET", "/rest/userCenter", FakeService::json(kVerified));
+    host.service().release(FakeService::json(kVerified));
+    host.settle();
+    EXPECT_EQ(page->nameLabel->text(), "138****0000");
+    ASSERT_TRUE(nav->navigationBar()->backgroundImage);
+    EXPECT_EQ(nav->navigationBar()->backgroundImage->name(), "Top_Article.png") << host.screen();
+    // Back on the purse, the bar is see-through again.
+    nav->popToRootViewControllerAnimated(false);
+    host.settle();
+    EXPECT_EQ(nav->navigationBar()->backgroundImage->name(), "");
 }
 
 TEST(PurseName, MaskWorksOnShortAndMissingNames) {
