@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 
@@ -72,25 +73,27 @@ public:
         for (const auto& [key, value] : answer.members())
             if (const int field = fieldOf(key); field >= 0 && !found_[field]) found_[field] = &value;
     }
-    const Value& operator[](SummaryField field) const {
-        static const Value absent;
-        return found_[field] ? *found_[field] : absent;
-    }
+    const Value& operator[](SummaryField field) const { return found_[field] ? *found_[field] : absent_; }
 
 private:
+    // Keys of one length compared in place, a few words each.
+    template <size_t N>
+    static bool is(std::string_view key, const char (&name)[N]) {
+        return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+    }
     static int fieldOf(std::string_view key) {
-        using namespace std::string_view_literals;
         switch (key.size()) {
-        case 6: return key == "litpic"sv ? Litpic : -1;
-        case 8: return key == "username"sv ? Username : key == "realName"sv ? RealName : -1;
-        case 9: return key == "ableMoney"sv ? AbleMoney : -1;
-        case 10: return key == "realStatus"sv ? RealStatus : key == "tenderTime"sv ? TenderTime : -1;
-        case 11: return key == "totalIncome"sv ? TotalIncome : key == "tenderMoney"sv ? TenderMoney : -1;
-        case 13: return key == "repaymentTime"sv ? RepaymentTime : -1;
-        case 14: return key == "repaymentMoney"sv ? RepaymentMoney : -1;
+        case 6: return is(key, "litpic") ? Litpic : -1;
+        case 8: return is(key, "username") ? Username : is(key, "realName") ? RealName : -1;
+        case 9: return is(key, "ableMoney") ? AbleMoney : -1;
+        case 10: return is(key, "realStatus") ? RealStatus : is(key, "tenderTime") ? TenderTime : -1;
+        case 11: return is(key, "totalIncome") ? TotalIncome : is(key, "tenderMoney") ? TenderMoney : -1;
+        case 13: return is(key, "repaymentTime") ? RepaymentTime : -1;
+        case 14: return is(key, "repaymentMoney") ? RepaymentMoney : -1;
         default: return -1;
         }
     }
+    static inline const Value absent_{};
     const Value* found_[SummaryFieldCount] = {};
 };
 
@@ -229,7 +232,8 @@ void KT_MyPurseViewController::checkSession() {
     Session::probe(
         [self](const Value& answer) {
             StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
+            const Value& rcd = answer["rcd"];
+            if (!rcd.isString() || rcd.rawString() != ResultCode::Success) {
                 self->endSession();
                 return;
             }
