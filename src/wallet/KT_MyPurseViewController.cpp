@@ -1,6 +1,10 @@
 #include "wallet/KT_MyPurseViewController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <typeinfo>
 
 #include "account/KODULoginViewController.h"
 #include "account/KT_AccountCenterViewController.h"
@@ -48,6 +52,59 @@ double scaled(float n) { return AdaptiveClass::cellHeight(n); }
 std::string shortDate(const Value& millis) {
     if (millis.isNil()) return {};
     return Dates::formatMillis(millis.doubleValue(), "MM/dd");
+}
+
+// The balance row's text: "0.00元" when there is none, else the figure as sent.
+std::string balanceText(const Value& balance) {
+    if (balance.isNil()) return "0.00元";
+    std::string text = balance.describe();
+    text += "元";
+    return text;
+}
+
+// The members of the summary the page shows, found in one pass over the answer
+// (the first of a repeated key, as a lookup finds it; absent when not sent).
+enum SummaryField { Litpic, Username, RealName, RealStatus, TotalIncome, TenderMoney, TenderTime, RepaymentMoney,
+                    RepaymentTime, AbleMoney, SummaryFieldCount };
+
+class SummaryFields {
+public:
+    explicit SummaryFields(const Value& answer) {
+        for (const auto& [key, value] : answer.members())
+            if (const int field = fieldOf(key); field >= 0 && !found_[field]) found_[field] = &value;
+    }
+    const Value& operator[](SummaryField field) const { return found_[field] ? *found_[field] : absent_; }
+
+private:
+    // Keys of one length compared in place, a few words each.
+    template <size_t N>
+    static bool is(std::string_view key, const char (&name)[N]) {
+        return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+    }
+    static int fieldOf(std::string_view key) {
+        switch (key.size()) {
+        case 6: return is(key, "litpic") ? Litpic : -1;
+        case 8: return is(key, "username") ? Username : is(key, "realName") ? RealName : -1;
+        case 9: return is(key, "ableMoney") ? AbleMoney : -1;
+        case 10: return is(key, "realStatus") ? RealStatus : is(key, "tenderTime") ? TenderTime : -1;
+        case 11: return is(key, "totalIncome") ? TotalIncome : is(key, "tenderMoney") ? TenderMoney : -1;
+        case 13: return is(key, "repaymentTime") ? RepaymentTime : -1;
+        case 14: return is(key, "repaymentMoney") ? RepaymentMoney : -1;
+        default: return -1;
+        }
+    }
+    static inline const Value absent_{};
+    const Value* found_[SummaryFieldCount] = {};
+};
+
+// The cell the table hands out for `id`, as the class registered for it. The
+// table makes them of that very class: its exact type is checked first, which is
+// cheaper than a search of the class tree.
+template <class Cell>
+std::shared_ptr<Cell> dequeue(TableView& table, std::string_view id, IndexPath indexPath) {
+    auto cell = table.dequeueReusableCellWithIdentifier(id, indexPath);
+    if (cell && typeid(*cell) == typeid(Cell)) return std::static_pointer_cast<Cell>(cell);
+    return std::dynamic_pointer_cast<Cell>(cell);
 }
 
 ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
@@ -141,13 +198,13 @@ void KT_MyPurseViewController::loadCustomHeaderView() {
 
 // ---- the session check
 
-void KT_MyPurseViewController::setNavigationBarTransparent() {
-    if (auto nav = navigationController()) {
-        if (!clearBarImage_) clearBarImage_ = emptyImage();
-        auto bar = nav->navigationBar();
-        bar->backgroundImage = clearBarImage_;
-        bar->shadowImage = clearBarImage_;
-    }
+void KT_MyPurseViewController::setNavigationBarTransparent(bool onlyOnTop) {
+    auto nav = navigationController();
+    if (!nav || (onlyOnTop && nav->topViewController().get() != this)) return;
+    if (!clearBarImage_) clearBarImage_ = emptyImage();
+    auto bar = nav->navigationBar();
+    bar->backgroundImage = clearBarImage_;
+    bar->shadowImage = clearBarImage_;
 }
 
 void KT_MyPurseViewController::viewWillAppear(bool animated) {
@@ -175,7 +232,8 @@ void KT_MyPurseViewController::checkSession() {
     Session::probe(
         [self](const Value& answer) {
             StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
+            const Value& rcd = answer["rcd"];
+            if (!rcd.isString() || rcd.rawString() != ResultCode::Success) {
                 self->endSession();
                 return;
             }
@@ -193,20 +251,34 @@ void KT_MyPurseViewController::endSession() { Session::end(); }
 void KT_MyPurseViewController::showSummary(const Value& answer) {
     Defaults::standard().setObject("2", SessionKey::Select);
     if (BackView) BackView->removeFromSuperview();
-    setNavigationBarTransparent();
+    // The bar is the purse's to clear only while the purse shows: an answer that comes
+    // after the member went on leaves the next page's bar as it is.
+    setNavigationBarTransparent(true);
     dic = answer;
+    const SummaryFields fields(dic);
 
-    const Value& litpic = answer["litpic"];
-    if (litpic.isString() && !litpic.stringValue().empty())
-        iconImage->setImageWithURL(ServiceConfig::pictureUrl(litpic.stringValue()), Image::named(kPlaceholder));
-    else
+    const Value& litpic = fields[Litpic];
+    if (litpic.isString() && !litpic.rawString().empty()) {
+        if (!avatarPlaceholder_) avatarPlaceholder_ = Image::named(kPlaceholder);
+        iconImage->setImageWithURL(ServiceConfig::pictureUrl(litpic.rawString()), avatarPlaceholder_);
+    } else {
         iconImage->setImage(Image::named(kPlaceholder));
+    }
 
-    nameLabel->setText(maskedName(answer["username"]));
+    nameLabel->setText(maskedName(fields[Username]));
+
+    const Value& income = fields[TotalIncome];
+    rows_.income = income.doubleValue() == 0 ? std::string("0.00") : amountText(income);
+    rows_.tender = amountText(fields[TenderMoney]);
+    rows_.repayment = amountText(fields[RepaymentMoney]);
+    rows_.tenderDate = shortDate(fields[TenderTime]);
+    rows_.repaymentDate = shortDate(fields[RepaymentTime]);
+    rows_.balance = balanceText(fields[AbleMoney]);
 
     signBtn->removeAllTargets();
-    if (isVerified()) {
-        signBtn->setTitle(answer["realName"].stringValue());
+    const Value& status = fields[RealStatus];
+    if (!status.isNil() && status.intValue() == 1) {
+        signBtn->setTitle(fields[RealName].stringValue());
         signBtn->setEnabled(false);
     } else {
         signBtn->setTitle("绑卡认证");
@@ -222,7 +294,12 @@ bool KT_MyPurseViewController::isVerified() const {
 }
 
 std::string KT_MyPurseViewController::maskedName(const Value& username) {
-    const std::string name = username.stringValue();
+    std::string name = username.stringValue();
+    // Plain ASCII (a phone number, as most are) counts one unit a byte: the mask goes in place.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        if (name.size() > 3) name.replace(3, std::min<size_t>(4, name.size() - 3), "****");
+        return name;
+    }
     if (text::length(name) <= 3) return name;
     return text::replaceRange(name, 3, 4, "****");
 }
@@ -241,15 +318,14 @@ long KT_MyPurseViewController::numberOfRowsInSection(TableView&, long section) {
 
 std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
     if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<KT_MyfirstCell>(table.dequeueReusableCellWithIdentifier("firstcell", indexPath));
+        auto cell = dequeue<KT_MyfirstCell>(table, "firstcell", indexPath);
         if (!cell) return make<TableViewCell>();
         cell->selectionStyle = TableViewCellSelectionStyle::None;
-        const Value& income = dic["totalIncome"];
-        cell->moneyLabel->setText(income.doubleValue() == 0 ? std::string("0.00") : amountText(income));
+        cell->moneyLabel->setText(rows_.income);
         return cell;
     }
     if (indexPath.section == 1) {
-        auto cell = std::dynamic_pointer_cast<KT_ThriedCell>(table.dequeueReusableCellWithIdentifier("thriedcell", indexPath));
+        auto cell = dequeue<KT_ThriedCell>(table, "thriedcell", indexPath);
         if (!cell) return make<TableViewCell>();
         cell->selectionStyle = TableViewCellSelectionStyle::None;
         // The cells are this page's table's own: their buttons get their targets once, when made.
@@ -257,10 +333,10 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
             cell->hongbaoButton->addTarget(this, "hongbaoProfit", weakCall(this, &KT_MyPurseViewController::hongbaoProfit));
         if (cell->touziButton->targetCount() == 0)
             cell->touziButton->addTarget(this, "touziDetail", weakCall(this, &KT_MyPurseViewController::touziDetail));
-        cell->accountMoney->setText(amountText(dic["tenderMoney"]));
-        cell->hongbaoLabel->setText(amountText(dic["repaymentMoney"]));
-        cell->six->setText(shortDate(dic["tenderTime"]));
-        cell->five->setText(shortDate(dic["repaymentTime"]));
+        cell->accountMoney->setText(rows_.tender);
+        cell->hongbaoLabel->setText(rows_.repayment);
+        cell->six->setText(rows_.tenderDate);
+        cell->five->setText(rows_.repaymentDate);
         return cell;
     }
     const size_t row = (size_t)indexPath.row;
@@ -272,15 +348,14 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
     }
     const ImagePtr icon = row < iconArray.size() ? iconArray[row] : nullptr;
     if (row == 0) {
-        auto cell = std::dynamic_pointer_cast<KT_RealNameCell>(table.dequeueReusableCellWithIdentifier("realcell", indexPath));
+        auto cell = dequeue<KT_RealNameCell>(table, "realcell", indexPath);
         if (!cell) return make<TableViewCell>();
         cell->nameLabel->setText(firstArray[0]);
-        const Value& balance = dic["ableMoney"];
-        cell->statueLabel->setText(balance.isNil() ? std::string("0.00元") : format("%@元", balance));
+        cell->statueLabel->setText(rows_.balance);
         cell->iconImage->setImage(icon);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<KT_FourthCell>(table.dequeueReusableCellWithIdentifier("fourthCell", indexPath));
+    auto cell = dequeue<KT_FourthCell>(table, "fourthCell", indexPath);
     if (!cell) return make<TableViewCell>();
     cell->nameLabel->setText(firstArray[row]);
     cell->iconImage->setImage(icon);
@@ -307,8 +382,7 @@ void KT_MyPurseViewController::didSelectRowAtIndexPath(TableView& table, IndexPa
         }
         if (indexPath.row == 0) {
             auto page = make<KT_ChongzhiAndTixianController>();
-            const Value& balance = dic["ableMoney"];
-            page->setMoney(balance.isNil() ? std::string("0.00元") : format("%@元", balance));
+            page->setMoney(rows_.balance);
             push(page);
         } else {
             push(Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));

@@ -104,10 +104,22 @@ private:
     void checkSession();
     void endSession();
     void showSummary(const Value& answer);
-    void setNavigationBarTransparent();
+    void setNavigationBarTransparent(bool onlyOnTop = false);
     void push(const std::shared_ptr<ViewController>& page);
     bool isVerified() const;
     void uploadFailed(const std::string& message);
+    // What the rows show of the last summary, read from it once when it comes (before
+    // any: zero figures and no dates); every fill sets these texts as they are.
+    struct RowTexts {
+        std::string income = "0.00";
+        std::string tender = "0.00";
+        std::string repayment = "0.00";
+        std::string tenderDate;
+        std::string repaymentDate;
+        std::string balance = "0.00元";
+    };
+    RowTexts rows_;
+    ImagePtr avatarPlaceholder_;  // what the avatar shows while its picture loads
     ImagePtr avatarBeforePick_;
     std::string avatarUrlBeforePick_;
 };

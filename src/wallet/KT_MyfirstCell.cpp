@@ -29,11 +29,20 @@ void KT_MyfirstCell::layoutSubviews() {
     if (!one) return;
     const Rect b = contentView()->bounds();
     const double h = AdaptiveClass::cellHeight(20);
-    const double oneWidth = TextMetrics::width(one->text(), one->font()) + 2;
+    const double oneWidth = widthOf(*one, oneWidth_) + 2;
     one->setFrame(Rect(15, (b.height() - h) / 2, oneWidth, h));
-    two->setFrame(Rect(15 + oneWidth, (b.height() - h) / 2, TextMetrics::width(two->text(), two->font()) + 2, h));
+    two->setFrame(Rect(15 + oneWidth, (b.height() - h) / 2, widthOf(*two, twoWidth_) + 2, h));
     moneyLabel->setFrame(Rect(b.width() / 2, (b.height() - AdaptiveClass::cellHeight(24)) / 2, b.width() / 2 - 15,
                               AdaptiveClass::cellHeight(24)));
+}
+
+double KT_MyfirstCell::widthOf(const Label& caption, Measured& measured) {
+    if (measured.width < 0 || measured.text != caption.text() || !(measured.font == caption.font())) {
+        measured.text = caption.text();
+        measured.font = caption.font();
+        measured.width = TextMetrics::width(measured.text, measured.font);
+    }
+    return measured.width;
 }
 
 void KT_MyfirstCell::setSelected(bool selected, bool animated) { TableViewCell::setSelected(selected, animated); }

@@ -21,7 +21,8 @@ void KT_RealNameCell::loadFromNib(const std::string&) {
 }
 
 void KT_RealNameCell::resetStatue() {
-    statueImage->setImage(Image::named(kDefaultStatueImage));
+    if (!defaultStatue_) defaultStatue_ = Image::named(kDefaultStatueImage);
+    statueImage->setImage(defaultStatue_);
     statueLabel->setText("");
     statueLabel->setTextColor(Color::rgb(211, 95, 20));
 }

@@ -28,4 +28,5 @@ public:
 
 private:
     void resetStatue();
+    ImagePtr defaultStatue_;  // made once: a reused cell shows it again without a new picture
 };

@@ -1,7 +1,6 @@
 #include "wallet/KT_ThriedCell.h"
 
-#include <utility>
-#include <vector>
+#include <initializer_list>
 
 #include "ui/AdaptiveClass.h"
 
@@ -23,15 +22,17 @@ void KT_ThriedCell::loadFromNib(const std::string&) {
     // a half is the button's; the row itself selects nothing.
     touziButton = make<Button>(ButtonType::Custom);
     hongbaoButton = make<Button>(ButtonType::Custom);
-    for (auto& [button, labels] : {std::pair{touziButton, std::vector{one, accountMoney, two, six}},
-                                   std::pair{hongbaoButton, std::vector{three, hongbaoLabel, four, five}}}) {
+    auto plated = [](const std::shared_ptr<Button>& button, std::initializer_list<std::shared_ptr<Label>> labels) {
         // The labels sit on a plate that takes no touches, so a touch on them lands on the button.
         auto plate = make<View>();
         plate->setUserInteractionEnabled(false);
         plate->autoresizingMask = 18;
         for (auto& label : labels) plate->addSubview(label);
         button->addSubview(plate);
-    }
+        return plate;
+    };
+    touziPlate_ = plated(touziButton, {one, accountMoney, two, six});
+    hongbaoPlate_ = plated(hongbaoButton, {three, hongbaoLabel, four, five});
     content->addSubview(touziButton);
     content->addSubview(hongbaoButton);
 }
@@ -53,10 +54,8 @@ void KT_ThriedCell::layoutSubviews() {
     // Each half: caption and figure above, caption and date below.
     touziButton->setFrame(Rect(0, 0, half, b.height()));
     hongbaoButton->setFrame(Rect(half, 0, half, b.height()));
-    for (auto& button : {touziButton, hongbaoButton})
-        for (auto& plate : button->subviews())
-            if (!std::dynamic_pointer_cast<Label>(plate) && !std::dynamic_pointer_cast<ImageView>(plate))
-                plate->setFrame(Rect(0, 0, half, b.height()));
+    touziPlate_->setFrame(Rect(0, 0, half, b.height()));
+    hongbaoPlate_->setFrame(Rect(0, 0, half, b.height()));
     auto place = [&](const std::shared_ptr<Label>& caption, const std::shared_ptr<Label>& figure, double y, double left, double right) {
         caption->setFrame(Rect(left, y, half * 0.55 - left, h));
         figure->setFrame(Rect(half * 0.55, y, half * 0.45 - right, h));

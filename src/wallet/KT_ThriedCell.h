@@ -25,4 +25,8 @@ public:
     std::shared_ptr<Label> hongbaoLabel;  // repayment figure
     std::shared_ptr<Button> touziButton;    // the investment half
     std::shared_ptr<Button> hongbaoButton;  // the repayment half
+
+private:
+    // The plates holding each half's labels, sized with their button.
+    std::shared_ptr<View> touziPlate_, hongbaoPlate_;
 };

@@ -115,7 +115,8 @@ TEST_F(ImageCacheTest, FailedFetchKeepsThePlaceholderAndALaterLoadRetries) {
 }
 
 TEST_F(ImageCacheTest, AddressesThatAreNotWebAddressesKeepThePlaceholderWithoutARequest) {
-    for (std::string address : {"", "loginli.png", "/upload/head.png", "ftp://host/a.png", "(null)"}) {
+    for (std::string address : {"", "loginli.png", "/upload/head.png", "ftp://host/a.png", "(null)", "http", "https//host/a.png",
+                                "httpx://host/a.png", "htt://host/a.png", "xhttp://host/a.png", " http://host/a.png"}) {
         SCOPED_TRACE(address);
         auto view = make<ImageView>();
         view->setImage(Image::named("old.png"));
@@ -135,6 +136,53 @@ TEST_F(ImageCacheTest, AddressesThatAreNotWebAddressesKeepThePlaceholderWithoutA
     });
     ASSERT_TRUE(loop.runUntilIdle());
     EXPECT_TRUE(answered);
+}
+
+TEST_F(ImageCacheTest, SchemeIsReadInAnyCase) {
+    const std::string upper = "HTTP" + url("/mobile/a.png").substr(4);
+    auto view = make<ImageView>();
+    view->setImageWithURL(upper, placeholder);
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(bytesOf(view), "PNG-A");
+    EXPECT_EQ(service.count("/mobile/a.png"), 1u);
+}
+
+TEST_F(ImageCacheTest, AskedAgainForThePictureItShowsTheViewKeepsIt) {
+    auto view = make<ImageView>();
+    view->setImageWithURL(url("/mobile/a.png"), placeholder);
+    ASSERT_TRUE(loop.runUntilIdle());
+    const ImagePtr picture = view->image();
+    ASSERT_EQ(bytesOf(view), "PNG-A");
+
+    // The same address: the picture stays at once, with no placeholder and no request.
+    view->setImageWithURL(url("/mobile/a.png"), placeholder);
+    EXPECT_EQ(view->image(), picture);
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(view->image(), picture);
+    EXPECT_EQ(cache.requestCount(), 1u);
+
+    // Another address goes through the placeholder; coming back to the first finds it in memory.
+    view->setImageWithURL(url("/mobile/b.png"), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    view->setImageWithURL(url("/mobile/a.png"), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(view->image(), picture);
+    EXPECT_EQ(view->imageURL(), url("/mobile/a.png"));
+
+    // A picture the page set itself, or a cache that forgot the picture: the load starts again.
+    auto picked = Image::fromData("JPEG-PICKED", "picked");
+    view->setImage(picked);
+    view->setImageWithURL(url("/mobile/a.png"), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(view->image(), picture);
+    cache.clear();
+    view->setImageWithURL(url("/mobile/a.png"), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(bytesOf(view), "PNG-A");
+    EXPECT_EQ(service.count("/mobile/a.png"), 2u);
 }
 
 TEST_F(ImageCacheTest, ViewThatAskedForAnotherPictureMeanwhileKeepsTheNewerOne) {

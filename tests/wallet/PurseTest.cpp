@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/KT_MyTabBarController.h"
 #include "components/StatusOverlay.h"
+#include "foundation/RunLoop.h"
 #include "invest/KT_ZidongTouziController.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
@@ -119,12 +120,98 @@ TEST_F(Purse, MissingNullAndOddFiguresShowAsNothingOrZero) {
     EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.00");
 }
 
+TEST_F(Purse, ALaterSummaryReplacesEveryFigureAndKeepsTheAvatarWhileItsAddressStays) {
+    host.service().stubRaw("GET", "/mobile/upload/a.png", 200, "image/png", "PNG-A");
+    host.service().stubRaw("GET", "/mobile/upload/b.png", 200, "image/png", "PNG-B");
+    auto page = open();
+    auto avatar = page->iconImage->image();
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->data(), "PNG-A");
+
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"R0001","username":"13911112222","litpic":"/upload/a.png",
+        "realStatus":1,"realName":"李四","totalIncome":"7.125","tenderMoney":"300","tenderTime":1767196800000,
+        "repaymentMoney":0.005,"repaymentTime":null,"ableMoney":88})");
+    reappear();
+    EXPECT_EQ(page->nameLabel->text(), "139****2222");
+    EXPECT_EQ(page->signBtn->currentTitle(), "李四");
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "7.12");  // a tie goes to even, as printf rounds
+    auto figures = cell<KT_ThriedCell>(1);
+    EXPECT_EQ(figures->accountMoney->text(), "300.00");
+    EXPECT_EQ(figures->hongbaoLabel->text(), "0.01");
+    EXPECT_EQ(figures->six->text(), "01/01");
+    EXPECT_EQ(figures->five->text(), "");
+    EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "88元");
+    // The same address: the picture already shown stays, fetched once.
+    EXPECT_EQ(page->iconImage->image(), avatar);
+    EXPECT_EQ(host.service().count("/mobile/upload/a.png"), 1u);
+    host.tap("充值提现");
+    auto topUp = std::dynamic_pointer_cast<KT_ChongzhiAndTixianController>(purseNav()->topViewController());
+    ASSERT_TRUE(topUp) << host.screen();
+    EXPECT_EQ(topUp->money, "88元");
+    while (auto other = host.alert()) other->dismissWithClickedButtonIndex(0);
+    purseNav()->popToRootViewControllerAnimated(false);
+    host.settle();
+    while (auto other = host.alert()) other->dismissWithClickedButtonIndex(0);
+
+    // Another address: its picture replaces the old one.
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"R0001","litpic":"/upload/b.png"})");
+    reappear();
+    EXPECT_EQ(page->iconImage->imageURL(), host.pictureBase() + "/upload/b.png");
+    ASSERT_TRUE(page->iconImage->image());
+    EXPECT_EQ(page->iconImage->image()->data(), "PNG-B");
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.00");
+    EXPECT_EQ(cell<KT_ThriedCell>(1)->six->text(), "");
+    EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "0.00元");
+}
+
+TEST_F(Purse, TheIncomeCaptionsAreMeasuredAgainWhenTheirTextOrFontChanges) {
+    open();
+    auto income = cell<KT_MyfirstCell>(0);
+    ASSERT_TRUE(income);
+    auto secondCaptionAt = [&] {
+        income->layoutSubviews();
+        return income->two->frame().minX();
+    };
+    const double before = secondCaptionAt();
+    EXPECT_DOUBLE_EQ(before, 15 + TextMetrics::width("累计收益", income->one->font()) + 2);
+    income->one->setText("累计收益总额");
+    const double longer = secondCaptionAt();
+    EXPECT_DOUBLE_EQ(longer, 15 + TextMetrics::width("累计收益总额", income->one->font()) + 2);
+    income->one->setFont(Font::system(income->one->font().size * 2));
+    EXPECT_GT(secondCaptionAt(), longer);
+}
+
+TEST_F(Purse, AnAnswerThatComesAfterThePurseWasLeftLeavesTheNextPagesBar) {
+    auto page = open();
+    auto nav = purseNav();
+    host.service().hang("GET", "/rest/userCenter");
+    auto other = make<ViewController>();
+    other->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(other, false);
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    // The member leaves for the settings before the check answers.
+    ASSERT_TRUE(page->navigationItem().rightBarButtonItem->tap());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return nav->topViewController() != page; }));
+    host.service().stubAnswer("GET", "/rest/userCenter", FakeService::json(kVerified));
+    host.service().release(FakeService::json(kVerified));
+    host.settle();
+    EXPECT_EQ(page->nameLabel->text(), "138****0000");
+    ASSERT_TRUE(nav->navigationBar()->backgroundImage);
+    EXPECT_EQ(nav->navigationBar()->backgroundImage->name(), "Top_Article.png") << host.screen();
+    // Back on the purse, the bar is see-through again.
+    nav->popToRootViewControllerAnimated(false);
+    host.settle();
+    EXPECT_EQ(nav->navigationBar()->backgroundImage->name(), "");
+}
+
 TEST(PurseName, MaskWorksOnShortAndMissingNames) {
     struct Case { Value name; const char* shown; } cases[] = {
         {Value("abcdefghijk"), "abc****hijk"}, {Value("13800000000"), "138****0000"}, {Value(13800000000LL), "138****0000"},
         {Value("abcde"), "abc****"},           {Value("abcd"), "abc****"},          {Value("abc"), "abc"},
         {Value(""), ""},                       {Value::null(), ""},                 {Value(), ""},
-        {Value("王小明先生你好"), "王小明****"},
+        {Value("王小明先生你好"), "王小明****"}, {Value("abcdefg"), "abc****"},  {Value("ab王cdefgh"), "ab王****gh"},
+        {Value("a😀bcdefg"), "a😀****fg"},   {Value(-1234.5), "-12****"},
     };
     for (auto& c : cases) EXPECT_EQ(KT_MyPurseViewController::maskedName(c.name), c.shown) << c.name.describe();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An image view shows a named or loaded image; setImageWithURL goes through the
 // shared image cache: the placeholder shows until the picture arrives, and stays
-// when it cannot be fetched.
+// when it cannot be fetched. Asked again for the address whose picture it already
+// shows (as the cache still holds it), the view keeps that picture.
 #include <string>
 
 #include "View.h"
