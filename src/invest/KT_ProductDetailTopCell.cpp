@@ -117,9 +117,9 @@ void KT_ProductDetailTopCell::setInvestDetail(const InvestDetailPtr& detail) {
     investDetail = detail;
     const InvestDetail& d = detail ? *detail : InvestDetail::empty();
 
-    percentLabel->setText(format("%.2f", d.baseApr.floatValue()));
+    percentLabel->setText(formatFixed(d.baseApr.floatValue(), 2));
     const float award = d.awardApr.floatValue();
-    jiaShouyiLabel->setText(format("%.2f%%", award));
+    jiaShouyiLabel->setText(formatFixed(award, 2) + "%");
     // Any award above zero is worth showing, a fraction of a per cent included.
     jiaImage->setHidden(!(award > 0));
     setObjectText(*deadlineLabel, d.timeLimit);

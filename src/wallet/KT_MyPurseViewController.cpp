@@ -307,7 +307,7 @@ std::string KT_MyPurseViewController::maskedName(const Value& username) {
 std::string KT_MyPurseViewController::amountText(const Value& amount) {
     const double value = amount.doubleValue();
     if (!std::isfinite(value)) return "0.00";
-    return format("%.2f", value);
+    return formatFixed(value, 2);
 }
 
 // ---- rows
