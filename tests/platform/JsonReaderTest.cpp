@@ -155,6 +155,21 @@ TEST(JsonReader, Strings) {
     });
 }
 
+// Records of a list mostly repeat the keys of the record before; a repeated key is still
+// found when a record leaves that order, in whichever record it comes.
+TEST(JsonReader, RepeatedKeysInTheRecordsOfAList) {
+    expectReads({
+        {R"([{"a":1,"b":2},{"a":3,"a":4}])", true, R"([{"a":1,"b":2},{"a":4}])"},
+        {R"([{"a":1,"b":2},{"a":3,"b":4,"a":5}])", true, R"([{"a":1,"b":2},{"a":5,"b":4}])"},
+        {R"([{"a":1,"b":2,"c":3},{"a":4,"b":5},{"b":6,"b":7}])", true, R"([{"a":1,"b":2,"c":3},{"a":4,"b":5},{"b":7}])"},
+        {R"([{"a":1,"a":2},{"a":3},{"a":4,"a":5}])", true, R"([{"a":2},{"a":3},{"a":5}])"},
+        {R"([{"a":1},[{"a":2,"a":3}],{"a":4,"a":5},7,{"a":6}])", true, R"([{"a":1},[{"a":3}],{"a":5},7,{"a":6}])"},
+        {R"([{"key":1,"key2":2},{"key":3,"key\u0032":4,"key2":5}])", true, R"([{"key":1,"key2":2},{"key":3,"key2":5}])"},
+        {R"([{"showBorrowStatus":1,"x":2},{"showBorrowStatus":3,"showBorrowStatus":4}])", true,
+         R"([{"showBorrowStatus":1,"x":2},{"showBorrowStatus":4}])"},
+    });
+}
+
 // ---- against the reader it replaced
 
 // Builds a Value from nlohmann's events the way the app did before it read JSON itself.

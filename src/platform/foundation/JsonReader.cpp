@@ -11,6 +11,7 @@
 
 #include "JsonArena.h"
 #include "Value.h"
+#include "ValueFields.h"
 
 namespace {
 
@@ -83,8 +84,9 @@ class JsonReader {
 public:
     JsonReader(JsonArena& arena, const std::vector<BigInteger>& big) : arena_(arena), big_(big) {}
 
-    // Builds v from e; v is a value of the arena (it does not own it).
-    bool build(simdjson::dom::element e, Value& v) {
+    // Builds v from e; v is a value of the arena (it does not own it). `previous` is the
+    // record before e among the elements of an array, and becomes e when e is an object.
+    bool build(simdjson::dom::element e, Value& v, const Value::Members** previous = nullptr) {
         using simdjson::dom::element_type;
         switch (e.type()) {
             case element_type::ARRAY: {
@@ -93,8 +95,9 @@ public:
                 const simdjson::dom::array a = e.get_array().value_unsafe();
                 Value::Elements& items = arena_.arrays.emplace_back();
                 items.reserve(a.size());
+                const Value::Members* previous = nullptr;  // the record before, among these elements
                 for (simdjson::dom::element child : a)
-                    if (!build(child, items.emplace_back())) return false;
+                    if (!build(child, items.emplace_back(), &previous)) return false;
                 borrow(v, Value::Type::Array, &items);
                 return true;
             }
@@ -104,12 +107,18 @@ public:
                 const simdjson::dom::object o = e.get_object().value_unsafe();
                 Value::Members& members = arena_.objects.emplace_back();
                 members.reserve(o.size());
+                // Records of a list repeat the keys of the one before in its order: while
+                // they do, no key repeats, and the check for repeated keys is saved.
+                const Value::Members* before = previous ? *previous : nullptr;
+                bool same = before && o.size() <= before->size();
                 for (const simdjson::dom::key_value_pair field : o) {
+                    if (same) same = sameKey((*before)[members.size()].first, field.key);
                     auto& member = members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
                                                         std::forward_as_tuple());
                     if (!build(field.value, member.second)) return false;
                 }
-                dedupeMembers(members);
+                if (!same) dedupeMembers(members);
+                if (previous) *previous = &members;
                 borrow(v, Value::Type::Object, &members);
                 return true;
             }
@@ -146,6 +155,10 @@ private:
         explicit Level(size_t& d) : depth(++d) {}
         ~Level() { --depth; }
     };
+
+    static bool sameKey(const std::string& a, std::string_view b) {
+        return a.size() == b.size() && sameKeyBytes(a.data(), b.data(), b.size());
+    }
 
     // v is a new (absent) value.
     static Value::Scalar& scalar(Value& v, Value::Type type) {
