@@ -86,42 +86,12 @@ public:
 
     // Builds v from e; v is a value of the arena (it does not own it). `previous` is the
     // record before e among the elements of an array, and becomes e when e is an object.
-    bool build(simdjson::dom::element e, Value& v, const Value::Members** previous = nullptr) {
+    // Scalars are built where they are met; containers by a call of their own.
+    inline __attribute__((always_inline)) bool build(simdjson::dom::element e, Value& v, const Value::Members** previous = nullptr) {
         using simdjson::dom::element_type;
         switch (e.type()) {
-            case element_type::ARRAY: {
-                const Level level(depth_);
-                if (depth_ > kMaxDepth) return false;
-                const simdjson::dom::array a = e.get_array().value_unsafe();
-                Value::Elements& items = arena_.arrays.emplace_back();
-                items.reserve(a.size());
-                const Value::Members* previous = nullptr;  // the record before, among these elements
-                for (simdjson::dom::element child : a)
-                    if (!build(child, items.emplace_back(), &previous)) return false;
-                borrow(v, Value::Type::Array, &items);
-                return true;
-            }
-            case element_type::OBJECT: {
-                const Level level(depth_);
-                if (depth_ > kMaxDepth) return false;
-                const simdjson::dom::object o = e.get_object().value_unsafe();
-                Value::Members& members = arena_.objects.emplace_back();
-                members.reserve(o.size());
-                // Records of a list repeat the keys of the one before in its order: while
-                // they do, no key repeats, and the check for repeated keys is saved.
-                const Value::Members* before = previous ? *previous : nullptr;
-                bool same = before && o.size() <= before->size();
-                for (const simdjson::dom::key_value_pair field : o) {
-                    if (same) same = sameKey((*before)[members.size()].first, field.key);
-                    auto& member = members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
-                                                        std::forward_as_tuple());
-                    if (!build(field.value, member.second)) return false;
-                }
-                if (!same) dedupeMembers(members);
-                if (previous) *previous = &members;
-                borrow(v, Value::Type::Object, &members);
-                return true;
-            }
+            case element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), v);
+            case element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), v, previous);
             case element_type::STRING:
                 borrow(v, Value::Type::String, &arena_.strings.emplace_back(e.get_string().value_unsafe()));
                 return true;
@@ -144,6 +114,38 @@ public:
     }
 
 private:
+    __attribute__((noinline)) bool buildArray(simdjson::dom::array a, Value& v) {
+        const Level level(depth_);
+        if (depth_ > kMaxDepth) return false;
+        Value::Elements& items = arena_.arrays.emplace_back();
+        items.reserve(a.size());
+        const Value::Members* previous = nullptr;  // the record before, among these elements
+        for (simdjson::dom::element child : a)
+            if (!build(child, items.emplace_back(), &previous)) return false;
+        borrow(v, Value::Type::Array, &items);
+        return true;
+    }
+
+    __attribute__((noinline)) bool buildObject(simdjson::dom::object o, Value& v, const Value::Members** previous) {
+        const Level level(depth_);
+        if (depth_ > kMaxDepth) return false;
+        Value::Members& members = arena_.objects.emplace_back();
+        members.reserve(o.size());
+        // Records of a list repeat the keys of the one before in its order: while they do,
+        // no key repeats, and the check for repeated keys is saved.
+        const Value::Members* before = previous ? *previous : nullptr;
+        bool same = before && o.size() <= before->size();
+        for (const simdjson::dom::key_value_pair field : o) {
+            if (same) same = sameKey((*before)[members.size()].first, field.key);
+            auto& member = members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+            if (!build(field.value, member.second)) return false;
+        }
+        if (!same) dedupeMembers(members);
+        if (previous) *previous = &members;
+        borrow(v, Value::Type::Object, &members);
+        return true;
+    }
+
     JsonArena& arena_;
     const std::vector<BigInteger>& big_;
     size_t numbers_ = 0;
