@@ -7,7 +7,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Value.h"
 
@@ -23,12 +25,12 @@ public:
     ArenaList& operator=(const ArenaList&) = delete;
     ~ArenaList() {
         destroy(inPlace(), count_ < InPlace ? count_ : InPlace);
-        size_t used = blockUsed_;  // the newest block is the only one not full
+        size_t used = count_ > InPlace ? blockUsed_ : 0;  // the newest block is the only one not full
         while (Block* b = blocks_) {
             blocks_ = b->next;
             destroy(b->slots(), used);
             delete b;
-            used = PerBlock;
+            used = count_ > InPlace ? PerBlock : 0;
         }
     }
 
@@ -54,6 +56,25 @@ public:
 
     size_t size() const { return count_; }
 
+    // Hands every part to f and ends it there; the list is then empty (its blocks stay).
+    template <class F>
+    void drain(F&& f) {
+        const auto each = [&f](T* first, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                f(first[i]);
+                first[i].~T();
+            }
+        };
+        each(inPlace(), count_ < InPlace ? count_ : InPlace);
+        size_t used = blockUsed_;
+        for (Block* b = blocks_; b; b = b->next) {
+            each(b->slots(), used);
+            used = PerBlock;
+        }
+        count_ = 0;
+        blockUsed_ = 0;
+    }
+
 private:
     struct Block {
         Block* next;
@@ -71,7 +92,61 @@ private:
     }
 };
 
+// The member lists and the longer texts of the answers a thread released, kept for the
+// next answers it reads: a page that reloads reads records of the same shape, which then
+// cost no allocation to read and none to release. What is kept is bounded.
+class ArenaRecycler {
+public:
+    // The thread's own; null once it is gone (while the thread ends).
+    static ArenaRecycler* current();
+
+    // An empty list with room for n members.
+    Value::Members takeMembers(size_t n) {
+        Value::Members m;
+        if (!members_.empty()) {
+            m = std::move(members_.back());
+            members_.pop_back();
+            keptSlots_ -= m.capacity();
+        }
+        m.reserve(n);
+        return m;
+    }
+    // Whether t fits in a string itself, without a buffer.
+    static bool fitsInline(std::string_view t) { return t.size() <= kInline; }
+    // t (longer) as a string, in a kept buffer when there is one.
+    std::string longText(std::string_view t) {
+        if (texts_.empty()) return std::string(t);
+        std::string s = std::move(texts_.back());
+        texts_.pop_back();
+        s.assign(t.data(), t.size());
+        return s;
+    }
+    // Keeps m's buffer (m is left empty).
+    void give(Value::Members& m) {
+        if (m.capacity() == 0 || m.capacity() > kLongestList || keptSlots_ + m.capacity() > kMostSlots) return;
+        m.clear();
+        keptSlots_ += m.capacity();
+        members_.push_back(std::move(m));
+    }
+    void give(std::string& s) {
+        if (s.capacity() > kInline && s.capacity() <= kLongestText && texts_.size() < kMostTexts)
+            texts_.push_back(std::move(s));
+    }
+
+private:
+    static constexpr size_t kInline = 15;  // what a std::string holds without a buffer
+    static constexpr size_t kLongestList = 256, kMostSlots = 8192;
+    static constexpr size_t kLongestText = 256, kMostTexts = 2048;
+    std::vector<Value::Members> members_;
+    std::vector<std::string> texts_;
+    size_t keptSlots_ = 0;
+};
+
 struct JsonArena : std::enable_shared_from_this<JsonArena> {
+    JsonArena() = default;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+    ~JsonArena();
     // Sized so that the arena of a small answer stays one small allocation.
     ArenaList<std::string, 12, 32> strings;
     ArenaList<Value::Members, 12, 32> objects;

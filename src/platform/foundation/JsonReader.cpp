@@ -82,7 +82,8 @@ bool replaceBigIntegers(std::string_view text, std::string& out, std::vector<Big
 
 class JsonReader {
 public:
-    JsonReader(JsonArena& arena, const std::vector<BigInteger>& big) : arena_(arena), big_(big) {}
+    JsonReader(JsonArena& arena, ArenaRecycler& recycler, const std::vector<BigInteger>& big)
+        : arena_(arena), recycler_(recycler), big_(big) {}
 
     // Builds v from e; v is a value of the arena (it does not own it). `previous` is the
     // record before e among the elements of an array, and becomes e when e is an object.
@@ -93,8 +94,12 @@ public:
             case element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), v);
             case element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), v, previous);
             case element_type::STRING:
-                borrow(v, Value::Type::String, &arena_.strings.emplace_back(e.get_string().value_unsafe()));
+            {
+                const std::string_view t = e.get_string().value_unsafe();
+                borrow(v, Value::Type::String,
+                       ArenaRecycler::fitsInline(t) ? &arena_.strings.emplace_back(t) : &arena_.strings.emplace_back(recycler_.longText(t)));
                 return true;
+            }
             case element_type::INT64:
                 if (nextIsBig()) return readBig(v);
                 scalar(v, Value::Type::Integer).i = e.get_int64().value_unsafe();
@@ -129,15 +134,17 @@ private:
     __attribute__((noinline)) bool buildObject(simdjson::dom::object o, Value& v, const Value::Members** previous) {
         const Level level(depth_);
         if (depth_ > kMaxDepth) return false;
-        Value::Members& members = arena_.objects.emplace_back();
-        members.reserve(o.size());
+        Value::Members& members = arena_.objects.emplace_back(recycler_.takeMembers(o.size()));
         // Records of a list repeat the keys of the one before in its order: while they do,
         // no key repeats, and the check for repeated keys is saved.
         const Value::Members* before = previous ? *previous : nullptr;
         bool same = before && o.size() <= before->size();
         for (const simdjson::dom::key_value_pair field : o) {
             if (same) same = sameKey((*before)[members.size()].first, field.key);
-            auto& member = members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+            auto& member = ArenaRecycler::fitsInline(field.key)
+                               ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
+                               : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
+                                                      std::forward_as_tuple());
             if (!build(field.value, member.second)) return false;
         }
         if (!same) dedupeMembers(members);
@@ -147,6 +154,7 @@ private:
     }
 
     JsonArena& arena_;
+    ArenaRecycler& recycler_;
     const std::vector<BigInteger>& big_;
     size_t numbers_ = 0;
     size_t nextBig_ = 0;
@@ -231,10 +239,31 @@ Value Value::parse(std::string_view text, bool* ok) {
     if (error != simdjson::SUCCESS) return Value();
 
     auto arena = std::make_shared<JsonArena>();
-    JsonReader reader(*arena, big);
+    ArenaRecycler* recycler = ArenaRecycler::current();
+    ArenaRecycler none;  // the thread is ending: nothing is kept
+    JsonReader reader(*arena, recycler ? *recycler : none, big);
     Value inArena;
     if (!reader.build(root, inArena)) return Value();
     if (ok) *ok = true;
     Value answer(inArena);  // a copy: shares the arena
     return answer;
+}
+
+ArenaRecycler* ArenaRecycler::current() {
+    struct Kept {
+        bool& gone;
+        ArenaRecycler recycler;
+        ~Kept() { gone = true; }
+    };
+    thread_local bool gone = false;  // readable until the thread's very end
+    if (gone) return nullptr;
+    thread_local Kept kept{gone, {}};
+    return &kept.recycler;
+}
+
+JsonArena::~JsonArena() {
+    ArenaRecycler* recycler = ArenaRecycler::current();
+    if (!recycler) return;
+    objects.drain([recycler](Value::Members& m) { recycler->give(m); });
+    strings.drain([recycler](std::string& s) { recycler->give(s); });
 }
