@@ -151,7 +151,9 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     ArenaList<std::string, 12, 32> strings;
     ArenaList<Value::Members, 12, 32> objects;
     ArenaList<Value::Elements, 4, 16> arrays;
+    ArenaList<std::string*, 16, 64> longKeys;  // keys of the objects that do not fit in their string
 };
 
-// Later duplicates of a key win, in the place of the first.
-void dedupeMembers(Value::Members& m);
+// Later duplicates of a key win, in the place of the first. Whether there were any (the
+// members then are in a new list).
+bool dedupeMembers(Value::Members& m);

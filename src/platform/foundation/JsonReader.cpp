@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -139,15 +140,22 @@ private:
         // no key repeats, and the check for repeated keys is saved.
         const Value::Members* before = previous ? *previous : nullptr;
         bool same = before && o.size() <= before->size();
+        // Keys too long for the string itself: their buffers go back to the recycler when
+        // the answer is released (a few of them per record are looked after).
+        size_t longKeys[4];
+        size_t longCount = 0;
         for (const simdjson::dom::key_value_pair field : o) {
             if (same) same = sameKey((*before)[members.size()].first, field.key);
+            if (!ArenaRecycler::fitsInline(field.key) && longCount < std::size(longKeys)) longKeys[longCount++] = members.size();
             auto& member = ArenaRecycler::fitsInline(field.key)
                                ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
                                : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
                                                       std::forward_as_tuple());
             if (!build(field.value, member.second)) return false;
         }
-        if (!same) dedupeMembers(members);
+        const bool moved = !same && dedupeMembers(members);  // the members then are no longer where they were
+        if (!moved)
+            for (size_t i = 0; i < longCount; ++i) arena_.longKeys.emplace_back(&members[longKeys[i]].first);
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);
         return true;
@@ -264,6 +272,7 @@ ArenaRecycler* ArenaRecycler::current() {
 JsonArena::~JsonArena() {
     ArenaRecycler* recycler = ArenaRecycler::current();
     if (!recycler) return;
+    longKeys.drain([recycler](std::string* key) { recycler->give(*key); });
     objects.drain([recycler](Value::Members& m) { recycler->give(m); });
     strings.drain([recycler](std::string& s) { recycler->give(s); });
 }

@@ -95,9 +95,9 @@ bool hasRepeatedKey(const Value::Members& m) {
 }  // namespace
 
 // Later duplicates win but keep the place of the first occurrence.
-void dedupeMembers(Value::Members& m) {
+bool dedupeMembers(Value::Members& m) {
     const size_t n = m.size();
-    if (n < 2 || !hasRepeatedKey(m)) return;
+    if (n < 2 || !hasRepeatedKey(m)) return false;
     Value::Members out;
     out.reserve(n);
     std::unordered_map<std::string, size_t> where;
@@ -109,6 +109,7 @@ void dedupeMembers(Value::Members& m) {
             out[it->second].second = std::move(member.second);
     }
     m = std::move(out);
+    return true;
 }
 
 namespace {
