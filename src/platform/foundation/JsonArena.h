@@ -143,7 +143,7 @@ private:
 };
 
 struct JsonArena : std::enable_shared_from_this<JsonArena> {
-    JsonArena() = default;
+    JsonArena() {}  // provided, so that make_shared does not zero the lists' places first
     JsonArena(const JsonArena&) = delete;
     JsonArena& operator=(const JsonArena&) = delete;
     ~JsonArena();
@@ -151,7 +151,7 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     ArenaList<std::string, 12, 32> strings;
     ArenaList<Value::Members, 12, 32> objects;
     ArenaList<Value::Elements, 4, 16> arrays;
-    ArenaList<std::string*, 16, 64> longKeys;  // keys of the objects that do not fit in their string
+    ArenaList<std::string*, 12, 64> longKeys;  // keys of the objects that do not fit in their string
 };
 
 // Later duplicates of a key win, in the place of the first. Whether there were any (the
