@@ -135,8 +135,8 @@ public:
 
 private:
     static constexpr size_t kInline = 15;  // what a std::string holds without a buffer
-    static constexpr size_t kLongestList = 256, kMostSlots = 8192;
-    static constexpr size_t kLongestText = 256, kMostTexts = 2048;
+    static constexpr size_t kLongestList = 256, kMostSlots = 4096;
+    static constexpr size_t kLongestText = 256, kMostTexts = 1024;
     std::vector<Value::Members> members_;
     std::vector<std::string> texts_;
     size_t keptSlots_ = 0;
@@ -152,6 +152,7 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     ArenaList<Value::Members, 12, 32> objects;
     ArenaList<Value::Elements, 4, 16> arrays;
     ArenaList<std::string*, 12, 64> longKeys;  // keys of the objects that do not fit in their string
+    bool recycled = false;                     // its parts go back to the thread's recycler
 };
 
 // Later duplicates of a key win, in the place of the first. Whether there were any (the

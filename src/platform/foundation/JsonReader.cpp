@@ -23,6 +23,8 @@ constexpr size_t kParserDepth = kMaxDepth + 1;
 // Answers up to this size are read by the thread's own parser, which keeps its buffers
 // (about 14 bytes per byte of text) for the next one; larger ones by a parser of their own.
 constexpr size_t kKeptCapacity = size_t{1} << 20;
+// Answers up to this size give their parts back to the thread's recycler when released.
+constexpr size_t kRecycledAnswer = size_t{64} << 10;
 
 // simdjson refuses integers beyond 64 bits, which the reader keeps as digits: such a
 // number is replaced by 0 for simdjson, and put back by its place among the numbers.
@@ -247,8 +249,11 @@ Value Value::parse(std::string_view text, bool* ok) {
     if (error != simdjson::SUCCESS) return Value();
 
     auto arena = std::make_shared<JsonArena>();
-    ArenaRecycler* recycler = ArenaRecycler::current();
-    ArenaRecycler none;  // the thread is ending: nothing is kept
+    // Only the parts of small answers are recycled: a large one's would come back in an
+    // order far from the one it is read in (slower in time, for fewer instructions).
+    arena->recycled = text.size() <= kRecycledAnswer;
+    ArenaRecycler* recycler = arena->recycled ? ArenaRecycler::current() : nullptr;
+    ArenaRecycler none;  // nothing taken from the thread's kept parts
     JsonReader reader(*arena, recycler ? *recycler : none, big);
     Value inArena;
     if (!reader.build(root, inArena)) return Value();
@@ -270,7 +275,7 @@ ArenaRecycler* ArenaRecycler::current() {
 }
 
 JsonArena::~JsonArena() {
-    ArenaRecycler* recycler = ArenaRecycler::current();
+    ArenaRecycler* recycler = recycled ? ArenaRecycler::current() : nullptr;
     if (!recycler) return;
     longKeys.drain([recycler](std::string* key) { recycler->give(*key); });
     objects.drain([recycler](Value::Members& m) { recycler->give(m); });
