@@ -56,6 +56,13 @@ public:
 
     size_t size() const { return count_; }
 
+    // Empties the list without ending its parts: only for parts that own nothing (their
+    // end would do nothing).
+    void forget() {
+        count_ = 0;
+        blockUsed_ = 0;
+    }
+
     // Hands every part to f and ends it there; the list is then empty (its blocks stay).
     template <class F>
     void drain(F&& f) {
@@ -128,9 +135,13 @@ public:
         keptSlots_ += m.capacity();
         members_.push_back(std::move(m));
     }
+    // Keeps s's buffer, or lets go of it: s is left empty, in the string itself.
     void give(std::string& s) {
-        if (s.capacity() > kInline && s.capacity() <= kLongestText && texts_.size() < kMostTexts)
+        if (s.capacity() <= kInline) return;
+        if (s.capacity() <= kLongestText && texts_.size() < kMostTexts)
             texts_.push_back(std::move(s));
+        else
+            std::string().swap(s);
     }
 
 private:
@@ -151,7 +162,9 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     ArenaList<std::string, 12, 32> strings;
     ArenaList<Value::Members, 12, 32> objects;
     ArenaList<Value::Elements, 4, 16> arrays;
-    ArenaList<std::string*, 12, 64> longKeys;  // keys of the objects that do not fit in their string
+    // The texts that do not fit in their string, and the keys of objects that do not (some
+    // of them): their buffers go back to the recycler.
+    ArenaList<std::string*, 12, 64> longTexts;
     bool recycled = false;                     // its parts go back to the thread's recycler
 };
 

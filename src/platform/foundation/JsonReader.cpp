@@ -99,8 +99,13 @@ public:
             case element_type::STRING:
             {
                 const std::string_view t = e.get_string().value_unsafe();
-                borrow(v, Value::Type::String,
-                       ArenaRecycler::fitsInline(t) ? &arena_.strings.emplace_back(t) : &arena_.strings.emplace_back(recycler_.longText(t)));
+                if (ArenaRecycler::fitsInline(t)) {
+                    borrow(v, Value::Type::String, &arena_.strings.emplace_back(t));
+                } else {
+                    std::string& text = arena_.strings.emplace_back(recycler_.longText(t));
+                    arena_.longTexts.emplace_back(&text);
+                    borrow(v, Value::Type::String, &text);
+                }
                 return true;
             }
             case element_type::INT64:
@@ -157,7 +162,7 @@ private:
         }
         const bool moved = !same && dedupeMembers(members);  // the members then are no longer where they were
         if (!moved)
-            for (size_t i = 0; i < longCount; ++i) arena_.longKeys.emplace_back(&members[longKeys[i]].first);
+            for (size_t i = 0; i < longCount; ++i) arena_.longTexts.emplace_back(&members[longKeys[i]].first);
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);
         return true;
@@ -277,7 +282,7 @@ ArenaRecycler* ArenaRecycler::current() {
 JsonArena::~JsonArena() {
     ArenaRecycler* recycler = recycled ? ArenaRecycler::current() : nullptr;
     if (!recycler) return;
-    longKeys.drain([recycler](std::string* key) { recycler->give(*key); });
+    longTexts.drain([recycler](std::string* text) { recycler->give(*text); });
     objects.drain([recycler](Value::Members& m) { recycler->give(m); });
-    strings.drain([recycler](std::string& s) { recycler->give(s); });
+    strings.forget();  // every text is now in its string itself: its end would do nothing
 }
