@@ -96,10 +96,9 @@ public:
         switch (e.type()) {
             case element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), v);
             case element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), v, previous);
-            case element_type::STRING:
-            {
+            case element_type::STRING: {
                 const std::string_view t = e.get_string().value_unsafe();
-                if (ArenaRecycler::fitsInline(t)) {
+                if (ArenaRecycler::fitsInline(t) || !arena_.recycled) {
                     borrow(v, Value::Type::String, &arena_.strings.emplace_back(t));
                 } else {
                     std::string& text = arena_.strings.emplace_back(recycler_.longText(t));
@@ -142,7 +141,8 @@ private:
     __attribute__((noinline)) bool buildObject(simdjson::dom::object o, Value& v, const Value::Members** previous) {
         const Level level(depth_);
         if (depth_ > kMaxDepth) return false;
-        Value::Members& members = arena_.objects.emplace_back(recycler_.takeMembers(o.size()));
+        Value::Members& members = arena_.recycled ? arena_.objects.emplace_back(recycler_.takeMembers(o.size())) : arena_.objects.emplace_back();
+        if (!arena_.recycled) members.reserve(o.size());
         // Records of a list repeat the keys of the one before in its order: while they do,
         // no key repeats, and the check for repeated keys is saved.
         const Value::Members* before = previous ? *previous : nullptr;
@@ -153,8 +153,9 @@ private:
         size_t longCount = 0;
         for (const simdjson::dom::key_value_pair field : o) {
             if (same) same = sameKey((*before)[members.size()].first, field.key);
-            if (!ArenaRecycler::fitsInline(field.key) && longCount < std::size(longKeys)) longKeys[longCount++] = members.size();
-            auto& member = ArenaRecycler::fitsInline(field.key)
+            const bool inPlace = ArenaRecycler::fitsInline(field.key) || !arena_.recycled;
+            if (!inPlace && longCount < std::size(longKeys)) longKeys[longCount++] = members.size();
+            auto& member = inPlace
                                ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
                                : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
                                                       std::forward_as_tuple());
