@@ -2,7 +2,9 @@
 // The foundation's own: where the parts of one read answer live. A record list of a
 // hundred records would otherwise cost some thousand small allocations to read and as
 // many to release; here its texts and containers are kept in a few blocks, released
-// together when the last Value sharing the answer goes. (Not for the app's code.)
+// together when the last Value sharing the answer goes (a small answer's member lists and
+// longer texts then go to the thread's ArenaRecycler, for its next answers). (Not for the
+// app's code.)
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -158,7 +160,8 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     JsonArena(const JsonArena&) = delete;
     JsonArena& operator=(const JsonArena&) = delete;
     ~JsonArena();
-    // Sized so that the arena of a small answer stays one small allocation.
+    // Sized so that the arena of a small answer stays one small allocation (with its
+    // shared count, within the 1 KB that glibc's per-thread cache serves fastest).
     ArenaList<std::string, 12, 32> strings;
     ArenaList<Value::Members, 12, 32> objects;
     ArenaList<Value::Elements, 4, 16> arrays;
@@ -167,6 +170,7 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     ArenaList<std::string*, 12, 64> longTexts;
     bool recycled = false;                     // its parts go back to the thread's recycler
 };
+static_assert(sizeof(JsonArena) + 16 <= 1032, "an arena with its shared count outgrows glibc's per-thread cache");
 
 // Later duplicates of a key win, in the place of the first. Whether there were any (the
 // members then are in a new list).

@@ -3,9 +3,9 @@
 #include <simdjson.h>
 
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +91,8 @@ public:
     // Builds v from e; v is a value of the arena (it does not own it). `previous` is the
     // record before e among the elements of an array, and becomes e when e is an object.
     // Scalars are built where they are met; containers by a call of their own.
-    inline __attribute__((always_inline)) bool build(simdjson::dom::element e, Value& v, const Value::Members** previous = nullptr) {
+    inline __attribute__((always_inline)) bool build(simdjson::dom::element e, Value& v,
+                                                     const Value::Members** previous = nullptr) {
         using simdjson::dom::element_type;
         switch (e.type()) {
             case element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), v);
@@ -141,7 +142,8 @@ private:
     __attribute__((noinline)) bool buildObject(simdjson::dom::object o, Value& v, const Value::Members** previous) {
         const Level level(depth_);
         if (depth_ > kMaxDepth) return false;
-        Value::Members& members = arena_.recycled ? arena_.objects.emplace_back(recycler_.takeMembers(o.size())) : arena_.objects.emplace_back();
+        Value::Members& members =
+            arena_.recycled ? arena_.objects.emplace_back(recycler_.takeMembers(o.size())) : arena_.objects.emplace_back();
         if (!arena_.recycled) members.reserve(o.size());
         // Records of a list repeat the keys of the one before in its order: while they do,
         // no key repeats, and the check for repeated keys is saved.
