@@ -11,6 +11,7 @@
 #include <sstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/Text.h"
@@ -152,6 +153,21 @@ TEST(JsonReader, Strings) {
         {"\"\x80\"", false, ""},
         {"\"abc", false, ""},
         {"{\"a", false, ""},
+    });
+}
+
+// Records of a list mostly repeat the keys of the record before; a repeated key is still
+// found when a record leaves that order, in whichever record it comes.
+TEST(JsonReader, RepeatedKeysInTheRecordsOfAList) {
+    expectReads({
+        {R"([{"a":1,"b":2},{"a":3,"a":4}])", true, R"([{"a":1,"b":2},{"a":4}])"},
+        {R"([{"a":1,"b":2},{"a":3,"b":4,"a":5}])", true, R"([{"a":1,"b":2},{"a":5,"b":4}])"},
+        {R"([{"a":1,"b":2,"c":3},{"a":4,"b":5},{"b":6,"b":7}])", true, R"([{"a":1,"b":2,"c":3},{"a":4,"b":5},{"b":7}])"},
+        {R"([{"a":1,"a":2},{"a":3},{"a":4,"a":5}])", true, R"([{"a":2},{"a":3},{"a":5}])"},
+        {R"([{"a":1},[{"a":2,"a":3}],{"a":4,"a":5},7,{"a":6}])", true, R"([{"a":1},[{"a":3}],{"a":5},7,{"a":6}])"},
+        {R"([{"key":1,"key2":2},{"key":3,"key\u0032":4,"key2":5}])", true, R"([{"key":1,"key2":2},{"key":3,"key2":5}])"},
+        {R"([{"showBorrowStatus":1,"x":2},{"showBorrowStatus":3,"showBorrowStatus":4}])", true,
+         R"([{"showBorrowStatus":1,"x":2},{"showBorrowStatus":4}])"},
     });
 }
 
@@ -361,6 +377,43 @@ TEST(JsonReader, AnswersOfEverySizeKeepTheirParts) {
         // was built so far is let go of.
         EXPECT_FALSE(Value::parse(text + (n ? "," : "") + "{\"s\":\"x\",\"l\":[\"y\",1" + std::string(400, '0') + "]}]"));
     }
+}
+
+// A released answer's member lists and longer texts are kept for the next answers read
+// on the thread that released it: answers of changing shapes and texts read back whole,
+// whether the answers before them are still held, released here or on another thread.
+TEST(JsonReader, ReleasedAnswersLendTheirBuffersToTheNext) {
+    std::mt19937 rng(7);
+    const auto text = [&rng](size_t n) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += static_cast<char>('a' + rng() % 26);
+        return t;
+    };
+    std::vector<Value> held;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        Value list = Value::array();
+        const size_t records = 1 + rng() % 12;
+        for (size_t r = 0; r < records; ++r) {
+            Value record = Value::object();
+            const size_t fields = 1 + rng() % 20;
+            for (size_t f = 0; f < fields; ++f)
+                record.set(text(1 + rng() % 40), f % 3 ? Value(text(rng() % 300)) : Value(static_cast<long long>(rng())));
+            list.append(record);
+        }
+        const std::string json = Value::object({{"list", list}, {"a key longer than sixteen", text(rng() % 70)}}).toJson();
+        bool ok = false;
+        Value answer = Value::parse(json, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(answer.toJson(), json);
+        switch (rng() % 3) {
+            case 0: held.push_back(answer); break;
+            case 1: std::thread([released = std::move(answer)]() mutable { released = Value(); }).join(); break;
+            default: break;  // released here
+        }
+        if (held.size() > 4) held.erase(held.begin());
+    }
+    for (const Value& answer : held) EXPECT_EQ(Value::parse(answer.toJson()), answer);
 }
 
 // Answers past the size the thread's parser keeps are read by a parser of their own,

@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "JsonArena.h"
 #include "Value.h"
+#include "ValueFields.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr size_t kParserDepth = kMaxDepth + 1;
 // Answers up to this size are read by the thread's own parser, which keeps its buffers
 // (about 14 bytes per byte of text) for the next one; larger ones by a parser of their own.
 constexpr size_t kKeptCapacity = size_t{1} << 20;
+// Answers up to this size give their parts back to the thread's recycler when released.
+constexpr size_t kRecycledAnswer = size_t{64} << 10;
 
 // simdjson refuses integers beyond 64 bits, which the reader keeps as digits: such a
 // number is replaced by 0 for simdjson, and put back by its place among the numbers.
@@ -81,41 +85,29 @@ bool replaceBigIntegers(std::string_view text, std::string& out, std::vector<Big
 
 class JsonReader {
 public:
-    JsonReader(JsonArena& arena, const std::vector<BigInteger>& big) : arena_(arena), big_(big) {}
+    JsonReader(JsonArena& arena, ArenaRecycler& recycler, const std::vector<BigInteger>& big)
+        : arena_(arena), recycler_(recycler), big_(big) {}
 
-    // Builds v from e; v is a value of the arena (it does not own it).
-    bool build(simdjson::dom::element e, Value& v) {
+    // Builds v from e; v is a value of the arena (it does not own it). `previous` is the
+    // record before e among the elements of an array, and becomes e when e is an object.
+    // Scalars are built where they are met; containers by a call of their own.
+    inline __attribute__((always_inline)) bool build(simdjson::dom::element e, Value& v,
+                                                     const Value::Members** previous = nullptr) {
         using simdjson::dom::element_type;
         switch (e.type()) {
-            case element_type::ARRAY: {
-                const Level level(depth_);
-                if (depth_ > kMaxDepth) return false;
-                const simdjson::dom::array a = e.get_array().value_unsafe();
-                Value::Elements& items = arena_.arrays.emplace_back();
-                items.reserve(a.size());
-                for (simdjson::dom::element child : a)
-                    if (!build(child, items.emplace_back())) return false;
-                borrow(v, Value::Type::Array, &items);
-                return true;
-            }
-            case element_type::OBJECT: {
-                const Level level(depth_);
-                if (depth_ > kMaxDepth) return false;
-                const simdjson::dom::object o = e.get_object().value_unsafe();
-                Value::Members& members = arena_.objects.emplace_back();
-                members.reserve(o.size());
-                for (const simdjson::dom::key_value_pair field : o) {
-                    auto& member = members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
-                                                        std::forward_as_tuple());
-                    if (!build(field.value, member.second)) return false;
+            case element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), v);
+            case element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), v, previous);
+            case element_type::STRING: {
+                const std::string_view t = e.get_string().value_unsafe();
+                if (ArenaRecycler::fitsInline(t) || !arena_.recycled) {
+                    borrow(v, Value::Type::String, &arena_.strings.emplace_back(t));
+                } else {
+                    std::string& text = arena_.strings.emplace_back(recycler_.longText(t));
+                    arena_.longTexts.emplace_back(&text);
+                    borrow(v, Value::Type::String, &text);
                 }
-                dedupeMembers(members);
-                borrow(v, Value::Type::Object, &members);
                 return true;
             }
-            case element_type::STRING:
-                borrow(v, Value::Type::String, &arena_.strings.emplace_back(e.get_string().value_unsafe()));
-                return true;
             case element_type::INT64:
                 if (nextIsBig()) return readBig(v);
                 scalar(v, Value::Type::Integer).i = e.get_int64().value_unsafe();
@@ -135,7 +127,52 @@ public:
     }
 
 private:
+    __attribute__((noinline)) bool buildArray(simdjson::dom::array a, Value& v) {
+        const Level level(depth_);
+        if (depth_ > kMaxDepth) return false;
+        Value::Elements& items = arena_.arrays.emplace_back();
+        items.reserve(a.size());
+        const Value::Members* previous = nullptr;  // the record before, among these elements
+        for (simdjson::dom::element child : a)
+            if (!build(child, items.emplace_back(), &previous)) return false;
+        borrow(v, Value::Type::Array, &items);
+        return true;
+    }
+
+    __attribute__((noinline)) bool buildObject(simdjson::dom::object o, Value& v, const Value::Members** previous) {
+        const Level level(depth_);
+        if (depth_ > kMaxDepth) return false;
+        Value::Members& members =
+            arena_.recycled ? arena_.objects.emplace_back(recycler_.takeMembers(o.size())) : arena_.objects.emplace_back();
+        if (!arena_.recycled) members.reserve(o.size());
+        // Records of a list repeat the keys of the one before in its order: while they do,
+        // no key repeats, and the check for repeated keys is saved.
+        const Value::Members* before = previous ? *previous : nullptr;
+        bool same = before && o.size() <= before->size();
+        // Keys too long for the string itself: their buffers go back to the recycler when
+        // the answer is released (a few of them per record are looked after).
+        size_t longKeys[4];
+        size_t longCount = 0;
+        for (const simdjson::dom::key_value_pair field : o) {
+            if (same) same = sameKey((*before)[members.size()].first, field.key);
+            const bool inPlace = ArenaRecycler::fitsInline(field.key) || !arena_.recycled;
+            if (!inPlace && longCount < std::size(longKeys)) longKeys[longCount++] = members.size();
+            auto& member = inPlace
+                               ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
+                               : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
+                                                      std::forward_as_tuple());
+            if (!build(field.value, member.second)) return false;
+        }
+        const bool moved = !same && dedupeMembers(members);  // the members then are no longer where they were
+        if (!moved)
+            for (size_t i = 0; i < longCount; ++i) arena_.longTexts.emplace_back(&members[longKeys[i]].first);
+        if (previous) *previous = &members;
+        borrow(v, Value::Type::Object, &members);
+        return true;
+    }
+
     JsonArena& arena_;
+    ArenaRecycler& recycler_;
     const std::vector<BigInteger>& big_;
     size_t numbers_ = 0;
     size_t nextBig_ = 0;
@@ -146,6 +183,10 @@ private:
         explicit Level(size_t& d) : depth(++d) {}
         ~Level() { --depth; }
     };
+
+    static bool sameKey(const std::string& a, std::string_view b) {
+        return a.size() == b.size() && sameKeyBytes(a.data(), b.data(), b.size());
+    }
 
     // v is a new (absent) value.
     static Value::Scalar& scalar(Value& v, Value::Type type) {
@@ -216,10 +257,35 @@ Value Value::parse(std::string_view text, bool* ok) {
     if (error != simdjson::SUCCESS) return Value();
 
     auto arena = std::make_shared<JsonArena>();
-    JsonReader reader(*arena, big);
+    // Only the parts of small answers are recycled: a large one's would come back in an
+    // order far from the one it is read in (slower in time, for fewer instructions).
+    arena->recycled = text.size() <= kRecycledAnswer;
+    ArenaRecycler* recycler = arena->recycled ? ArenaRecycler::current() : nullptr;
+    ArenaRecycler none;  // nothing taken from the thread's kept parts
+    JsonReader reader(*arena, recycler ? *recycler : none, big);
     Value inArena;
     if (!reader.build(root, inArena)) return Value();
     if (ok) *ok = true;
     Value answer(inArena);  // a copy: shares the arena
     return answer;
+}
+
+ArenaRecycler* ArenaRecycler::current() {
+    struct Kept {
+        bool& gone;
+        ArenaRecycler recycler;
+        ~Kept() { gone = true; }
+    };
+    thread_local bool gone = false;  // readable until the thread's very end
+    if (gone) return nullptr;
+    thread_local Kept kept{gone, {}};
+    return &kept.recycler;
+}
+
+JsonArena::~JsonArena() {
+    ArenaRecycler* recycler = recycled ? ArenaRecycler::current() : nullptr;
+    if (!recycler) return;
+    longTexts.drain([recycler](std::string* text) { recycler->give(*text); });
+    objects.drain([recycler](Value::Members& m) { recycler->give(m); });
+    strings.forget();  // every text is now in its string itself: its end would do nothing
 }

@@ -65,17 +65,15 @@ int clampToInt(double d) {
 
 namespace {
 // Whether two members share a key. Each key marks one bit of 256 chosen by its length
-// and three of its bytes; only a key whose bit is already marked is compared in full.
+// and its first and last bytes; only a key whose bit is already marked is compared in full.
 bool hasRepeatedKey(const Value::Members& m) {
     const size_t n = m.size();
     if (n <= 64) {
         uint64_t marked[4] = {};
         for (size_t j = 0; j < n; ++j) {
             const std::string& k = m[j].first;
-            unsigned h = static_cast<unsigned>(k.size()) * 31u;
-            if (!k.empty())
-                h += static_cast<unsigned char>(k[0]) * 7u + static_cast<unsigned char>(k[k.size() / 2]) * 5u +
-                     static_cast<unsigned char>(k.back()) * 3u;
+            unsigned h = static_cast<unsigned>(k.size()) << 4;
+            if (!k.empty()) h ^= static_cast<unsigned char>(k[0]) ^ (static_cast<unsigned char>(k.back()) << 2);
             h &= 255u;
             const uint64_t bit = uint64_t{1} << (h & 63u);
             if (marked[h >> 6] & bit) {
@@ -95,9 +93,9 @@ bool hasRepeatedKey(const Value::Members& m) {
 }  // namespace
 
 // Later duplicates win but keep the place of the first occurrence.
-void dedupeMembers(Value::Members& m) {
+bool dedupeMembers(Value::Members& m) {
     const size_t n = m.size();
-    if (n < 2 || !hasRepeatedKey(m)) return;
+    if (n < 2 || !hasRepeatedKey(m)) return false;
     Value::Members out;
     out.reserve(n);
     std::unordered_map<std::string, size_t> where;
@@ -109,6 +107,7 @@ void dedupeMembers(Value::Members& m) {
             out[it->second].second = std::move(member.second);
     }
     m = std::move(out);
+    return true;
 }
 
 namespace {

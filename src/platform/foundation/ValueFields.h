@@ -15,6 +15,20 @@
 
 #include "Value.h"
 
+// Keys are short: up to 16 bytes compare as two words that may overlap, without a call.
+inline bool sameKeyBytes(const char* a, const char* b, size_t n) {
+    const auto word = [](auto w, const char* p) {
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 4 && n <= 16) {
+        if (n >= 8)
+            return word(uint64_t{}, a) == word(uint64_t{}, b) && word(uint64_t{}, a + n - 8) == word(uint64_t{}, b + n - 8);
+        return word(uint32_t{}, a) == word(uint32_t{}, b) && word(uint32_t{}, a + n - 4) == word(uint32_t{}, b + n - 4);
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
 template <class Record>
 class ValueFields {
 public:
@@ -43,20 +57,7 @@ public:
     }
 
 private:
-    // Keys are short: up to 16 bytes compare as two words that may overlap, without a call.
-    static bool sameBytes(const char* a, const char* b, size_t n) {
-        if (n >= 4 && n <= 16) {
-            if (n >= 8) return word<uint64_t>(a) == word<uint64_t>(b) && word<uint64_t>(a + n - 8) == word<uint64_t>(b + n - 8);
-            return word<uint32_t>(a) == word<uint32_t>(b) && word<uint32_t>(a + n - 4) == word<uint32_t>(b + n - 4);
-        }
-        return std::memcmp(a, b, n) == 0;
-    }
-    template <class W>
-    static W word(const char* p) {
-        W w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
+    static bool sameBytes(const char* a, const char* b, size_t n) { return sameKeyBytes(a, b, n); }
     static constexpr size_t kLongest = 24;  // longer keys share the last list
     struct Entry {
         std::string_view key;
