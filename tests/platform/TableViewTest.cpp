@@ -292,6 +292,52 @@ TEST_F(TableViewTest, DequeueAnswersByRegistrationAndVariant) {
     }
 }
 
+// Rows of three kinds, as the pages mix them: a registered class, a registered nib
+// with a long identifier, and cells the page makes itself under an identifier it
+// never registered. Each row gets a cell of its own kind back, from its own pool.
+TEST_F(TableViewTest, EachIdentifierKeepsItsOwnPool) {
+    struct Kind {
+        std::string id;
+        int made = 0;
+    };
+    std::vector<Kind> kinds = {{"made"}, {"KT_ProductDetailGeneralCellIdentifier"}, {"own"}};
+    rows->rows = {60};
+    auto table = makeTable(TableViewStyle::Plain, 44 * 6);  // six rows at a time, two of each kind
+    table->registerClass<CountingCell>(kinds[0].id);
+    table->registerNib<CountingCell>("KT_CountingCell", kinds[1].id);
+    std::map<TableViewCell*, size_t> kindOf;
+    rows->fill = [&](TableView& t, IndexPath ip) {
+        size_t k = (size_t)ip.row % kinds.size();
+        std::shared_ptr<TableViewCell> cell =
+            k == 2 ? t.dequeueReusableCellWithIdentifier(kinds[k].id) : t.dequeueReusableCellWithIdentifier(kinds[k].id, ip);
+        if (!cell && k == 2) cell = make<CountingCell>(TableViewCellStyle::Default, kinds[k].id);
+        if (!cell) return make<TableViewCell>();
+        if (!kindOf.count(cell.get())) {
+            kindOf[cell.get()] = k;
+            ++kinds[k].made;
+        }
+        EXPECT_EQ(kindOf[cell.get()], k) << "row " << ip.row;
+        EXPECT_EQ(cell->reuseIdentifier(), kinds[k].id);
+        return cell;
+    };
+    table->reloadData();
+    for (int step = 1; step <= 50; ++step) table->setContentOffset(Point{0, 44.0 * step});
+    table->reloadData();
+    for (auto& k : kinds) EXPECT_EQ(k.made, 2) << k.id;  // whole-row steps: one row leaves as one comes
+
+    // The identifier the page never registered still asks for a registration when
+    // dequeued with an index path, though its pool has cells.
+    rows->rows = {3};
+    table->reloadData();  // three rows left: one cell of each kind back in its pool
+    logLines.clear();
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("own", IndexPath{0, 0}));
+    EXPECT_TRUE(logged("unable to dequeue a cell with identifier own"));
+    EXPECT_TRUE(table->dequeueReusableCellWithIdentifier("own"));
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("ow"));
+    EXPECT_FALSE(table->isRegistered("own"));
+    EXPECT_TRUE(table->isRegistered(kinds[1].id));
+}
+
 TEST_F(TableViewTest, ANibCellIsLoadedAndAwakenedOncePerNewCellNeverOnReuse) {
     auto table = makeTable(TableViewStyle::Plain, 88);  // two rows at a time
     table->registerNib<CountingCell>("KT_CountingCell", "nibcell");

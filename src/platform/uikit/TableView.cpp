@@ -54,35 +54,62 @@ void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
     passes_.schedule();
 }
 
-void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
-    factories_[id] = std::move(factory);
+const TableView::ReuseSlot* TableView::findSlot(std::string_view id) const {
+    for (const auto& slot : slots_)
+        if (slot.id.size() == id.size() && slot.id == id) return &slot;
+    return nullptr;
 }
 
-std::shared_ptr<TableViewCell> TableView::takeFromPool(std::string_view id) {
-    auto it = pool_.find(id);
-    if (it == pool_.end() || it->second.empty()) return nullptr;
-    auto cell = it->second.back();
-    it->second.pop_back();
-    cell->prepareForReuse();
+TableView::ReuseSlot& TableView::slotFor(std::string_view id) {
+    if (ReuseSlot* slot = findSlot(id)) return *slot;
+    slots_.push_back(ReuseSlot{std::string(id), {}, {}});
+    return slots_.back();
+}
+
+TableView::ReuseSlot* TableView::slotOf(TableViewCell& cell) {
+    const std::string& id = cell.reuseIdentifier();
+    if (cell.reuseSlot_ < slots_.size() && slots_[cell.reuseSlot_].id == id) return &slots_[cell.reuseSlot_];
+    ReuseSlot* slot = findSlot(id);
+    if (slot) cell.reuseSlot_ = (size_t)(slot - slots_.data());
+    return slot;
+}
+
+void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
+    slotFor(id).factory = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueFrom(ReuseSlot* slot) {
+    if (!slot) return nullptr;
+    if (!slot->pool.empty()) {
+        auto cell = std::move(slot->pool.back());
+        slot->pool.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    if (!slot->factory) return nullptr;
+    // A cell's making may register identifiers (the slots move): the factory runs from a copy.
+    size_t index = (size_t)(slot - slots_.data());
+    auto factory = slot->factory;
+    auto cell = factory();
+    if (cell) {
+        cell->setReuseIdentifier(slots_[index].id);
+        cell->reuseSlot_ = index;
+    }
     return cell;
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id) {
-    if (auto cell = takeFromPool(id)) return cell;
-    auto f = factories_.find(id);
-    if (f == factories_.end()) return nullptr;
-    auto cell = f->second();
-    if (cell) cell->setReuseIdentifier(std::string(id));
-    return cell;
+    return dequeueFrom(findSlot(id));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id, IndexPath ip) {
-    if (!isRegistered(id)) {
+    ReuseSlot* slot = findSlot(id);
+    if (!slot || !slot->factory) {
         Log::line("TableView: unable to dequeue a cell with identifier " + std::string(id) +
                   " - must register a nib or a class for the identifier");
         return nullptr;
     }
-    return dequeueReusableCellWithIdentifier(id);
+    return dequeueFrom(slot);
 }
 
 void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
@@ -94,7 +121,12 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
         removeManaged(cell);
         return;
     }
-    auto& list = pool_[cell->reuseIdentifier()];
+    ReuseSlot* slot = slotOf(*cell);
+    if (!slot) {
+        slot = &slotFor(cell->reuseIdentifier());
+        cell->reuseSlot_ = (size_t)(slot - slots_.data());
+    }
+    auto& list = slot->pool;
     if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
 }
 
@@ -315,8 +347,8 @@ void TableView::layoutVisible() {
         else visible_.emplace(at, ip, cell);
         if (passes_.needsReload) return;  // reloaded from inside: the next pass starts over
         // A pool cell the data source did not take back may be this one.
-        auto pit = pool_.find(cell->reuseIdentifier());
-        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
+        if (ReuseSlot* slot = cell->reuseIdentifier().empty() ? nullptr : slotOf(*cell))
+            slot->pool.erase(std::remove(slot->pool.begin(), slot->pool.end(), cell), slot->pool.end());
         insertManaged(cell, Key{Part::Row, ip.section, ip.row});
         if (cell->frame() == frame) cell->layoutSubviews();
         else cell->setFrame(frame);
@@ -344,8 +376,8 @@ void TableView::layoutVisible() {
     }
 
     // Pooled cells leave the tree.
-    for (auto& [id, list] : pool_)
-        for (auto& c : list)
+    for (auto& slot : slots_)
+        for (auto& c : slot.pool)
             if (c->superview().get() == this) removeManaged(c);
 
     if (backgroundView_) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "LayoutPasses.h"
@@ -101,7 +102,10 @@ public:
                 return std::shared_ptr<TableViewCell>(make<T>());
         });
     }
-    bool isRegistered(std::string_view reuseIdentifier) const { return factories_.find(reuseIdentifier) != factories_.end(); }
+    bool isRegistered(std::string_view reuseIdentifier) const {
+        const ReuseSlot* slot = findSlot(reuseIdentifier);
+        return slot && slot->factory;
+    }
 
     // A pooled cell, else a new registered one, else null.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(std::string_view reuseIdentifier);
@@ -212,8 +216,20 @@ private:
         int order() const { return part == Part::Header ? 0 : part == Part::Row ? 1 : 2; }
     };
 
+    // One reuse identifier: its registration (none when empty) and its pool. A page
+    // uses a handful, looked up by its literal: a short list, searched in order.
+    struct ReuseSlot {
+        std::string id;
+        std::function<std::shared_ptr<TableViewCell>()> factory;
+        std::vector<std::shared_ptr<TableViewCell>> pool;
+    };
+    const ReuseSlot* findSlot(std::string_view id) const;
+    ReuseSlot* findSlot(std::string_view id) { return const_cast<ReuseSlot*>(std::as_const(*this).findSlot(id)); }
+    ReuseSlot& slotFor(std::string_view id);  // made when missing
+    ReuseSlot* slotOf(TableViewCell& cell);
+    std::shared_ptr<TableViewCell> dequeueFrom(ReuseSlot* slot);
+
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
-    std::shared_ptr<TableViewCell> takeFromPool(std::string_view id);
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
     void buildModel();
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
@@ -231,9 +247,7 @@ private:
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
-    // Keyed for lookups by a page's literal identifier without making a string of it.
-    std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>, std::less<>> factories_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>, std::less<>> pool_;
+    std::vector<ReuseSlot> slots_;  // in the order first seen
 
     std::vector<SectionInfo> sections_;
     double contentHeight_ = 0;
