@@ -662,6 +662,26 @@ TEST_F(TableViewTest, CellsStayInRowOrderBehindTheViewsAPageAddedToTheTable) {
     EXPECT_EQ(subs.back(), pageView);
 }
 
+TEST_F(TableViewTest, AViewTheTableLetGoOfAndThePageAddedIsThePagesOwn) {
+    rows->rows = {100};
+    rows->headerHeight = [](long) { return 30.0; };
+    rows->headerView = [](long) { auto v = make<View>(); v->setTag(100); return v; };
+    auto table = makeTable(TableViewStyle::Grouped);
+    table->reloadData();
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    table->setContentOffset(Point{0, 44 * 10});
+    EXPECT_FALSE(header->superview());  // scrolled out of view
+    table->addSubview(header);          // the page keeps it over the list
+    table->setContentOffset(Point{0, 44 * 30});
+    table->setContentOffset(Point{0, 44 * 29});
+    EXPECT_EQ(table->subviews().back(), header);  // new cells went in behind it
+    std::vector<long> order;
+    for (auto& v : table->subviews())
+        if (auto cell = as<TableViewCell>(v)) order.push_back(table->indexPathForCell(cell)->row);
+    EXPECT_EQ(order, range(28, 39));
+}
+
 TEST_F(TableViewTest, CellStylesLayOutTheirLabels) {
     auto value1 = make<TableViewCell>(TableViewCellStyle::Value1, "v1");
     value1->setFrame(Rect(0, 0, 320, 44));
