@@ -174,13 +174,17 @@ double TableView::resolveHeaderFooter(double asked, bool header, bool hasContent
 void TableView::buildModel() {
     auto ds = dataSource();
     auto dg = delegate();
-    std::vector<SectionInfo> sections;
+    // The new model is built in the storage of the one before the last (its row lists
+    // keep their room), and takes the current one's place when complete.
+    std::vector<SectionInfo>& sections = spareSections_;
     long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
     sections.reserve((size_t)std::min(count, 1024L));
     double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
     bool plain = style_ == TableViewStyle::Plain;
+    size_t built = 0;
     for (long s = 0; s < count && !passes_.needsReload; ++s) {
-        SectionInfo info;
+        if (built == sections.size()) sections.emplace_back();
+        SectionInfo& info = sections[built++];  // cleared when it was let go
         long rows = std::max(0L, ds->numberOfRowsInSection(*this, s));
         info.headerTitle = ds->titleForHeaderInSection(*this, s);
         info.footerTitle = ds->titleForFooterInSection(*this, s);
@@ -218,10 +222,14 @@ void TableView::buildModel() {
         info.footerY = y;
         info.footerHeight = resolveHeaderFooter(asked, false, hasContent);
         y += info.footerHeight;
-        sections.push_back(std::move(info));
     }
-    if (passes_.needsReload) return;  // asked again while loading: the next pass starts over
-    sections_ = std::move(sections);
+    sections.erase(sections.begin() + (long)built, sections.end());
+    if (passes_.needsReload) {  // asked again while loading: the next pass starts over
+        for (auto& info : sections) info.clear();
+        return;
+    }
+    sections_.swap(sections);
+    for (auto& info : sections) info.clear();  // what the previous model held goes now
     contentHeight_ = y + (tableFooterView_ ? std::max(0.0, tableFooterView_->frame().height()) : 0);
     setContentSize(Size{bounds().width(), contentHeight_});
     if (selected_ && !rowExists(*selected_)) selected_.reset();
@@ -283,9 +291,10 @@ void TableView::layoutVisible() {
     double width = vis.width();
     if (contentSize().width != width) setContentSize(Size{width, contentHeight_});
 
-    // Rows to show: those crossing the visible area.
-    std::vector<IndexPath> want;
-    want.reserve(visible_.size() + 8);  // about as many rows as showed before: no regrowing on the way
+    // Rows to show: those crossing the visible area. (The passes do not nest: the
+    // lists of this pass are the table's own, kept with their room for the next.)
+    std::vector<IndexPath>& want = want_;
+    want.clear();
     for (size_t s = 0; s < sections_.size(); ++s) {
         auto& info = sections_[s];
         if (info.rowY.empty()) continue;
@@ -309,27 +318,28 @@ void TableView::layoutVisible() {
     // so a cell the same row takes back does not leave and re-enter).
     bool recycleAll = passes_.takeRecycleAll();
     if (recycleAll) {
-        std::vector<std::shared_ptr<TableViewCell>> leaving;
-        leaving.reserve(visible_.size());
-        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(it->second);
+        auto& leaving = leaving_;
+        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(std::move(it->second));
         visible_.clear();
         // Pushed bottom row first so that, popping from the back, each row gets its own cell again.
         for (auto& c : leaving) enqueue(c);
+        leaving.clear();
         for (auto& [s, v] : headerViews_) removeManaged(v);
         for (auto& [s, v] : footerViews_) removeManaged(v);
         headerViews_.clear();
         footerViews_.clear();
     } else {
-        std::vector<std::shared_ptr<TableViewCell>> leaving;
+        auto& leaving = leaving_;
         for (auto it = visible_.begin(); it != visible_.end();) {
             if (std::binary_search(want.begin(), want.end(), it->first)) {
                 ++it;
             } else {
-                leaving.push_back(it->second);
+                leaving.push_back(std::move(it->second));
                 it = visible_.erase(it);
             }
         }
         for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(*it);
+        leaving.clear();
     }
 
     placeTableViews();

@@ -199,6 +199,17 @@ private:
         std::shared_ptr<View> earlyHeaderView, earlyFooterView;
         bool headerAsked = false, footerAsked = false;
         double rowsEnd() const { return rowY.empty() ? headerY + headerHeight : rowY.back() + rowHeight.back(); }
+        // Empty again, keeping the room of the row lists.
+        void clear() {
+            headerY = headerHeight = footerY = footerHeight = 0;
+            rowY.clear();
+            rowHeight.clear();
+            headerTitle.reset();
+            footerTitle.reset();
+            earlyHeaderView.reset();
+            earlyFooterView.reset();
+            headerAsked = footerAsked = false;
+        }
     };
     enum class Part { TableHeader, Header, Row, Footer, TableFooter };
     struct Key {
@@ -249,11 +260,13 @@ private:
     std::weak_ptr<TableViewDelegate> delegate_;
     std::vector<ReuseSlot> slots_;  // in the order first seen
 
-    std::vector<SectionInfo> sections_;
+    std::vector<SectionInfo> sections_, spareSections_;
     double contentHeight_ = 0;
     // The loaded cells in row order (a handful: a sorted vector).
     using VisibleCells = std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>>;
     VisibleCells visible_;
+    std::vector<IndexPath> want_;                          // the layout pass's rows to show
+    std::vector<std::shared_ptr<TableViewCell>> leaving_;  // and the cells it lets go of
     VisibleCells::iterator findVisible(IndexPath ip);
     std::map<long, std::shared_ptr<View>> headerViews_, footerViews_;
     ManagedViews<Key> managed_;  // our subviews and their place in the order
