@@ -635,6 +635,46 @@ TEST_F(TableViewTest, EndUpdatesMovesRowsToNewHeightsWithoutAskingForCells) {
     EXPECT_EQ(rowNumbers(table->indexPathsForVisibleRows()), range(0, 9));  // row 10 fell off the bottom
 }
 
+// Reloads through answers of other shapes: each time the table matches one made
+// fresh for the same answer (nothing left of an earlier model).
+TEST_F(TableViewTest, AReloadedTableMatchesAFreshOneForEachAnswer) {
+    struct Shape {
+        std::vector<long> rows;
+        std::map<long, std::string> titles;
+        double rowHeight;
+    };
+    const std::vector<Shape> shapes = {
+        {{5, 0, 3}, {{0, "甲"}, {2, "丙"}}, 44},
+        {{2}, {}, 60},
+        {{1, 4, 0, 2}, {{1, "乙"}}, 30},
+        {{}, {}, 44},
+        {{3, 3}, {{0, "甲"}}, 50},
+    };
+    auto describeTable = [](TableView& t) {
+        std::string out = t.stateText();
+        for (long s = 0; s < t.numberOfSections(); ++s) {
+            auto header = as<Label>(t.headerViewForSection(s));
+            out += " | " + std::to_string(t.rectForHeaderInSection(s).y()) + "+" +
+                   std::to_string(t.rectForHeaderInSection(s).height()) + (header ? " " + header->text() : "");
+            for (long r = 0; r < t.numberOfRowsInSection(s); ++r) out += " " + std::to_string(t.rectForRowAtIndexPath({s, r}).y());
+            out += " / " + std::to_string(t.rectForFooterInSection(s).y());
+        }
+        return out + " | " + std::to_string(t.contentSize().height);
+    };
+    auto reloaded = makeTable(TableViewStyle::Plain, 200);
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(testing::PrintToString(shape.rows));
+        rows->rows = shape.rows;
+        rows->headerTitles = shape.titles;
+        rows->rowHeight = [h = shape.rowHeight](IndexPath) { return h; };
+        reloaded->reloadData();
+        auto fresh = makeTable(TableViewStyle::Plain, 200);
+        fresh->reloadData();
+        EXPECT_EQ(describeTable(*reloaded), describeTable(*fresh));
+        EXPECT_EQ(reloaded->indexPathsForVisibleRows(), fresh->indexPathsForVisibleRows());
+    }
+}
+
 TEST_F(TableViewTest, CellsStayInRowOrderBehindTheViewsAPageAddedToTheTable) {
     rows->rows = {100};
     auto table = makeTable();
