@@ -338,6 +338,32 @@ TEST_F(TableViewTest, EachIdentifierKeepsItsOwnPool) {
     EXPECT_TRUE(table->isRegistered(kinds[1].id));
 }
 
+// A page that keeps a cell of its own for its first row (as the purse keeps its
+// summary) hands it back while it waits in the pool: the pool lets go of it, so it
+// stays in the view while it shows and no one dequeues it meanwhile.
+TEST_F(TableViewTest, ACellThePageKeptLeavesThePoolWhenItShowsAgain) {
+    rows->rows = {40};
+    auto kept = make<CountingCell>(TableViewCellStyle::Default, "kept");
+    rows->fill = [&](TableView& t, IndexPath ip) -> std::shared_ptr<TableViewCell> {
+        if (ip.row == 0) return kept;
+        auto cell = t.dequeueReusableCellWithIdentifier("cell");
+        return cell ? cell : make<CountingCell>(TableViewCellStyle::Default, "cell");
+    };
+    auto table = makeTable(TableViewStyle::Plain, 44 * 3);
+    table->reloadData();
+    for (bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "scroll");
+        table->setContentOffset(Point{0, 44 * 5});  // row 0 leaves: its cell waits in the pool
+        EXPECT_FALSE(kept->superview());
+        table->setContentOffset(Point{0, 0});  // and comes back from the page
+        if (reload) table->reloadData();
+        EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 0}), kept);
+        EXPECT_EQ(kept->superview(), table);
+        EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("kept"));
+    }
+    EXPECT_EQ(kept->prepared, 0);
+}
+
 TEST_F(TableViewTest, ANibCellIsLoadedAndAwakenedOncePerNewCellNeverOnReuse) {
     auto table = makeTable(TableViewStyle::Plain, 88);  // two rows at a time
     table->registerNib<CountingCell>("KT_CountingCell", "nibcell");

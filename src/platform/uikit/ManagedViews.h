@@ -34,6 +34,7 @@ public:
         // Positions count the subviews other than `view`.
         std::optional<size_t> target, current;
         size_t position = 0, afterLast = 0;
+        Key k;
         for (const auto& s : owner.subviews()) {
             if (s == view) {
                 current = position;
@@ -41,7 +42,6 @@ public:
                 continue;
             }
             if (!target) {  // past the target only `view`'s own place is still wanted
-                Key k;
                 bool ours = keyOf(*s, k);
                 if (ours || (anchor && s.get() == anchor)) {
                     if (ours && key < k) target = position;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Window.h"
 #include "foundation/Log.h"
@@ -13,6 +15,20 @@ std::string describePath(IndexPath ip) {
 }
 
 double sane(double h) { return std::isnan(h) ? 0 : h; }
+
+// Reuse identifiers are short: 8 to 16 bytes are compared as two words (the first
+// eight bytes and the last eight, which may overlap), without a call.
+bool sameText(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 
 // The first entry of a row-ordered list at or after `ip`.
 template <typename List>
@@ -35,7 +51,10 @@ TableView::TableView(Rect frame, TableViewStyle style)
 
 TableView::TableView(TableViewStyle style) : TableView(Rect(), style) {}
 
-TableView::~TableView() = default;
+TableView::~TableView() {
+    for (auto& slot : slots_)
+        for (auto& cell : slot.pool) --cell->pooled_;
+}
 
 // ---- data source, delegate, registration
 
@@ -56,7 +75,7 @@ void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
 
 const TableView::ReuseSlot* TableView::findSlot(std::string_view id) const {
     for (const auto& slot : slots_)
-        if (slot.id.size() == id.size() && slot.id == id) return &slot;
+        if (sameText(slot.id, id)) return &slot;
     return nullptr;
 }
 
@@ -68,7 +87,7 @@ TableView::ReuseSlot& TableView::slotFor(std::string_view id) {
 
 TableView::ReuseSlot* TableView::slotOf(TableViewCell& cell) {
     const std::string& id = cell.reuseIdentifier();
-    if (cell.reuseSlot_ < slots_.size() && slots_[cell.reuseSlot_].id == id) return &slots_[cell.reuseSlot_];
+    if (cell.reuseSlot_ < slots_.size() && sameText(slots_[cell.reuseSlot_].id, id)) return &slots_[cell.reuseSlot_];
     ReuseSlot* slot = findSlot(id);
     if (slot) cell.reuseSlot_ = (size_t)(slot - slots_.data());
     return slot;
@@ -83,6 +102,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueFrom(ReuseSlot* slot) {
     if (!slot->pool.empty()) {
         auto cell = std::move(slot->pool.back());
         slot->pool.pop_back();
+        --cell->pooled_;
         cell->prepareForReuse();
         return cell;
     }
@@ -127,7 +147,10 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
         cell->reuseSlot_ = (size_t)(slot - slots_.data());
     }
     auto& list = slot->pool;
-    if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
+    if (std::find(list.begin(), list.end(), cell) == list.end()) {
+        list.push_back(cell);
+        ++cell->pooled_;
+    }
 }
 
 // ---- loading
@@ -357,8 +380,11 @@ void TableView::layoutVisible() {
         else visible_.emplace(at, ip, cell);
         if (passes_.needsReload) return;  // reloaded from inside: the next pass starts over
         // A pool cell the data source did not take back may be this one.
-        if (ReuseSlot* slot = cell->reuseIdentifier().empty() ? nullptr : slotOf(*cell))
-            slot->pool.erase(std::remove(slot->pool.begin(), slot->pool.end(), cell), slot->pool.end());
+        if (ReuseSlot* slot = cell->pooled_ > 0 && !cell->reuseIdentifier().empty() ? slotOf(*cell) : nullptr) {
+            auto kept = std::remove(slot->pool.begin(), slot->pool.end(), cell);
+            cell->pooled_ -= (int)(slot->pool.end() - kept);
+            slot->pool.erase(kept, slot->pool.end());
+        }
         insertManaged(cell, Key{Part::Row, ip.section, ip.row});
         if (cell->frame() == frame) cell->layoutSubviews();
         else cell->setFrame(frame);

@@ -214,17 +214,24 @@ private:
     enum class Part { TableHeader, Header, Row, Footer, TableFooter };
     struct Key {
         Part part;
+        unsigned char rank, order;  // of the part, worked out once
         long section = 0, row = 0;
         // The table's header first and its footer last; between them by section, and
         // in a section its header, its rows by number, its footer.
         bool operator<(const Key& o) const {
-            if (rank() != o.rank()) return rank() < o.rank();
+            if (rank != o.rank) return rank < o.rank;
             if (section != o.section) return section < o.section;
-            if (order() != o.order()) return order() < o.order();
+            if (order != o.order) return order < o.order;
             return row < o.row;
         }
-        int rank() const { return part == Part::TableHeader ? 0 : part == Part::TableFooter ? 2 : 1; }
-        int order() const { return part == Part::Header ? 0 : part == Part::Row ? 1 : 2; }
+
+        explicit Key(Part p, long s = 0, long r = 0)
+            : part(p),
+              rank(p == Part::TableHeader ? 0 : p == Part::TableFooter ? 2 : 1),
+              order(p == Part::Header ? 0 : p == Part::Row ? 1 : 2),
+              section(s),
+              row(r) {}
+        Key() : Key(Part::Row) {}
     };
 
     // One reuse identifier: its registration (none when empty) and its pool. A page
