@@ -132,7 +132,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std:
     return dequeueFrom(slot);
 }
 
-void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
     if (!cell) return;
     // A page may hand out one cell for several rows; it stays while any of them shows.
     for (auto& [ip, c] : visible_)
@@ -148,8 +148,8 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
     }
     auto& list = slot->pool;
     if (std::find(list.begin(), list.end(), cell) == list.end()) {
-        list.push_back(cell);
         ++cell->pooled_;
+        list.push_back(std::move(cell));
     }
 }
 
@@ -345,7 +345,7 @@ void TableView::layoutVisible() {
         for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(std::move(it->second));
         visible_.clear();
         // Pushed bottom row first so that, popping from the back, each row gets its own cell again.
-        for (auto& c : leaving) enqueue(c);
+        for (auto& c : leaving) enqueue(std::move(c));
         leaving.clear();
         for (auto& [s, v] : headerViews_) removeManaged(v);
         for (auto& [s, v] : footerViews_) removeManaged(v);
@@ -361,7 +361,7 @@ void TableView::layoutVisible() {
                 it = visible_.erase(it);
             }
         }
-        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(*it);
+        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(std::move(*it));
         leaving.clear();
     }
 
@@ -397,9 +397,9 @@ void TableView::layoutVisible() {
     }
 
     for (size_t s = 0; s < sections_.size(); ++s) {
-        placeSupplementary((long)s, true, vis);
+        placeSupplementary((long)s, true, vis, dg.get());
         if (passes_.needsReload) return;
-        placeSupplementary((long)s, false, vis);
+        placeSupplementary((long)s, false, vis, dg.get());
         if (passes_.needsReload) return;
     }
     for (auto it = headerViews_.begin(); it != headerViews_.end();) {
@@ -422,7 +422,7 @@ void TableView::layoutVisible() {
     }
 }
 
-void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
+void TableView::placeSupplementary(long section, bool header, const Rect& vis, TableViewDelegate* dg) {
     auto& info = sections_[(size_t)section];
     double height = header ? info.headerHeight : info.footerHeight;
     double y = header ? info.headerY : info.footerY;
@@ -456,7 +456,7 @@ void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
             view = early;
             asked = false;
             early.reset();
-        } else if (auto dg = delegate()) {
+        } else if (dg) {
             view = header ? dg->viewForHeaderInSection(*this, section) : dg->viewForFooterInSection(*this, section);
             if (passes_.needsReload) return;
         }

@@ -248,11 +248,12 @@ private:
     std::shared_ptr<TableViewCell> dequeueFrom(ReuseSlot* slot);
 
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
+    void enqueue(std::shared_ptr<TableViewCell> cell);
     void buildModel();
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
     void layoutVisible();
-    void placeSupplementary(long section, bool header, const Rect& visible);
+    // `dg`: the delegate the running layout pass holds.
+    void placeSupplementary(long section, bool header, const Rect& visible, TableViewDelegate* dg);
     void placeTableViews();
     void insertManaged(const std::shared_ptr<View>& view, Key key);
     void removeManaged(const std::shared_ptr<View>& view);
