@@ -292,6 +292,78 @@ TEST_F(TableViewTest, DequeueAnswersByRegistrationAndVariant) {
     }
 }
 
+// Rows of three kinds, as the pages mix them: a registered class, a registered nib
+// with a long identifier, and cells the page makes itself under an identifier it
+// never registered. Each row gets a cell of its own kind back, from its own pool.
+TEST_F(TableViewTest, EachIdentifierKeepsItsOwnPool) {
+    struct Kind {
+        std::string id;
+        int made = 0;
+    };
+    std::vector<Kind> kinds = {{"made"}, {"KT_ProductDetailGeneralCellIdentifier"}, {"own"}};
+    rows->rows = {60};
+    auto table = makeTable(TableViewStyle::Plain, 44 * 6);  // six rows at a time, two of each kind
+    table->registerClass<CountingCell>(kinds[0].id);
+    table->registerNib<CountingCell>("KT_CountingCell", kinds[1].id);
+    std::map<TableViewCell*, size_t> kindOf;
+    rows->fill = [&](TableView& t, IndexPath ip) {
+        size_t k = (size_t)ip.row % kinds.size();
+        std::shared_ptr<TableViewCell> cell =
+            k == 2 ? t.dequeueReusableCellWithIdentifier(kinds[k].id) : t.dequeueReusableCellWithIdentifier(kinds[k].id, ip);
+        if (!cell && k == 2) cell = make<CountingCell>(TableViewCellStyle::Default, kinds[k].id);
+        if (!cell) return make<TableViewCell>();
+        if (!kindOf.count(cell.get())) {
+            kindOf[cell.get()] = k;
+            ++kinds[k].made;
+        }
+        EXPECT_EQ(kindOf[cell.get()], k) << "row " << ip.row;
+        EXPECT_EQ(cell->reuseIdentifier(), kinds[k].id);
+        return cell;
+    };
+    table->reloadData();
+    for (int step = 1; step <= 50; ++step) table->setContentOffset(Point{0, 44.0 * step});
+    table->reloadData();
+    for (auto& k : kinds) EXPECT_EQ(k.made, 2) << k.id;  // whole-row steps: one row leaves as one comes
+
+    // The identifier the page never registered still asks for a registration when
+    // dequeued with an index path, though its pool has cells.
+    rows->rows = {3};
+    table->reloadData();  // three rows left: one cell of each kind back in its pool
+    logLines.clear();
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("own", IndexPath{0, 0}));
+    EXPECT_TRUE(logged("unable to dequeue a cell with identifier own"));
+    EXPECT_TRUE(table->dequeueReusableCellWithIdentifier("own"));
+    EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("ow"));
+    EXPECT_FALSE(table->isRegistered("own"));
+    EXPECT_TRUE(table->isRegistered(kinds[1].id));
+}
+
+// A page that keeps a cell of its own for its first row (as the purse keeps its
+// summary) hands it back while it waits in the pool: the pool lets go of it, so it
+// stays in the view while it shows and no one dequeues it meanwhile.
+TEST_F(TableViewTest, ACellThePageKeptLeavesThePoolWhenItShowsAgain) {
+    rows->rows = {40};
+    auto kept = make<CountingCell>(TableViewCellStyle::Default, "kept");
+    rows->fill = [&](TableView& t, IndexPath ip) -> std::shared_ptr<TableViewCell> {
+        if (ip.row == 0) return kept;
+        auto cell = t.dequeueReusableCellWithIdentifier("cell");
+        return cell ? cell : make<CountingCell>(TableViewCellStyle::Default, "cell");
+    };
+    auto table = makeTable(TableViewStyle::Plain, 44 * 3);
+    table->reloadData();
+    for (bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "scroll");
+        table->setContentOffset(Point{0, 44 * 5});  // row 0 leaves: its cell waits in the pool
+        EXPECT_FALSE(kept->superview());
+        table->setContentOffset(Point{0, 0});  // and comes back from the page
+        if (reload) table->reloadData();
+        EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 0}), kept);
+        EXPECT_EQ(kept->superview(), table);
+        EXPECT_FALSE(table->dequeueReusableCellWithIdentifier("kept"));
+    }
+    EXPECT_EQ(kept->prepared, 0);
+}
+
 TEST_F(TableViewTest, ANibCellIsLoadedAndAwakenedOncePerNewCellNeverOnReuse) {
     auto table = makeTable(TableViewStyle::Plain, 88);  // two rows at a time
     table->registerNib<CountingCell>("KT_CountingCell", "nibcell");
@@ -589,6 +661,46 @@ TEST_F(TableViewTest, EndUpdatesMovesRowsToNewHeightsWithoutAskingForCells) {
     EXPECT_EQ(rowNumbers(table->indexPathsForVisibleRows()), range(0, 9));  // row 10 fell off the bottom
 }
 
+// Reloads through answers of other shapes: each time the table matches one made
+// fresh for the same answer (nothing left of an earlier model).
+TEST_F(TableViewTest, AReloadedTableMatchesAFreshOneForEachAnswer) {
+    struct Shape {
+        std::vector<long> rows;
+        std::map<long, std::string> titles;
+        double rowHeight;
+    };
+    const std::vector<Shape> shapes = {
+        {{5, 0, 3}, {{0, "甲"}, {2, "丙"}}, 44},
+        {{2}, {}, 60},
+        {{1, 4, 0, 2}, {{1, "乙"}}, 30},
+        {{}, {}, 44},
+        {{3, 3}, {{0, "甲"}}, 50},
+    };
+    auto describeTable = [](TableView& t) {
+        std::string out = t.stateText();
+        for (long s = 0; s < t.numberOfSections(); ++s) {
+            auto header = as<Label>(t.headerViewForSection(s));
+            out += " | " + std::to_string(t.rectForHeaderInSection(s).y()) + "+" +
+                   std::to_string(t.rectForHeaderInSection(s).height()) + (header ? " " + header->text() : "");
+            for (long r = 0; r < t.numberOfRowsInSection(s); ++r) out += " " + std::to_string(t.rectForRowAtIndexPath({s, r}).y());
+            out += " / " + std::to_string(t.rectForFooterInSection(s).y());
+        }
+        return out + " | " + std::to_string(t.contentSize().height);
+    };
+    auto reloaded = makeTable(TableViewStyle::Plain, 200);
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(testing::PrintToString(shape.rows));
+        rows->rows = shape.rows;
+        rows->headerTitles = shape.titles;
+        rows->rowHeight = [h = shape.rowHeight](IndexPath) { return h; };
+        reloaded->reloadData();
+        auto fresh = makeTable(TableViewStyle::Plain, 200);
+        fresh->reloadData();
+        EXPECT_EQ(describeTable(*reloaded), describeTable(*fresh));
+        EXPECT_EQ(reloaded->indexPathsForVisibleRows(), fresh->indexPathsForVisibleRows());
+    }
+}
+
 TEST_F(TableViewTest, CellsStayInRowOrderBehindTheViewsAPageAddedToTheTable) {
     rows->rows = {100};
     auto table = makeTable();
@@ -614,6 +726,26 @@ TEST_F(TableViewTest, CellsStayInRowOrderBehindTheViewsAPageAddedToTheTable) {
     EXPECT_EQ(subs.front(), background);
     EXPECT_TRUE(as<TableViewCell>(subs[1]));
     EXPECT_EQ(subs.back(), pageView);
+}
+
+TEST_F(TableViewTest, AViewTheTableLetGoOfAndThePageAddedIsThePagesOwn) {
+    rows->rows = {100};
+    rows->headerHeight = [](long) { return 30.0; };
+    rows->headerView = [](long) { auto v = make<View>(); v->setTag(100); return v; };
+    auto table = makeTable(TableViewStyle::Grouped);
+    table->reloadData();
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    table->setContentOffset(Point{0, 44 * 10});
+    EXPECT_FALSE(header->superview());  // scrolled out of view
+    table->addSubview(header);          // the page keeps it over the list
+    table->setContentOffset(Point{0, 44 * 30});
+    table->setContentOffset(Point{0, 44 * 29});
+    EXPECT_EQ(table->subviews().back(), header);  // new cells went in behind it
+    std::vector<long> order;
+    for (auto& v : table->subviews())
+        if (auto cell = as<TableViewCell>(v)) order.push_back(table->indexPathForCell(cell)->row);
+    EXPECT_EQ(order, range(28, 39));
 }
 
 TEST_F(TableViewTest, CellStylesLayOutTheirLabels) {

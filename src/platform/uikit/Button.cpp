@@ -32,6 +32,10 @@ void Button::setTitle(const std::string& title, ControlState state) {
     titles_[key(state)] = title;
     refresh();
 }
+void Button::setTitle(std::string&& title, ControlState state) {
+    titles_[key(state)] = std::move(title);
+    refresh();
+}
 std::optional<std::string> Button::titleForState(ControlState state) const {
     if (auto p = lookup(titles_, state)) return *p;
     return std::nullopt;
@@ -49,8 +53,9 @@ std::optional<Color> Button::titleColorForState(ControlState state) const {
     if (auto p = lookup(titleColors_, state)) return *p;
     return std::nullopt;
 }
-Color Button::currentTitleColor() const {
-    if (auto p = lookup(titleColors_, state())) return *p;
+Color Button::currentTitleColor() const { return titleColorIn(state()); }
+Color Button::titleColorIn(ControlState state) const {
+    if (auto p = lookup(titleColors_, state)) return *p;
     return type_ == ButtonType::System ? tintColor() : Color::white();
 }
 void Button::setImage(ImagePtr img, ControlState state) {
@@ -90,13 +95,14 @@ void Button::setSelected(bool s) {
 
 void Button::refresh() {
     if (!titleLabel_) return;
+    const ControlState now = state();
     Font f = titleLabel_->font();
-    if (auto a = lookup(attributed_, state())) titleLabel_->setAttributedText(*a);
-    else if (auto t = lookup(titles_, state())) titleLabel_->setText(*t);  // no copy of the title on the way
+    if (auto a = attributed_.empty() ? nullptr : lookup(attributed_, now)) titleLabel_->setAttributedText(*a);
+    else if (auto t = lookup(titles_, now)) titleLabel_->setText(*t);  // no copy of the title on the way
     else titleLabel_->setText(std::string());
     titleLabel_->setFont(f);
-    titleLabel_->setTextColor(currentTitleColor());
-    if (imageView_) imageView_->setImage(currentImage());
+    titleLabel_->setTextColor(titleColorIn(now));
+    if (imageView_) imageView_->setImage(imageForState(now));
 }
 
 Size Button::sizeThatFits(Size) const {

@@ -20,6 +20,7 @@ public:
 
     ButtonType buttonType() const { return type_; }
     void setTitle(const std::string& title, ControlState state = ControlState::Normal);
+    void setTitle(std::string&& title, ControlState state = ControlState::Normal);
     std::optional<std::string> titleForState(ControlState state) const;
     std::string currentTitle() const;
     void setTitleColor(Color c, ControlState state = ControlState::Normal);
@@ -49,6 +50,7 @@ public:
 
 private:
     void refresh();
+    Color titleColorIn(ControlState state) const;
     ButtonType type_;
     std::map<unsigned, std::string> titles_;
     std::map<unsigned, Color> titleColors_;

@@ -8,6 +8,11 @@ void Label::setText(const std::string& t) {
     attributed_.reset();
 }
 
+void Label::setText(std::string&& t) {
+    text_ = std::move(t);
+    attributed_.reset();
+}
+
 void Label::setAttributedText(const AttributedString& a) {
     attributed_ = a;
     text_ = a.text;

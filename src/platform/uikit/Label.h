@@ -11,6 +11,7 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(const std::string& t);
+    void setText(std::string&& t);  // a text made for the label is taken over, not copied
     const std::optional<AttributedString>& attributedText() const { return attributed_; }
     void setAttributedText(const AttributedString& a);
     Font font() const { return font_; }

@@ -3,39 +3,38 @@
 // under a key that orders them: they keep the order of their keys, behind
 // whatever a page added to the list itself. A helper of TableView and
 // CollectionView, not part of the kit's interface.
-#include <unordered_map>
+//
+// The key is kept in the view itself, marked with the list's number (numbers are
+// never given twice), so that telling our views from a page's and reading their
+// keys while walking the subviews costs no look-up.
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "View.h"
 
 template <typename Key>
 class ManagedViews {
-public:
-    // The key of one of our views; null for any other view, or when the view
-    // that had the entry has gone and another took its address.
-    const Key* keyOf(const View* view) const {
-        auto it = entries_.find(view);
-        if (it == entries_.end()) return nullptr;
-        auto v = it->second.view.lock();
-        return v.get() == view ? &it->second.key : nullptr;
-    }
+    static_assert(std::is_trivially_copyable_v<Key> && sizeof(Key) <= sizeof(View::ListPlace::key),
+                  "a list's order key is kept in the view as bytes");
 
-    // The same for a live subview: its entry holds the same owner, so no lock is needed.
-    const Key* keyOf(const std::shared_ptr<View>& view) const {
-        auto it = entries_.find(view.get());
-        if (it == entries_.end()) return nullptr;
-        const auto& held = it->second.view;
-        return !held.owner_before(view) && !view.owner_before(held) ? &it->second.key : nullptr;
-    }
+public:
+    ManagedViews() : number_(nextNumber()) {}
+    ManagedViews(const ManagedViews&) = delete;
+    ManagedViews& operator=(const ManagedViews&) = delete;
 
     // Puts `view` into `owner` at its key's place, moving it only when it is not
     // there yet. `anchor` (the list's background) counts as ours, with no key.
     void insert(View& owner, const std::shared_ptr<View>& view, Key key, const View* anchor = nullptr) {
-        entries_[view.get()] = Entry{view, key};
+        view->place_.list = number_;
+        std::memcpy(view->place_.key, &key, sizeof(Key));
         // Positions count the subviews other than `view`.
         std::optional<size_t> target, current;
         size_t position = 0, afterLast = 0;
+        Key k;
         for (const auto& s : owner.subviews()) {
             if (s == view) {
                 current = position;
@@ -43,9 +42,9 @@ public:
                 continue;
             }
             if (!target) {  // past the target only `view`'s own place is still wanted
-                const Key* k = keyOf(s);
-                if (k || (anchor && s.get() == anchor)) {
-                    if (k && key < *k) target = position;
+                bool ours = keyOf(*s, k);
+                if (ours || (anchor && s.get() == anchor)) {
+                    if (ours && key < k) target = position;
                     afterLast = position + 1;
                 }
             }
@@ -59,14 +58,22 @@ public:
     // Forgets `view` and takes it out of `owner`.
     void remove(View& owner, const std::shared_ptr<View>& view) {
         if (!view) return;
-        if (keyOf(view.get())) entries_.erase(view.get());
+        if (view->place_.list == number_) view->place_.list = 0;
         if (view->superview().get() == &owner) view->removeFromSuperview();
     }
 
 private:
-    struct Entry {
-        std::weak_ptr<View> view;
-        Key key;
-    };
-    std::unordered_map<const View*, Entry> entries_;
+    // Whether `view` is one of ours, and then its key.
+    bool keyOf(const View& view, Key& key) const {
+        if (view.place_.list != number_) return false;
+        std::memcpy(&key, view.place_.key, sizeof(Key));
+        return true;
+    }
+
+    static std::uint64_t nextNumber() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+
+    const std::uint64_t number_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Window.h"
 #include "foundation/Log.h"
@@ -13,6 +15,20 @@ std::string describePath(IndexPath ip) {
 }
 
 double sane(double h) { return std::isnan(h) ? 0 : h; }
+
+// Reuse identifiers are short: 8 to 16 bytes are compared as two words (the first
+// eight bytes and the last eight, which may overlap), without a call.
+bool sameText(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 
 // The first entry of a row-ordered list at or after `ip`.
 template <typename List>
@@ -35,7 +51,10 @@ TableView::TableView(Rect frame, TableViewStyle style)
 
 TableView::TableView(TableViewStyle style) : TableView(Rect(), style) {}
 
-TableView::~TableView() = default;
+TableView::~TableView() {
+    for (auto& slot : slots_)
+        for (auto& cell : slot.pool) --cell->pooled_;
+}
 
 // ---- data source, delegate, registration
 
@@ -54,38 +73,66 @@ void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
     passes_.schedule();
 }
 
-void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
-    factories_[id] = std::move(factory);
+const TableView::ReuseSlot* TableView::findSlot(std::string_view id) const {
+    for (const auto& slot : slots_)
+        if (sameText(slot.id, id)) return &slot;
+    return nullptr;
 }
 
-std::shared_ptr<TableViewCell> TableView::takeFromPool(std::string_view id) {
-    auto it = pool_.find(id);
-    if (it == pool_.end() || it->second.empty()) return nullptr;
-    auto cell = it->second.back();
-    it->second.pop_back();
-    cell->prepareForReuse();
+TableView::ReuseSlot& TableView::slotFor(std::string_view id) {
+    if (ReuseSlot* slot = findSlot(id)) return *slot;
+    slots_.push_back(ReuseSlot{std::string(id), {}, {}});
+    return slots_.back();
+}
+
+TableView::ReuseSlot* TableView::slotOf(TableViewCell& cell) {
+    const std::string& id = cell.reuseIdentifier();
+    if (cell.reuseSlot_ < slots_.size() && sameText(slots_[cell.reuseSlot_].id, id)) return &slots_[cell.reuseSlot_];
+    ReuseSlot* slot = findSlot(id);
+    if (slot) cell.reuseSlot_ = (size_t)(slot - slots_.data());
+    return slot;
+}
+
+void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
+    slotFor(id).factory = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueFrom(ReuseSlot* slot) {
+    if (!slot) return nullptr;
+    if (!slot->pool.empty()) {
+        auto cell = std::move(slot->pool.back());
+        slot->pool.pop_back();
+        --cell->pooled_;
+        cell->prepareForReuse();
+        return cell;
+    }
+    if (!slot->factory) return nullptr;
+    // A cell's making may register identifiers (the slots move): the factory runs from a copy.
+    size_t index = (size_t)(slot - slots_.data());
+    auto factory = slot->factory;
+    auto cell = factory();
+    if (cell) {
+        cell->setReuseIdentifier(slots_[index].id);
+        cell->reuseSlot_ = index;
+    }
     return cell;
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id) {
-    if (auto cell = takeFromPool(id)) return cell;
-    auto f = factories_.find(id);
-    if (f == factories_.end()) return nullptr;
-    auto cell = f->second();
-    if (cell) cell->setReuseIdentifier(std::string(id));
-    return cell;
+    return dequeueFrom(findSlot(id));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id, IndexPath ip) {
-    if (!isRegistered(id)) {
+    ReuseSlot* slot = findSlot(id);
+    if (!slot || !slot->factory) {
         Log::line("TableView: unable to dequeue a cell with identifier " + std::string(id) +
                   " - must register a nib or a class for the identifier");
         return nullptr;
     }
-    return dequeueReusableCellWithIdentifier(id);
+    return dequeueFrom(slot);
 }
 
-void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
     if (!cell) return;
     // A page may hand out one cell for several rows; it stays while any of them shows.
     for (auto& [ip, c] : visible_)
@@ -94,8 +141,16 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
         removeManaged(cell);
         return;
     }
-    auto& list = pool_[cell->reuseIdentifier()];
-    if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
+    ReuseSlot* slot = slotOf(*cell);
+    if (!slot) {
+        slot = &slotFor(cell->reuseIdentifier());
+        cell->reuseSlot_ = (size_t)(slot - slots_.data());
+    }
+    auto& list = slot->pool;
+    if (std::find(list.begin(), list.end(), cell) == list.end()) {
+        ++cell->pooled_;
+        list.push_back(std::move(cell));
+    }
 }
 
 // ---- loading
@@ -142,13 +197,17 @@ double TableView::resolveHeaderFooter(double asked, bool header, bool hasContent
 void TableView::buildModel() {
     auto ds = dataSource();
     auto dg = delegate();
-    std::vector<SectionInfo> sections;
+    // The new model is built in the storage of the one before the last (its row lists
+    // keep their room), and takes the current one's place when complete.
+    std::vector<SectionInfo>& sections = spareSections_;
     long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
     sections.reserve((size_t)std::min(count, 1024L));
     double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
     bool plain = style_ == TableViewStyle::Plain;
+    size_t built = 0;
     for (long s = 0; s < count && !passes_.needsReload; ++s) {
-        SectionInfo info;
+        if (built == sections.size()) sections.emplace_back();
+        SectionInfo& info = sections[built++];  // cleared when it was let go
         long rows = std::max(0L, ds->numberOfRowsInSection(*this, s));
         info.headerTitle = ds->titleForHeaderInSection(*this, s);
         info.footerTitle = ds->titleForFooterInSection(*this, s);
@@ -186,10 +245,14 @@ void TableView::buildModel() {
         info.footerY = y;
         info.footerHeight = resolveHeaderFooter(asked, false, hasContent);
         y += info.footerHeight;
-        sections.push_back(std::move(info));
     }
-    if (passes_.needsReload) return;  // asked again while loading: the next pass starts over
-    sections_ = std::move(sections);
+    sections.erase(sections.begin() + (long)built, sections.end());
+    if (passes_.needsReload) {  // asked again while loading: the next pass starts over
+        for (auto& info : sections) info.clear();
+        return;
+    }
+    sections_.swap(sections);
+    for (auto& info : sections) info.clear();  // what the previous model held goes now
     contentHeight_ = y + (tableFooterView_ ? std::max(0.0, tableFooterView_->frame().height()) : 0);
     setContentSize(Size{bounds().width(), contentHeight_});
     if (selected_ && !rowExists(*selected_)) selected_.reset();
@@ -251,9 +314,10 @@ void TableView::layoutVisible() {
     double width = vis.width();
     if (contentSize().width != width) setContentSize(Size{width, contentHeight_});
 
-    // Rows to show: those crossing the visible area.
-    std::vector<IndexPath> want;
-    want.reserve(visible_.size() + 8);  // about as many rows as showed before: no regrowing on the way
+    // Rows to show: those crossing the visible area. (The passes do not nest: the
+    // lists of this pass are the table's own, kept with their room for the next.)
+    std::vector<IndexPath>& want = want_;
+    want.clear();
     for (size_t s = 0; s < sections_.size(); ++s) {
         auto& info = sections_[s];
         if (info.rowY.empty()) continue;
@@ -277,27 +341,28 @@ void TableView::layoutVisible() {
     // so a cell the same row takes back does not leave and re-enter).
     bool recycleAll = passes_.takeRecycleAll();
     if (recycleAll) {
-        std::vector<std::shared_ptr<TableViewCell>> leaving;
-        leaving.reserve(visible_.size());
-        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(it->second);
+        auto& leaving = leaving_;
+        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(std::move(it->second));
         visible_.clear();
         // Pushed bottom row first so that, popping from the back, each row gets its own cell again.
-        for (auto& c : leaving) enqueue(c);
+        for (auto& c : leaving) enqueue(std::move(c));
+        leaving.clear();
         for (auto& [s, v] : headerViews_) removeManaged(v);
         for (auto& [s, v] : footerViews_) removeManaged(v);
         headerViews_.clear();
         footerViews_.clear();
     } else {
-        std::vector<std::shared_ptr<TableViewCell>> leaving;
+        auto& leaving = leaving_;
         for (auto it = visible_.begin(); it != visible_.end();) {
             if (std::binary_search(want.begin(), want.end(), it->first)) {
                 ++it;
             } else {
-                leaving.push_back(it->second);
+                leaving.push_back(std::move(it->second));
                 it = visible_.erase(it);
             }
         }
-        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(*it);
+        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(std::move(*it));
+        leaving.clear();
     }
 
     placeTableViews();
@@ -315,8 +380,11 @@ void TableView::layoutVisible() {
         else visible_.emplace(at, ip, cell);
         if (passes_.needsReload) return;  // reloaded from inside: the next pass starts over
         // A pool cell the data source did not take back may be this one.
-        auto pit = pool_.find(cell->reuseIdentifier());
-        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
+        if (ReuseSlot* slot = cell->pooled_ > 0 && !cell->reuseIdentifier().empty() ? slotOf(*cell) : nullptr) {
+            auto kept = std::remove(slot->pool.begin(), slot->pool.end(), cell);
+            cell->pooled_ -= (int)(slot->pool.end() - kept);
+            slot->pool.erase(kept, slot->pool.end());
+        }
         insertManaged(cell, Key{Part::Row, ip.section, ip.row});
         if (cell->frame() == frame) cell->layoutSubviews();
         else cell->setFrame(frame);
@@ -329,9 +397,9 @@ void TableView::layoutVisible() {
     }
 
     for (size_t s = 0; s < sections_.size(); ++s) {
-        placeSupplementary((long)s, true, vis);
+        placeSupplementary((long)s, true, vis, dg.get());
         if (passes_.needsReload) return;
-        placeSupplementary((long)s, false, vis);
+        placeSupplementary((long)s, false, vis, dg.get());
         if (passes_.needsReload) return;
     }
     for (auto it = headerViews_.begin(); it != headerViews_.end();) {
@@ -344,8 +412,8 @@ void TableView::layoutVisible() {
     }
 
     // Pooled cells leave the tree.
-    for (auto& [id, list] : pool_)
-        for (auto& c : list)
+    for (auto& slot : slots_)
+        for (auto& c : slot.pool)
             if (c->superview().get() == this) removeManaged(c);
 
     if (backgroundView_) {
@@ -354,7 +422,7 @@ void TableView::layoutVisible() {
     }
 }
 
-void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
+void TableView::placeSupplementary(long section, bool header, const Rect& vis, TableViewDelegate* dg) {
     auto& info = sections_[(size_t)section];
     double height = header ? info.headerHeight : info.footerHeight;
     double y = header ? info.headerY : info.footerY;
@@ -388,7 +456,7 @@ void TableView::placeSupplementary(long section, bool header, const Rect& vis) {
             view = early;
             asked = false;
             early.reset();
-        } else if (auto dg = delegate()) {
+        } else if (dg) {
             view = header ? dg->viewForHeaderInSection(*this, section) : dg->viewForFooterInSection(*this, section);
             if (passes_.needsReload) return;
         }

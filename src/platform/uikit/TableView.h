@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "LayoutPasses.h"
@@ -101,7 +102,10 @@ public:
                 return std::shared_ptr<TableViewCell>(make<T>());
         });
     }
-    bool isRegistered(std::string_view reuseIdentifier) const { return factories_.find(reuseIdentifier) != factories_.end(); }
+    bool isRegistered(std::string_view reuseIdentifier) const {
+        const ReuseSlot* slot = findSlot(reuseIdentifier);
+        return slot && slot->factory;
+    }
 
     // A pooled cell, else a new registered one, else null.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(std::string_view reuseIdentifier);
@@ -195,30 +199,61 @@ private:
         std::shared_ptr<View> earlyHeaderView, earlyFooterView;
         bool headerAsked = false, footerAsked = false;
         double rowsEnd() const { return rowY.empty() ? headerY + headerHeight : rowY.back() + rowHeight.back(); }
+        // Empty again, keeping the room of the row lists.
+        void clear() {
+            headerY = headerHeight = footerY = footerHeight = 0;
+            rowY.clear();
+            rowHeight.clear();
+            headerTitle.reset();
+            footerTitle.reset();
+            earlyHeaderView.reset();
+            earlyFooterView.reset();
+            headerAsked = footerAsked = false;
+        }
     };
     enum class Part { TableHeader, Header, Row, Footer, TableFooter };
     struct Key {
         Part part;
+        unsigned char rank, order;  // of the part, worked out once
         long section = 0, row = 0;
         // The table's header first and its footer last; between them by section, and
         // in a section its header, its rows by number, its footer.
         bool operator<(const Key& o) const {
-            if (rank() != o.rank()) return rank() < o.rank();
+            if (rank != o.rank) return rank < o.rank;
             if (section != o.section) return section < o.section;
-            if (order() != o.order()) return order() < o.order();
+            if (order != o.order) return order < o.order;
             return row < o.row;
         }
-        int rank() const { return part == Part::TableHeader ? 0 : part == Part::TableFooter ? 2 : 1; }
-        int order() const { return part == Part::Header ? 0 : part == Part::Row ? 1 : 2; }
+
+        explicit Key(Part p, long s = 0, long r = 0)
+            : part(p),
+              rank(p == Part::TableHeader ? 0 : p == Part::TableFooter ? 2 : 1),
+              order(p == Part::Header ? 0 : p == Part::Row ? 1 : 2),
+              section(s),
+              row(r) {}
+        Key() : Key(Part::Row) {}
     };
 
+    // One reuse identifier: its registration (none when empty) and its pool. A page
+    // uses a handful, looked up by its literal: a short list, searched in order.
+    struct ReuseSlot {
+        std::string id;
+        std::function<std::shared_ptr<TableViewCell>()> factory;
+        std::vector<std::shared_ptr<TableViewCell>> pool;
+    };
+    const ReuseSlot* findSlot(std::string_view id) const;
+    ReuseSlot* findSlot(std::string_view id) { return const_cast<ReuseSlot*>(std::as_const(*this).findSlot(id)); }
+    ReuseSlot& slotFor(std::string_view id);  // made when missing
+    ReuseSlot* slotOf(TableViewCell& cell);
+    std::shared_ptr<TableViewCell> dequeueFrom(ReuseSlot* slot);
+
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
-    std::shared_ptr<TableViewCell> takeFromPool(std::string_view id);
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
+    void enqueue(std::shared_ptr<TableViewCell> cell);
     void buildModel();
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
     void layoutVisible();
-    void placeSupplementary(long section, bool header, const Rect& visible);
+    // `dg`: the delegate the running layout pass holds.
+    void placeSupplementary(long section, bool header, const Rect& visible, TableViewDelegate* dg);
     void placeTableViews();
     void insertManaged(const std::shared_ptr<View>& view, Key key);
     void removeManaged(const std::shared_ptr<View>& view);
@@ -231,15 +266,15 @@ private:
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
-    // Keyed for lookups by a page's literal identifier without making a string of it.
-    std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>, std::less<>> factories_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>, std::less<>> pool_;
+    std::vector<ReuseSlot> slots_;  // in the order first seen
 
-    std::vector<SectionInfo> sections_;
+    std::vector<SectionInfo> sections_, spareSections_;
     double contentHeight_ = 0;
     // The loaded cells in row order (a handful: a sorted vector).
     using VisibleCells = std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>>;
     VisibleCells visible_;
+    std::vector<IndexPath> want_;                          // the layout pass's rows to show
+    std::vector<std::shared_ptr<TableViewCell>> leaving_;  // and the cells it lets go of
     VisibleCells::iterator findVisible(IndexPath ip);
     std::map<long, std::shared_ptr<View>> headerViews_, footerViews_;
     ManagedViews<Key> managed_;  // our subviews and their place in the order

@@ -88,6 +88,8 @@ private:
 
     TableViewCellStyle style_;
     std::string reuseIdentifier_;
+    size_t reuseSlot_ = 0;  // where the last table kept this identifier (a hint: checked)
+    int pooled_ = 0;        // in how many tables' reuse pools the cell waits
     std::shared_ptr<View> contentView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;

@@ -6,6 +6,7 @@
 // Everything is made through make<T>(...): it constructs the object and then calls
 // its didMake() hook, where a class may use shared_from_this (constructors call no
 // virtuals and cannot).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 class ViewController;
 class Window;
 class GestureRecognizer;
+template <typename Key>
+class ManagedViews;
 
 template <typename T, typename... Args>
 std::shared_ptr<T> make(Args&&... args) {
@@ -173,6 +176,14 @@ private:
     std::weak_ptr<View> superview_;
     std::weak_ptr<ViewController> controller_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+    // Where a list placed this view among its own subviews (ManagedViews): the
+    // list's number (0: none) and the view's order key there, as bytes.
+    template <typename Key>
+    friend class ManagedViews;
+    struct ListPlace {
+        std::uint64_t list = 0;
+        alignas(8) unsigned char key[24];
+    } place_;
     void detachFromSuperview();
 };
 using ViewPtr = std::shared_ptr<View>;
