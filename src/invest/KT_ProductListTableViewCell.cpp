@@ -213,10 +213,13 @@ void KT_ProductListTableViewCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (!name) return;
     double w = bounds().width();
-    double top = aNameBtnTopCon->constant;
-    double left = imageViewLeftMarginCon->constant;
     double cardHeight = AdaptiveClass::cellHeight(106);
     contentView()->setFrame(Rect(0, 0, w, cardHeight));
+    const std::array<double, 3> at = {w, cardHeight, static_cast<double>(LayoutConstraint::changes())};
+    if (placedAt_ && *placedAt_ == at) return;
+    placedAt_ = at;
+    double top = aNameBtnTopCon->constant;
+    double left = imageViewLeftMarginCon->constant;
 
     // The parts' frames follow the width and the constraints only: placed again
     // when one of them changed since they were last placed.

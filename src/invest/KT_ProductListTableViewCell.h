@@ -65,5 +65,8 @@ private:
     bool filled_ = false;  // the row shows a record (before the first fill its texts are empty)
     using Geometry = std::array<double, 12>;  // the width and the constraints the parts were placed for
     std::optional<Geometry> placedFor_;
+    // The width, the card height and the count of constraint changes the parts were
+    // last placed at: while they hold, not even the constraints need reading.
+    std::optional<std::array<double, 3>> placedAt_;
     std::shared_ptr<Label> plusLabel_;
 };

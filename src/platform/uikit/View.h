@@ -40,11 +40,21 @@ struct Layer {
 // A constraint of an interface file, reduced to the length a page or cell may set.
 struct LayoutConstraint {
     std::string name;
-    double constant = 0;
-    explicit LayoutConstraint(std::string n = "", double c = 0) : name(std::move(n)), constant(c) {}
-    void setConstant(double c) { constant = c; if (onChange) onChange(); }
+    double constant = 0;  // changed through setConstant() only: it counts the changes
+    explicit LayoutConstraint(std::string n = "", double c = 0) : name(std::move(n)), constant(c) { ++changes_; }
+    void setConstant(double c) {
+        constant = c;
+        ++changes_;
+        if (onChange) onChange();
+    }
+    // How many constraints were made or changed so far, anywhere: a layout made from
+    // constraints is still right while this has not moved (without reading each one).
+    static unsigned long long changes() { return changes_; }
     std::function<void()> onChange;
     void didMake() {}
+
+private:
+    static inline unsigned long long changes_ = 0;
 };
 using ConstraintPtr = std::shared_ptr<LayoutConstraint>;
 
