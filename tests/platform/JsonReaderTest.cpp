@@ -416,6 +416,39 @@ TEST(JsonReader, ReleasedAnswersLendTheirBuffersToTheNext) {
     for (const Value& answer : held) EXPECT_EQ(Value::parse(answer.toJson()), answer);
 }
 
+// A released answer's member lists and texts serve the next answers, whatever kind each
+// member was and becomes, as the shapes grow and shrink.
+TEST(JsonReader, RecycledMembersOfEveryKindAreWrittenOver) {
+    const std::vector<std::string> kinds = {
+        R"("a text long enough to need a buffer of its own, twice over")", R"("short")", "12", "-7",
+        "98765432109876543210987", "1.5", "null", "true", "false", R"({"n":[1,2,{"x":"y"}]})", "[]", "{}"};
+    const std::vector<std::string> keys = {"id", "a key longer than sixteen bytes", "k", "another key past the short size"};
+    std::string previous;
+    for (size_t round = 0; round < 3 * kinds.size(); ++round) {
+        SCOPED_TRACE(round);
+        // Records of the round's shape: every key gets another kind from round to round,
+        // and the number of members grows and shrinks.
+        std::string json = "[";
+        const size_t records = 1 + round % 4;
+        for (size_t r = 0; r < records; ++r) {
+            json += r ? ",{" : "{";
+            const size_t fields = 1 + (round + r) % keys.size();
+            for (size_t f = 0; f < fields; ++f)
+                json += (f ? ",\"" : "\"") + keys[f] + "\":" + kinds[(round * 5 + r * 3 + f) % kinds.size()];
+            json += "}";
+        }
+        json += "]";
+        bool ok = false;
+        {
+            const Value answer = Value::parse(json, &ok);
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(answer.toJson(), json);
+        }  // released: its lists go back for the next round
+        if (!previous.empty()) EXPECT_EQ(Value::parse(previous).toJson(), previous);
+        previous = json;
+    }
+}
+
 // Answers past the size the thread's parser keeps are read by a parser of their own,
 // under the same rules; the kept one keeps its rules after growing.
 TEST(JsonReader, LargeAnswersKeepTheRules) {
