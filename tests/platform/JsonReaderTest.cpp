@@ -444,7 +444,9 @@ TEST(JsonReader, RecycledMembersOfEveryKindAreWrittenOver) {
             ASSERT_TRUE(ok);
             EXPECT_EQ(answer.toJson(), json);
         }  // released: its lists go back for the next round
-        if (!previous.empty()) EXPECT_EQ(Value::parse(previous).toJson(), previous);
+        if (!previous.empty()) {
+            EXPECT_EQ(Value::parse(previous).toJson(), previous);
+        }
         previous = json;
     }
 }
