@@ -1,7 +1,6 @@
 #include "invest/KT_ProductDetailViewController.h"
 
 #include <string_view>
-#include <typeinfo>
 
 #include "account/KODULoginViewController.h"
 #include "components/StatusOverlay.h"
@@ -39,9 +38,6 @@ const std::string kLogin = "请先登录";
 const std::string kBind = "绑卡认证";
 const std::string kOther = "申购其他项目";
 
-// "rcd" is "R0001" (a number never reads as that text).
-bool succeeded(const Value& rcd) { return rcd.rawString() == ResultCode::Success; }
-
 // The parts of the detail answer the page keeps beside the record, found in one
 // pass over its members (absent when missing).
 const Value kAbsent;
@@ -61,14 +57,6 @@ struct DetailParts {
         }
     }
 };
-
-// A dequeued row as the class registered for its identifier: that exact class is
-// told by its type alone, without the search of a dynamic cast (kept for anything else).
-template <class Cell>
-std::shared_ptr<Cell> rowAs(std::shared_ptr<TableViewCell> cell) {
-    if (cell && typeid(*cell) == typeid(Cell)) return std::static_pointer_cast<Cell>(std::move(cell));
-    return std::dynamic_pointer_cast<Cell>(std::move(cell));
-}
 }  // namespace
 
 void KT_ProductDetailViewController::loadView() {
@@ -166,7 +154,7 @@ void KT_ProductDetailViewController::loadUserCenter() {
     auto self = selfAs<KT_ProductDetailViewController>();
     Session::probe(
         [self](const Value& answer) {
-            if (!succeeded(answer["rcd"])) return;
+            if (!ResultCode::succeeded(answer["rcd"])) return;
             self->realStatu = answer["realStatus"].describe();
             self->tableView->reloadData();
         },
@@ -179,7 +167,7 @@ void KT_ProductDetailViewController::loadDetail() {
     NetWorkingEngine::make(
         [self](const Value& answer) {
             const DetailParts parts(answer);
-            if (succeeded(*parts.rcd)) {
+            if (ResultCode::succeeded(*parts.rcd)) {
                 self->verifyInfo = VerifyInfo::objectWithKeyValues(*parts.verify);
                 const Value& content = *parts.content;
                 if (content.isString()) self->baseInfo = content.rawString();  // into the text it had
@@ -260,14 +248,13 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
     std::shared_ptr<TableViewCell> cell;
     switch (ip.row) {
     case 0:
-        if (auto top = rowAs<KT_ProductDetailTopCell>(table.dequeueReusableCellWithIdentifier("dataCell", ip))) {
+        if (auto top = table.dequeueReusableCell<KT_ProductDetailTopCell>("dataCell", ip)) {
             top->setInvestDetail(detail);
             cell = std::move(top);
         }
         break;
     case 1:
-        if (auto second =
-                rowAs<KT_ProductDetailSecondCell>(table.dequeueReusableCellWithIdentifier("KT_ProductDetailSecondCell", ip))) {
+        if (auto second = table.dequeueReusableCell<KT_ProductDetailSecondCell>("KT_ProductDetailSecondCell", ip)) {
             second->setAModel(detail);
             cell = std::move(second);
         }
@@ -275,8 +262,7 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
     case 2:
     case 3:
     case 4:
-        if (auto link =
-                rowAs<KT_ProductDetailGeneralCell>(table.dequeueReusableCellWithIdentifier("KT_ProductDetailGeneralCell", ip))) {
+        if (auto link = table.dequeueReusableCell<KT_ProductDetailGeneralCell>("KT_ProductDetailGeneralCell", ip)) {
             if (ip.row == 2) link->leftImageString("fa-file-text", "项目基本信息");
             else if (ip.row == 3) link->leftImageName("Project_Information.png", "项目材料公示");
             else link->leftImageName("Investment_Record.png", "投资记录");
@@ -284,8 +270,7 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
         }
         break;
     default:
-        if (auto action =
-                rowAs<KT_PDetailSubscribeCell>(table.dequeueReusableCellWithIdentifier("KT_PDetailSubscribeCell", ip))) {
+        if (auto action = table.dequeueReusableCell<KT_PDetailSubscribeCell>("KT_PDetailSubscribeCell", ip)) {
             action->subscribeBtn->setTitle(currentButtonTitle());
             // The row is only ever this table's: its button gets the page's action once.
             if (action->subscribeBtn->targetCount(TouchUpInside) == 0)

@@ -1,6 +1,5 @@
 #include "invest/KT_ProductListViewController.h"
 
-#include <typeinfo>
 
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
@@ -132,11 +131,7 @@ void KT_ProductListViewController::probeUserCenter() {
 long KT_ProductListViewController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
 
 std::shared_ptr<TableViewCell> KT_ProductListViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
-    auto made = table.dequeueReusableCellWithIdentifier("dataCell", ip);
-    // The row's nib makes the row's own class: told by its type without a cast's walk of the hierarchy.
-    auto cell = made && typeid(*made) == typeid(KT_ProductListTableViewCell)
-                    ? std::static_pointer_cast<KT_ProductListTableViewCell>(std::move(made))
-                    : std::dynamic_pointer_cast<KT_ProductListTableViewCell>(std::move(made));
+    auto cell = table.dequeueReusableCell<KT_ProductListTableViewCell>("dataCell", ip);
     if (!cell) return nullptr;
     cell->selectionStyle = TableViewCellSelectionStyle::None;
     if (ip.row >= 0 && ip.row < (long)dataArray.size()) cell->setInvestCenter(InvestCenter(dataArray[ip.row]));

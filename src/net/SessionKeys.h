@@ -1,6 +1,8 @@
 #pragma once
 // Names of the session keys kept in the user-defaults store, and the result
 // codes of the service's response envelope.
+#include "foundation/Value.h"
+
 namespace SessionKey {
 inline constexpr const char* Token = "Token";
 inline constexpr const char* UserId = "userId";
@@ -21,4 +23,8 @@ inline constexpr const char* Success = "R0001";
 inline constexpr const char* SessionInvalid = "U0000";
 inline constexpr const char* RealNameMissing = "M0008_11";
 inline constexpr const char* NoBankCard = "M00010";
+
+// An envelope's "rcd" says success (as a text: a number never reads as "R0001"),
+// read without making a text of it.
+inline bool succeeded(const Value& rcd) { return rcd.isString() && rcd.rawString() == Success; }
 }  // namespace ResultCode

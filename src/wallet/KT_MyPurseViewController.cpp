@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
-#include <typeinfo>
 
 #include "account/KODULoginViewController.h"
 #include "account/KT_AccountCenterViewController.h"
@@ -13,6 +11,7 @@
 #include "foundation/Dates.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
+#include "foundation/ValueFields.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
@@ -76,20 +75,15 @@ public:
     const Value& operator[](SummaryField field) const { return found_[field] ? *found_[field] : absent_; }
 
 private:
-    // Keys of one length compared in place, a few words each.
-    template <size_t N>
-    static bool is(std::string_view key, const char (&name)[N]) {
-        return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-    }
     static int fieldOf(std::string_view key) {
         switch (key.size()) {
-        case 6: return is(key, "litpic") ? Litpic : -1;
-        case 8: return is(key, "username") ? Username : is(key, "realName") ? RealName : -1;
-        case 9: return is(key, "ableMoney") ? AbleMoney : -1;
-        case 10: return is(key, "realStatus") ? RealStatus : is(key, "tenderTime") ? TenderTime : -1;
-        case 11: return is(key, "totalIncome") ? TotalIncome : is(key, "tenderMoney") ? TenderMoney : -1;
-        case 13: return is(key, "repaymentTime") ? RepaymentTime : -1;
-        case 14: return is(key, "repaymentMoney") ? RepaymentMoney : -1;
+        case 6: return keyIs(key, "litpic") ? Litpic : -1;
+        case 8: return keyIs(key, "username") ? Username : keyIs(key, "realName") ? RealName : -1;
+        case 9: return keyIs(key, "ableMoney") ? AbleMoney : -1;
+        case 10: return keyIs(key, "realStatus") ? RealStatus : keyIs(key, "tenderTime") ? TenderTime : -1;
+        case 11: return keyIs(key, "totalIncome") ? TotalIncome : keyIs(key, "tenderMoney") ? TenderMoney : -1;
+        case 13: return keyIs(key, "repaymentTime") ? RepaymentTime : -1;
+        case 14: return keyIs(key, "repaymentMoney") ? RepaymentMoney : -1;
         default: return -1;
         }
     }
@@ -97,15 +91,8 @@ private:
     const Value* found_[SummaryFieldCount] = {};
 };
 
-// The cell the table hands out for `id`, as the class registered for it. The
-// table makes them of that very class: its exact type is checked first, which is
-// cheaper than a search of the class tree.
-template <class Cell>
-std::shared_ptr<Cell> dequeue(TableView& table, std::string_view id, IndexPath indexPath) {
-    auto cell = table.dequeueReusableCellWithIdentifier(id, indexPath);
-    if (cell && typeid(*cell) == typeid(Cell)) return std::static_pointer_cast<Cell>(cell);
-    return std::dynamic_pointer_cast<Cell>(cell);
-}
+// A member who passed the real-name check: "realStatus" 1.
+bool verified(const Value& realStatus) { return !realStatus.isNil() && realStatus.intValue() == 1; }
 
 ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
 
@@ -232,8 +219,7 @@ void KT_MyPurseViewController::checkSession() {
     Session::probe(
         [self](const Value& answer) {
             StatusOverlay::dismiss(self.get());
-            const Value& rcd = answer["rcd"];
-            if (!rcd.isString() || rcd.rawString() != ResultCode::Success) {
+            if (!ResultCode::succeeded(answer["rcd"])) {
                 self->endSession();
                 return;
             }
@@ -276,8 +262,7 @@ void KT_MyPurseViewController::showSummary(const Value& answer) {
     rows_.balance = balanceText(fields[AbleMoney]);
 
     signBtn->removeAllTargets();
-    const Value& status = fields[RealStatus];
-    if (!status.isNil() && status.intValue() == 1) {
+    if (verified(fields[RealStatus])) {
         signBtn->setTitle(fields[RealName].stringValue());
         signBtn->setEnabled(false);
     } else {
@@ -288,10 +273,7 @@ void KT_MyPurseViewController::showSummary(const Value& answer) {
     tableView->reloadData();
 }
 
-bool KT_MyPurseViewController::isVerified() const {
-    const Value& status = dic["realStatus"];
-    return !status.isNil() && status.intValue() == 1;
-}
+bool KT_MyPurseViewController::isVerified() const { return verified(dic["realStatus"]); }
 
 std::string KT_MyPurseViewController::maskedName(const Value& username) {
     std::string name = username.stringValue();
@@ -318,14 +300,14 @@ long KT_MyPurseViewController::numberOfRowsInSection(TableView&, long section) {
 
 std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
     if (indexPath.section == 0) {
-        auto cell = dequeue<KT_MyfirstCell>(table, "firstcell", indexPath);
+        auto cell = table.dequeueReusableCell<KT_MyfirstCell>("firstcell", indexPath);
         if (!cell) return make<TableViewCell>();
         cell->selectionStyle = TableViewCellSelectionStyle::None;
         cell->moneyLabel->setText(rows_.income);
         return cell;
     }
     if (indexPath.section == 1) {
-        auto cell = dequeue<KT_ThriedCell>(table, "thriedcell", indexPath);
+        auto cell = table.dequeueReusableCell<KT_ThriedCell>("thriedcell", indexPath);
         if (!cell) return make<TableViewCell>();
         cell->selectionStyle = TableViewCellSelectionStyle::None;
         // The cells are this page's table's own: their buttons get their targets once, when made.
@@ -348,14 +330,14 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
     }
     const ImagePtr icon = row < iconArray.size() ? iconArray[row] : nullptr;
     if (row == 0) {
-        auto cell = dequeue<KT_RealNameCell>(table, "realcell", indexPath);
+        auto cell = table.dequeueReusableCell<KT_RealNameCell>("realcell", indexPath);
         if (!cell) return make<TableViewCell>();
         cell->nameLabel->setText(firstArray[0]);
         cell->statueLabel->setText(rows_.balance);
         cell->iconImage->setImage(icon);
         return cell;
     }
-    auto cell = dequeue<KT_FourthCell>(table, "fourthCell", indexPath);
+    auto cell = table.dequeueReusableCell<KT_FourthCell>("fourthCell", indexPath);
     if (!cell) return make<TableViewCell>();
     cell->nameLabel->setText(firstArray[row]);
     cell->iconImage->setImage(icon);

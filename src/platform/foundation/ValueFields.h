@@ -29,6 +29,13 @@ inline bool sameKeyBytes(const char* a, const char* b, size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
 
+// Whether a key is the literal, for the hand-made key switches of the hottest
+// records: a comparison of a known size, a few word compares rather than a call.
+template <size_t N>
+bool keyIs(std::string_view key, const char (&literal)[N]) {
+    return key.size() == N - 1 && sameKeyBytes(key.data(), literal, N - 1);
+}
+
 template <class Record>
 class ValueFields {
 public:

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,15 @@ public:
     // The same for a registered identifier; an unregistered one is a programming
     // error (the phone throws): logged, and null.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(std::string_view reuseIdentifier, IndexPath indexPath);
+    // The same as the class registered for the identifier (null for another class). The
+    // table makes cells of that very class, so the exact type is checked first: cheaper
+    // than a dynamic cast's search of the class tree, which is kept for subclasses.
+    template <class Cell>
+    std::shared_ptr<Cell> dequeueReusableCell(std::string_view reuseIdentifier, IndexPath indexPath) {
+        std::shared_ptr<TableViewCell> cell = dequeueReusableCellWithIdentifier(reuseIdentifier, indexPath);
+        if (cell && typeid(*cell) == typeid(Cell)) return std::static_pointer_cast<Cell>(std::move(cell));
+        return std::dynamic_pointer_cast<Cell>(std::move(cell));
+    }
 
     // Data
     void reloadData();
