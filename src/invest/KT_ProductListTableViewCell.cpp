@@ -215,28 +215,16 @@ void KT_ProductListTableViewCell::layoutSubviews() {
     double w = bounds().width();
     double cardHeight = AdaptiveClass::cellHeight(106);
     contentView()->setFrame(Rect(0, 0, w, cardHeight));
-    const std::array<double, 3> at = {w, cardHeight, static_cast<double>(LayoutConstraint::changes())};
-    if (placedAt_ && *placedAt_ == at) return;
-    placedAt_ = at;
+    if (!placedAt_.changed({w, cardHeight, static_cast<double>(LayoutConstraint::changes())})) return;
     double top = aNameBtnTopCon->constant;
     double left = imageViewLeftMarginCon->constant;
 
     // The parts' frames follow the width and the constraints only: placed again
     // when one of them changed since they were last placed.
-    const Geometry geometry = {w,
-                               top,
-                               left,
-                               cardHeight,
-                               imageViewWidthCon->constant,
-                               imageViewHeightCon->constant,
-                               imageViewTopMarginCon->constant,
-                               fireWidthCon->constant,
-                               fireHeightCon->constant,
-                               space->constant,
-                               jiaimageHight->constant,
-                               jiaImageWidth->constant};
-    if (placedFor_ && *placedFor_ == geometry) return;
-    placedFor_ = geometry;
+    if (!placedFor_.changed({w, top, left, cardHeight, imageViewWidthCon->constant, imageViewHeightCon->constant,
+                             imageViewTopMarginCon->constant, fireWidthCon->constant, fireHeightCon->constant,
+                             space->constant, jiaimageHight->constant, jiaImageWidth->constant}))
+        return;
 
     fireImageView->setFrame(Rect(0, 0, fireWidthCon->constant, fireHeightCon->constant));
     name->setFrame(Rect(left, top - 8, w * 0.62, 20));

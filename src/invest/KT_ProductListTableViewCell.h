@@ -11,13 +11,12 @@
 // same project, as after a pull, changes nothing); a reused row never keeps
 // anything of the record it showed before. The ring's progress is drawn on the
 // next turn of the main run loop.
-#include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "components/ProgressRing.h"
 #include "invest/InvestCenter.h"
+#include "invest/LayoutInputs.h"
 #include "uikit/Button.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
@@ -63,10 +62,9 @@ public:
 private:
     InvestCenter investCenter_;
     bool filled_ = false;  // the row shows a record (before the first fill its texts are empty)
-    using Geometry = std::array<double, 12>;  // the width and the constraints the parts were placed for
-    std::optional<Geometry> placedFor_;
+    LayoutInputs<12> placedFor_;  // the width and the constraints the parts were placed for
     // The width, the card height and the count of constraint changes the parts were
     // last placed at: while they hold, not even the constraints need reading.
-    std::optional<std::array<double, 3>> placedAt_;
+    LayoutInputs<3> placedAt_;
     std::shared_ptr<Label> plusLabel_;
 };
