@@ -16,8 +16,9 @@ bool acceptedJsonType(const std::string& contentType) {
 // The JSON reader takes objects and arrays only, as the platform's parser does
 // without its fragment option.
 bool parseJson(const std::string& body, Value& out) {
+    static_assert(HttpResponse::kRoomAfterBody >= Value::kReadAhead, "the reader would copy every body");
     bool ok = false;
-    Value v = Value::parse(body, &ok);
+    Value v = Value::parseBody(body, &ok);
     if (!ok || !(v.isObject() || v.isArray())) return false;
     out = std::move(v);
     return true;

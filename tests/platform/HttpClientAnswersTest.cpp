@@ -119,9 +119,14 @@ TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
             EXPECT_TRUE(r.transportOk) << r.error;
             EXPECT_EQ(r.status, 200);
             EXPECT_FALSE(r.body.empty());
-            // Grown up to the cap, never past it (doubling would hold up to twice the cap).
+            // Grown up to the cap, never past it but for the room a reader may read ahead
+            // into (doubling would hold up to twice the cap).
             const size_t cap = row.cap && row.cap != "lots" ? std::stoul(*row.cap) : HttpClient::kDefaultMaxBodyBytes;
-            EXPECT_LE(bodyRoom, cap);
+            EXPECT_LE(bodyRoom, cap + HttpResponse::kRoomAfterBody);
+            // A small body leaves a reader its room to read ahead into.
+            if (r.body.size() <= 256 * 1024) {
+                EXPECT_GE(bodyRoom - r.body.size(), HttpResponse::kRoomAfterBody);
+            }
         } else {
             EXPECT_FALSE(r.transportOk);
             EXPECT_EQ(r.errorCode, CURLE_FILESIZE_EXCEEDED);

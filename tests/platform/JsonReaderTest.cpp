@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -448,6 +449,35 @@ TEST(JsonReader, RecycledMembersOfEveryKindAreWrittenOver) {
             EXPECT_EQ(Value::parse(previous).toJson(), previous);
         }
         previous = json;
+    }
+}
+
+// A received body is read where it lies when its buffer has room after it: whatever that
+// room holds (here bytes that would continue a number, a text, a literal or the structure
+// if they were read as part of it), it reads as the text alone does.
+TEST(JsonReader, ABodyReadWhereItLiesEndsAtItsEnd) {
+    const std::vector<std::string> texts = {
+        R"({"a":12})", "[1,2,3]", "12", "-0.5", R"("ab")", "true", "null", "98765432109876543210987",
+        R"({"big":[18446744073709551616]})", "[1.5e", R"({"a":"b)", "nul", "[", "", "\xEF\xBB\xBF[7]"};
+    const std::vector<std::string> after = {"345", "\"}", "e5", "]}", "lse", ",1]", std::string(80, '7')};
+    for (const std::string& text : texts) {
+        bool expectedOk = false;
+        const Value expected = Value::parse(text, &expectedOk);
+        for (const std::string& tail : after) {
+            for (const size_t room : {size_t{0}, Value::kReadAhead, size_t{200}}) {
+                SCOPED_TRACE(text + " | " + tail + " | room " + std::to_string(room));
+                std::string body;
+                body.reserve(text.size() + std::max(room, tail.size() + 1));
+                body = text;
+                body.push_back('\0');
+                body += tail;
+                body.resize(text.size());  // what followed stays in the buffer
+                bool ok = !expectedOk;
+                const Value v = Value::parseBody(body, &ok);
+                EXPECT_EQ(ok, expectedOk);
+                EXPECT_EQ(v.toJson(), expected.toJson());
+            }
+        }
     }
 }
 

@@ -109,13 +109,16 @@ public:
     // The thread's own; null once it is gone (while the thread ends).
     static ArenaRecycler* current();
 
-    // An empty list with room for n members.
+    // An empty list with room for n members. A kept list still holds the members it had
+    // (they own no memory): they end here, where the new members are about to be written,
+    // rather than when their answer was released, which saves reading the list twice.
     Value::Members takeMembers(size_t n) {
         Value::Members m;
         if (!members_.empty()) {
             m = std::move(members_.back());
             members_.pop_back();
             keptSlots_ -= m.capacity();
+            m.clear();
         }
         m.reserve(n);
         return m;
@@ -130,10 +133,11 @@ public:
         s.assign(t.data(), t.size());
         return s;
     }
-    // Keeps m's buffer (m is left empty).
-    void give(Value::Members& m) {
+    // Keeps m's buffer (m is left empty). Its members are ended when it is taken again,
+    // unless some own memory (a key's buffer not handed back): they end now.
+    void give(Value::Members& m, bool membersOwn) {
         if (m.capacity() == 0 || m.capacity() > kLongestList || keptSlots_ + m.capacity() > kMostSlots) return;
-        m.clear();
+        if (membersOwn) m.clear();
         keptSlots_ += m.capacity();
         members_.push_back(std::move(m));
     }
@@ -169,6 +173,7 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     // of them): their buffers go back to the recycler.
     ArenaList<std::string*, 12, 64> longTexts;
     bool recycled = false;                     // its parts go back to the thread's recycler
+    bool keysOwn = false;                      // some long key is not among longTexts
 };
 static_assert(sizeof(JsonArena) + 16 <= 1032, "an arena with its shared count outgrows glibc's per-thread cache");
 

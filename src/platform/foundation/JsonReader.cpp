@@ -14,6 +14,8 @@
 #include "Value.h"
 #include "ValueFields.h"
 
+static_assert(Value::kReadAhead >= simdjson::SIMDJSON_PADDING, "simdjson reads this far past a text");
+
 namespace {
 
 // Deeper input is refused: the nesting would make destruction and printing recurse too far.
@@ -150,13 +152,14 @@ private:
         const Value::Members* before = previous ? *previous : nullptr;
         bool same = before && o.size() <= before->size();
         // Keys too long for the string itself: their buffers go back to the recycler when
-        // the answer is released (a few of them per record are looked after).
+        // the answer is released (a few of them per record are looked after; with more, the
+        // answer's lists are emptied when it is released, not when they are taken again).
         size_t longKeys[4];
-        size_t longCount = 0;
+        size_t longCount = 0, longSeen = 0;
         for (const simdjson::dom::key_value_pair field : o) {
             if (same) same = sameKey((*before)[members.size()].first, field.key);
             const bool inPlace = ArenaRecycler::fitsInline(field.key) || !arena_.recycled;
-            if (!inPlace && longCount < std::size(longKeys)) longKeys[longCount++] = members.size();
+            if (!inPlace && longSeen++ < std::size(longKeys)) longKeys[longCount++] = members.size();
             auto& member = inPlace
                                ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
                                : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
@@ -166,6 +169,7 @@ private:
         const bool moved = !same && dedupeMembers(members);  // the members then are no longer where they were
         if (!moved)
             for (size_t i = 0; i < longCount; ++i) arena_.longTexts.emplace_back(&members[longKeys[i]].first);
+        if (moved ? longSeen > 0 : longSeen > longCount) arena_.keysOwn = true;
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);
         return true;
@@ -218,7 +222,20 @@ private:
     }
 };
 
-Value Value::parse(std::string_view text, bool* ok) {
+namespace {
+Value parseText(std::string_view text, bool readAhead, bool* ok);
+}
+
+Value Value::parse(std::string_view text, bool* ok) { return parseText(text, false, ok); }
+
+Value Value::parseBody(const std::string& body, bool* ok) {
+    // The room after a string's text is its own allocation: simdjson may read it (it
+    // looks at none of those bytes as text).
+    return parseText(body, body.capacity() - body.size() >= kReadAhead, ok);
+}
+
+namespace {
+Value parseText(std::string_view text, bool readAhead, bool* ok) {
     if (ok) *ok = false;
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);  // a byte-order mark
 
@@ -245,9 +262,13 @@ Value Value::parse(std::string_view text, bool* ok) {
         std::memcpy(buffer.data(), t.data(), t.size());
         std::memset(buffer.data() + t.size(), 0, simdjson::SIMDJSON_PADDING);
     };
-    padded(text);
+    const char* start = text.data();
+    if (!readAhead) {
+        padded(text);
+        start = buffer.data();
+    }
     simdjson::dom::element root;
-    auto error = parser.parse(buffer.data(), text.size(), false).get(root);
+    auto error = parser.parse(start, text.size(), false).get(root);
     std::vector<BigInteger> big;
     std::string replaced;
     if (error == simdjson::NUMBER_ERROR && replaceBigIntegers(text, replaced, big)) {
@@ -264,11 +285,15 @@ Value Value::parse(std::string_view text, bool* ok) {
     ArenaRecycler none;  // nothing taken from the thread's kept parts
     JsonReader reader(*arena, recycler ? *recycler : none, big);
     Value inArena;
-    if (!reader.build(root, inArena)) return Value();
+    if (!reader.build(root, inArena)) {
+        arena->keysOwn = true;  // a record left halfway has not handed over its long keys
+        return Value();
+    }
     if (ok) *ok = true;
     Value answer(inArena);  // a copy: shares the arena
     return answer;
 }
+}  // namespace
 
 ArenaRecycler* ArenaRecycler::current() {
     struct Kept {
@@ -286,6 +311,6 @@ JsonArena::~JsonArena() {
     ArenaRecycler* recycler = recycled ? ArenaRecycler::current() : nullptr;
     if (!recycler) return;
     longTexts.drain([recycler](std::string* text) { recycler->give(*text); });
-    objects.drain([recycler](Value::Members& m) { recycler->give(m); });
+    objects.drain([this, recycler](Value::Members& m) { recycler->give(m, keysOwn); });
     strings.forget();  // every text is now in its string itself: its end would do nothing
 }

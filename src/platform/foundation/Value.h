@@ -96,6 +96,10 @@ public:
     // repeated key takes the later value. toJson() writes reals in their shortest
     // round-trip text (a whole real as "12.0", so it reads back a real), NaN/infinity as null.
     static Value parse(std::string_view text, bool* ok = nullptr);
+    // The same for a received body: when its buffer has kReadAhead bytes of room after
+    // the text, the reader reads it where it is instead of copying it first.
+    static Value parseBody(const std::string& body, bool* ok = nullptr);
+    static constexpr size_t kReadAhead = 64;
     std::string toJson(bool pretty = false) const;
 
     // Numbers compare by value (12 == 12.0, but true != 1), objects as dictionaries

@@ -352,12 +352,29 @@ private:
             const char* type = nullptr;
             curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
             response.contentType = bareContentType(type);
+            leaveRoomAfter(transfer.body);
             response.body = std::move(transfer.body);
             curl_multi_remove_handle(multi_, easy);
             std::unique_ptr<Transfer> owned = std::move(*it);
             transfers_.erase(it);
             recycle(std::move(owned));
         }
+    }
+
+    // A reader may then read a little past the body's end instead of copying it. (A body
+    // that fills its buffer moves to one with exactly that room: the string's own growth
+    // would double it. A larger body is left as it is.)
+    static void leaveRoomAfter(std::string& body) {
+        const size_t size = body.size();
+        if (size > kSpareBodyBytes) return;
+        if (body.capacity() - size < HttpResponse::kRoomAfterBody) {
+            std::string roomy;
+            roomy.reserve(size + HttpResponse::kRoomAfterBody);
+            roomy.append(body);
+            body.swap(roomy);
+        }
+        body.append(HttpResponse::kRoomAfterBody, '\0');
+        body.resize(size);
     }
 
     static size_t writeBody(char* data, size_t size, size_t count, void* user) {

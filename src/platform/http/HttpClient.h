@@ -47,9 +47,10 @@ struct HttpResponse {
     std::string error;         // text of the transport error
     long status = 0;
     std::string contentType;   // without parameters, lower-cased
-    std::string body;
+    std::string body;  // a body up to 256 KB has kRoomAfterBody zero bytes of room after it
     std::string url;
     static constexpr int kCancelled = -999;
+    static constexpr size_t kRoomAfterBody = 64;
 };
 
 class HttpClient {
