@@ -423,7 +423,10 @@ TEST(JsonReader, RecycledMembersOfEveryKindAreWrittenOver) {
     const std::vector<std::string> kinds = {
         R"("a text long enough to need a buffer of its own, twice over")", R"("short")", "12", "-7",
         "98765432109876543210987", "1.5", "null", "true", "false", R"({"n":[1,2,{"x":"y"}]})", "[]", "{}"};
-    const std::vector<std::string> keys = {"id", "a key longer than sixteen bytes", "k", "another key past the short size"};
+    // (The last key is longer than the texts the recycler keeps: its answers' lists are
+    // emptied when released, the others' when taken again.)
+    const std::vector<std::string> keys = {"id", "a key longer than sixteen bytes", "k", "another key past the short size",
+                                           std::string(300, 'k')};
     std::string previous;
     for (size_t round = 0; round < 3 * kinds.size(); ++round) {
         SCOPED_TRACE(round);

@@ -118,6 +118,7 @@ public:
             m = std::move(members_.back());
             members_.pop_back();
             keptSlots_ -= m.capacity();
+            for (auto& member : m) give(member.first);  // its longer keys' buffers, for the texts to come
             m.clear();
         }
         m.reserve(n);
@@ -125,6 +126,8 @@ public:
     }
     // Whether t fits in a string itself, without a buffer.
     static bool fitsInline(std::string_view t) { return t.size() <= kInline; }
+    // Whether a buffer for t is one the recycler keeps.
+    static bool keepsText(std::string_view t) { return t.size() <= kLongestText; }
     // t (longer) as a string, in a kept buffer when there is one.
     std::string longText(std::string_view t) {
         if (texts_.empty()) return std::string(t);
@@ -134,10 +137,10 @@ public:
         return s;
     }
     // Keeps m's buffer (m is left empty). Its members are ended when it is taken again,
-    // unless some own memory (a key's buffer not handed back): they end now.
-    void give(Value::Members& m, bool membersOwn) {
+    // unless `now` (some key's buffer is larger than the kept ones: not held on to).
+    void give(Value::Members& m, bool now) {
         if (m.capacity() == 0 || m.capacity() > kLongestList || keptSlots_ + m.capacity() > kMostSlots) return;
-        if (membersOwn) m.clear();
+        if (now) m.clear();
         keptSlots_ += m.capacity();
         members_.push_back(std::move(m));
     }
@@ -169,11 +172,11 @@ struct JsonArena : std::enable_shared_from_this<JsonArena> {
     ArenaList<std::string, 12, 32> strings;
     ArenaList<Value::Members, 12, 32> objects;
     ArenaList<Value::Elements, 4, 16> arrays;
-    // The texts that do not fit in their string, and the keys of objects that do not (some
-    // of them): their buffers go back to the recycler.
+    // The texts that do not fit in their string: their buffers go back to the recycler.
+    // (Keys stay in their member lists, which go back whole.)
     ArenaList<std::string*, 12, 64> longTexts;
     bool recycled = false;                     // its parts go back to the thread's recycler
-    bool keysOwn = false;                      // some long key is not among longTexts
+    bool longKeys = false;                     // some key is longer than the recycler keeps
 };
 static_assert(sizeof(JsonArena) + 16 <= 1032, "an arena with its shared count outgrows glibc's per-thread cache");
 

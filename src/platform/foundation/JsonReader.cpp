@@ -151,25 +151,19 @@ private:
         // no key repeats, and the check for repeated keys is saved.
         const Value::Members* before = previous ? *previous : nullptr;
         bool same = before && o.size() <= before->size();
-        // Keys too long for the string itself: their buffers go back to the recycler when
-        // the answer is released (a few of them per record are looked after; with more, the
-        // answer's lists are emptied when it is released, not when they are taken again).
-        size_t longKeys[4];
-        size_t longCount = 0, longSeen = 0;
         for (const simdjson::dom::key_value_pair field : o) {
             if (same) same = sameKey((*before)[members.size()].first, field.key);
+            // A key too long for the string itself takes a kept buffer; it goes back when
+            // the list is taken again (or now, for a key longer than the recycler keeps).
             const bool inPlace = ArenaRecycler::fitsInline(field.key) || !arena_.recycled;
-            if (!inPlace && longSeen++ < std::size(longKeys)) longKeys[longCount++] = members.size();
+            if (!inPlace && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
             auto& member = inPlace
                                ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
                                : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
                                                       std::forward_as_tuple());
             if (!build(field.value, member.second)) return false;
         }
-        const bool moved = !same && dedupeMembers(members);  // the members then are no longer where they were
-        if (!moved)
-            for (size_t i = 0; i < longCount; ++i) arena_.longTexts.emplace_back(&members[longKeys[i]].first);
-        if (moved ? longSeen > 0 : longSeen > longCount) arena_.keysOwn = true;
+        if (!same) dedupeMembers(members);
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);
         return true;
@@ -285,10 +279,7 @@ Value parseText(std::string_view text, bool readAhead, bool* ok) {
     ArenaRecycler none;  // nothing taken from the thread's kept parts
     JsonReader reader(*arena, recycler ? *recycler : none, big);
     Value inArena;
-    if (!reader.build(root, inArena)) {
-        arena->keysOwn = true;  // a record left halfway has not handed over its long keys
-        return Value();
-    }
+    if (!reader.build(root, inArena)) return Value();
     if (ok) *ok = true;
     Value answer(inArena);  // a copy: shares the arena
     return answer;
@@ -311,6 +302,6 @@ JsonArena::~JsonArena() {
     ArenaRecycler* recycler = recycled ? ArenaRecycler::current() : nullptr;
     if (!recycler) return;
     longTexts.drain([recycler](std::string* text) { recycler->give(*text); });
-    objects.drain([this, recycler](Value::Members& m) { recycler->give(m, keysOwn); });
+    objects.drain([this, recycler](Value::Members& m) { recycler->give(m, longKeys); });
     strings.forget();  // every text is now in its string itself: its end would do nothing
 }
