@@ -241,7 +241,7 @@ inline const std::string& compressedBomb() {
     return bomb;
 }
 
-// A loopback port nothing listens on: bound, then closed.
+// A loopback port nothing listens on: bound and held, never listening.
 inline int closedPort() {
     static const int port = [] {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -254,7 +254,9 @@ inline int closedPort() {
         if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
             ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
             p = ntohs(a.sin_port);
-        ::close(fd);
+        // The socket stays bound, never listening, for the whole run: a connection to it is
+        // refused, and no other process (a test running beside this one, with a service of
+        // its own) can take the port meanwhile and answer in its place.
         return p;
     }();
     return port;
