@@ -217,18 +217,7 @@ private:
 };
 
 namespace {
-Value parseText(std::string_view text, bool readAhead, bool* ok);
-}
-
-Value Value::parse(std::string_view text, bool* ok) { return parseText(text, false, ok); }
-
-Value Value::parseBody(const std::string& body, bool* ok) {
-    // The room after a string's text is its own allocation: simdjson may read it (it
-    // looks at none of those bytes as text).
-    return parseText(body, body.capacity() - body.size() >= kReadAhead, ok);
-}
-
-namespace {
+// readAhead: the text may be read where it is, up to kReadAhead bytes past its end.
 Value parseText(std::string_view text, bool readAhead, bool* ok) {
     if (ok) *ok = false;
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);  // a byte-order mark
@@ -285,6 +274,14 @@ Value parseText(std::string_view text, bool readAhead, bool* ok) {
     return answer;
 }
 }  // namespace
+
+Value Value::parse(std::string_view text, bool* ok) { return parseText(text, false, ok); }
+
+Value Value::parseBody(const std::string& body, bool* ok) {
+    // The room after a string's text is its own allocation: simdjson may read it (it
+    // looks at none of those bytes as text).
+    return parseText(body, body.capacity() - body.size() >= kReadAhead, ok);
+}
 
 ArenaRecycler* ArenaRecycler::current() {
     struct Kept {

@@ -361,18 +361,22 @@ private:
         }
     }
 
+    // Moves s to a buffer of exactly `room`. (The string's own growth doubles even on a
+    // reserve; only a new string takes exactly the room it is given.)
+    static void moveToRoom(std::string& s, size_t room) {
+        std::string roomy;
+        roomy.reserve(room);
+        roomy.append(s);
+        s.swap(roomy);
+    }
+
     // A reader may then read a little past the body's end instead of copying it. (A body
-    // that fills its buffer moves to one with exactly that room: the string's own growth
-    // would double it. A larger body is left as it is.)
+    // that fills its buffer moves to one with exactly that room; a larger body is left as
+    // it is.)
     static void leaveRoomAfter(std::string& body) {
         const size_t size = body.size();
         if (size > kSpareBodyBytes) return;
-        if (body.capacity() - size < HttpResponse::kRoomAfterBody) {
-            std::string roomy;
-            roomy.reserve(size + HttpResponse::kRoomAfterBody);
-            roomy.append(body);
-            body.swap(roomy);
-        }
+        if (body.capacity() - size < HttpResponse::kRoomAfterBody) moveToRoom(body, size + HttpResponse::kRoomAfterBody);
         body.append(HttpResponse::kRoomAfterBody, '\0');
         body.resize(size);
     }
@@ -392,20 +396,13 @@ private:
                 transfer.body.reserve(std::min(static_cast<size_t>(declared), transfer.maxBody));
         }
         // Grown by doubling, but never past the cap: a body that ends near the cap
-        // must not hold twice its room. (The string's own growth doubles even on a
-        // reserve; only a new string takes exactly the room it is given.)
+        // must not hold twice its room.
         std::string& body = transfer.body;
         const size_t needed = body.size() + n;
         if (needed > body.capacity()) {
             const size_t room = std::min(std::max(needed, 2 * body.capacity()), transfer.maxBody);
-            if (room >= 2 * body.capacity()) {
-                body.reserve(room);
-            } else {
-                std::string grown;
-                grown.reserve(room);
-                grown.append(body);
-                body.swap(grown);
-            }
+            if (room >= 2 * body.capacity()) body.reserve(room);
+            else moveToRoom(body, room);
         }
         transfer.body.append(data, n);
         return n;
