@@ -18,11 +18,12 @@
 #include <string>
 
 #include "ui/GroupView.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-class KODULoginViewController : public ViewController, public AlertViewDelegate {
+class KODULoginViewController : public ViewController, public AlertViewDelegate, public Session::LoginPage {
 public:
     // "push": opened by push routing; the page then dismisses its stack instead of popping.
     void setPushMessage(const std::string& m) { PushMessage = m; }

@@ -44,6 +44,13 @@ void AppDelegate::registerApp() {
 bool AppDelegate::didFinishLaunchingWithOptions(Application& app, const Value& launchOptions) {
     app.statusBarStyle = StatusBarStyle::LightContent;
 
+    // The login page every end of a session presents.
+    Session::setLoginPage([] {
+        auto nav = NavigationController::withRoot(make<KODULoginViewController>());
+        nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+        return nav;
+    });
+
     tabBarController = make<KT_MyTabBarController>();
     if (window) {
         window->setRootViewController(tabBarController);

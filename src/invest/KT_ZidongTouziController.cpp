@@ -7,10 +7,9 @@
 #include "invest/InvestMoney.h"
 #include "invest/KT_ZidongTouziCell.h"
 #include "invest/KT_ZidongTouziOneCell.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -19,7 +18,6 @@
 
 namespace {
 const Color kBackground = Color::rgb(245, 245, 245);
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 }  // namespace
 
 void KT_ZidongTouziController::loadView() {
@@ -49,26 +47,23 @@ void KT_ZidongTouziController::viewWillAppear(bool animated) {
 }
 
 void KT_ZidongTouziController::loadSettings() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<KT_ZidongTouziController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                self->dic = answer;
-                self->OnSwitch = answer["autoTenderStatus"].intValue() != 0;
-                self->readBorrowType(answer["autoTenderBorrowType"]);
-                self->tableView->reloadData();
-            } else {
-                auto alert = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
-                self->refusedAlert_ = alert;
-            }
-            StatusOverlay::dismiss(self.get());
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("zdtzTo: %@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(ServiceConfig::serviceBase() + "/zdtzTo");
+    settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
+                           .overlay = "数据加载中,请稍后",
+                           .received = [this](const Value& answer) { showSettings(answer); },
+                           .refused =
+                               [this](const Value& answer) {
+                                   refusedAlert_ = AlertView::show("提示", Envelope::message(answer),
+                                                                   selfAs<AlertViewDelegate>(), "确定");
+                               }});
+}
+
+void KT_ZidongTouziController::showSettings(const Value& answer) {
+    dic = answer;
+    OnSwitch = answer["autoTenderStatus"].intValue() != 0;
+    const Value& top = answer["autoTenderMoneyTop"];
+    moneyTop = InvestMoney::cents(top.doubleValue()) != 0 ? top.stringValue() : "";
+    readBorrowType(answer["autoTenderBorrowType"]);
+    tableView->reloadData();
 }
 
 void KT_ZidongTouziController::readBorrowType(const Value& borrowType) {
@@ -114,8 +109,7 @@ std::shared_ptr<TableViewCell> KT_ZidongTouziController::cellForRowAtIndexPath(T
     cell = form;
     form->setBackgroundColor(kBackground);
     form->selectionStyle = TableViewCellSelectionStyle::None;
-    const Value& top = dic["autoTenderMoneyTop"];
-    if (InvestMoney::cents(top.doubleValue()) != 0) form->moneyLabel->setText(top.stringValue());
+    if (!moneyTop.empty()) form->moneyLabel->setText(moneyTop);
     if (!OnSwitch) {
         form->moneyLabel->setText("");
         form->moneyLabel->setUserInteractionEnabled(false);
@@ -172,7 +166,10 @@ bool KT_ZidongTouziController::textFieldShouldReturn(TextField& field) {
 }
 
 void KT_ZidongTouziController::saveSet() {
-    if (saving_ || !cell) return;  // one save at a time
+    if (save_.inFlight() || !cell) return;  // one save at a time
+    // The switch and the maximum start from the member's saved settings: without
+    // them a save would overwrite those with a switched-off, empty setting.
+    if (!settings_.ready()) return;
     const std::string password = cell->passTF->text();
     const std::string maximum = cell->moneyLabel->text();
     if (password.empty()) {
@@ -191,28 +188,18 @@ void KT_ZidongTouziController::saveSet() {
     StatusOverlay::showInfoWithStatus("数据提交中,请稍等", this);
     const std::string status = OnSwitch ? "1" : "0";
     Log::f("zdtzSave: status %@, borrow types 1,2, maximum %@", status, maximum);
-    saving_ = true;
-    auto self = selfAs<KT_ZidongTouziController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->saving_ = false;
-            if (answer["rcd"].stringValue() == ResultCode::Success)
-                AlertView::show("提示", "保存设置成功", nullptr, "确定");
-            else
-                AlertView::show("提示", answer.isObject() ? format("%@", answer["rmg"]) : kNetworkFailure, nullptr, "确定");
-        },
-        [self](const NetError& error) {
-            self->saving_ = false;
-            Log::f("zdtzSave: %@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
-        ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", {
-                                                                      {"userAuto.autoTenderStatus", status},
-                                                                      {"userAuto.autoTenderBorrowType", "1,2"},
-                                                                      {"userAuto.autoTenderMoneyTop", maximum},
-                                                                      {"user.payPassword", password},
-                                                                  });
+    save_.post(this, ServiceConfig::serviceBase() + "/zdtzSave",
+               {
+                   {"userAuto.autoTenderStatus", status},
+                   {"userAuto.autoTenderBorrowType", "1,2"},
+                   {"userAuto.autoTenderMoneyTop", maximum},
+                   {"user.payPassword", password},
+               },
+               {.success = [this, maximum](const Value&) {
+                   // What was saved is what the page shows and sends from now on.
+                   if (OnSwitch) moneyTop = maximum;
+                   AlertView::show("提示", "保存设置成功", nullptr, "确定");
+               }});
 }
 
 void KT_ZidongTouziController::cancelAction() {

@@ -7,12 +7,16 @@
 // while the switch is on; it may not be more than the usable balance, compared
 // with its decimals, when the field ends editing and again when saving. Saving
 // ("/zdtzSave") sends the switch, the maximum and the transaction password; one
-// save at a time, and a save lost in transport is told to the user.
+// save at a time. Nothing is saved before the settings have come: the switch
+// and the maximum would overwrite the member's saved ones. A saved setting is
+// what the page shows (and sends) from then on.
 #include <memory>
 #include <string>
 
 #include "foundation/Value.h"
 #include "invest/KT_ZidongtouziThreeCell.h"
+#include "ui/PageLoad.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/Controls.h"
@@ -30,6 +34,8 @@ public:
     // The last settings answer "R0001" (absent until then).
     Value dic;
     bool OnSwitch = false;
+    // The maximum the service holds ("autoTenderMoneyTop", or what was saved since); empty for none.
+    std::string moneyTop;
     int btn = 0;   // borrow type 1 chosen (0 or 1)
     int btn2 = 0;  // borrow type 2 chosen (0 or 2)
     // The form row last handed to the table.
@@ -60,13 +66,15 @@ public:
     // Reads the borrow-type flags from a settings answer's "autoTenderBorrowType"
     // ("1,2" gives 1 and 2, "1" gives btn 1, "2" gives btn2 2); nil leaves them.
     void readBorrowType(const Value& borrowType);
-    bool saving() const { return saving_; }
+    bool saving() const { return save_.inFlight(); }
 
 private:
     void loadSettings();
+    void showSettings(const Value& answer);
     // Whether the typed maximum is more than the usable balance.
     bool aboveBalance(const std::string& typed) const;
     void refuseAboveBalance(TextField& field);
     std::weak_ptr<AlertView> refusedAlert_;
-    bool saving_ = false;
+    PageLoad settings_;
+    Submission save_;
 };

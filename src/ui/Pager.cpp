@@ -1,7 +1,12 @@
 #include "ui/Pager.h"
 
 #include "components/StatusOverlay.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "ui/Envelope.h"
 #include "ui/Session.h"
+#include "uikit/AlertView.h"
+#include "uikit/ViewController.h"
 
 void Pager::setPageNumber(long long n) {
     pageNumber_ = n;
@@ -66,6 +71,7 @@ void Pager::finish(size_t rows) {
 
 void Pager::received(const Load& load, Received sizes) {
     if (!isCurrent(load)) return;
+    arrived_ = true;
     reloadRows();
     pageNumber_ = shownPage_ = load.pageNumber;
     if (auto f = footer()) f->setHidden(sizes.entries < sizes.fullPage);
@@ -74,6 +80,7 @@ void Pager::received(const Load& load, Received sizes) {
 
 void Pager::refused(const Load& load, size_t rows) {
     if (!isCurrent(load)) return;
+    arrived_ = false;
     reloadRows();
     if (load.replace) {
         // The list was emptied before the answer was read: nothing to continue from.
@@ -87,6 +94,7 @@ void Pager::refused(const Load& load, size_t rows) {
 
 void Pager::failed(const Load& load) {
     if (!isCurrent(load)) return;
+    arrived_ = false;
     pageNumber_ = shownPage_;
     inFlight_ = false;
     if (auto h = header()) h->endRefreshing();
@@ -97,6 +105,40 @@ void Pager::failed(const Load& load) {
 bool Pager::endsSession(const Load& load, const Value& answer, size_t rows) {
     if (!isCurrent(load) || !Session::lost(answer)) return false;
     refused(load, rows);
-    Session::end();
+    Session::endIfLost(answer);
     return true;
+}
+
+void Pager::request(ViewController* page, long long number, Request spec) {
+    if (!spec.overlay.empty()) {
+        if (spec.overlaySpins) StatusOverlay::showWithStatus(spec.overlay, page);
+        else StatusOverlay::showInfoWithStatus(spec.overlay, page);
+    }
+    const Load load = begin(number);
+    auto owner = page->shared_from_this();
+    Pager* self = this;  // the page's own, alive while `owner` is
+    auto shared = std::make_shared<Request>(std::move(spec));
+    NetWorkingEngine::make(
+        [owner, self, load, shared](const Value& answer) {
+            if (!self->isCurrent(load)) return;  // a later load took over
+            if (load.replace && shared->clear) shared->clear();
+            const size_t rows = shared->rows ? shared->rows() : 0;
+            if (self->endsSession(load, answer, rows)) return;
+            const Verdict verdict = Envelope::read(answer);
+            if (verdict != Verdict::Success && (shared->readsEnvelope || verdict == Verdict::NotJson)) {
+                self->refused(load, rows);
+                if (shared->refused) shared->refused(answer);
+                else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                return;
+            }
+            const size_t entries = shared->append ? shared->append(answer) : 0;
+            self->received(load, {.entries = entries, .fullPage = shared->fullPage, .rows = shared->rows ? shared->rows() : 0});
+        },
+        [owner, self, load, shared](const NetError& error) {
+            if (!self->isCurrent(load)) return;
+            Log::f("%@", error.describe());
+            self->failed(load);
+            if (shared->failed) shared->failed();
+        })
+        ->getString(shared->url);
 }

@@ -24,30 +24,26 @@
 //  - Header and footer stop refreshing, the status overlay is dismissed and the
 //    empty-list notice (if the list has one) is shown or removed by row count.
 //
-// How a list page uses it (dataArray, its records, the request are the page's):
+// How a list page uses it (dataArray and its records are the page's):
 //
 //   void loadNewData() override { loadDataWithPageNumber(pager.loadNew()); }
 //   void loadMoreData() override { if (auto page = pager.loadMore()) loadDataWithPageNumber(*page); }
 //   void loadDataWithPageNumber(long long page) override {
-//       StatusOverlay::showInfoWithStatus("数据加载中");
-//       auto load = pager.begin(page);
-//       auto self = selfAs<MyList>();
-//       NetWorkingEngine::make(
-//           [self, load](const Value& answer) {
-//               if (!self->pager.isCurrent(load)) return;       // superseded: dropped
-//               if (load.replace) self->dataArray.clear();       // a pull-down empties first
-//               if (answer["rcd"].stringValue() != "R0001") {    // lists that test the envelope
-//                   ...alert "提示" / rmg...;
-//                   self->pager.refused(load, self->dataArray.size());
-//                   return;
-//               }
-//               auto& list = answer["someList"];
-//               for (auto& entry : list.elements()) self->dataArray.push_back(entry);
-//               self->pager.received(load, {.entries = list.size(), .fullPage = 10, .rows = self->dataArray.size()});
+//       pager.request(this, page, {
+//           .url = format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page),
+//           .overlay = "数据加载中",
+//           .clear = [this] { dataArray.clear(); },
+//           .append = [this](const Value& answer) {
+//               for (auto& entry : answer["someList"].elements()) dataArray.push_back(entry);
+//               return answer["someList"].size();
 //           },
-//           [self, load](const NetError&) { self->pager.failed(load); })
-//           ->getString(format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page));
+//           .rows = [this] { return dataArray.size(); },
+//           .fullPage = 10});
 //   }
+//
+// request() reads the answer through Envelope: "U0000" ends a held session and
+// the load as refused; another code is refused (the alert "提示" / "rmg" / "确定"
+// unless the list names its own); a failed transport is logged.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +59,32 @@
 class ViewController;
 
 class Pager {
+public:
+    // One list request, for request().
+    struct Request {
+        std::string url;
+        // The overlay while the load is out; none when empty. Spinning: showWithStatus, else showInfoWithStatus.
+        std::string overlay{};
+        bool overlaySpins = false;
+        // Whether answers carry the envelope; without, any answer but "U0000" is a page.
+        bool readsEnvelope = true;
+        // A replacing load empties the rows before its answer is read.
+        std::function<void()> clear{};
+        // Adds the records of an arrived page; answers how many entries the page brought.
+        std::function<size_t(const Value& answer)> append{};
+        // The rows the list holds.
+        std::function<size_t()> rows{};
+        size_t fullPage = 10;
+        // A refused answer, after the rows were reloaded; empty: "提示" / "rmg" / "确定".
+        std::function<void(const Value& answer)> refused{};
+        // After a failed transport was handled.
+        std::function<void()> failed{};
+    };
+    // Sends the load of page `number` for `page` and handles its answer as above.
+    void request(ViewController* page, long long number, Request spec);
+    // Whether a page of the list has arrived and the last load did not fail or get refused.
+    bool arrived() const { return arrived_; }
+
 public:
     // One request of a list: the page it asked for and whether it replaces the list.
     struct Load {
@@ -142,6 +164,7 @@ public:
     bool endsSession(const Load& load, const Value& answer, size_t rows);
 
 private:
+    bool arrived_ = false;
     void finish(size_t rows);
     void dismissOverlay();
     void reloadRows();

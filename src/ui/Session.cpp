@@ -1,24 +1,27 @@
 #include "ui/Session.h"
 
-#include "account/KODULoginViewController.h"
-#include "app/AppDelegate.h"
+#include <vector>
+
 #include "foundation/Defaults.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Envelope.h"
+#include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "uikit/Transition.h"
 #include "uikit/Window.h"
 
 namespace {
-constexpr long kPurseTab = 2;
 
-std::shared_ptr<Window> appWindow() {
-    auto delegate = AppDelegate::current();
-    return delegate ? delegate->window : nullptr;
+std::function<std::shared_ptr<ViewController>()>& loginFactory() {
+    static std::function<std::shared_ptr<ViewController>()> factory;
+    return factory;
 }
+
+std::shared_ptr<Window> appWindow() { return Application::shared().keyWindow(); }
 
 // The top-most presented page of the window (its root when nothing is presented).
 std::shared_ptr<ViewController> topPresented(const std::shared_ptr<Window>& window) {
@@ -26,46 +29,133 @@ std::shared_ptr<ViewController> topPresented(const std::shared_ptr<Window>& wind
     while (top && top->presentedViewController()) top = top->presentedViewController();
     return top;
 }
+
+bool isLoginPage(const std::shared_ptr<ViewController>& page) {
+    if (std::dynamic_pointer_cast<Session::LoginPage>(page)) return true;
+    auto nav = std::dynamic_pointer_cast<NavigationController>(page);
+    return nav && !nav->viewControllers().empty() &&
+           std::dynamic_pointer_cast<Session::LoginPage>(nav->viewControllers().front());
+}
+
+bool openToVisitors(const std::shared_ptr<ViewController>& page) {
+    return std::dynamic_pointer_cast<Session::OpenToVisitors>(page) != nullptr;
+}
+
+void tellEnded(const std::shared_ptr<ViewController>& page) {
+    if (auto visitor = std::dynamic_pointer_cast<Session::OpenToVisitors>(page)) visitor->sessionEnded();
+}
+
+// A stack keeps its root and the pages open to visitors above it, up to the
+// first page that needs the session.
+void closeSessionPages(const std::shared_ptr<ViewController>& tab) {
+    auto nav = std::dynamic_pointer_cast<NavigationController>(tab);
+    if (!nav) {
+        tellEnded(tab);
+        return;
+    }
+    const auto stack = nav->viewControllers();
+    size_t keep = stack.size();
+    for (size_t i = 1; i < stack.size(); ++i)
+        if (!openToVisitors(stack[i]) && !isLoginPage(stack[i])) {
+            keep = i;
+            break;
+        }
+    if (keep < stack.size()) nav->popToViewController(stack[keep - 1], false);
+    for (size_t i = 0; i < keep; ++i) tellEnded(stack[i]);
+}
+
+// Whether a presented page (or its stack) holds a page that needs the session.
+bool holdsSessionPage(const std::shared_ptr<ViewController>& presented) {
+    if (isLoginPage(presented)) return false;
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(presented)) {
+        for (auto& page : nav->viewControllers())
+            if (!openToVisitors(page)) return true;
+        return false;
+    }
+    return !openToVisitors(presented);
+}
+
+void closeAll() {
+    auto window = appWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root) return;
+    // Presented pages first: the first one holding a session page goes, with all above it.
+    for (auto presenter = root; presenter && presenter->presentedViewController();
+         presenter = presenter->presentedViewController()) {
+        auto presented = presenter->presentedViewController();
+        if (holdsSessionPage(presented)) {
+            presenter->dismissViewControllerAnimated(false);
+            break;
+        }
+        closeSessionPages(presented);
+    }
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(root)) {
+        for (auto& tab : tabs->viewControllers()) closeSessionPages(tab);
+    } else {
+        closeSessionPages(root);
+    }
+}
+
+void forget() {
+    auto& defaults = Defaults::standard();
+    defaults.removeObjectForKey(SessionKey::Token);
+    defaults.setObject("down", SessionKey::TimeFlag);
+    defaults.synchronize();
+}
+
 }  // namespace
 
 namespace Session {
 
-bool lost(const Value& answer) {
-    return answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::SessionInvalid;
+void setLoginPage(std::function<std::shared_ptr<ViewController>()> factory) { loginFactory() = std::move(factory); }
+
+bool active() {
+    auto& defaults = Defaults::standard();
+    return defaults.has(SessionKey::Token) && !defaults.string(SessionKey::Token).empty();
 }
+
+bool lost(const Value& answer) { return Envelope::sessionLost(answer); }
 
 bool endIfLost(const Value& answer) {
     if (!lost(answer)) return false;
-    end();
+    if (active()) end();
     return true;
 }
 
+void close() {
+    forget();
+    // Once no transition is under way, so that the stacks are the ones that stay.
+    Transition::run([] { closeAll(); });
+}
+
 void end() {
-    auto& defaults = Defaults::standard();
-    defaults.removeObjectForKey(SessionKey::Token);
-    defaults.setObject("down", SessionKey::TimeFlag);
-    std::weak_ptr<Window> weakWindow = appWindow();
-    Transition::run([weakWindow] {
-        // Several answers may say so, and a login page may be up already (a
-        // record list opened over it): one login page is enough.
-        auto window = weakWindow.lock();
-        auto top = window ? topPresented(window) : nullptr;
-        if (!top || loginPresented()) return;
-        auto login = NavigationController::withRoot(make<KODULoginViewController>());
-        login->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-        top->presentViewController(login, true);
-    });
+    close();
+    presentLogin();
 }
 
 bool loginPresented() {
     auto window = appWindow();
-    for (auto page = window ? window->rootViewController() : nullptr; page; page = page->presentedViewController()) {
-        auto nav = std::dynamic_pointer_cast<NavigationController>(page);
-        if (nav && !nav->viewControllers().empty() &&
-            std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
-            return true;
-    }
+    for (auto page = window ? window->rootViewController() : nullptr; page; page = page->presentedViewController())
+        if (page != window->rootViewController() && isLoginPage(page)) return true;
     return false;
+}
+
+void returnPurseToRoot() {
+    auto window = appWindow();
+    auto tabs = window ? std::dynamic_pointer_cast<TabBarController>(window->rootViewController()) : nullptr;
+    if (!tabs || tabs->viewControllers().size() <= 2) return;
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[2]))
+        if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
+}
+
+void presentLogin() {
+    Transition::run([] {
+        // Several answers may say so, and a login page may be up already: one is enough.
+        auto window = appWindow();
+        auto top = window ? topPresented(window) : nullptr;
+        if (!top || loginPresented() || !loginFactory()) return;
+        top->presentViewController(loginFactory()(), true);
+    });
 }
 
 void presentOnTop(const std::shared_ptr<ViewController>& page) {
@@ -77,14 +167,6 @@ void presentOnTop(const std::shared_ptr<ViewController>& page) {
     });
 }
 
-void returnPurseToRoot() {
-    auto window = appWindow();
-    auto tabs = window ? std::dynamic_pointer_cast<TabBarController>(window->rootViewController()) : nullptr;
-    if (!tabs || (long)tabs->viewControllers().size() <= kPurseTab) return;
-    if (auto nav = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[kPurseTab]))
-        if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
-}
-
 void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed) {
     NetWorkingEngine::make(std::move(answered), std::move(failed))->getString(ServiceConfig::serviceBase() + "/userCenter");
 }
@@ -93,14 +175,17 @@ void probeLoginState(std::function<void(bool loggedIn)> state, const std::string
                      const std::string& logPrefix) {
     probe(
         [state = std::move(state), loggedOutMark](const Value& answer) {
-            const std::string rcd = answer["rcd"].stringValue();
-            if (rcd == ResultCode::SessionInvalid) {
+            switch (Envelope::read(answer)) {
+            case Verdict::SessionLost: {
                 auto& defaults = Defaults::standard();
                 defaults.setObject(loggedOutMark, SessionKey::Select);
                 defaults.synchronize();
+                endIfLost(answer);
                 state(false);
-            } else if (rcd == ResultCode::Success) {
-                state(true);
+                break;
+            }
+            case Verdict::Success: state(true); break;
+            default: break;
             }
         },
         [logPrefix](const NetError& error) { Log::f("%@%@", logPrefix, error.describe()); });

@@ -3,9 +3,59 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
+#include "ui/Envelope.h"
+#include "ui/Session.h"
 #include "uikit/AlertView.h"
+#include "uikit/ViewController.h"
 
-std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed) {
+bool Submission::send(ViewController* page, Spec spec, const std::function<void(NetWorkingEngine&)>& request) {
+    if (*inFlight_) return false;
+    *inFlight_ = true;
+    auto flag = inFlight_;
+    std::shared_ptr<ViewController> owner = page->shared_from_this();
+    auto shared = std::make_shared<Spec>(std::move(spec));
+    auto fail = [owner, shared](const std::string& why) {
+        Log::f("%@", why);
+        StatusOverlay::dismiss(owner.get());
+        transport::tellFailure();
+        if (shared->failed) shared->failed();
+    };
+    auto engine = NetWorkingEngine::make(
+        [flag, owner, shared, fail](const Value& answer) {
+            *flag = false;
+            const Verdict verdict = Envelope::read(answer);
+            if (verdict == Verdict::NotJson) return fail("the answer is not JSON");
+            StatusOverlay::dismiss(owner.get());
+            if (verdict == Verdict::SessionLost) {
+                Session::endIfLost(answer);
+                return;
+            }
+            if (verdict == Verdict::Success || !shared->readsEnvelope) {
+                if (shared->success) shared->success(answer);
+                return;
+            }
+            if (shared->refused) shared->refused(answer);
+            else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+        },
+        [flag, fail](const NetError& error) {
+            *flag = false;
+            fail(error.describe());
+        });
+    request(*engine);
+    return true;
+}
+
+bool Submission::get(ViewController* page, const std::string& url, Spec spec) {
+    return send(page, std::move(spec), [&url](NetWorkingEngine& engine) { engine.getString(url); });
+}
+
+bool Submission::post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,
+                      Spec spec) {
+    return send(page, std::move(spec), [&](NetWorkingEngine& engine) { engine.postGetData(url, fields); });
+}
+
+std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page, std::function<void(const Value&)> answered,
+                                                    std::function<void()> failed) {
     *inFlight_ = true;
     auto flag = inFlight_;
     return NetWorkingEngine::make(
@@ -24,7 +74,6 @@ std::shared_ptr<NetWorkingEngine> Submission::engine(const ViewController* page,
 
 namespace transport {
 void tellFailure() { AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定"); }
-
 void tellNotReady(const std::function<void()>& fetch) {
     tellFailure();
     if (fetch) fetch();

@@ -1,43 +1,63 @@
 #pragma once
-// Submission: the in-flight rule of the submissions that move money, set a
-// password or start a session. While one request is out, further taps are
-// ignored; its answer or its failure lets the next one through. A failed
-// transport is logged, hides the status overlay and is told to the user
-// ("提示" / "获取数据失败,请检查您的网络" / "确定").
+// Submission: a page's request that moves money, sets a password, starts a
+// session or saves a setting, and the in-flight rule that goes with it: while
+// one is out, further taps are ignored (send answers false); its answer or its
+// failure lets the next one through.
 //
 //   void MyPage::submit() {
-//       if (submission.inFlight()) return;
-//       ...checks...
-//       submission.engine(this, [self](const Value& answer) { ...the answer... })
-//           ->postGetData(url, fields);
+//       if (submission.inFlight()) return;          // before the checks: a second tap does nothing
+//       ...checks of what was typed...
+//       StatusOverlay::showInfoWithStatus("数据提交中,请稍等", this);
+//       submission.post(this, ServiceConfig::serviceBase() + "/zdtzSave", fields,
+//                       {.success = [this](const Value& answer) { ...told success... }});
 //   }
 //
-// The flag is shared with the request's callbacks, so an answer that arrives
-// after the page is gone touches nothing freed.
+// The answer is read once through Envelope, after the page's overlay has been
+// dismissed: "R0001" goes to `success`; "U0000" ends a held session (Session)
+// and nothing else; "M0008_11" and "M00010" go to `refused` like any other
+// code (Envelope::read tells them apart); `refused` defaults to the alert
+// "提示" / "rmg" / "确定". A failed transport, or a body that is not JSON, is
+// logged and told ("提示" / "获取数据失败,请检查您的网络" / "确定") from here, then
+// goes to `failed`. The callbacks hold the page until the answer is handled.
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "foundation/Value.h"
 
-class NetWorkingEngine;
 class ViewController;
 
 class Submission {
 public:
+    struct Spec {
+        std::function<void(const Value& answer)> success{};
+        // Any code but "R0001" and "U0000"; empty: the alert "提示" / "rmg" / "确定".
+        std::function<void(const Value& answer)> refused{};
+        // After a failed transport (or an answer that is not JSON) was told.
+        std::function<void()> failed{};
+        // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.
+        bool readsEnvelope = true;
+    };
+
     bool inFlight() const { return *inFlight_; }
-    // Marks one request in flight and answers its wrapper: `answered` gets the
-    // answer, `failed` (when given) runs after a failed transport was handled.
-    // `page` is the page submitting: a failure hides only the overlay it shows.
-    std::shared_ptr<NetWorkingEngine> engine(const ViewController* page, std::function<void(const Value&)> answered, std::function<void()> failed = nullptr);
+    // Sends a GET (a form POST) for `page`; answers false, sending nothing, while one is out.
+    bool get(ViewController* page, const std::string& url, Spec spec);
+    bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Spec spec);
+
+    // Being replaced by get/post: the wrapper of one request under the in-flight rule.
+    std::shared_ptr<class NetWorkingEngine> engine(const ViewController* page, std::function<void(const Value&)> answered,
+                                                   std::function<void()> failed = nullptr);
 
 private:
+    bool send(ViewController* page, Spec spec, const std::function<void(class NetWorkingEngine&)>& request);
+    // Shared with the request's callbacks, so an answer after the page is gone touches nothing freed.
     std::shared_ptr<bool> inFlight_ = std::make_shared<bool>(false);
 };
 
 namespace transport {
 // The transport-failure alert: "提示" / "获取数据失败,请检查您的网络" / "确定".
 void tellFailure();
-// A tap that cannot act yet: tells the transport-failure alert and asks again
-// for what the tap waits for.
+// Being replaced by PageLoad::ready.
 void tellNotReady(const std::function<void()>& fetch);
 }  // namespace transport

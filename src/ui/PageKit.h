@@ -1,0 +1,71 @@
+#pragma once
+// The page kit: the only way a page talks to the service. Read this first.
+//
+// A page loads what it shows and submits what the member typed through four
+// pieces; each carries the rules every page shares, so no page types them again:
+//
+//   PageLoad    (ui/PageLoad.h)    a load of one answer (settings, a summary, a
+//                                  form's terms), knowing whether its data has come.
+//                                  A control that needs the data asks ready(): while
+//                                  the data has not come (not yet, failed, refused)
+//                                  the member is told "提示" / "获取数据失败,请检查您的网络"
+//                                  and the load is asked for again; the control does
+//                                  nothing else.
+//   Pager       (ui/Pager.h)       the paged lists: request() loads a page with the
+//                                  paging rules (superseded answers dropped, page
+//                                  numbers kept on a failure, footer, empty notice).
+//   Submission  (ui/Submission.h)  a request that moves money, sets a password, starts
+//                                  a session or saves a setting: one at a time, its
+//                                  overlay dismissed on its own page's behalf, its
+//                                  transport failure told from one place.
+//   Session     (ui/Session.h)     the one end of a session ("U0000" in any answer,
+//                                  the logouts, the "tc" push): token removed, pages
+//                                  that need the session closed on every tab, one
+//                                  login page. Pages a visitor may see derive from
+//                                  Session::OpenToVisitors and stay.
+//
+// All of them read the answer once through Envelope (ui/Envelope.h): success,
+// refused (with "rmg"), session lost, the named codes ("M0008_11", "M00010"),
+// not JSON. No page reads "rcd" itself.
+//
+// An example page: a setting loaded when the page shows and saved by a button.
+//
+//   class MySettingPage : public ViewController {
+//       PageLoad setting_;
+//       Submission save_;
+//       std::shared_ptr<Switch> onSwitch_;
+//       std::shared_ptr<TextField> password_;
+//
+//       void viewWillAppear(bool animated) override {
+//           ViewController::viewWillAppear(animated);
+//           setting_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
+//                                 .overlay = "数据加载中,请稍后",
+//                                 .received = [this](const Value& answer) {
+//                                     onSwitch_->setOn(answer["autoTenderStatus"].intValue() != 0);
+//                                 }});
+//       }
+//
+//       void saveSet() {
+//           if (save_.inFlight()) return;          // a second tap while one is out does nothing
+//           if (!setting_.ready()) return;         // told, and the setting asked for again
+//           if (password_->text().empty()) {
+//               AlertView::show("提示", "请输入交易密码", nullptr, "确定");
+//               return;
+//           }
+//           StatusOverlay::showInfoWithStatus("数据提交中,请稍等", this);
+//           save_.post(this, ServiceConfig::serviceBase() + "/zdtzSave",
+//                      {{"userAuto.autoTenderStatus", onSwitch_->isOn() ? "1" : "0"},
+//                       {"user.payPassword", password_->text()}},
+//                      {.success = [](const Value&) { AlertView::show("提示", "保存设置成功", nullptr, "确定"); }});
+//       }
+//   };
+//
+// What the page does not write: the overlay's dismissal, the refusal alert
+// ("提示" / "rmg" / "确定", unless the page names its own `refused`), the
+// transport-failure alert of a submission, the end of a lost session, the
+// in-flight flag, the check that an answer is still the latest.
+#include "ui/Envelope.h"
+#include "ui/PageLoad.h"
+#include "ui/Pager.h"
+#include "ui/Session.h"
+#include "ui/Submission.h"

@@ -1,0 +1,68 @@
+#include "ui/PageLoad.h"
+
+#include "components/StatusOverlay.h"
+#include "foundation/Log.h"
+#include "net/NetWorkingEngine.h"
+#include "ui/Envelope.h"
+#include "ui/Session.h"
+#include "ui/Submission.h"
+#include "uikit/AlertView.h"
+#include "uikit/ViewController.h"
+
+void PageLoad::start(ViewController* page, Spec spec) {
+    spec_ = std::move(spec);
+    page_ = page->shared_from_this();
+    again();
+}
+
+void PageLoad::again() {
+    auto page = page_.lock();
+    if (!page) return;
+    const uint64_t generation = ++generation_;
+    state_ = State::Loading;
+    if (!spec_.overlay.empty()) StatusOverlay::showInfoWithStatus(spec_.overlay, page.get());
+    PageLoad* self = this;  // the page's own member, alive while the page is
+    NetWorkingEngine::make(
+        [page, self, generation](const Value& answer) {
+            if (generation != self->generation_) return;  // a later load took over
+            StatusOverlay::dismiss(page.get());
+            const Verdict verdict = Envelope::read(answer);
+            if (verdict == Verdict::SessionLost) {
+                self->finish(State::Refused);
+                Session::endIfLost(answer);
+                return;
+            }
+            if (verdict == Verdict::Success || !self->spec_.readsEnvelope) {
+                self->data_ = answer;
+                self->hasData_ = true;
+                self->finish(State::Arrived);
+                if (self->spec_.received) self->spec_.received(answer);
+                return;
+            }
+            self->finish(State::Refused);
+            if (self->spec_.refused) self->spec_.refused(answer);
+            else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+        },
+        [page, self, generation](const NetError& error) {
+            if (generation != self->generation_) return;
+            Log::f("%@", error.describe());
+            StatusOverlay::dismiss(page.get());
+            self->finish(State::Failed);
+            if (self->spec_.tellsFailure) transport::tellFailure();
+            if (self->spec_.failed) self->spec_.failed();
+        })
+        ->getString(spec_.url);
+}
+
+void PageLoad::finish(State state) { state_ = state; }
+
+bool PageLoad::arrived() const {
+    return state_ == State::Arrived || (state_ == State::Loading && hasData_);
+}
+
+bool PageLoad::ready() {
+    if (arrived()) return true;
+    transport::tellFailure();
+    again();
+    return false;
+}
