@@ -5,6 +5,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "net/SessionKeys.h"
+#include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/Window.h"
 
@@ -37,26 +38,7 @@ std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color
     return button;
 }
 
-namespace {
-std::optional<std::string> storableText(const Value& v) {
-    if (!(v.isString() || v.isInteger())) return std::nullopt;
-    std::string s = v.stringValue();
-    if (s.empty()) return std::nullopt;
-    return s;
-}
-}  // namespace
-
-bool storeSession(const Value& answer) {
-    auto token = storableText(answer["token"]);
-    if (!succeeded(answer) || !token) return false;
-    auto& store = Defaults::standard();
-    store.removeObjectForKey(SessionKey::TimeFlag);
-    if (auto userId = storableText(answer["userId"])) store.setObject(*userId, SessionKey::UserId);
-    else store.removeObjectForKey(SessionKey::UserId);
-    store.setObject(*token, SessionKey::Token);
-    store.synchronize();
-    return true;
-}
+bool storeSession(const Value& answer) { return Session::start(answer); }
 
 void replaceRootWithPurseTab() {
     auto delegate = AppDelegate::current();

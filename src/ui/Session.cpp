@@ -1,5 +1,6 @@
 #include "ui/Session.h"
 
+#include <optional>
 #include <vector>
 
 #include "foundation/Defaults.h"
@@ -112,6 +113,37 @@ void setLoginPage(std::function<std::shared_ptr<ViewController>()> factory) { lo
 bool active() {
     auto& defaults = Defaults::standard();
     return defaults.has(SessionKey::Token) && !defaults.string(SessionKey::Token).empty();
+}
+
+namespace {
+std::optional<std::string> storableText(const Value& v) {
+    if (!(v.isString() || v.isInteger())) return std::nullopt;
+    std::string s = v.stringValue();
+    if (s.empty()) return std::nullopt;
+    return s;
+}
+}  // namespace
+
+bool start(const Value& answer) {
+    auto token = storableText(answer["token"]);
+    if (!Envelope::succeeded(answer) || !token) return false;
+    auto& store = Defaults::standard();
+    store.removeObjectForKey(SessionKey::TimeFlag);
+    if (auto userId = storableText(answer["userId"])) store.setObject(*userId, SessionKey::UserId);
+    else store.removeObjectForKey(SessionKey::UserId);
+    store.setObject(*token, SessionKey::Token);
+    store.synchronize();
+    return true;
+}
+
+void logout() {
+    NetWorkingEngine::make(
+        [](const Value& answer) {
+            if (!Envelope::succeeded(answer)) Log::f("logout: %@", answer["rmg"]);
+        },
+        [](const NetError& error) { Log::f("logout: %@", error.describe()); })
+        ->getString(ServiceConfig::serviceBase() + "/logout");
+    end();
 }
 
 bool lost(const Value& answer) { return Envelope::sessionLost(answer); }

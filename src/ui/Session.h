@@ -49,6 +49,14 @@ void setLoginPage(std::function<std::shared_ptr<ViewController>()> factory);
 
 // Whether a token is stored.
 bool active();
+// A login or registration answer starts a session: when it succeeded and
+// carries a usable "token" (a non-empty text or a number), removes "timeFlag",
+// stores "userId" (removed when the answer has none) and "Token", and answers
+// true. Otherwise stores nothing.
+bool start(const Value& answer);
+// The member logs out: the service hears of it ("/logout", sent with the token
+// before it goes; its answer changes nothing), then the session ends as end() does.
+void logout();
 // The answer says the session is lost ("U0000").
 bool lost(const Value& answer);
 // When the answer says the session is lost and a session was held, ends it and
