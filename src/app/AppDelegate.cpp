@@ -158,9 +158,9 @@ std::string AppDelegate::kindName(const Value& payload) {
 void AppDelegate::nameKind(const std::string& name) {
     str = name;
     if (name == kLogout) {
-        Defaults::standard().removeObjectForKey(SessionKey::Token);
-        // Ended elsewhere: no page of the session stays on the purse tab.
-        Session::returnPurseToRoot();
+        // Ended elsewhere: the token goes at once and no page of the session stays
+        // open; the alert's "查看" offers the login page.
+        Session::close();
     }
 }
 
