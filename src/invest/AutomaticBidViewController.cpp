@@ -10,9 +10,9 @@
 #include "foundation/Log.h"
 #include "invest/AutomaticMoneyCell.h"
 #include "invest/AutomaticRowLook.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -78,38 +78,38 @@ void AutomaticBidViewController::viewWillAppear(bool animated) {
 
 void AutomaticBidViewController::loadUser() {
     StatusOverlay::showWithStatus("数据加载中", this);
-    auto self = selfAs<AutomaticBidViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (answer["safePwdStatus"].intValue() != 0) {
-                self->loadSettings();
-                return;
-            }
-            StatusOverlay::dismiss(self.get());
-            self->alertView = AlertView::show("提示", "请设置交易密码", self->selfAs<AlertViewDelegate>(), "确定");
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(ServiceConfig::serviceBase() + "/user");
+    // The answer is read whatever its envelope says: only "safePwdStatus" counts.
+    user_.start(this, {.url = ServiceConfig::serviceBase() + "/user",
+                       .readsEnvelope = false,
+                       .received =
+                           [this](const Value& answer) {
+                               if (answer["safePwdStatus"].intValue() != 0) loadSettings();
+                               else askForTransactionPassword();
+                           }});
+}
+
+void AutomaticBidViewController::askForTransactionPassword() {
+    alertView = AlertView::show("提示", "请设置交易密码", selfAs<AlertViewDelegate>(), "确定");
 }
 
 void AutomaticBidViewController::loadSettings() {
     StatusOverlay::showWithStatus("数据加载中", this);
-    auto self = selfAs<AutomaticBidViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            self->dic = answer;
-            self->tableView()->reloadData();
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-            AlertView::show("提示", "数据加载失败", nullptr, "确定");
-        })
-        ->getString(ServiceConfig::serviceBase() + "/zdtzTo");
+    // A refusal is no rule to show or to save: it counts as no settings.
+    settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
+                           .received =
+                               [this](const Value& answer) {
+                                   dic = answer;
+                                   tableView()->reloadData();
+                               },
+                           .failed = [] { AlertView::show("提示", "数据加载失败", nullptr, "确定"); }});
+}
+
+bool AutomaticBidViewController::settingsReady() {
+    if (settings_.state() != PageLoad::State::NotYet) return settings_.ready();
+    // The settings are asked for once the user answer shows a transaction password.
+    if (!user_.ready()) return false;
+    askForTransactionPassword();
+    return false;
 }
 
 // ---- rows
@@ -321,6 +321,10 @@ bool AutomaticBidViewController::isPureFloat(const std::string& text) {
 // ---- saving
 
 void AutomaticBidViewController::saveSet() {
+    if (save_.inFlight()) return;  // one save or reset at a time
+    // The rows start from the member's saved rule: without it a save would
+    // overwrite that rule with the rows' blanks.
+    if (!settingsReady()) return;
     const std::string password = fieldText(passwordField());
     if (password.empty()) {
         AlertView::show("提示", "请输入交易密码", nullptr, "确定");
@@ -350,30 +354,24 @@ void AutomaticBidViewController::saveSet() {
         {"userAuto.tenderAutoWayThree", switchText(thirdCell ? thirdCell->threeSwitch : nullptr)},
         {"user.payPassword", password},
     };
-    auto self = selfAs<AutomaticBidViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            Log::f("%@", answer.describe());
-            StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() == ResultCode::Success)
-                AlertView::show("提示", "保存成功", self->selfAs<AlertViewDelegate>(), "确定");
-            else
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", fields);
+    save_.post(this, ServiceConfig::serviceBase() + "/zdtzSave", fields,
+               {.success =
+                    [this](const Value& answer) {
+                        Log::f("%@", answer.describe());
+                        AlertView::show("提示", "保存成功", selfAs<AlertViewDelegate>(), "确定");
+                    },
+                .refused = [](const Value& answer) { refuse(answer); }});
 }
 
 void AutomaticBidViewController::resetSet() {
+    if (save_.inFlight()) return;
     const std::string password = fieldText(passwordField());
     if (password.empty()) {
         AlertView::show("提示", "请输入交易密码", nullptr, "确定");
         return;
     }
     StatusOverlay::showWithStatus("正在设置,请稍后", this);
+    // Fixed values: nothing of the loaded rule is sent.
     std::map<std::string, std::string> fields = {
         {"userAuto.autoTenderStatus", "0"},     {"userAuto.autoTenderRule", "0"},
         {"userAuto.autoTenderMoneyTop", "0"},   {"userAuto.autoTenderMoneyLeave", "0"},
@@ -383,24 +381,19 @@ void AutomaticBidViewController::resetSet() {
         {"userAuto.tenderAutoWayOne", "0"},     {"userAuto.tenderAutoWayTwo", "0"},
         {"userAuto.tenderAutoWayThree", "0"},   {"user.payPassword", password},
     };
-    auto self = selfAs<AutomaticBidViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                AlertView::show("提示", "重置成功", nullptr, "确定");
-                self->tableView()->reloadData();
-                if (auto field = self->passwordField()) field->setText("");
-            } else {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-            }
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-            AlertView::show("提示", "失败", nullptr, "确定");
-        })
-        ->postGetData(ServiceConfig::serviceBase() + "/zdtzSave", fields);
+    save_.post(this, ServiceConfig::serviceBase() + "/zdtzSave", fields,
+               {.success =
+                    [this](const Value&) {
+                        AlertView::show("提示", "重置成功", nullptr, "确定");
+                        tableView()->reloadData();
+                        if (auto field = passwordField()) field->setText("");
+                    },
+                .refused = [](const Value& answer) { refuse(answer); }});
+}
+
+void AutomaticBidViewController::refuse(const Value& answer) {
+    Log::f("%@", answer.describe());
+    AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
 }
 
 // ---- leaving

@@ -13,7 +13,9 @@
 // "secondField" and "thirdField", so that they survive the table rebuilding its
 // rows; the conditions row is set from `dic` whenever it is built. "保存" sends
 // the whole rule, "重置" fixed values, both with the transaction password, to
-// "/zdtzSave". A field with no value yet sends an empty value, never "(null)".
+// "/zdtzSave", one at a time. Nothing is saved before the settings have come (a
+// refused settings answer is none): the rows' blanks would overwrite the
+// member's rule. A field with no value yet sends an empty value, never "(null)".
 // While the password is edited the page rises above the keyboard.
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@
 #include "invest/AutomaticFourthCell.h"
 #include "invest/AutomaticSecondCell.h"
 #include "invest/AutomaticThirdCell.h"
+#include "ui/PageLoad.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Controls.h"
 #include "uikit/TableView.h"
@@ -79,11 +83,22 @@ public:
     void cancelAction();
     void fingerTapped();
 
+    bool saving() const { return save_.inFlight(); }
+
 private:
     void loadUser();
+    void askForTransactionPassword();
     void loadSettings();
+    // Whether the rule has come; otherwise the member is told and it is asked for
+    // again (or, without a transaction password, asked to set one).
+    bool settingsReady();
+    static void refuse(const Value& answer);
     // The whole-balance state of the amount row: on bids the whole balance.
     void showWholeBalance(bool on);
     std::shared_ptr<TextField> passwordField() const;
     std::shared_ptr<TableView> tableView_;
+    PageLoad user_;
+    PageLoad settings_;
+    // The save and the reset: one at a time.
+    Submission save_;
 };

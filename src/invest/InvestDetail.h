@@ -3,8 +3,9 @@
 // "/borrow/<id>". Every field holds the value as the service sent it (a text or
 // a number; absent when the key was missing or null, so readers see nil and
 // never a null object); readers take its text ("%@", describe()) or its number
-// (intValue, doubleValue). The key "id" goes to ID; keys without a field
-// ("rcd", "rmg", "borrowVerifyJson", "content", "borImage", ...) are ignored.
+// (intValue, doubleValue). The key "id" goes to ID; keys without a field (the
+// envelope's code and message, "borrowVerifyJson", "content", "borImage", ...)
+// are ignored.
 //
 // The detail page draws it, and hands it on to the investment confirmation,
 // which reads the minimum, the amount still open, the user's balance, red

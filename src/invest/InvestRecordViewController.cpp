@@ -1,12 +1,9 @@
 #include "invest/InvestRecordViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "invest/InvestRecordCell.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -36,30 +33,25 @@ void InvestRecordViewController::loadMoreData() {
 }
 
 void InvestRecordViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto load = pager.begin(page);
-    auto self = selfAs<InvestRecordViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            StatusOverlay::dismiss(self.get());
-            if (load.replace) self->dataArray.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->dataArray.size());
-                return;
-            }
-            const Value& list = answer["userTenderList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(InvestRecord::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->dataArray.size()});
-            self->showListOrNotice();
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/tzjl?status=&pager.pageNumber=%lld&pageSize=&orderBy=&orderSort=", ServiceConfig::serviceBase(),
-                           page));
+    pager.request(this, page,
+                  {.url = format("%@/tzjl?status=&pager.pageNumber=%lld&pageSize=&orderBy=&orderSort=",
+                                 ServiceConfig::serviceBase(), page),
+                   .overlay = "数据加载中",
+                   .overlaySpins = true,
+                   .clear = [this] { dataArray.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           const Value& list = answer["userTenderList"];
+                           for (const auto& item : list.elements()) dataArray.push_back(InvestRecord::initWithDictionary(item));
+                           showListOrNotice();
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return dataArray.size(); },
+                   .fullPage = kFullPage,
+                   .refused =
+                       [](const Value& answer) {
+                           AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                       }});
 }
 
 void InvestRecordViewController::showListOrNotice() {

@@ -1,7 +1,6 @@
 #include "invest/KT_HomePageViewController.h"
 
 #include "app/AppDelegate.h"
-#include "components/StatusOverlay.h"
 #include "content/GeneralViewController.h"
 #include "content/KT_ActiveDetailViewController.h"
 #include "foundation/Defaults.h"
@@ -11,7 +10,6 @@
 #include "invest/KT_DataShowTableViewCell.h"
 #include "invest/KT_ProductDetailViewController.h"
 #include "invest/KT_ScrollViewTableViewCell.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
@@ -81,34 +79,38 @@ void KT_HomePageViewController::viewWillDisappear(bool animated) {
 // ---- the index: banners and the featured project
 
 void KT_HomePageViewController::loadDataWithPageNumber(long long) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<KT_HomePageViewController>();
-    auto stopRefreshing = [](KT_HomePageViewController& page) {
-        if (auto h = page.pager.header()) h->endRefreshing();
-        if (auto f = page.pager.footer()) f->endRefreshing();
-    };
-    NetWorkingEngine::make(
-        [self, stopRefreshing](const Value& answer) {
-            // Read whatever the envelope says: a missing list is no banners, a
-            // missing project no card.
-            self->dic = answer["indexBorrow"];
-            self->ID = self->dic["id"];
-            self->name = self->dic["name"];
-            self->dataArray.clear();
-            Log::line(answer.describe());
-            for (const auto& banner : answer["indexImageItemList"].elements())
-                if (banner.isObject()) self->dataArray.push_back(banner);
-            self->secondModel = self->dic.isObject() ? std::make_shared<HomePageSecondModel>(self->dic) : nullptr;
-            self->tableView->reloadData();
-            StatusOverlay::dismiss(self.get());
-            stopRefreshing(*self);
-        },
-        [self, stopRefreshing](const NetError& error) {
-            StatusOverlay::dismiss(self.get());
-            stopRefreshing(*self);
-            Log::line(error.describe());
-        })
-        ->getString(format("%@/index?way=1", ServiceConfig::serviceBase()));
+    // The card and the banners show whatever the answer holds; a refused answer
+    // holds no project, and the card's button then asks for the index again.
+    index_.start(this, {.url = format("%@/index?way=1", ServiceConfig::serviceBase()),
+                        .overlay = "数据加载中,请稍后",
+                        .received = [this](const Value& answer) { showIndex(answer); },
+                        .refused = [this](const Value& answer) { showIndex(answer); },
+                        .failed = [this] { stopRefreshing(); }});
+}
+
+void KT_HomePageViewController::showIndex(const Value& answer) {
+    // A missing list is no banners, a missing project no card.
+    dic = answer["indexBorrow"];
+    ID = dic["id"];
+    name = dic["name"];
+    dataArray.clear();
+    Log::line(answer.describe());
+    for (const auto& banner : answer["indexImageItemList"].elements())
+        if (banner.isObject()) dataArray.push_back(banner);
+    secondModel = dic.isObject() ? std::make_shared<HomePageSecondModel>(dic) : nullptr;
+    tableView->reloadData();
+    stopRefreshing();
+}
+
+void KT_HomePageViewController::stopRefreshing() {
+    if (auto h = pager.header()) h->endRefreshing();
+    if (auto f = pager.footer()) f->endRefreshing();
+}
+
+void KT_HomePageViewController::sessionEnded() {
+    isLogin = false;
+    // A lost session may have been the index's own answer.
+    stopRefreshing();
 }
 
 std::shared_ptr<TableViewCell> KT_HomePageViewController::cellForRowAtIndexPath(TableView& table, IndexPath ip) {
@@ -162,7 +164,9 @@ void KT_HomePageViewController::openArticle(const std::string& id) {
 }
 
 void KT_HomePageViewController::investAction() {
-    // No project loaded, or one without an id: there is no detail to open.
+    // Told, and the index asked for again, while no index has come.
+    if (!index_.ready()) return;
+    // An index without a project, or one without an id: there is no detail to open.
     std::string id = ID.stringValue();
     if (id.empty()) return;
     auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
@@ -181,14 +185,14 @@ std::shared_ptr<KT_BackImageHomeView> KT_HomePageViewController::BackimageView()
 }
 
 void KT_HomePageViewController::requestNotice() {
-    auto self = selfAs<KT_HomePageViewController>();
-    NetWorkingEngine::make([self](const Value& answer) { self->handleNotice(answer); }, [](const NetError&) {})
-        ->getString(format("%@/scrollpic?way=4", ServiceConfig::serviceBase()));
+    // Only an answer "R0001" offers a notice; nothing else shows anything.
+    notice_.start(this, {.url = format("%@/scrollpic?way=4", ServiceConfig::serviceBase()),
+                         .received = [this](const Value& answer) { handleNotice(answer); },
+                         .refused = [](const Value& answer) { Log::f("________%@", answer.describe()); }});
 }
 
 void KT_HomePageViewController::handleNotice(const Value& answer) {
     Log::f("________%@", answer.describe());
-    if (answer["rcd"].stringValue() != ResultCode::Success) return;
     if (answer["typeTarget"].isNull()) return;
     // Without a picture there is no notice to show, and nothing to remember.
     const Value& picture = answer["imageUrl"];

@@ -9,7 +9,9 @@
 //
 // Banners open the activity page (activity targets) or the article page (article
 // targets); the card's button opens the featured project's detail, and nothing
-// while no project with an id has been loaded.
+// when the index holds no project with an id. A tap on it before any index has
+// come, or after the last load failed or was refused, is told and the index
+// asked for again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +21,15 @@
 #include "invest/HomePageSecondModel.h"
 #include "invest/KT_BackImageHomeView.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "uikit/ImageView.h"
 #include "uikit/TableView.h"
 
-class KT_HomePageViewController : public KT_GeneralViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_HomePageViewController : public KT_GeneralViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate,
+                                  public Session::OpenToVisitors {
 public:
     // The interface file's views: the table fills the page.
     void loadView() override;
@@ -45,7 +52,8 @@ public:
     double heightForRowAtIndexPath(TableView&, IndexPath indexPath) override;
     void didSelectRowAtIndexPath(TableView&, IndexPath indexPath) override;
 
-    // The card's button: the featured project's detail.
+    // The card's button: the featured project's detail. While no index has come
+    // (not yet, failed or refused) the member is told and the index asked for again.
     void investAction();
     // The pop-up notice view, made on first use.
     std::shared_ptr<KT_BackImageHomeView> BackimageView();
@@ -58,11 +66,18 @@ public:
     Value name;  // its "name"
     bool isLogin = false;
 
+    // The page is the same for a visitor: only the login mark goes.
+    void sessionEnded() override;
+
 private:
+    void showIndex(const Value& answer);
+    void stopRefreshing();
     void requestNotice();
     void handleNotice(const Value& answer);
     void probeUserCenter();
     void openActivity(const std::string& id);
     void openArticle(const std::string& id);
     std::shared_ptr<KT_BackImageHomeView> backImageView_;
+    PageLoad index_;
+    PageLoad notice_;
 };

@@ -1,12 +1,10 @@
 #include "invest/KT_InvestmentRecordViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "invest/KT_InvestmentRecordCell.h"
 #include "invest/KT_InvestmentRecordHeaderCell.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/ReminderView.h"
@@ -55,31 +53,31 @@ void KT_InvestmentRecordViewController::loadMoreData() {
 }
 
 void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto load = pager.begin(page);
-    auto self = selfAs<KT_InvestmentRecordViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;
-            if (load.replace) self->records.clear();
-            self->apr = answer["apr"].describe();
-            const Value& list = answer["borrowTenderItemList"];
-            size_t added = 0;
-            for (const auto& entry : list.elements()) {
-                if (!entry.isObject()) continue;
-                self->records.emplace_back(entry);
-                ++added;
-            }
-            // The notice covers the page on white while the list is empty.
-            if (self->records.empty()) self->view()->setBackgroundColor(Color::white());
-            self->pager.received(load, {.entries = added, .fullPage = kPageSize, .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("borrowTenderList: %@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/borrowTenderList/%@&pageNumber=%lld&pageSize=10&orderBy=&orderSort=",
-                           ServiceConfig::serviceBase(), Url::encodePathSegment(ID), page));
+    // The service's own form: the paging values follow the id with no "?" before them.
+    pager.request(this, page,
+                  {.url = format("%@/borrowTenderList/%@&pageNumber=%lld&pageSize=10&orderBy=&orderSort=",
+                                 ServiceConfig::serviceBase(), Url::encodePathSegment(ID), page),
+                   .overlay = "数据加载中,请稍后",
+                   // Whatever the envelope says: an answer without the list is an empty page.
+                   .readsEnvelope = false,
+                   .clear = [this] { records.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           apr = answer["apr"].describe();
+                           size_t added = 0;
+                           for (const auto& entry : answer["borrowTenderItemList"].elements()) {
+                               if (!entry.isObject()) continue;
+                               records.emplace_back(entry);
+                               ++added;
+                           }
+                           // The notice covers the page on white while the list is empty.
+                           if (records.empty()) view()->setBackgroundColor(Color::white());
+                           return added;
+                       },
+                   .rows = [this] { return records.size(); },
+                   .fullPage = kPageSize,
+                   // An answer that is no object at all is an empty page too.
+                   .refused = [](const Value&) {}});
 }
 
 void KT_InvestmentRecordViewController::leftButton() {

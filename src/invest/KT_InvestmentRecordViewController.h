@@ -8,6 +8,8 @@
 // again, an answer overtaken by a newer load is dropped. An empty list shows one
 // empty-list notice over the table, which stays pullable under it.
 //
+// A visitor may see the page: it stays when a session ends.
+//
 // The request keeps the service's own form: the paging values follow the id
 // joined by "&" with no "?" before them, so the session token comes last as
 // "?token=". The id itself is escaped as a path segment.
@@ -18,13 +20,15 @@
 #include "components/RefreshControl.h"
 #include "invest/Invest.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/Session.h"
 #include "uikit/TableView.h"
 
 class ReminderView;
 
 class KT_InvestmentRecordViewController : public KT_GeneralViewController,
                                           public TableViewDataSource,
-                                          public TableViewDelegate {
+                                          public TableViewDelegate,
+                                          public Session::OpenToVisitors {
 public:
     std::string ID;
     std::string apr;  // the last answer's "apr"; not shown

@@ -3,9 +3,7 @@
 #include <string_view>
 
 #include "account/KODULoginViewController.h"
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "invest/KT_InvestmentRecordViewController.h"
 #include "invest/KT_ItemMaterialPublicityViewController.h"
@@ -15,10 +13,9 @@
 #include "invest/KT_ProductDetailTopCell.h"
 #include "invest/KT_ProductMessageViewController.h"
 #include "invest/KT_SubscribeViewController.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -42,7 +39,6 @@ const std::string kOther = "申购其他项目";
 // pass over its members (absent when missing).
 const Value kAbsent;
 struct DetailParts {
-    const Value* rcd = &kAbsent;
     const Value* verify = &kAbsent;
     const Value* content = &kAbsent;
     const Value* images = &kAbsent;
@@ -50,8 +46,7 @@ struct DetailParts {
         using namespace std::string_view_literals;
         for (const auto& [name, value] : answer.members()) {
             const std::string_view key = name;  // compared by length first
-            if (key == "rcd"sv) rcd = &value;
-            else if (key == "borrowVerifyJson"sv) verify = &value;
+            if (key == "borrowVerifyJson"sv) verify = &value;
             else if (key == "content"sv) content = &value;
             else if (key == "borImage"sv) images = &value;
         }
@@ -150,54 +145,72 @@ void KT_ProductDetailViewController::configurationRefreshing() {
 // ---- requests
 
 void KT_ProductDetailViewController::loadUserCenter() {
-    StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
-    auto self = selfAs<KT_ProductDetailViewController>();
-    Session::probe(
-        [self](const Value& answer) {
-            if (!ResultCode::succeeded(answer["rcd"])) return;
-            self->realStatu = answer["realStatus"].describe();
-            self->tableView->reloadData();
-        },
-        [](const NetError& error) { Log::f("userCenter: %@", error.describe()); });
+    // Any answer but "R0001" changes nothing and says nothing.
+    userCentre_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
+                             .overlay = "网络加载,请稍后",
+                             .received =
+                                 [this](const Value& answer) {
+                                     realStatu = answer["realStatus"].describe();
+                                     tableView->reloadData();
+                                 },
+                             .refused = [](const Value&) {}});
 }
 
 void KT_ProductDetailViewController::loadDetail() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<KT_ProductDetailViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            const DetailParts parts(answer);
-            if (ResultCode::succeeded(*parts.rcd)) {
-                self->verifyInfo = VerifyInfo::objectWithKeyValues(*parts.verify);
-                const Value& content = *parts.content;
-                if (content.isString()) self->baseInfo = content.rawString();  // into the text it had
-                else self->baseInfo = content.stringValue();
-                self->userArray = BorImage::objectArrayWithKeyValuesArray(*parts.images);
-                self->detail = InvestDetail::initWithDictionary(answer);
-                self->tableView->reloadData();
-                if (self->header_) self->header_->endRefreshing();
-                StatusOverlay::dismiss(self.get());
-                return;
-            }
-            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-            if (self->header_) self->header_->endRefreshing();
-        },
-        [self](const NetError& error) {
-            Log::f("borrow: %@", error.describe());
-            if (self->header_) self->header_->endRefreshing();
-            StatusOverlay::dismiss(self.get());
-        })
-        ->getString(ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(idString));
+    detail_.start(this, {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(idString),
+                         .overlay = "数据加载中,请稍后",
+                         .received = [this](const Value& answer) { showDetail(answer); },
+                         .refused =
+                             [this](const Value& answer) {
+                                 // The rows and the button keep what the last detail brought.
+                                 AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                                 endRefreshing();
+                             },
+                         .failed = [this] { endRefreshing(); }});
+}
+
+void KT_ProductDetailViewController::showDetail(const Value& answer) {
+    const DetailParts parts(answer);
+    verifyInfo = VerifyInfo::objectWithKeyValues(*parts.verify);
+    const Value& content = *parts.content;
+    if (content.isString()) baseInfo = content.rawString();  // into the text it had
+    else baseInfo = content.stringValue();
+    userArray = BorImage::objectArrayWithKeyValuesArray(*parts.images);
+    detail = InvestDetail::initWithDictionary(answer);
+    tableView->reloadData();
+    endRefreshing();
+}
+
+void KT_ProductDetailViewController::endRefreshing() {
+    if (header_) header_->endRefreshing();
+}
+
+void KT_ProductDetailViewController::sessionEnded() {
+    // The member's real-name status went with the session; the detail is asked
+    // for again as a visitor sees it.
+    realStatu.reset();
+    if (!isViewLoaded()) return;  // its loading will ask for the detail
+    endRefreshing();
+    tableView->reloadData();
+    loadNewData();
 }
 
 // ---- the action button
 
 std::string KT_ProductDetailViewController::buttonTitle() const { return currentButtonTitle(); }
 
+bool KT_ProductDetailViewController::loggedOut() const {
+    // Without a session the member is logged out, whatever an earlier detail said;
+    // with one, only a detail that came says so. A detail that has not come (or
+    // failed) does not take the member for logged out.
+    if (!Session::active()) return true;
+    return detail && detail->userFlg.longLongValue() == 0;
+}
+
 const std::string& KT_ProductDetailViewController::currentButtonTitle() const {
     const InvestDetail& d = detail ? *detail : InvestDetail::empty();
     const long long userFlg = d.userFlg.longLongValue();
-    if (userFlg == 0) return kLogin;
+    if (loggedOut()) return kLogin;
     if (!realStatu || leadingInteger(*realStatu) == 0) return kBind;
     if (d.showBorrowStatus.rawString() == "募集中" && userFlg == 1) return kInvest;
     return kOther;
@@ -205,20 +218,32 @@ const std::string& KT_ProductDetailViewController::currentButtonTitle() const {
 
 void KT_ProductDetailViewController::commonAction(Button& sender) {
     const std::string title = sender.currentTitle();
+    if (title == kLogin && !Session::active()) {
+        presentLogin();  // a visitor: nothing of the detail is needed
+        return;
+    }
+    // Every other road reads the detail, and all but the login the real-name
+    // status: while either has not come, the member is told and it is asked for again.
+    if (!detail_.ready()) return;
+    if (title != kLogin && !userCentre_.ready()) return;
     auto nav = navigationController();
     if (title == kInvest) {
         pushSubscribe();
     } else if (title == kLogin) {
-        auto login = make<KODULoginViewController>();
-        login->setMarkString("markString");
-        auto loginNav = NavigationController::withRoot(login);
-        loginNav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-        presentViewController(loginNav, true, [] {});
+        presentLogin();
     } else if (title == kBind) {
         if (nav) nav->pushViewController(make<KT_AddbankViewController>(), true);
     } else {
         if (nav) nav->popViewControllerAnimated(true);
     }
+}
+
+void KT_ProductDetailViewController::presentLogin() {
+    auto login = make<KODULoginViewController>();
+    login->setMarkString("markString");
+    auto loginNav = NavigationController::withRoot(login);
+    loginNav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    presentViewController(loginNav, true, [] {});
 }
 
 void KT_ProductDetailViewController::pushSubscribe() {
@@ -301,24 +326,26 @@ double KT_ProductDetailViewController::heightForRowAtIndexPath(TableView&, Index
 
 void KT_ProductDetailViewController::didSelectRowAtIndexPath(TableView& table, IndexPath ip) {
     table.deselectRowAtIndexPath(ip, true);
-    const InvestDetail& d = detail ? *detail : InvestDetail::empty();
-    if (d.userFlg.longLongValue() == 0) {
+    if (loggedOut()) {
         AlertView::show("提示", "请登录后查看", nullptr, "确定");
         return;
     }
     auto nav = navigationController();
     if (!nav) return;
     if (ip.row == 2) {
+        if (!detail_.ready()) return;  // the text and the verifications come with the detail
         auto info = Nib::controller<KT_ProductMessageViewController>("KT_ProductMessageViewController");
         info->baseInfo = baseInfo;
         info->verifyInfo = verifyInfo;
         info->aID = idString;
         nav->pushViewController(info, true);
     } else if (ip.row == 3) {
+        if (!detail_.ready()) return;  // the pictures come with the detail
         auto materials = Nib::controller<KT_ItemMaterialPublicityViewController>("KT_ItemMaterialPublicityViewController");
         materials->setImagesArray(userArray);
         nav->pushViewController(materials, true);
     } else if (ip.row == 4) {
+        // The project's id came with the page.
         auto investors = Nib::controller<KT_InvestmentRecordViewController>("KT_InvestmentRecordViewController");
         investors->ID = idString;
         nav->pushViewController(investors, true);

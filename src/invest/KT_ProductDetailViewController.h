@@ -9,13 +9,21 @@
 // show it asks for the user centre (the real-name status) and for the project's
 // detail, without waiting for either; whichever answer comes redraws the rows
 // from what is stored at that moment. The button reads, first rule first:
-//   "请先登录"      the detail's userFlg is 0 (also while there is no detail yet);
+//   "请先登录"      no session is held, or the detail came with userFlg 0;
 //   "绑卡认证"      no user-centre answer "R0001" yet, or a real-name status of 0;
 //   "立即投资"      the project is "募集中" and userFlg is 1;
 //   "申购其他项目"  otherwise.
 // and opens the login page (presented), the binding page, the investment
-// confirmation, or goes back, by its title. The navigation bar is hidden while
-// the page shows: the page draws its own back button and title on the table.
+// confirmation, or goes back, by its title. A detail that has not come (or whose
+// load failed or was refused) does not take a member holding a session for
+// logged out: the button, and the rows that hand on what the detail brought,
+// tell the member and ask for it again; the button does the same while the
+// real-name status has not come. A visitor's "请先登录" and the rows'
+// "请登录后查看" need nothing of the detail.
+//
+// The navigation bar is hidden while the page shows: the page draws its own
+// back button and title on the table. A visitor may see the page: when a
+// session ends it stays, forgets the real-name status and loads the detail again.
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,13 +34,16 @@
 #include "invest/InvestDetail.h"
 #include "invest/VerifyInfo.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
 #include "uikit/TableView.h"
 
 class KT_ProductDetailViewController : public KT_GeneralViewController,
                                        public TableViewDataSource,
-                                       public TableViewDelegate {
+                                       public TableViewDelegate,
+                                       public Session::OpenToVisitors {
 public:
     std::string idString;
     std::string nameString;
@@ -60,6 +71,7 @@ public:
     void loadDataWithPageNumber(long long pageNumber) override;
     void leftButton() override;
     void rightButton() override {}
+    void sessionEnded() override;
     void configurationNavigationController() override;
     void configurationRefreshing() override;
 
@@ -87,8 +99,15 @@ public:
 
 private:
     const std::string& currentButtonTitle() const;
+    // Whether the member counts as logged out (the first rule of the button).
+    bool loggedOut() const;
     void loadUserCenter();
     void loadDetail();
+    void showDetail(const Value& answer);
+    void endRefreshing();
+    void presentLogin();
     void pushSubscribe();
     std::shared_ptr<RefreshHeader> header_;
+    PageLoad userCentre_;
+    PageLoad detail_;
 };

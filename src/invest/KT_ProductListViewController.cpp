@@ -1,7 +1,6 @@
 #include "invest/KT_ProductListViewController.h"
 
 
-#include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
@@ -9,7 +8,6 @@
 #include "invest/InvestCenter.h"
 #include "invest/KT_ProductDetailViewController.h"
 #include "invest/KT_ProductListTableViewCell.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
@@ -95,29 +93,27 @@ std::string KT_ProductListViewController::listUrl(long long pageNumber) const {
 }
 
 void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     std::string url = listUrl(pageNumber);
     Log::line(url);
-    auto load = pager.begin(pageNumber);
-    auto self = selfAs<KT_ProductListViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load took over
-            if (load.replace) self->dataArray.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->dataArray.size());
-                return;
-            }
-            const Value& list = answer["borrowItemList"];
-            // An entry that is no project dictionary is no row; it still counts
-            // towards a full page.
-            for (const auto& entry : list.elements())
-                if (entry.isObject()) self->dataArray.push_back(entry);
-            self->pager.received(load, {.entries = list.size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError&) { self->pager.failed(load); })
-        ->getString(url);
+    pager.request(this, pageNumber,
+                  {.url = url,
+                   .overlay = "数据加载中,请稍后",
+                   .clear = [this] { dataArray.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           const Value& list = answer["borrowItemList"];
+                           // An entry that is no project dictionary is no row; it still
+                           // counts towards a full page.
+                           for (const auto& entry : list.elements())
+                               if (entry.isObject()) dataArray.push_back(entry);
+                           return list.size();
+                       },
+                   .rows = [this] { return dataArray.size(); },
+                   .fullPage = kPageSize,
+                   .refused =
+                       [](const Value& answer) {
+                           AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
+                       }});
 }
 
 void KT_ProductListViewController::probeUserCenter() {

@@ -7,7 +7,8 @@
 // twice: once from its set-up, once on appearing) and asks the user centre
 // whether the login still holds. Paging follows the pager's rules: a later
 // page-1 load supersedes a load-more still out, whose answer is then dropped,
-// and a failed or refused load-more leaves the page number where it was.
+// and a failed or refused load-more leaves the page number where it was. A
+// refused page is told with "取消" and "确定".
 #include <map>
 #include <memory>
 #include <string>
@@ -16,13 +17,15 @@
 #include "components/DropDownMenu.h"
 #include "components/RefreshControl.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/Session.h"
 #include "uikit/TableView.h"
 
 class KT_ProductListViewController : public KT_GeneralViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
                                      public DropDownMenuDataSource,
-                                     public DropDownMenuDelegate {
+                                     public DropDownMenuDelegate,
+                                     public Session::OpenToVisitors {
 public:
     static constexpr int kPageSize = 10;
 
@@ -65,6 +68,9 @@ public:
     std::map<std::string, std::string> itemtypesDictionary, itemLimitTimesDictionary, itemSortsDictionary;
     std::string currentItemString, currentLimitTimeString, currentSortString;
     bool isLogin = false;
+
+    // The list is the same for a visitor: only the login mark goes.
+    void sessionEnded() override { isLogin = false; }
 
 private:
     void probeUserCenter();

@@ -1,13 +1,10 @@
 #include "invest/KT_ProductMessageViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "invest/KT_ProductMessageTableViewCell.h"
 #include "invest/KT_RepaymentPlanCell.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TablePage.h"
@@ -70,24 +67,21 @@ void KT_ProductMessageViewController::cancelAction() {
 }
 
 void KT_ProductMessageViewController::load() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<KT_ProductMessageViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            for (const char* key : kDescriptionKeys) self->itemDetailDic[key] = textOf(answer[key]);
-            self->account = "￥" + textOf(answer["account"]);
-            self->capital = "￥" + textOf(answer["capital"]);
-            self->interest = "￥" + textOf(answer["interest"]);
-            for (const auto& entry : answer["repaymentDetailList"].elements())
-                if (entry.isObject()) self->repayments.emplace_back(entry);
-            self->tableView->reloadData();
-            StatusOverlay::dismiss(self.get());
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("repaymentInfo: %@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(ServiceConfig::serviceBase() + "/repaymentInfo/" + Url::encodePathSegment(aID));
+    // The answer is read whatever its envelope says: a refusal shows no plan.
+    plan_.start(this, {.url = ServiceConfig::serviceBase() + "/repaymentInfo/" + Url::encodePathSegment(aID),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       .received = [this](const Value& answer) { showPlan(answer); }});
+}
+
+void KT_ProductMessageViewController::showPlan(const Value& answer) {
+    for (const char* key : kDescriptionKeys) itemDetailDic[key] = textOf(answer[key]);
+    account = "￥" + textOf(answer["account"]);
+    capital = "￥" + textOf(answer["capital"]);
+    interest = "￥" + textOf(answer["interest"]);
+    for (const auto& entry : answer["repaymentDetailList"].elements())
+        if (entry.isObject()) repayments.emplace_back(entry);
+    tableView->reloadData();
 }
 
 // ---- table

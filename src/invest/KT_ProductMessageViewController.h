@@ -5,7 +5,8 @@
 //
 // Section "   项目详情" holds one row with four text blocks; section "   还款计划"
 // a heading row, one row per instalment and a subtotal row with the plan's
-// totals. A total the answer lacks (or sends as null) shows "0".
+// totals. A total the answer lacks (or sends as null) shows "0". A visitor may
+// see the page: it stays when a session ends.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,11 +15,14 @@
 #include "invest/Repayment.h"
 #include "invest/VerifyInfo.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "uikit/TableView.h"
 
 class KT_ProductMessageViewController : public KT_GeneralViewController,
                                         public TableViewDataSource,
-                                        public TableViewDelegate {
+                                        public TableViewDelegate,
+                                        public Session::OpenToVisitors {
 public:
     std::string aID;
     std::string baseInfo;
@@ -51,4 +55,6 @@ public:
 
 private:
     void load();
+    void showPlan(const Value& answer);
+    PageLoad plan_;
 };

@@ -1,15 +1,11 @@
 #include "invest/KT_SubscribeViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "invest/InvestMoney.h"
 #include "invest/KT_RedMoneyViewController.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -23,7 +19,6 @@ const Color kOrange = Color::rgb(255, 127, 0);
 const Color kDark = Color::rgb(51, 51, 51);
 const Color kMiddle = Color::rgb(102, 102, 102);
 const Color kLight = Color::rgb(181, 181, 181);
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 Font font(float size, bool bold = false) { return AdaptiveClass::ultimateEditionBySize(size, bold); }
 
@@ -246,18 +241,17 @@ void KT_SubscribeViewController::viewWillAppear(bool animated) {
 void KT_SubscribeViewController::refreshBalance() {
     const std::string id = record(detail).ID.stringValue();
     if (id.empty()) return;
-    auto self = selfAs<KT_SubscribeViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (answer["rcd"].stringValue() != ResultCode::Success) return;
-            // A copy: the detail page keeps its own record until it reloads.
-            auto fresh = std::make_shared<InvestDetail>(self->detail ? *self->detail : InvestDetail());
-            fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
-            self->detail = fresh;
-            self->showBalance();
-        },
-        [](const NetError& error) { Log::f("borrow: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id));
+    // A refusal changes nothing and says nothing; the pay button asks again.
+    balance_.start(this, {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id),
+                          .received =
+                              [this](const Value& answer) {
+                                  // A copy: the detail page keeps its own record until it reloads.
+                                  auto fresh = std::make_shared<InvestDetail>(detail ? *detail : InvestDetail());
+                                  fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
+                                  detail = fresh;
+                                  showBalance();
+                              },
+                          .refused = [](const Value&) {}});
 }
 
 // ---- editing
@@ -300,7 +294,10 @@ void KT_SubscribeViewController::handleSingleTapFrom() {
 // ---- paying
 
 void KT_SubscribeViewController::sureToPayAction() {
-    if (submitting_) return;  // one investment at a time
+    if (invest_.inFlight()) return;  // one investment at a time
+    // Back from another page the balance is asked for again: the amount is
+    // compared with that one, once it has come.
+    if (balance_.state() != PageLoad::State::NotYet && !balance_.ready()) return;
     const double balance = record(detail).userAbleMoney.doubleValue();
     // The whole amount is compared: red packets do not lower it.
     if (InvestMoney::exceeds(amount(), balance)) {
@@ -314,36 +311,19 @@ void KT_SubscribeViewController::sureToPayAction() {
 }
 
 void KT_SubscribeViewController::sureInvest() {
-    if (submitting_) return;
-    submitting_ = true;
     const std::map<std::string, std::string> fields = {
         {"tenderMoney", subscribeMoneyLabel->text()},
         {"safepwd", securePW->text()},
         {"clientType", "2"},
         {"hongbaoArray", text::join(hongbaoIdArray, ",")},
     };
-    auto self = selfAs<KT_SubscribeViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                auto alert = make<AlertView>("提示", "项目投资成功", self->selfAs<AlertViewDelegate>(), "确定");
-                alert->tag = kSuccessTag;
-                alert->show();
-                return;
-            }
-            // A body that is not JSON has no message of its own.
-            const std::string message = answer.isObject() ? format("%@", answer["rmg"]) : kNetworkFailure;
-            AlertView::show("提示", message, nullptr, "确定");
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("investDo: %@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
-        ->postGetData(format("%@/investDo/%@", ServiceConfig::serviceBase(),
-                             Url::encodePathSegment(record(detail).ID.stringValue())),
-                      fields);
+    invest_.post(this,
+                 format("%@/investDo/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(record(detail).ID.stringValue())),
+                 fields, {.success = [this](const Value&) {
+                     auto alert = make<AlertView>("提示", "项目投资成功", selfAs<AlertViewDelegate>(), "确定");
+                     alert->tag = kSuccessTag;
+                     alert->show();
+                 }});
 }
 
 void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {

@@ -13,7 +13,8 @@
 // shown rounded up. One investment at a time: taps on the pay button while one is
 // on its way are ignored, and a transport failure is told to the user. When the
 // page shows again (after the top-up page, say) it asks for the project's detail
-// again and shows the new balance.
+// again and shows the new balance; until that has come (or when it failed or was
+// refused) the pay button tells the member and asks for it again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "invest/Hongbao.h"
 #include "invest/InvestDetail.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/PageLoad.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
@@ -70,7 +73,7 @@ public:
 
     // The amount field's number: the leading number of its text (0 when none).
     double amount() const;
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return invest_.inFlight(); }
 
     // Handlers.
     void left_notice();
@@ -89,5 +92,7 @@ private:
     void refreshBalance();
     void showResidue();
     bool appeared_ = false;
-    bool submitting_ = false;
+    // The balance asked for again each time the page shows after its first showing.
+    PageLoad balance_;
+    Submission invest_;
 };

@@ -196,8 +196,9 @@ void KT_ZidongTouziController::saveSet() {
                    {"user.payPassword", password},
                },
                {.success = [this, maximum](const Value&) {
-                   // What was saved is what the page shows and sends from now on.
-                   if (OnSwitch) moneyTop = maximum;
+                   // What was saved is what the page shows and sends from now on:
+                   // switched off, the maximum went empty.
+                   moneyTop = maximum;
                    AlertView::show("提示", "保存设置成功", nullptr, "确定");
                }});
 }

@@ -256,6 +256,17 @@ inline std::vector<Page> pages() {
          },
          .form = {{"请输入交易密码", "123456"}},
          .submit = "保存设置"});
+    // The confirmation shown again (back from the red-packet choice): it asks for the balance again.
+    add({.name = "InvestShownAgain",
+         .prepare =
+             [](TestHost& h) {
+                 pushOverOpener(h, productDetail());
+                 h.tap("立即投资");
+                 h.tap("使用红包");
+             },
+         .open = [](TestHost& h) { h.back(); },
+         .form = {{"请输入投资金额", "1"}, {"请输入交易密码", "123456"}},
+         .submit = "确认支付"});
 
     // ---- records
     add({.name = "FundRecords",

@@ -41,6 +41,8 @@ struct Row {
     bool refusalCloses = false;
     // The load is sent only when a control asks (not on opening).
     bool sentOnOpening = true;
+    // The page shows "(null)" by design where it has no figure yet (its empty record).
+    bool showsNullWithoutData = false;
 };
 
 // The rows, by part of the app.

@@ -7,6 +7,8 @@
 #include "foundation/RunLoop.h"
 #include "invest/KT_ZidongTouziController.h"
 #include "invest/KT_ZidongTouziOneCell.h"
+#include "net/SessionKeys.h"
+#include "ui/Session.h"
 #include "uikit/Nib.h"
 
 using namespace detailtest;
@@ -173,6 +175,41 @@ TEST_F(AutoInvest, SaveSendsTheFourFieldsAndTellsTheAnswer) {
     }
 }
 
+// What a save sent is what the service holds: the page shows it, and sends it
+// again, from then on; a refused save changes nothing.
+TEST_F(AutoInvest, TheRowsShowAndSendWhatWasSaved) {
+    open(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":5000,"ableMoney":"9000")"));
+    auto saveWith = [&](const std::string& answer) {
+        host.service().stub("POST", "/rest/zdtzSave", answer);
+        host.tap("保存设置");
+        while (host.alert()) host.answer("确定");
+        auto sent = host.service().lastRequest("/rest/zdtzSave");
+        return sent && sent->formField("userAuto.autoTenderMoneyTop") ? *sent->formField("userAuto.autoTenderMoneyTop")
+                                                                        : std::string("<none>");
+    };
+    auto switchOffAndOn = [&] {
+        host.driver().tapView(toggle());
+        host.driver().tapView(toggle());
+    };
+    host.type("请输入交易密码", "pw-4321");
+    typeMaximum("3000");
+    EXPECT_EQ(saveWith(okJson()), "3000");
+    switchOffAndOn();
+    EXPECT_EQ(maximum()->text(), "3000");
+    EXPECT_EQ(saveWith(okJson()), "3000");
+
+    typeMaximum("4000");
+    EXPECT_EQ(saveWith(R"({"rcd":"M0005","rmg":"交易密码错误"})"), "4000");
+    switchOffAndOn();
+    EXPECT_EQ(maximum()->text(), "3000");
+
+    // Saved switched off: the maximum went empty.
+    host.driver().tapView(toggle());
+    EXPECT_EQ(saveWith(okJson()), "");
+    host.driver().tapView(toggle());
+    EXPECT_EQ(maximum()->text(), "");
+}
+
 TEST_F(AutoInvest, OneSaveAtATimeAndALostSaveIsTold) {
     open(settings(R"("autoTenderStatus":0,"ableMoney":"9000")"));
     host.type("请输入交易密码", "pw-4321");
@@ -191,11 +228,18 @@ TEST_F(AutoInvest, OneSaveAtATimeAndALostSaveIsTold) {
 }
 
 TEST_F(AutoInvest, RefusedSettingsAreToldAndCloseThePage) {
-    open(R"({"rcd":"U0000","rmg":"登录已失效,请重新登录"})");
+    open(R"({"rcd":"M0001","rmg":"暂不可用"})");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "登录已失效,请重新登录");
+    EXPECT_EQ(host.alert()->message(), "暂不可用");
     host.answer("确定");
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(AutoInvest, ALostSessionClosesThePage) {
+    open(R"({"rcd":"U0000","rmg":"登录已失效,请重新登录"})");
+    EXPECT_EQ(host.defaults().string(SessionKey::Token), "");
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(Session::loginPresented());
 }
 
 TEST_F(AutoInvest, EachShowingReadsTheSettingsAgain) {

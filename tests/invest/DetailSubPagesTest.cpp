@@ -272,7 +272,7 @@ TEST_F(InvestorList, EmptyListShowsOneNoticeAndStaysPullable) {
     EXPECT_EQ(page->view()->backgroundColor(), Color::white());
 
     // An error envelope is no list either.
-    serve({R"({"rcd":"U0000","rmg":"未登录"})"});
+    serve({R"({"rcd":"E0001","rmg":"暂不可用"})"});
     ASSERT_TRUE(host.pull());
     EXPECT_EQ(notices(), 1u);
 

@@ -313,17 +313,46 @@ TEST_F(HomePageTest, TheCardButtonOpensTheFeaturedProjectOnlyWhenItHasAnId) {
     EXPECT_EQ(host.top(), page);
 
     for (const std::string& answer : {indexJson(threeBanners(), Value()), indexJson(threeBanners(), featured(Value())),
-                                      indexJson(threeBanners(), featured(Value::null())), std::string(R"({"rcd":"E1"})")}) {
+                                      indexJson(threeBanners(), featured(Value::null()))}) {
         SCOPED_TRACE(answer);
         host.service().stub("GET", "/rest/index", answer);
         host.pull();
         host.tap("立即投资");
         EXPECT_EQ(host.top(), page);
+        EXPECT_FALSE(host.alert());
     }
+    // A refused index holds no project either; the button asks for the index again.
+    host.service().stub("GET", "/rest/index", R"({"rcd":"E1"})");
+    host.pull();
+    EXPECT_FALSE(host.alert());
     // No project: the card shows no figures.
     EXPECT_EQ(card(*page)->titleLabel->text(), "");
     EXPECT_EQ(card(*page)->remainLabel->text(), "");
     EXPECT_TRUE(page->dataArray.empty());
+    const size_t asked = host.service().count("/rest/index");
+    host.tap("立即投资");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/index"), asked + 1);
+    EXPECT_EQ(host.top(), page);
+}
+
+TEST_F(HomePageTest, TheCardButtonAsksForAnIndexThatFailedAndOpensOnceItCame) {
+    host.service().stubRaw("GET", "/rest/index", 500, "text/plain", "down");
+    auto page = launch();
+    EXPECT_FALSE(host.alert());
+    host.service().stub("GET", "/rest/index", indexJson(threeBanners()));
+    host.tap("立即投资");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/index"), 2u);
+    EXPECT_EQ(host.top(), page);
+    host.tap("立即投资");
+    auto detail = host.top<KT_ProductDetailViewController>();
+    ASSERT_TRUE(detail) << host.screen();
+    EXPECT_EQ(detail->idString, "42");
 }
 
 TEST_F(HomePageTest, ProbeMarksTheSession) {

@@ -290,6 +290,9 @@ TEST_F(Investing, TheWholeAmountIsComparedWithTheBalanceByTheCent) {
         host.service().clearRequests();
         openWith(c.balance, packet("11", "5"));
         host.service().stubPrefix("POST", "/rest/investDo/", R"({"rcd":"M0007","rmg":"投资金额不能低于起投金额"})");
+        // Back from the choice the balance is asked for again: the same one.
+        host.service().stubPrefix("GET", "/rest/borrow/",
+                                  detailJson("1", "\"募集中\"", std::string(R"("userAbleMoney":)") + c.balance));
         EXPECT_EQ(page->AbleMoneyLabel->text(), c.shown);
         typeAmount(c.amount);
         if (c.packet) {
@@ -326,6 +329,43 @@ TEST_F(Investing, BackFromTheTopUpPageTheNewBalanceIsShown) {
     host.service().stubPrefix("POST", "/rest/investDo/", okJson());
     pay();
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
+}
+
+// Shown again, the page compares the amount with the balance it asked for again:
+// until that balance has come, paying is told and the balance asked for again.
+TEST_F(Investing, BackFromAnotherPageNothingIsPaidBeforeTheNewBalanceCame) {
+    openWith("\"5000\"", "");
+    host.service().stubPrefix("POST", "/rest/investDo/", okJson());
+    host.service().stubRaw("GET", "/rest/borrow/1001", 500, "text/plain", "down");
+    typeAmount("1000");
+    openChoice();
+    host.back();
+    ASSERT_EQ(host.top(), page);
+    EXPECT_EQ(host.service().count("/rest/borrow/1001"), 1u);
+    EXPECT_FALSE(host.alert());
+
+    pay();
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/borrow/1001"), 2u);
+    // A refusal says nothing, and is no balance either.
+    host.service().stub("GET", "/rest/borrow/1001", R"({"rcd":"M0002","rmg":"项目不存在"})");
+    host.tap("确认支付");
+    host.answer("确定");
+    EXPECT_FALSE(host.alert());
+    host.tap("确认支付");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 0u);
+
+    host.service().stub("GET", "/rest/borrow/1001", detailJson("1", "\"募集中\"", R"("userAbleMoney":"800.00")"));
+    host.tap("确认支付");
+    host.answer("确定");
+    EXPECT_EQ(page->AbleMoneyLabel->text(), "  *账户余额800.00元  ");
+    host.tap("确认支付");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "您账户余额不足,请充值.");  // 1000 against the new 800
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 0u);
 }
 
 TEST_F(Investing, EmptyAmountIsSentAsTyped) {

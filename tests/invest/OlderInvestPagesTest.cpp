@@ -4,6 +4,7 @@
 // checks, save and reset, the keyboard lift); and the demo service answering them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
 #include "invest/AutomaticBidViewController.h"
 #include "invest/AutomaticFourthCell.h"
 #include "invest/AutomaticMoneyCell.h"
@@ -274,8 +276,8 @@ TEST_F(AutomaticBid, TheRuleDecidesTheAmountFields) {
     }
 }
 
-TEST_F(AutomaticBid, RowsBuiltBeforeAnySettingsSaveEmptyFieldsNeverNull) {
-    // The settings never come: the rows keep what they were built with.
+TEST_F(AutomaticBid, NothingIsSavedBeforeTheSettingsCameAndMissingValuesSaveEmptyNeverNull) {
+    // The settings do not come: the rows keep what they were built with.
     host.service().stub("GET", "/rest/user", okJson(R"("safePwdStatus":1)"));
     host.service().stubRaw("GET", "/rest/zdtzTo", 500, "text/plain", "down");
     host.service().stub("POST", "/rest/zdtzSave", R"({"rcd":"E1","rmg":"不行"})");
@@ -292,9 +294,38 @@ TEST_F(AutomaticBid, RowsBuiltBeforeAnySettingsSaveEmptyFieldsNeverNull) {
     EXPECT_TRUE(amounts()->onSwitch->isOn());
     EXPECT_FALSE(conditions()->oneSwitch->isOn());
 
+    // A save now would overwrite the member's rule with the rows' blanks: told,
+    // and the settings asked for again.
+    host.type("请输入交易密码", "123456");
+    const size_t asked = host.service().count("/rest/zdtzTo");
+    host.tap("保存");
+    std::vector<std::string> told;
+    while (host.alert()) {
+        told.push_back(host.alert()->message());
+        host.answer("确定");
+    }
+    // Told, and the second load failed as well.
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"数据加载失败", "获取数据失败,请检查您的网络"}));
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), asked + 1);
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
+
+    // A refusal is no rule either.
+    host.service().stub("GET", "/rest/zdtzTo", R"({"rcd":"E9","rmg":"维护中"})");
+    host.tap("保存");
+    while (host.alert()) host.answer("确定");
+    host.tap("保存");
+    while (host.alert()) host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
+
+    // Settings that came without values: the fields save empty, never "(null)".
+    host.service().stub("GET", "/rest/zdtzTo", okJson(R"("ableMoney":"8000.00")"));
+    host.tap("保存");
+    while (host.alert()) host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
     host.driver().tapView(amounts()->onSwitch);  // a fixed maximum: the service's values are missing
     EXPECT_EQ(amounts()->secondField->text(), "");
-    host.type("请输入交易密码", "123456");
+    host.type("请输入交易密码", "1");
     host.tap("保存");
     auto save = host.service().lastRequest("/rest/zdtzSave");
     ASSERT_TRUE(save);
@@ -454,12 +485,29 @@ TEST_F(AutomaticBid, SavingTheWholeBalanceSendsZerosAndARefusalKeepsThePage) {
     EXPECT_EQ(host.top(), page);
     EXPECT_EQ(password()->text(), "wrong1");
 
-    // A save lost in transport only takes the spinner away.
+    // A save lost in transport is told.
     host.service().stubRaw("POST", "/rest/zdtzSave", 500, "text/plain", "down");
     host.tap("保存");
-    EXPECT_FALSE(host.alert());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(host.top(), page);
+}
+
+TEST_F(AutomaticBid, OneSaveOrResetAtATime) {
+    open();
+    host.type("请输入交易密码", "123456");
+    host.service().hang("POST", "/rest/zdtzSave");
+    page->saveSet();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    EXPECT_TRUE(page->saving());
+    page->saveSet();
+    page->resetSet();
+    host.service().release(FakeService::json(okJson()));
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 1u);
+    EXPECT_FALSE(page->saving());
 }
 
 TEST_F(AutomaticBid, ResetSendsFixedValuesThenShowsTheLoadedSettings) {
@@ -496,11 +544,12 @@ TEST_F(AutomaticBid, ResetSendsFixedValuesThenShowsTheLoadedSettings) {
     EXPECT_TRUE(page->onSwitch->isOn());
     EXPECT_EQ(password()->text(), "");
 
+    // A reset lost in transport is told as every lost submission is.
     host.service().stubRaw("POST", "/rest/zdtzSave", 500, "text/plain", "down");
     host.type("请输入交易密码", "123456");
     host.tap("重置");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "失败");
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     EXPECT_FALSE(StatusOverlay::isVisible());
 }
 

@@ -3,6 +3,8 @@
 // answer comes first), what the button and the rows open, and the login hand-off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DetailTestSupport.h"
 #include "account/KODULoginViewController.h"
 #include "foundation/RunLoop.h"
@@ -21,6 +23,7 @@
 #include "invest/KT_SubscribeViewController.h"
 #include "invest/VerifyInfo.h"
 #include "net/SessionKeys.h"
+#include "ui/Session.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
 #include "wallet/KT_AddbankViewController.h"
@@ -193,21 +196,23 @@ TEST(ProductDetailButton, TitleFollowsLoginRealNameAndStateInEitherAnswerOrder) 
         std::string centre;   // the user-centre answer
         std::string state;    // "" leaves the key out
         std::string expected;
+        // Before the detail came: the member holds a session, so is not taken for logged out.
+        std::string withoutDetail;
     };
     const std::string verified = userCentre(R"("realStatus":1)");
     const std::vector<Case> cases = {
-        {"0", verified, "\"募集中\"", "请先登录"},
-        {"", verified, "\"募集中\"", "请先登录"},
-        {"null", verified, "\"募集中\"", "请先登录"},
-        {"1", userCentre(R"("realStatus":0)"), "\"募集中\"", "绑卡认证"},
-        {"1", userCentre(""), "\"募集中\"", "绑卡认证"},
-        {"1", userCentre(R"("realStatus":null)"), "\"募集中\"", "绑卡认证"},
-        {"1", R"({"rcd":"U0000","rmg":"未登录"})", "\"募集中\"", "绑卡认证"},
-        {"1", userCentre(R"("realStatus":"1")"), "\"募集中\"", "立即投资"},
-        {"1", verified, "\"募集中\"", "立即投资"},
-        {"1", verified, "\"还款中\"", "申购其他项目"},
-        {"1", verified, "", "申购其他项目"},
-        {"2", verified, "\"募集中\"", "申购其他项目"},
+        {"0", verified, "\"募集中\"", "请先登录", "申购其他项目"},
+        {"", verified, "\"募集中\"", "请先登录", "申购其他项目"},
+        {"null", verified, "\"募集中\"", "请先登录", "申购其他项目"},
+        {"1", userCentre(R"("realStatus":0)"), "\"募集中\"", "绑卡认证", "绑卡认证"},
+        {"1", userCentre(""), "\"募集中\"", "绑卡认证", "绑卡认证"},
+        {"1", userCentre(R"("realStatus":null)"), "\"募集中\"", "绑卡认证", "绑卡认证"},
+        {"1", R"({"rcd":"E0001","rmg":"暂不可用"})", "\"募集中\"", "绑卡认证", "绑卡认证"},
+        {"1", userCentre(R"("realStatus":"1")"), "\"募集中\"", "立即投资", "申购其他项目"},
+        {"1", verified, "\"募集中\"", "立即投资", "申购其他项目"},
+        {"1", verified, "\"还款中\"", "申购其他项目", "申购其他项目"},
+        {"1", verified, "", "申购其他项目", "申购其他项目"},
+        {"2", verified, "\"募集中\"", "申购其他项目", "申购其他项目"},
     };
     for (bool centreFirst : {true, false}) {
         for (const auto& c : cases) {
@@ -232,7 +237,9 @@ TEST(ProductDetailButton, TitleFollowsLoginRealNameAndStateInEitherAnswerOrder) 
             ASSERT_TRUE(RunLoop::main().runUntil(
                 [&] { return local.service().hanging() == hung && HttpClient::shared().inFlight() == hung; }));
             RunLoop::main().runOnce(0);
-            const char* before = centreFirst || c.userFlg == "0" || c.userFlg == "" || c.userFlg == "null" ? "请先登录" : "绑卡认证";
+            const std::string before = centreFirst                                                      ? c.withoutDetail
+                                       : c.userFlg == "0" || c.userFlg == "" || c.userFlg == "null" ? "请先登录"
+                                                                                                    : "绑卡认证";
             EXPECT_EQ(detail->buttonTitle(), before);
             EXPECT_TRUE(local.showing(before));
             local.service().release(FakeService::json(centreFirst ? detailJson(c.userFlg, c.state) : c.centre));
@@ -268,6 +275,100 @@ TEST_F(ProductDetail, RefusedDetailIsShownAndKeepsTheRowsAndButton) {
     EXPECT_FALSE(host.alert());
     EXPECT_FALSE(RefreshHeader::of(page->tableView)->isRefreshing());
     EXPECT_TRUE(host.showing("立即投资"));
+}
+
+// A member's detail that has not come is no reason to log in: the button and the
+// rows that hand on the detail tell the member and ask for it again.
+TEST_F(ProductDetail, AFailedDetailDoesNotTakeAMemberForLoggedOut) {
+    host.logIn();
+    host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
+    host.service().stubRaw("GET", "/rest/borrow/1001", 500, "text/plain", "down");
+    open();
+    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(buttonTitle(), "申购其他项目");
+    EXPECT_FALSE(host.showing("请先登录"));
+
+    for (const char* what : {"申购其他项目", "项目基本信息", "项目材料公示"}) {
+        SCOPED_TRACE(what);
+        const size_t asked = host.service().count("/rest/borrow/1001");
+        host.tap(what);
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+        host.answer("确定");
+        EXPECT_EQ(host.service().count("/rest/borrow/1001"), asked + 1);
+        EXPECT_EQ(host.top(), page);
+        EXPECT_FALSE(nav->presentedViewController());
+    }
+    // The investors need only the project's id, which came with the page.
+    host.tap("投资记录");
+    ASSERT_TRUE(host.top<KT_InvestmentRecordViewController>());
+    host.back();
+
+    // A refused detail is no detail either.
+    host.service().stub("GET", "/rest/borrow/1001", R"({"rcd":"M0002","rmg":"项目不存在"})");
+    host.tap("项目材料公示");
+    std::vector<std::string> told;
+    while (host.alert()) {
+        told.push_back(host.alert()->message());
+        host.answer("确定");
+    }
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"获取数据失败,请检查您的网络", "项目不存在"}));
+    EXPECT_EQ(host.top(), page);
+    host.tap("项目材料公示");
+    while (host.alert()) host.answer("确定");
+    EXPECT_EQ(host.top(), page);
+
+    // Once it comes, the same taps act on it.
+    host.service().stub("GET", "/rest/borrow/1001", detailJson());
+    host.tap("申购其他项目");
+    host.answer("确定");
+    EXPECT_EQ(buttonTitle(), "立即投资");
+    host.tap("项目材料公示");
+    EXPECT_TRUE(host.top<KT_ItemMaterialPublicityViewController>());
+}
+
+TEST_F(ProductDetail, WithoutTheRealNameStatusTheButtonAsksForItAgain) {
+    host.logIn();
+    host.service().stubRaw("GET", "/rest/userCenter", 500, "text/plain", "down");
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    open();
+    EXPECT_EQ(buttonTitle(), "绑卡认证");
+    host.tap("绑卡认证");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/userCenter"), 2u);
+    EXPECT_EQ(host.top(), page);
+
+    host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
+    host.tap("绑卡认证");
+    host.answer("确定");
+    EXPECT_EQ(buttonTitle(), "立即投资");
+}
+
+// A session lost while the detail shows (here the user centre's answer) leaves the
+// page: it shows itself logged out and asks for the detail as a visitor sees it.
+TEST_F(ProductDetail, ALostSessionLeavesThePageShowingItselfLoggedOut) {
+    host.logIn();
+    host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    open();
+    ASSERT_EQ(buttonTitle(), "立即投资");
+
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson("0"));
+    const size_t asked = host.service().count("/rest/borrow/1001");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    EXPECT_EQ(host.defaults().string(SessionKey::Token), "");
+    EXPECT_EQ(nav->viewControllers().back(), page);
+    // The showing's own load, and the one of the ended session.
+    EXPECT_EQ(host.service().count("/rest/borrow/1001"), asked + 2);
+    EXPECT_TRUE(Session::loginPresented());
+    EXPECT_EQ(page->buttonTitle(), "请先登录");  // under the login page
+    EXPECT_FALSE(page->realStatu);
 }
 
 TEST_F(ProductDetail, InvestButtonOpensTheConfirmationWithTheRecord) {
