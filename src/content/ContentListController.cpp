@@ -1,11 +1,8 @@
 #include "content/ContentListController.h"
 
-#include "components/StatusOverlay.h"
 #include "content/KT_HelpCell.h"
 #include "content/ReturnButton.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/WeakCall.h"
@@ -32,23 +29,21 @@ void ContentListController::loadMoreData() {
 }
 
 void ContentListController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto load = pager.begin(page);
-    auto self = selfAs<ContentListController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->clearItems();
-            const Value& list = answer["articleItemList"];
-            for (const auto& item : list.elements()) self->appendItem(item);
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = (size_t)self->itemCount()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/articleList/%@?pager.pageNumber=%lld&pager.pageSize=15&way=3", ServiceConfig::serviceBase(),
-                           channel(), page));
+    pager.request(this, page,
+                  {.url = format("%@/articleList/%@?pager.pageNumber=%lld&pager.pageSize=15&way=3", ServiceConfig::serviceBase(),
+                                 channel(), page),
+                   .overlay = "数据加载中,请稍后",
+                   .readsEnvelope = false,
+                   .clear = [this] { clearItems(); },
+                   .append =
+                       [this](const Value& answer) {
+                           const Value& list = answer["articleItemList"];
+                           for (const auto& item : list.elements()) appendItem(item);
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return (size_t)itemCount(); },
+                   .fullPage = (size_t)kPageSize,
+                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> ContentListController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

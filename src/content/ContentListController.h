@@ -6,7 +6,8 @@
 // an id opens nothing.
 //
 // Paging follows the shared rules (ui/Pager.h); the service's result code is not
-// looked at: an answer without "articleItemList" is a page without entries.
+// looked at: an answer without "articleItemList" is a page without entries. A
+// visitor may read the lists: they stay when a session ends.
 // What differs between the lists (title, channel, how items are kept, the row's
 // accessory, how the article page gets its title) is the subclasses'.
 #include <memory>
@@ -14,8 +15,9 @@
 
 #include "content/GeneralViewController.h"
 #include "ui/MainViewController.h"
+#include "ui/Session.h"
 
-class ContentListController : public MainViewController {
+class ContentListController : public MainViewController, public Session::OpenToVisitors {
 public:
     static constexpr long long kPageSize = 15;
 

@@ -1,12 +1,10 @@
 #include "content/GeneralViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "content/ReturnButton.h"
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -52,27 +50,22 @@ void GeneralViewController::loadData() {
         Log::line("GeneralViewController: no id to load");
         return;
     }
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
     const bool activity = readsActivity();
-    auto self = selfAs<GeneralViewController>();
-    NetWorkingEngine::make(
-        [self, activity](const Value& answer) {
-            const Value& item = activity ? answer["activity"] : answer;
-            self->contentString = item["content"].stringValue();
-            self->titleString = item["title"].stringValue();
-            const Value& date = item["createDate"];
-            self->createTime = date.isNil() ? "" : Dates::formatMillis(date.doubleValue(), "yyyy-MM-dd");
-            // No base address: the body's relative links and pictures do not resolve.
-            self->ensureWebView()->loadHTMLString(self->contentString, "");
-            self->tableView()->reloadData();
-            StatusOverlay::dismiss(self.get());
-        },
-        [self](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-        })
-        ->getString(format(activity ? "%@/activity/%@" : "%@/article/%@", ServiceConfig::serviceBase(),
-                           Url::encodePathSegment(ID)));
+    item_.start(this, {.url = format(activity ? "%@/activity/%@" : "%@/article/%@", ServiceConfig::serviceBase(),
+                                     Url::encodePathSegment(ID)),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       .received = [this, activity](const Value& answer) { showItem(activity ? answer["activity"] : answer); }});
+}
+
+void GeneralViewController::showItem(const Value& item) {
+    contentString = item["content"].stringValue();
+    titleString = item["title"].stringValue();
+    const Value& date = item["createDate"];
+    createTime = date.isNil() ? "" : Dates::formatMillis(date.doubleValue(), "yyyy-MM-dd");
+    // No base address: the body's relative links and pictures do not resolve.
+    ensureWebView()->loadHTMLString(contentString, "");
+    tableView()->reloadData();
 }
 
 std::shared_ptr<WebView> GeneralViewController::ensureWebView() {

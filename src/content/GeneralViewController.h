@@ -10,6 +10,9 @@
 // "activity"), any other title an article ("/article/<id>", the answer itself).
 // The id goes into the path as one segment; a page without an id asks nothing.
 //
+// A visitor may read it: the page stays when a session ends. A failed load
+// leaves the page empty and says nothing.
+//
 // The body is shown without a base address and none of the service's scripts
 // run. After each finished load (the web view may report more than once) the
 // page turns the platform's text enlargement off, caps every picture at the
@@ -18,6 +21,8 @@
 #include <string>
 
 #include "content/KT_HotActive.h"
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 #include "uikit/WebView.h"
@@ -25,7 +30,8 @@
 class GeneralViewController : public ViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
-                              public WebViewDelegate {
+                              public WebViewDelegate,
+                              public Session::OpenToVisitors {
 public:
     static constexpr const char* kActivityTitle = "活动中心";
 
@@ -64,5 +70,7 @@ private:
     // The web view, made once: as large as the page's view, not scrolling by itself.
     std::shared_ptr<WebView> ensureWebView();
     bool readsActivity();
+    void showItem(const Value& item);
     std::shared_ptr<TableView> tableView_;
+    PageLoad item_;
 };

@@ -1,12 +1,9 @@
 #include "content/HotActiveViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "content/KT_ActiveDetailViewController.h"
 #include "content/KT_HotactiveViewCell.h"
 #include "content/ReturnButton.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/WeakCall.h"
@@ -36,22 +33,20 @@ void HotActiveViewController::loadMoreData() {
 }
 
 void HotActiveViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto load = pager.begin(page);
-    auto self = selfAs<HotActiveViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->dataArray.clear();
-            const Value& list = answer["activityList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(KT_HotActive::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/activity?pageNumber=%lld&pageSize=150", ServiceConfig::serviceBase(), page));
+    pager.request(this, page,
+                  {.url = format("%@/activity?pageNumber=%lld&pageSize=150", ServiceConfig::serviceBase(), page),
+                   .overlay = "数据加载中,请稍后",
+                   .readsEnvelope = false,
+                   .clear = [this] { dataArray.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           const Value& list = answer["activityList"];
+                           for (const auto& item : list.elements()) dataArray.push_back(KT_HotActive::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return dataArray.size(); },
+                   .fullPage = (size_t)kPageSize,
+                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> HotActiveViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

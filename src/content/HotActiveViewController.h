@@ -5,14 +5,16 @@
 // activity page; a row whose activity has no id opens nothing.
 //
 // Paging follows the shared rules (ui/Pager.h); the service's result code is not
-// looked at: an answer without "activityList" is a page without entries.
+// looked at: an answer without "activityList" is a page without entries. A
+// visitor may see the activities: the page stays when a session ends.
 #include <memory>
 #include <vector>
 
 #include "content/KT_HotActive.h"
 #include "ui/MainViewController.h"
+#include "ui/Session.h"
 
-class HotActiveViewController : public MainViewController {
+class HotActiveViewController : public MainViewController, public Session::OpenToVisitors {
 public:
     static constexpr long long kPageSize = 150;
 

@@ -1,12 +1,10 @@
 #include "content/KT_ActiveDetailViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "components/WebImage.h"
 #include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
@@ -33,24 +31,19 @@ void KT_ActiveDetailViewController::loadData() {
         Log::line("KT_ActiveDetailViewController: no activity id to load");
         return;
     }
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<KT_ActiveDetailViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            // A complete address, used as it is (not behind the picture base).
-            std::string address = answer["activity"]["content"].stringValue();
-            std::weak_ptr<KT_ActiveDetailViewController> weak = self;
-            WebImage::setImageWithURL(self->actImage, address, nullptr, [weak](ImagePtr image, Size size) {
-                auto page = weak.lock();
-                if (page && image) page->posterArrived(size.width, size.height);
-            });
-            StatusOverlay::dismiss(self.get());
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(format("%@/activity/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(Id)));
+    activity_.start(this, {.url = format("%@/activity/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(Id)),
+                           .overlay = "数据加载中,请稍后",
+                           .readsEnvelope = false,
+                           .received = [this](const Value& answer) { loadPoster(answer["activity"]["content"].stringValue()); }});
+}
+
+void KT_ActiveDetailViewController::loadPoster(const std::string& address) {
+    // A complete address, used as it is (not behind the picture base).
+    WebImage::setImageWithURL(actImage, address, nullptr,
+                              [weak = weakAs<KT_ActiveDetailViewController>()](ImagePtr image, Size size) {
+                                  auto page = weak.lock();
+                                  if (page && image) page->posterArrived(size.width, size.height);
+                              });
 }
 
 void KT_ActiveDetailViewController::posterArrived(double pictureWidth, double pictureHeight) {

@@ -8,15 +8,18 @@
 // asks nothing) and reads the activity's "content" as the poster's complete
 // address. The overlay goes as soon as the poster's load has started; once the
 // poster arrives it takes the picture's proportions at the screen width (a
-// picture without a size leaves the page as it was). No message is shown.
+// picture without a size leaves the page as it was). No message is shown. A
+// visitor may see it: the page stays when a session ends.
 #include <memory>
 #include <string>
 
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "uikit/ImageView.h"
 #include "uikit/ScrollView.h"
 #include "uikit/ViewController.h"
 
-class KT_ActiveDetailViewController : public ViewController {
+class KT_ActiveDetailViewController : public ViewController, public Session::OpenToVisitors {
 public:
     void setId(const std::string& id) { Id = id; }
     const std::string& id() const { return Id; }
@@ -30,5 +33,7 @@ public:
     std::shared_ptr<::ScrollView> ScrollView;  // named as on the page it comes from
 
 private:
+    void loadPoster(const std::string& address);
     void posterArrived(double pictureWidth, double pictureHeight);
+    PageLoad activity_;
 };

@@ -1,6 +1,5 @@
 #include "content/KT_MorePageViewController.h"
 
-#include "account/KODULoginViewController.h"
 #include "app/AppConfig.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -10,13 +9,11 @@
 #include "content/KT_MoreCell.h"
 #include "content/WebNoticeController.h"
 #include "foundation/Defaults.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
-#include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/Submission.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
@@ -69,6 +66,10 @@ void KT_MorePageViewController::viewDidLoad() {
 
 void KT_MorePageViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);
+    probeLogin();
+}
+
+void KT_MorePageViewController::probeLogin() {
     auto self = selfAs<KT_MorePageViewController>();
     Session::probeLoginState(
         [self](bool loggedIn) {
@@ -130,8 +131,16 @@ void KT_MorePageViewController::didSelectRowAtIndexPath(TableView& table, IndexP
     }
     switch (indexPath.row) {
         case 0:
-            if (isLogin) push(Nib::controller<KT_YaoqingFriendController>("KT_YaoqingFriendController"));
-            else AlertView::show("提示", "登录账户后邀请好友", nullptr, "确定");
+            if (isLogin) {
+                push(Nib::controller<KT_YaoqingFriendController>("KT_YaoqingFriendController"));
+            } else if (!Session::active()) {
+                AlertView::show("提示", "登录账户后邀请好友", nullptr, "确定");
+            } else {
+                // A session is stored but no probe has said it holds (not yet
+                // answered, failed or refused): told, and asked again.
+                transport::tellFailure();
+                probeLogin();
+            }
             break;
         case 1: push(make<AboutUsController>()); break;
         case 2: push(make<HelpCenterController>()); break;
@@ -167,30 +176,18 @@ void KT_MorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long i
 }
 
 void KT_MorePageViewController::confirmLogout() {
-    // The request carries the token, so it leaves before the token goes. Its
-    // answer changes nothing: the device forgets the session in any case.
-    NetWorkingEngine::make(
-        [](const Value& answer) {
-            if (answer["rcd"].stringValue() != ResultCode::Success) Log::f("logout: %@", answer["rmg"]);
-        },
-        [](const NetError& error) { Log::f("logout: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/logout");
-
     StatusOverlay::showStatus("\n  用户已退出登录  \n", this);
     isLogin = false;
     if (quitButton) quitButton->setHidden(true);
     auto& defaults = Defaults::standard();
     defaults.setObject(kLoggedOut, SessionKey::Select);
-    defaults.removeObjectForKey(SessionKey::Token);
-    quitLoginMassage();
-    // No page of the ended session stays on the purse tab.
-    Session::returnPurseToRoot();
+    defaults.synchronize();
+    // The service hears of it with the token still stored; whatever it answers,
+    // the session ends on the device and one login page is presented.
+    Session::logout();
 }
 
-void KT_MorePageViewController::quitLoginMassage() {
-    Defaults::standard().removeObjectForKey(SessionKey::Token);
-    auto login = make<KODULoginViewController>();
-    auto nav = NavigationController::withRoot(login);
-    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    presentViewController(nav, true);
+void KT_MorePageViewController::sessionEnded() {
+    isLogin = false;
+    if (tableView) tableView->reloadData();  // none before the tab first shows
 }

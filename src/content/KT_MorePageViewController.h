@@ -6,12 +6,16 @@
 //
 // Each time the page is about to show it asks the service whether the login
 // still holds ("/userCenter": "R0001" logged in, "U0000" not, which also stores
-// "3" under "select"); any other answer or a failure changes nothing. The
-// invitation opens only for a logged-in user.
+// "3" under "select" and ends a stored session); any other answer or a failure
+// changes nothing. The invitation opens for a logged-in user; without a stored
+// session it says "登录账户后邀请好友"; with one that no probe has confirmed yet
+// it tells the transport-failure alert and asks again.
 //
-// Logout asks first; once confirmed it tells the service ("/logout", with the
-// token still stored) and ends the session on the device whatever the service
-// answers: the token goes, "select" becomes "3" and the login page is presented.
+// Logout asks first; once confirmed, "select" becomes "3" and the session ends
+// through the kit (Session::logout: the service hears of it, the token goes,
+// the pages of the session close on every tab, one login page is presented).
+// The page is a tab root and stays: whenever a session ends it shows itself
+// logged out.
 //
 // The hotline is a setting (AppConfig::hotline, written with dashes): a sheet
 // offers the call, an alert confirms it, and the call opens "tel://" with the
@@ -21,6 +25,7 @@
 
 #include "content/KT_QuitLoginCell.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/TableView.h"
@@ -29,14 +34,15 @@ class KT_MorePageViewController : public KT_GeneralViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
                                   public ActionSheetDelegate,
-                                  public AlertViewDelegate {
+                                  public AlertViewDelegate,
+                                  public Session::OpenToVisitors {
 public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
     void quitLogin();
-    void quitLoginMassage();
+    void sessionEnded() override;
 
     long numberOfSectionsInTableView(TableView&) override { return 2; }
     long numberOfRowsInSection(TableView&, long section) override;
@@ -61,6 +67,7 @@ public:
     std::shared_ptr<ActionSheet> actionSheet;  // the logout confirmation last shown
 
 private:
+    void probeLogin();
     void showHotlineSheet();
     void confirmLogout();
     void push(const std::shared_ptr<ViewController>& page);

@@ -1,11 +1,8 @@
 #include "content/OlderArticleController.h"
 
-#include "components/StatusOverlay.h"
 #include "content/SuperCell.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -41,25 +38,20 @@ void OlderArticleController::cancelAction() {
 }
 
 void OlderArticleController::loadData() {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<OlderArticleController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (answer.isObject()) {
-                SuperModel model;
-                model.NameTitle = answer["title"].isNil() ? Value() : answer["title"];
-                model.createDate = answer["createDate"].isNil() ? Value() : answer["createDate"];
-                model.content = answer["content"].isNil() ? Value() : answer["content"];
-                self->dataArray.push_back(model);
-            }
-            self->tableView()->reloadData();
-            StatusOverlay::dismiss(self.get());
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("article: %@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(format("%@/article/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(ID.describe())));
+    article_.start(this, {.url = format("%@/article/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(ID.describe())),
+                          .overlay = "数据加载中,请稍后",
+                          .readsEnvelope = false,
+                          .received =
+                              [this](const Value& answer) {
+                                  if (answer.isObject()) {
+                                      SuperModel model;
+                                      model.NameTitle = answer["title"].isNil() ? Value() : answer["title"];
+                                      model.createDate = answer["createDate"].isNil() ? Value() : answer["createDate"];
+                                      model.content = answer["content"].isNil() ? Value() : answer["content"];
+                                      dataArray.push_back(model);
+                                  }
+                                  tableView()->reloadData();
+                              }});
 }
 
 std::shared_ptr<TableViewCell> OlderArticleController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

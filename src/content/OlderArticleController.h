@@ -5,17 +5,23 @@
 // once, when its view loads ("/article/<id>", the id as one path segment),
 // with the notice "数据加载中,请稍后", and shows it in one SuperCell as tall as
 // the screen less 64. A failed request, or an answer that is not a dictionary,
-// leaves the table empty and says nothing.
+// leaves the table empty and says nothing. A visitor may read it: the page
+// stays when a session ends.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/SuperModel.h"
 #include "foundation/Value.h"
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class OlderArticleController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class OlderArticleController : public ViewController,
+                               public TableViewDataSource,
+                               public TableViewDelegate,
+                               public Session::OpenToVisitors {
 public:
     void viewDidLoad() override;
     void cancelAction();
@@ -42,4 +48,5 @@ protected:
 
 private:
     std::shared_ptr<TableView> tableView_;
+    PageLoad article_;
 };

@@ -1,8 +1,6 @@
 #include "rewards/CashBonusViewController.h"
 
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/CashBonusCell.h"
 #include "rewards/CashBonusDetailCell.h"
@@ -40,24 +38,22 @@ void CashBonusViewController::loadMoreData() {
 }
 
 void CashBonusViewController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    auto self = selfAs<CashBonusViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (answer.isObject()) self->dic = answer;
-            if (load.replace) self->records.clear();
-            const Value& list = answer["cashList"];
-            for (const auto& item : list.elements()) self->records.push_back(CashBonusModel::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            if (!self->pager.isCurrent(load)) return;
-            self->pager.failed(load);
-            AlertView::show("提示", "网络请求失败,请检查网络是否流畅!", nullptr, "确定");
-        })
-        ->getString(format("%@/awardCash?pager.pageNumber=%lld&orderBy=createDate&orderSort=DESC", ServiceConfig::serviceBase(), page));
+    pager.request(this, page,
+                  {.url = format("%@/awardCash?pager.pageNumber=%lld&orderBy=createDate&orderSort=DESC", ServiceConfig::serviceBase(),
+                                 page),
+                   .readsEnvelope = false,
+                   .clear = [this] { records.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           dic = answer;
+                           const Value& list = answer["cashList"];
+                           for (const auto& item : list.elements()) records.push_back(CashBonusModel::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return records.size(); },
+                   .fullPage = kFullPage,
+                   .refused = [](const Value&) {},  // an answer that is no dictionary: an empty page, no message
+                   .failed = [] { AlertView::show("提示", "网络请求失败,请检查网络是否流畅!", nullptr, "确定"); }});
 }
 
 const char* CashBonusViewController::totalKey(long row) {

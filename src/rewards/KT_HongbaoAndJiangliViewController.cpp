@@ -1,11 +1,12 @@
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 
+#include <algorithm>
+
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TablePage.h"
@@ -124,26 +125,24 @@ void KT_HongbaoAndJiangliViewController::loadMoreData() {
 }
 
 void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto self = selfAs<KT_HongbaoAndJiangliViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
-            const Value& list = answer["cashList"];
-            Log::f("awardCash: %@ awards", (long)list.elements().size());
-            if (load.replace) self->dataArray.clear();
-            for (const auto& item : list.elements()) self->dataArray.push_back(KT_HongBaoAward::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
-            // The red-packet half may have come back meanwhile: its notice is not the awards'.
-            if (self->tableView->hidden()) self->pager.emptyNotice().hide();
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/awardCash?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+    pager.request(this, page,
+                  {.url = format("%@/awardCash?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                   .overlay = "数据加载中,请稍后",
+                   .readsEnvelope = false,
+                   .clear = [this] { dataArray.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           const Value& list = answer["cashList"];
+                           Log::f("awardCash: %@ awards", (long)list.elements().size());
+                           for (const auto& item : list.elements()) dataArray.push_back(KT_HongBaoAward::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   // The red-packet half may have come back meanwhile: the awards' empty
+                   // notice must not cover it, so while the award table is hidden the
+                   // list counts as holding rows.
+                   .rows = [this] { return tableView->hidden() ? std::max<size_t>(dataArray.size(), 1) : dataArray.size(); },
+                   .fullPage = (size_t)kPageSize,
+                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> KT_HongbaoAndJiangliViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -1,11 +1,9 @@
 #include "rewards/KT_HongbaoViewController.h"
 
 #include "components/RefreshControl.h"
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/KT_HongbaoViewCell.h"
 #include "ui/AdaptiveClass.h"
@@ -49,26 +47,24 @@ void KT_HongbaoViewController::loadMoreData() {
 }
 
 void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    StatusOverlay::showWithStatus("数据加载中,请稍后", this);
     Log::f("hbList: asking for state %@, page %lld", statue, page);
-    auto self = selfAs<KT_HongbaoViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
-            const Value& list = answer["userHongbaoItem"];
-            Log::f("hbList status %@: %@ red packets", self->statue, (long)list.elements().size());
-            if (load.replace) self->dataArray.clear();
-            for (const auto& item : list.elements()) self->dataArray.push_back(KT_Hongbao::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/hbList?status=%@&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(),
-                           Url::encodeQueryValue(statue), page));
+    pager.request(this, page,
+                  {.url = format("%@/hbList?status=%@&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(),
+                                 Url::encodeQueryValue(statue), page),
+                   .overlay = "数据加载中,请稍后",
+                   .overlaySpins = true,
+                   .readsEnvelope = false,
+                   .clear = [this] { dataArray.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           const Value& list = answer["userHongbaoItem"];
+                           Log::f("hbList status %@: %@ red packets", statue, (long)list.elements().size());
+                           for (const auto& item : list.elements()) dataArray.push_back(KT_Hongbao::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return dataArray.size(); },
+                   .fullPage = (size_t)kPageSize,
+                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> KT_HongbaoViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

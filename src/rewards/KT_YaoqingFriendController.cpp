@@ -5,7 +5,6 @@
 #include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
@@ -66,28 +65,28 @@ void KT_YaoqingFriendController::loadMoreData() {
     if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
-void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    auto self = selfAs<KT_YaoqingFriendController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
-            Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
-            // Only a dictionary answer replaces what the page keeps of the invitation.
-            if (answer.isObject()) self->dic = answer;
-            if (load.replace) self->dataArray.clear();
-            const Value& list = answer["friendList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(KT_FriendList::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = (size_t)kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            if (!self->pager.isCurrent(load)) return;
-            self->pager.failed(load);
-            AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定");
-        })
-        ->getString(format("%@/friendsList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) { requestPage(page, true); }
+
+void KT_YaoqingFriendController::requestPage(long long page, bool tellsFailure) {
+    std::function<void()> failed;
+    if (tellsFailure) failed = [] { AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定"); };
+    pager.request(this, page,
+                  {.url = format("%@/friendsList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                   .readsEnvelope = false,
+                   .clear = [this] { dataArray.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
+                           dic = answer;
+                           const Value& list = answer["friendList"];
+                           for (const auto& item : list.elements()) dataArray.push_back(KT_FriendList::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return dataArray.size(); },
+                   .fullPage = (size_t)kPageSize,
+                   // An answer that is no dictionary replaces nothing of the invitation and says nothing.
+                   .refused = [](const Value&) {},
+                   .failed = failed});
 }
 
 long KT_YaoqingFriendController::numberOfRowsInSection(TableView&, long section) {
@@ -127,13 +126,15 @@ std::shared_ptr<View> KT_YaoqingFriendController::viewForHeaderInSection(TableVi
     return header;
 }
 
-bool KT_YaoqingFriendController::canShare() const { return !dic["tgNo"].stringValue().empty(); }
+bool KT_YaoqingFriendController::canShare() const { return pager.arrived() && !dic["tgNo"].stringValue().empty(); }
 
 void KT_YaoqingFriendController::yaoqinghaiyou() {
     if (!canShare()) {
-        // The link comes with the list: say so and ask for it again.
+        // The link comes with the list: until the last load brought one, say so
+        // and ask for it again.
         Log::line("invite: no invitation link yet");
-        transport::tellNotReady([this] { loadNewData(); });
+        transport::tellFailure();
+        requestPage(pager.loadNew(), false);  // told already: a second failure says nothing more
         return;
     }
     auto& share = ShareClient::shared();

@@ -7,10 +7,12 @@
 //
 // The page keeps the whole last answer of "/friendsList" in `dic` (its "tgNo"
 // link, "spreadText" title and "spreadTextarea" rules). Until an answer with a
-// link has arrived, the share button tells the transport-failure alert and
-// loads the list again; a missing or null text is shared as an empty text. Paging follows the shared rules (ui/Pager.h); there
-// is no overlay and no empty-list notice; a failed load keeps what shows and
-// says "数据请求错误,请检查网络是否流畅.".
+// link has arrived, and while the last load failed, the share button tells the
+// transport-failure alert and loads the list again (a failure of that load
+// adds no second alert); a missing or null text is
+// shared as an empty text. Paging follows the shared rules (ui/Pager.h); the
+// result code is not looked at; there is no overlay and no empty-list notice; a
+// failed load keeps what shows and says "数据请求错误,请检查网络是否流畅.".
 #include <memory>
 #include <vector>
 
@@ -39,7 +41,7 @@ public:
     void loadNewData();
     void loadMoreData();
     void loadDataWithPageNumber(long long pageNumber);
-    // Whether the invitation data has arrived (the share button shares only then).
+    // Whether the invitation data has arrived and the last load did not fail (the share button shares only then).
     bool canShare() const;
 
     long numberOfSectionsInTableView(TableView&) override { return 2; }
@@ -60,4 +62,8 @@ public:
     long long pageNumber() const { return pager.pageNumber(); }
     bool isPullRefresh() const { return pager.isPullRefresh(); }
     Pager pager;
+
+private:
+    // Loads page `page`; a failure is told with the page's own alert when `tellsFailure`.
+    void requestPage(long long page, bool tellsFailure);
 };

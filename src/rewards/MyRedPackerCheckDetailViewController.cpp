@@ -1,8 +1,6 @@
 #include "rewards/MyRedPackerCheckDetailViewController.h"
 
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailCell2.h"
 #include "ui/WeakCall.h"
@@ -38,22 +36,22 @@ void MyRedPackerCheckDetailViewController::loadMoreData() {
 }
 
 void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    auto self = selfAs<MyRedPackerCheckDetailViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (answer.isObject()) self->dic = answer;
-            if (load.replace) self->records.clear();
-            const Value& list = answer["userHongbaoList"];
-            for (const auto& item : list.elements()) self->records.push_back(MyRedPackerCheckDetailModel::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/hongbaoList?pager.pageNumber=%lld&orderBy=create_date&orderSort=DESC", ServiceConfig::serviceBase(), page));
+    pager.request(this, page,
+                  {.url = format("%@/hongbaoList?pager.pageNumber=%lld&orderBy=create_date&orderSort=DESC",
+                                 ServiceConfig::serviceBase(), page),
+                   .readsEnvelope = false,
+                   .clear = [this] { records.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           dic = answer;
+                           const Value& list = answer["userHongbaoList"];
+                           for (const auto& item : list.elements())
+                               records.push_back(MyRedPackerCheckDetailModel::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return records.size(); },
+                   .fullPage = kFullPage,
+                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> MyRedPackerCheckDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

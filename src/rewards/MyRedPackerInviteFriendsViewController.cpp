@@ -1,8 +1,6 @@
 #include "rewards/MyRedPackerInviteFriendsViewController.h"
 
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailViewController.h"
 #include "rewards/MyRedPackerInviteFriendsCell2.h"
@@ -40,24 +38,22 @@ void MyRedPackerInviteFriendsViewController::loadMoreData() {
 }
 
 void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    auto self = selfAs<MyRedPackerInviteFriendsViewController>();
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (answer.isObject()) self->dic = answer;
-            if (load.replace) self->records.clear();
-            const Value& list = answer["friendList"];
-            for (const auto& item : list.elements()) self->records.push_back(MyRedPackerInviteFriendsModel::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            if (!self->pager.isCurrent(load)) return;
-            self->pager.failed(load);
-            AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定");
-        })
-        ->getString(format("%@/friendsList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page));
+    pager.request(this, page,
+                  {.url = format("%@/friendsList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page),
+                   .readsEnvelope = false,
+                   .clear = [this] { records.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           dic = answer;
+                           const Value& list = answer["friendList"];
+                           for (const auto& item : list.elements())
+                               records.push_back(MyRedPackerInviteFriendsModel::initWithDictionary(item));
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return records.size(); },
+                   .fullPage = kFullPage,
+                   .refused = [](const Value&) {},  // an answer that is no dictionary: an empty page, no message
+                   .failed = [] { AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定"); }});
 }
 
 std::shared_ptr<TableViewCell> MyRedPackerInviteFriendsViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -3,7 +3,6 @@
 #include "components/IconFont.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerToRedPackerCell.h"
 #include "ui/WeakCall.h"
@@ -137,30 +136,32 @@ void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page
     // The state goes by its name, as the menu shows it.
     const long long state = stateOf(markStr);
     if (state < 0) return;
-    auto load = pager.begin(page);
-    auto self = selfAs<MyRedPackerToRedPackerViewController>();
-    NetWorkingEngine::make(
-        [self, load, state](const Value& answer) {
-            Log::f("%@", answer);
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->records.clear();
-            const Value& list = answer["userHongbaoItem"];
-            for (const auto& item : list.elements()) self->records.push_back(MyRedPackerToRedPackerModel::initWithDictionary(item));
-            self->shownTypeIndex_ = state;
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
-        },
-        [self, load, state](const NetError& error) {
-            Log::f("%@", error.describe());
-            if (!self->pager.isCurrent(load)) return;
-            self->pager.failed(load);
-            if (state != self->shownTypeIndex_) {
-                // The rows on screen are still those of the state shown before.
-                self->currentTypeIndex = self->shownTypeIndex_;
-                self->showState(self->shownTypeIndex_);
-            }
-            AlertView::show("提示", "加载错误", nullptr, "确定");
-        })
-        ->getString(format("%@/hbList?Status=%lld&pager.pageNumber=%lld", ServiceConfig::serviceBase(), state, page));
+    pager.request(this, page,
+                  {.url = format("%@/hbList?Status=%lld&pager.pageNumber=%lld", ServiceConfig::serviceBase(), state, page),
+                   .readsEnvelope = false,
+                   .clear = [this] { records.clear(); },
+                   .append =
+                       [this, state](const Value& answer) {
+                           Log::f("%@", answer);
+                           const Value& list = answer["userHongbaoItem"];
+                           for (const auto& item : list.elements())
+                               records.push_back(MyRedPackerToRedPackerModel::initWithDictionary(item));
+                           shownTypeIndex_ = state;
+                           return list.elements().size();
+                       },
+                   .rows = [this] { return records.size(); },
+                   .fullPage = kFullPage,
+                   // An answer that is no dictionary: an empty page of the new state, no message.
+                   .refused = [this, state](const Value&) { shownTypeIndex_ = state; },
+                   .failed =
+                       [this, state] {
+                           if (state != shownTypeIndex_) {
+                               // The rows on screen are still those of the state shown before.
+                               currentTypeIndex = shownTypeIndex_;
+                               showState(shownTypeIndex_);
+                           }
+                           AlertView::show("提示", "加载错误", nullptr, "确定");
+                       }});
 }
 
 long MyRedPackerToRedPackerViewController::numberOfRowsInSection(TableView& table, long) {

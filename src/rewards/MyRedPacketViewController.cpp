@@ -4,7 +4,6 @@
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "rewards/CashBonusViewController.h"
 #include "rewards/MyRedPackerCell.h"
@@ -71,16 +70,15 @@ void MyRedPacketViewController::cancelAction() {
 
 void MyRedPacketViewController::viewWillAppear(bool animated) {
     MainViewController::viewWillAppear(animated);
-    auto self = selfAs<MyRedPacketViewController>();
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            // Only a dictionary is an answer the rows can read.
-            if (!answer.isObject()) return;
-            self->dic = answer;
-            self->tableView()->reloadData();
-        },
-        [](const NetError& error) { Log::f("hongbaoTo: %@", error.describe()); })
-        ->getString(format("%@/hongbaoTo", ServiceConfig::serviceBase()));
+    summary_.start(this, {.url = format("%@/hongbaoTo", ServiceConfig::serviceBase()),
+                          .readsEnvelope = false,
+                          .received =
+                              [this](const Value& answer) {
+                                  // Only a dictionary is an answer the rows can read.
+                                  if (!answer.isObject()) return;
+                                  dic = answer;
+                                  tableView()->reloadData();
+                              }});
 }
 
 void MyRedPacketViewController::viewDidDisappear(bool animated) {
@@ -152,6 +150,7 @@ void MyRedPacketViewController::didSelectRowAtIndexPath(TableView& table, IndexP
 }
 
 void MyRedPacketViewController::inviteButtonAction() {
+    if (!summary_.ready()) return;  // told, and the summary asked for again
     const std::string link = invitationLink();
     if (link.empty()) {
         Log::line("invite: no invitation link to share");

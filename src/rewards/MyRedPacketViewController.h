@@ -10,7 +10,8 @@
 // a failed request changes nothing. The amounts print as the service sends them
 // after "￥" ("(null)" for a missing one). A missing, null or non-text "tgNo",
 // or one the encoder refuses, gives no QR code, and the share button then
-// shares nothing.
+// shares nothing. While the last load of the summary failed, the share button
+// tells the transport-failure alert and asks for it again.
 //
 // The share sets the link of the WeChat friends and QQ shares to the
 // invitation link and clears the links of the other two channels, so a link
@@ -22,6 +23,7 @@
 
 #include "foundation/Value.h"
 #include "services/ShareClient.h"
+#include "ui/PageLoad.h"
 #include "ui/MainViewController.h"
 #include "wallet/ApplyWithdrawCell.h"
 
@@ -65,4 +67,5 @@ private:
     void endRefreshing();
     void clearSharedLinks();
     std::string sharedLink_;  // the link this page put into the share configuration, until cleared
+    PageLoad summary_;
 };

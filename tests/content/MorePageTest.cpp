@@ -117,9 +117,10 @@ TEST(MorePage, EachProbeAnswer) {
         SCOPED_TRACE(c.name);
         More m;  // first shown: logged in
         ASSERT_TRUE(m.logoutShows());
-        m.host.service().stubRaw("GET", "/rest/userCenter", c.status, "application/json", c.body);
         m.host.tab(0L);
         m.host.defaults().setObject("0", SessionKey::Select);
+        // Only the more page's probe meets the answer: "U0000" to the home page's would end the session there.
+        m.host.service().stubRaw("GET", "/rest/userCenter", c.status, "application/json", c.body);
         size_t before = m.host.service().count("/rest/userCenter");
         m.host.tab(3L);  // shown again: probes again
         EXPECT_EQ(m.host.service().count("/rest/userCenter"), before + 1);
@@ -127,6 +128,9 @@ TEST(MorePage, EachProbeAnswer) {
         EXPECT_EQ(m.logoutShows(), c.loggedIn);
         EXPECT_EQ(m.select(), c.select);
         EXPECT_FALSE(m.host.alert());  // no "rmg" is ever shown here
+        // A lost session ends: the token goes and the login page is presented over the page.
+        EXPECT_EQ(m.host.defaults().has(SessionKey::Token), c.loggedIn);
+        EXPECT_EQ((bool)m.host.top<KODULoginViewController>(), !c.loggedIn) << m.host.screen();
     }
 }
 
@@ -167,11 +171,29 @@ TEST(MorePage, InvitingNeedsAProbeThatSaidLoggedIn) {
     m.host.answer("确定");
     EXPECT_EQ(m.host.top(), m.page());  // nothing opened
 
-    // A token is stored but the probe has not said "R0001" (it failed): still the alert.
-    More failing("down", true);
-    failing.host.tap("邀请好友");
-    ASSERT_TRUE(failing.host.alert());
-    EXPECT_EQ(failing.host.alert()->message(), "登录账户后邀请好友");
+    // A token is stored but no probe has said "R0001" (it failed, or answered
+    // another code): the member is not told to log in, but that the data did not
+    // come, and the probe is asked again; once it says "R0001" the tap invites.
+    for (std::string probe : {std::string("down"), std::string(R"({"rcd":"E9999","rmg":"系统繁忙"})")}) {
+        SCOPED_TRACE(probe);
+        More failing(probe, true);
+        failing.host.service().stubPrefix("GET", "/rest/", okJson());
+        failing.host.service().stub("GET", "/rest/userCenter", probe);
+        const size_t probes = failing.host.service().count("/rest/userCenter");
+        failing.host.tap("邀请好友");
+        ASSERT_TRUE(failing.host.alert());
+        EXPECT_EQ(failing.host.alert()->message(), "获取数据失败,请检查您的网络");
+        EXPECT_EQ(failing.host.service().count("/rest/userCenter"), probes + 1);
+        failing.host.answer("确定");
+        EXPECT_EQ(failing.host.top(), failing.page());  // nothing opened
+
+        failing.host.service().stub("GET", "/rest/userCenter", okJson());
+        failing.host.tap("邀请好友");
+        failing.host.answer("确定");
+        EXPECT_TRUE(failing.page()->isLogin);
+        failing.host.tap("邀请好友");
+        EXPECT_TRUE(failing.host.top<KT_YaoqingFriendController>()) << failing.host.screen();
+    }
 }
 
 TEST(MorePage, TheHotlineIsCalledAfterASheetAndAnAlert) {

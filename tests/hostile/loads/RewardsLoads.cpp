@@ -5,6 +5,13 @@ namespace loads {
 
 std::vector<Row> rewardsRows() {
     return {
+        // The share needs the invitation link that comes with the friends list.
+        {.page = "Invitation",
+         .load = "/friendsList",
+         .controls = {{.tap = "邀请好友一起理财", .outcome = Outcome::ToldAndAskedAgain}}},
+        // The three red-packet states and the awards: lists only.
+        {.page = "RedPackets", .load = "/hbList"},
+        {.page = "Awards", .load = "/awardCash"},
     };
 }
 
