@@ -77,9 +77,11 @@ TEST(RegisterCode, ARefusedOrFailedRequestStartsNoCountdown) {
     EXPECT_EQ(alertMessage(host), "该手机号已注册");
     EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
     host.answer("取消");
+    // A failed transport is told, as every submission's is.
     host.service().stubRaw("POST", "/rest/sendPCode", 500, "text/plain", "down");
     host.tap("发送短信验证码");
-    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
+    host.answer("确定");
     host.advance(2);
     EXPECT_FALSE(page->timer());
     EXPECT_EQ(page->number(), 60);
