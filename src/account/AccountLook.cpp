@@ -2,11 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/KT_MyTabBarController.h"
-#include "foundation/Defaults.h"
-#include "foundation/Format.h"
-#include "net/SessionKeys.h"
-#include "ui/Session.h"
-#include "uikit/AlertView.h"
 #include "uikit/Window.h"
 
 namespace AccountLook {
@@ -38,8 +33,6 @@ std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color
     return button;
 }
 
-bool storeSession(const Value& answer) { return Session::start(answer); }
-
 void replaceRootWithPurseTab() {
     auto delegate = AppDelegate::current();
     auto window = delegate ? delegate->window : nullptr;
@@ -49,14 +42,4 @@ void replaceRootWithPurseTab() {
     window->setRootViewController(tabs);
 }
 
-bool succeeded(const Value& answer) { return answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success; }
-
-std::string message(const Value& answer) { return format("%@", answer["rmg"]); }
-
-void showRefusal(const Value& answer, bool withCancel) {
-    if (withCancel) AlertView::show("提示", message(answer), nullptr, "取消", {"确定"});
-    else AlertView::show("提示", message(answer), nullptr, "确定");
-}
-
-void showTransportFailure() { AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定"); }
 }  // namespace AccountLook

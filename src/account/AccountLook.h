@@ -1,11 +1,11 @@
 #pragma once
-// Pieces the account pages share: their back buttons, their buttons, the
-// answer checks and the alerts every page shows the same way.
+// The looks the account pages share: their colours, their back buttons, their
+// buttons, and the purse tab a login or a registration ends on. What a page
+// sends and how it reads the answer is the page kit's (ui/PageKit.h).
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "foundation/Value.h"
 #include "uikit/Button.h"
 #include "uikit/ViewController.h"
 
@@ -26,22 +26,10 @@ std::shared_ptr<Button> setBackButton(ViewController& page, Size size, const std
 std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
                                      double cornerRadius);
 
-// A login or registration answer: when it is "R0001" and carries a usable
-// "token" (a non-empty text), removes "timeFlag", stores "userId" (removed when
-// the answer has none) and "Token", and answers true. Otherwise stores nothing.
-bool storeSession(const Value& answer);
 // After a login or a registration: a new four-tab root replaces the window's
 // root, showing the purse tab. It gets no tab-bar delegate (so no purse-tab
 // gate), and the application delegate's tabBarController keeps naming the
 // launch root. The tab is chosen before the root goes on screen, so the home
 // tab never appears in between.
 void replaceRootWithPurseTab();
-// "rcd" is "R0001".
-bool succeeded(const Value& answer);
-// The answer's "rmg" as "%@" prints it ("(null)" when missing).
-std::string message(const Value& answer);
-// Alert "提示" with the answer's "rmg": one button "确定", or "取消" and "确定".
-void showRefusal(const Value& answer, bool withCancel);
-// The transport failure of a submission that sets a password.
-void showTransportFailure();
 }  // namespace AccountLook

@@ -4,9 +4,8 @@
 #include "account/ForgetSafePasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -52,6 +51,7 @@ void ChangeSafePasswordViewController::loadControl() {
 }
 
 void ChangeSafePasswordViewController::changePassword() {
+    if (submission_.inFlight()) return;  // one request at a time
     if (midelView->textField->text() != bottomView->textField->text()) {
         AlertView::show("提示", "两次输入密码不一致", nullptr, "确定");
         midelView->textField->setText("");
@@ -59,22 +59,16 @@ void ChangeSafePasswordViewController::changePassword() {
         return;
     }
     StatusOverlay::showWithStatus("数据正在提交,请稍后", this);
-    auto self = std::static_pointer_cast<ChangeSafePasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "交易密码修改成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        });
-    engine->postGetData(ServiceConfig::serviceBase() + "/userSafePwdUpdate",
-                        {{"oldPassword", topView->textField->text()}, {"newPassword", bottomView->textField->text()}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/userSafePwdUpdate",
+                     {{"oldPassword", topView->textField->text()}, {"newPassword", bottomView->textField->text()}},
+                     {.success =
+                          [this](const Value&) {
+                              AlertView::show("提示", "交易密码修改成功", selfAs<AlertViewDelegate>(), "确定");
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void ChangeSafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

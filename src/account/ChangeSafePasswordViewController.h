@@ -1,6 +1,7 @@
 #pragma once
 // The older transaction-password page "修改交易密码" (no page opens it): the
-// current password and the new one twice, sent as a form POST under a spinner.
+// current password and the new one twice, sent as a form POST under a spinner,
+// one at a time (a failed transport is told).
 // It compares only the two new passwords (and empties both when they differ);
 // a success alert's button pops the page. Its link "忘记交易密码?" opens the
 // older recovery page and hands on `phoneNumber`.
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -27,4 +29,7 @@ public:
     void cancelAction();
     void fingerTapped();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+
+private:
+    Submission submission_;
 };

@@ -3,11 +3,9 @@
 #include "account/AccountLook.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
-#include "ui/Submission.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -56,35 +54,25 @@ void ForgetLoginPasswordViewController::loadControl() {
 }
 
 void ForgetLoginPasswordViewController::getNumber() {
-    auto self = std::static_pointer_cast<ForgetLoginPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (AccountLook::succeeded(answer)) {
-                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", self.get());
-                self->sms_->start();
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); });
     // Whatever the row holds: the service decides.
-    engine->postGetData(ServiceConfig::serviceBase() + "/sendPCodeb", {{"phoneReg", topView->textField->text()}});
+    sms_->request(this, ServiceConfig::serviceBase() + "/sendPCodeb", {{"phoneReg", topView->textField->text()}});
 }
 
 void ForgetLoginPasswordViewController::countdown() { sms_->countdown(); }
 
 void ForgetLoginPasswordViewController::changeSetLoginPassword() {
     if (submission_.inFlight()) return;  // one recovery at a time
-    auto self = std::static_pointer_cast<ForgetLoginPasswordViewController>(shared_from_this());
-    auto engine = submission_.engine(this, [self](const Value& answer) {
-        if (AccountLook::succeeded(answer)) {
-            AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码", self->selfAs<AlertViewDelegate>(), "确定");
-        } else {
-            AccountLook::showRefusal(answer, true);
-        }
-    });
-    engine->postGetData(ServiceConfig::serviceBase() + "/checklogp",
-                        {{"phone", topView->textField->text()}, {"codeReg", bottomView->textField->text()}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/checklogp",
+                     {{"phone", topView->textField->text()}, {"codeReg", bottomView->textField->text()}},
+                     {.success =
+                          [this](const Value&) {
+                              AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码",
+                                              selfAs<AlertViewDelegate>(), "确定");
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void ForgetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -6,16 +6,18 @@
 // service's answer decides. It never handles a password and stores nothing.
 //
 // The recovery request recovers a password: taps are ignored while it is in
-// flight, and a failed transport is told to the user.
+// flight, and a failed transport is told to the user. A visitor's page: it
+// stays when a session ends.
 #include <memory>
 
 #include "account/SmsCountdown.h"
 #include "ui/GroupView.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-class ForgetLoginPasswordViewController : public ViewController, public AlertViewDelegate {
+class ForgetLoginPasswordViewController : public ViewController, public AlertViewDelegate, public Session::OpenToVisitors {
 public:
     std::shared_ptr<GroupView> topView;     // phone number
     std::shared_ptr<GroupView> bottomView;  // SMS code

@@ -5,8 +5,8 @@
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -74,38 +74,36 @@ void ForgetSafePasswordViewController::loadControl() {
 }
 
 void ForgetSafePasswordViewController::getNumber() {
+    if (code_.inFlight()) return;  // one code request at a time
     StatusOverlay::showWithStatus("正在提交,请稍后", this);
-    auto self = std::static_pointer_cast<ForgetSafePasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            Log::f("%@", answer.toJson());
-            if (AccountLook::succeeded(answer)) self->sms_->start();
-            else AccountLook::showRefusal(answer, true);
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        });
     // The service sends the code to the session's account: no number is named.
-    engine->getString(ServiceConfig::serviceBase() + "/sendPCodeUser");
+    code_.get(this, ServiceConfig::serviceBase() + "/sendPCodeUser",
+              {.success =
+                   [this](const Value& answer) {
+                       Log::f("%@", answer.toJson());
+                       sms_->start();
+                   },
+               .refused =
+                   [](const Value& answer) {
+                       Log::f("%@", answer.toJson());
+                       AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                   }});
 }
 
 void ForgetSafePasswordViewController::countdown() { sms_->countdown(); }
 
 void ForgetSafePasswordViewController::setSafeNumber() {
-    auto self = std::static_pointer_cast<ForgetSafePasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (AccountLook::succeeded(answer)) {
-                if (auto nav = self->navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->postGetData(ServiceConfig::serviceBase() + "/lostSafePwd",
-                        {{"oldPassword", topView->textField->text()}, {"codeReq", bottomView->textField->text()}});
+    if (reset_.inFlight()) return;  // one request at a time
+    reset_.post(this, ServiceConfig::serviceBase() + "/lostSafePwd",
+                {{"oldPassword", topView->textField->text()}, {"codeReq", bottomView->textField->text()}},
+                {.success =
+                     [this](const Value&) {
+                         if (auto nav = navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
+                     },
+                 .refused =
+                     [](const Value& answer) {
+                         AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                     }});
 }
 
 void ForgetSafePasswordViewController::cancelAction() {

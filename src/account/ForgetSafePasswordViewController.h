@@ -4,12 +4,14 @@
 // login password and an SMS code (asked for without a number: the service sends
 // it to the session's account), and on the service's consent opens the older
 // set-transaction-password page. The code countdown is the shared one, inside
-// the SMS-code row, one countdown at a time.
+// the SMS-code row, one countdown at a time. Each request goes one at a time,
+// and a failed transport is told.
 #include <memory>
 #include <string>
 
 #include "account/SmsCountdown.h"
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
@@ -45,4 +47,6 @@ public:
 private:
     std::shared_ptr<TableView> tableView_;
     std::shared_ptr<SmsCountdown> sms_;
+    Submission code_;
+    Submission reset_;
 };

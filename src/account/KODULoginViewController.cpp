@@ -9,10 +9,11 @@
 #include "foundation/Defaults.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -126,22 +127,25 @@ void KODULoginViewController::loginAction() {
         return;
     }
     StatusOverlay::showWithStatus("正在登录请稍后", this);
-    auto self = std::static_pointer_cast<KODULoginViewController>(shared_from_this());
-    auto engine = submission_.engine(this,
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (AccountLook::storeSession(answer)) {
-                self->handingOff_ = true;
-                RunLoop::main().after(0.5, [self] { self->handOff(); });
-                return;
-            }
-            // A success without a usable token started no session: not a success.
-            const std::string text = AccountLook::succeeded(answer) ? "登录失败,请稍后再试" : AccountLook::message(answer);
-            AlertView::show("提示", text, self->selfAs<AlertViewDelegate>(), "取消", {"确定"});
-        });
     // Texts go as typed; with "deviceToken" in the form the wrapper adds no "token".
-    engine->postGetData(ServiceConfig::serviceBase() + "/login",
-                        {{"username", phone}, {"password", password}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/login",
+                     {{"username", phone}, {"password", password}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}},
+                     {.success =
+                          [this](const Value& answer) {
+                              if (!Session::start(answer)) {
+                                  // A success without a usable token started no session: not a success.
+                                  showRefusal("登录失败,请稍后再试");
+                                  return;
+                              }
+                              handingOff_ = true;
+                              auto self = selfAs<KODULoginViewController>();
+                              RunLoop::main().after(0.5, [self] { self->handOff(); });
+                          },
+                      .refused = [this](const Value& answer) { showRefusal(Envelope::message(answer)); }});
+}
+
+void KODULoginViewController::showRefusal(const std::string& text) {
+    AlertView::show("提示", text, selfAs<AlertViewDelegate>(), "取消", {"确定"});
 }
 
 void KODULoginViewController::handOff() {

@@ -10,9 +10,10 @@
 //     the detail refreshes itself when it shows again;
 //   - otherwise a new four-tab root replaces the window's root, on the purse tab.
 // An answer "R0001" without a usable token stores nothing and is shown as a
-// failure ("登录失败,请稍后再试"); any other refusal with its "rmg". Taps are
-// ignored while a login is in flight or being handed off. The back button dismisses the stack (push), pops the
-// page when it was pushed, and otherwise dismisses the page.
+// failure ("登录失败,请稍后再试"); any other refusal with its "rmg", a failed
+// transport with the kit's alert. Taps are ignored while a login is in flight or
+// being handed off. The back button dismisses the stack (push), pops the page
+// when it was pushed, and otherwise dismisses the page.
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ public:
 private:
     // Pushed onto a stack it does not root (the purse's "登录" button).
     bool isPushed() const;
+    // A login that started no session: "提示" with `text`, "取消" and "确定".
+    void showRefusal(const std::string& text);
     Submission submission_;
     bool handingOff_ = false;
     void restoreBarLook();

@@ -1,14 +1,11 @@
 #include "account/KT_AccountCenterViewController.h"
 
-#include "account/KODULoginViewController.h"
 #include "account/KT_ChangeJIaoyiPasswordController.h"
 #include "account/KT_ChangeLoginPasswordViewController.h"
 #include "app/AppDelegate.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
@@ -98,21 +95,15 @@ void KT_AccountCenterViewController::removeGuide() {
 }
 
 void KT_AccountCenterViewController::loadUser() {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto self = std::static_pointer_cast<KT_AccountCenterViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                self->dataDic = answer;
-                self->tableView->reloadData();
-            }
-            StatusOverlay::dismiss(self.get());
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        });
-    engine->getString(ServiceConfig::serviceBase() + "/user");
+    StatusOverlay::showWithStatus("数据加载中", this);  // a spinner, dismissed when the load ends
+    user_.start(this, {.url = ServiceConfig::serviceBase() + "/user",
+                       .received =
+                           [this](const Value& answer) {
+                               dataDic = answer;
+                               tableView->reloadData();
+                           },
+                       // A refusal keeps the rows; the binding row says so when tapped.
+                       .refused = [](const Value&) {}});
 }
 
 int KT_AccountCenterViewController::bankStatus() const { return dataDic["bankStatus"].intValue(); }
@@ -181,6 +172,8 @@ void KT_AccountCenterViewController::didSelectRowAtIndexPath(TableView& table, I
     std::shared_ptr<ViewController> next;
     switch (indexPath.row) {
     case 0:
+        // Which page the row opens is the user record's to say.
+        if (!user_.ready()) return;
         if (bankStatus() == 1) next = make<KT_MyBankViewController>();
         else next = make<KT_AddbankViewController>();
         break;
@@ -201,27 +194,10 @@ void KT_AccountCenterViewController::quitLogin() {
 
 void KT_AccountCenterViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
     if (index != sheet.destructiveButtonIndex()) return;
-    // The request carries the token, so it leaves before the token goes. Its
-    // answer changes nothing: the device forgets the session in any case.
-    auto engine = NetWorkingEngine::make(
-        [](const Value& answer) {
-            if (answer["rcd"].stringValue() != ResultCode::Success) Log::f("logout: %@", answer["rmg"]);
-        },
-        [](const NetError& error) { Log::f("logout: %@", error.describe()); });
-    engine->getString(ServiceConfig::serviceBase() + "/logout");
-
     StatusOverlay::showStatus("\n  用户已退出登录  \n", this);
     auto& defaults = Defaults::standard();
     defaults.setObject(kLoggedOutMark, SessionKey::Select);
-    defaults.removeObjectForKey(SessionKey::Token);
-    quitLoginMassage();
-    // This page belongs to the ended session: the purse tab goes back to its root.
-    Session::returnPurseToRoot();
-}
-
-void KT_AccountCenterViewController::quitLoginMassage() {
-    auto login = make<KODULoginViewController>();
-    auto nav = NavigationController::withRoot(login);
-    nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    presentViewController(nav, true);
+    // The service hears of it while the token is still there; then the session
+    // ends on every tab, this page with it, and one login page comes up.
+    Session::logout();
 }

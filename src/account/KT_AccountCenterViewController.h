@@ -4,19 +4,22 @@
 // "退出登录" button under them.
 //
 // Each time the page is about to show it reloads the user record ("/user"); its
-// "bankStatus" drives the first row. After a successful real-name verification
+// "bankStatus" drives the first row, and says whether a tap on it opens the
+// bound card or the binding page: until a record has come, the tap is told the
+// transport-failure alert and the record is asked for again. After a successful real-name verification
 // ("realName" at 1) the next showing lays a one-time guide picture over the whole
 // window; leaving the page removes the flag, so the guide comes once.
 //
-// Logout asks first and only then tells the service ("/logout"); the token is
-// removed on the device whatever the service answers, so a user can always log
-// out, and the login page is presented. Coming back from that login page
-// without logging in ("select" at "王") switches to the home tab.
+// Logout asks first and only then tells the service ("/logout"); the session
+// ends on the device whatever the service answers, so a user can always log
+// out: this page and every other page of the session close, and one login page
+// is presented.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/Value.h"
+#include "ui/PageLoad.h"
 #include "uikit/AlertView.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
@@ -39,7 +42,6 @@ public:
     // Takes the guide picture off the application's window.
     static void removeGuide();
     void quitLogin();
-    void quitLoginMassage();
 
     long numberOfRowsInSection(TableView&, long section) override;
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
@@ -60,4 +62,5 @@ private:
     void showRealNameGuide();
     void loadUser();
     int bankStatus() const;
+    PageLoad user_;
 };

@@ -1,8 +1,8 @@
 #include "account/KT_ChangeJIaoyiPasswordController.h"
 
 #include "account/AccountLook.h"
-#include "account/PasswordChange.h"
 #include "account/KT_ForgotPasswordViewController.h"
+#include "account/PasswordChange.h"
 #include "components/StatusOverlay.h"
 #include "foundation/RunLoop.h"
 #include "ui/AdaptiveClass.h"

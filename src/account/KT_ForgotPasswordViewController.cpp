@@ -3,13 +3,10 @@
 #include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
-#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -86,37 +83,29 @@ void KT_ForgotPasswordViewController::viewWillAppear(bool animated) {
 }
 
 void KT_ForgotPasswordViewController::loadUserCentre() {
-    auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    Session::probe(
-        [self](const Value& answer) {
-            if (!AccountLook::succeeded(answer)) return;
-            self->dic = answer;
-            std::string phone = username(answer);
-            self->oneLabel->setText(phone.empty() ? std::string() : "你绑定的手机号码: " + maskedPhone(phone));
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); });
+    userCentre_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
+                             .received =
+                                 [this](const Value& answer) {
+                                     dic = answer;
+                                     std::string phone = username(answer);
+                                     oneLabel->setText(phone.empty() ? std::string()
+                                                                     : "你绑定的手机号码: " + maskedPhone(phone));
+                                 },
+                             // A refusal leaves the line as it was; the code button says so when tapped.
+                             .refused = [](const Value&) {}});
 }
 
 void KT_ForgotPasswordViewController::getNumber() {
     // The code goes to the account's number: before the user centre has named
     // it, the tap says so and asks the user centre again.
+    if (!userCentre_.ready()) return;
     const std::string phone = username(dic);
     if (phone.empty()) {
-        transport::tellNotReady([this] { loadUserCentre(); });
+        transport::tellFailure();
+        userCentre_.again();
         return;
     }
-    auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (AccountLook::succeeded(answer)) {
-                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", self.get());
-                self->sms_->start();
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->postGetData(ServiceConfig::serviceBase() + "/sendPCodeb", {{"phoneReg", phone}});
+    sms_->request(this, ServiceConfig::serviceBase() + "/sendPCodeb", {{"phoneReg", phone}});
 }
 
 void KT_ForgotPasswordViewController::countdown() { sms_->countdown(); }
@@ -135,19 +124,14 @@ void KT_ForgotPasswordViewController::queren() {
         AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
         return;
     }
-    auto self = std::static_pointer_cast<KT_ForgotPasswordViewController>(shared_from_this());
-    auto engine = submission_.engine(this, [self](const Value& answer) {
-        if (AccountLook::succeeded(answer)) {
-            AlertView::show("提示", "交易密码已修改成功", self->selfAs<AlertViewDelegate>(), "确定");
-        } else {
-            AccountLook::showRefusal(answer, false);
-        }
-        StatusOverlay::dismiss(self.get());
-    });
     StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
-    engine->getString(format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),
-                             Url::encodeQueryValue(newPassword), Url::encodeQueryValue(code),
-                             Url::encodeQueryValue(cardTail)));
+    submission_.get(this,
+                    format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),
+                           Url::encodeQueryValue(newPassword), Url::encodeQueryValue(code),
+                           Url::encodeQueryValue(cardTail)),
+                    {.success = [this](const Value&) {
+                        AlertView::show("提示", "交易密码已修改成功", selfAs<AlertViewDelegate>(), "确定");
+                    }});
 }
 
 void KT_ForgotPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -5,9 +5,10 @@
 //
 // Each time the page is about to show it asks the user centre for the account
 // and shows its phone number masked ("138****0000"); a text shorter than seven
-// characters shows as it is, a missing one shows nothing. Until that answer has
-// named the number, the code button tells the transport-failure alert and asks
-// the user centre again. The countdown is the shared
+// characters shows as it is, a missing one shows nothing. A refused or failed
+// answer leaves the line as it was. Until an answer has named the number, the
+// code button tells the transport-failure alert and asks the user centre again.
+// The countdown is the shared
 // SMS-code countdown, one at a time. The reset is a GET (the service's endpoint)
 // with its values percent-encoded; taps are ignored while it is in flight and a
 // failed transport is told to the user.
@@ -17,6 +18,7 @@
 #include "account/SmsCountdown.h"
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
+#include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Label.h"
@@ -54,6 +56,7 @@ public:
 
 private:
     void loadUserCentre();
+    PageLoad userCentre_;
     std::shared_ptr<SmsCountdown> sms_;
     Submission submission_;
 };

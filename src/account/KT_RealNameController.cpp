@@ -5,11 +5,8 @@
 #include "app/AppConfig.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
-#include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
@@ -119,21 +116,22 @@ void KT_RealNameController::wancheng() {
     }
 
     StatusOverlay::showInfoWithStatus("正在提交, 请稍等", this);
-    auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
-    auto engine = submission_.engine(this, [self](const Value& answer) {
-        if (answer["rcd"].stringValue() == ResultCode::Success) {
-            AlertView::show("提示", "实名认证成功", self->selfAs<AlertViewDelegate>(), "确定");
-        } else {
-            AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
-        }
-        StatusOverlay::dismiss(self.get());
-    });
     // The three values go as typed: the identity check is the service's.
-    engine->postGetData(ServiceConfig::serviceBase() + "/userReal",
-                        {{"user.realName", name}, {"user.cardId", cardId}, {"user.payPassword", payPassword}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/userReal",
+                     {{"user.realName", name}, {"user.cardId", cardId}, {"user.payPassword", payPassword}},
+                     {.success =
+                          [this](const Value&) {
+                              AlertView::show("提示", "实名认证成功", selfAs<AlertViewDelegate>(), "确定");
+                          },
+                      // The service's message as it is: an answer without one shows an empty alert.
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+                          }});
 }
 
 void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {
+    verified_ = true;
     Defaults::standard().setObject("1", SessionKey::RealName);
     auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
     RunLoop::main().after(0.5, [self] {
@@ -149,6 +147,12 @@ void KT_RealNameController::cancelAction() {
     StatusOverlay::dismiss(this);
     auto nav = navigationController();
     if (!nav) return;
+    // Verified: the road goes on on the page that opened this one, where the
+    // pop after the success leads too; the back button must not take it away.
+    if (verified_) {
+        if (nav->topViewController() == shared_from_this()) nav->popViewControllerAnimated(true);
+        return;
+    }
     if (Flagstr == "chongzhi") {
         nav->popToRootViewControllerAnimated(true);
         return;

@@ -5,9 +5,11 @@
 //
 // The binding page opens it and says through `Flagstr` where the back button
 // returns: "bank" to the page under the binding page (where the binding road
-// started), "chongzhi" to the stack's root, anything else one page back. After a success, confirmed in an alert, the
-// page stores "realName" = "1" (account settings then shows its guide once) and
-// leaves one page back half a second later, whatever `Flagstr` says.
+// started), "chongzhi" to the stack's root, anything else one page back. After a
+// success, confirmed in an alert, the page stores "realName" = "1" (account
+// settings then shows its guide once) and leaves one page back half a second
+// later, whatever `Flagstr` says; the back button pressed meanwhile leads there
+// too, so the page that opened this one stays.
 //
 // The submission sets a password, so taps are ignored while it is in flight and
 // a failed transport is told to the user. The identity number never reaches the
@@ -40,4 +42,6 @@ public:
 
 private:
     Submission submission_;
+    // The success was confirmed: leaving goes one page back.
+    bool verified_ = false;
 };

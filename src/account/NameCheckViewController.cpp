@@ -6,9 +6,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/WeakCall.h"
@@ -69,29 +67,24 @@ std::shared_ptr<Button> NameCheckViewController::statusButton() {
 
 void NameCheckViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    StatusOverlay::showWithStatus("正在刷新数据", this);
+    StatusOverlay::showWithStatus("正在刷新数据", this);  // a spinner, dismissed when the load ends
     auto userId = Defaults::standard().stringForKey(SessionKey::UserId);
     // Without a stored user id the path ends in "(null)", as the service expects.
     std::string url = ServiceConfig::serviceBase() + "/userReal/" + (userId ? Url::encodePathSegment(*userId) : "(null)");
-    auto self = std::static_pointer_cast<NameCheckViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->showStatus(answer);
-            StatusOverlay::dismiss(self.get());
-            self->dic = answer;
-            self->tableView()->reloadData();
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        });
-    engine->getString(url);
+    // The record counts whatever its code: one without the status keys reads as 0 and 0.
+    status_.start(this, {.url = url,
+                         .readsEnvelope = false,
+                         .received =
+                             [this](const Value& answer) {
+                                 showStatus(answer);
+                                 dic = answer;
+                                 tableView()->reloadData();
+                             }});
 }
 
 void NameCheckViewController::showStatus(const Value& answer) {
     auto button = statusButton();
     if (!button) return;
-    // The answer counts whatever its "rcd": a record without the status keys reads as 0 and 0.
     const int realStatus = answer["realStatus"].intValue();
     const int sceneStatus = answer["sceneStatus"].intValue();
     std::string state;

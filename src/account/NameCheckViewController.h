@@ -3,11 +3,13 @@
 // identity-card number) and, on one button, the state of the verification:
 // verified, failed with a way to try again (the older real-name page), or
 // blocked after too many attempts with a way to call customer service. It asks
-// the service again ("/userReal/<userId>") each time it is shown. No page of the
-// app opens it any more.
+// the service again ("/userReal/<userId>") each time it is shown; the record
+// counts whatever its code, but "U0000" ends the session. No page of the app
+// opens it any more.
 #include <memory>
 
 #include "foundation/Value.h"
+#include "ui/PageLoad.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/TableView.h"
@@ -44,4 +46,5 @@ private:
     void showStatus(const Value& answer);
     std::shared_ptr<Button> statusButton();
     std::shared_ptr<TableView> tableView_;
+    PageLoad status_;
 };

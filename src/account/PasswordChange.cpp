@@ -1,11 +1,9 @@
 #include "account/PasswordChange.h"
 
-#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 
 namespace PasswordChange {
@@ -30,18 +28,13 @@ void submit(ViewController& page, Submission& submission, const Form& form, cons
         return;
     }
     StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", &page);
-    auto self = page.shared_from_this();
-    auto engine = submission.engine(&page, [self, successText](const Value& answer) {
-        if (AccountLook::succeeded(answer)) {
-            AlertView::show("提示", successText, self->selfAs<AlertViewDelegate>(), "确定");
-        } else {
-            AccountLook::showRefusal(answer, false);
-        }
-        StatusOverlay::dismiss(self.get());
-    });
     // "&", "=" or "+" in a password must reach the service as typed.
-    engine->getString(format("%@%@?oldPassword=%@&newPassword=%@", ServiceConfig::serviceBase(), endpoint,
-                             Url::encodeQueryValue(oldPassword), Url::encodeQueryValue(newPassword)));
+    submission.get(&page,
+                   format("%@%@?oldPassword=%@&newPassword=%@", ServiceConfig::serviceBase(), endpoint,
+                          Url::encodeQueryValue(oldPassword), Url::encodeQueryValue(newPassword)),
+                   {.success = [&page, successText](const Value&) {
+                       AlertView::show("提示", successText, page.selfAs<AlertViewDelegate>(), "确定");
+                   }});
 }
 
 }  // namespace PasswordChange

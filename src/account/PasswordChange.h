@@ -5,8 +5,8 @@
 // ("新密码两次输入不一致"), 8 to 20 characters long ("新密码字符长度8-20之间");
 // then the overlay "正在提交数据,请稍等", shown before the request is made, and
 // one GET of `endpoint` with both passwords percent-encoded in its query. A
-// success is confirmed in an alert whose delegate is the page; a refusal shows
-// the service's message; the in-flight rule and a failed transport are the
+// success is confirmed in an alert whose delegate is the page; a refusal
+// ("提示" / "rmg" / "确定"), the in-flight rule and a failed transport are the
 // submission's.
 #include <memory>
 #include <string>

@@ -2,8 +2,6 @@
 
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/WeakCall.h"
@@ -65,6 +63,7 @@ void RealNameViewController::viewDidLoad() {
 void RealNameViewController::fingerTapped() { view()->endEditing(true); }
 
 void RealNameViewController::sureAction() {
+    if (submission_.inFlight()) return;  // one request at a time
     const std::string name = topView->textField->text();
     const std::string cardId = bottomView->textField->text();
     if (name.empty() || cardId.empty()) {
@@ -72,24 +71,18 @@ void RealNameViewController::sureAction() {
         return;
     }
     StatusOverlay::showWithStatus("正在刷新数据", this);
-    auto self = std::static_pointer_cast<RealNameViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
-                return;
-            }
-            auto nav = self->navigationController();
-            if (!nav) return;
-            if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) nav->popViewControllerAnimated(true);
-            else popToSecondPage(nav);
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        });
-    engine->postGetData(ServiceConfig::serviceBase() + "/userReal", {{"user.realName", name}, {"user.cardId", cardId}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/userReal", {{"user.realName", name}, {"user.cardId", cardId}},
+                     {.success =
+                          [this](const Value&) {
+                              auto nav = navigationController();
+                              if (!nav) return;
+                              if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) nav->popViewControllerAnimated(true);
+                              else popToSecondPage(nav);
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void RealNameViewController::cancelAction() {

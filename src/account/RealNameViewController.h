@@ -4,10 +4,12 @@
 // session key "bank" ("1" when the older withdrawal page opened it): on success
 // one page back with "bank", else the second page of the stack; the back button
 // goes to the stack's root with "bank" (and removes it), else to the second page.
-// No page of the app opens it any more.
+// One request at a time; a failed transport is told. No page of the app opens
+// it any more.
 #include <memory>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
 class RealNameViewController : public ViewController {
@@ -19,4 +21,7 @@ public:
     void sureAction();
     void cancelAction();
     void fingerTapped();
+
+private:
+    Submission submission_;
 };

@@ -4,13 +4,12 @@
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "services/AdIdentifier.h"
 #include "ui/AdaptiveClass.h"
-#include "ui/Submission.h"
+#include "ui/Envelope.h"
+#include "ui/Session.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -95,20 +94,10 @@ void RegisterViewController::getNumber() {
         AlertView::show("获取失败", "请输入正确的手机号码", nullptr, "取消", {"确定"});
         return;
     }
-    auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (AccountLook::succeeded(answer)) {
-                StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", self.get());
-                // An overlay setting: it holds for every later notice.
-                StatusOverlay::setBackgroundColor(Color{0, 0, 0, 0.2});
-                self->sms_->start();
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->postGetData(ServiceConfig::serviceBase() + "/sendPCode", {{"phoneReg", phone}});
+    sms_->request(this, ServiceConfig::serviceBase() + "/sendPCode", {{"phoneReg", phone}}, [] {
+        // An overlay setting: it holds for every later notice.
+        StatusOverlay::setBackgroundColor(Color{0, 0, 0, 0.2});
+    });
 }
 
 void RegisterViewController::countdown() { sms_->countdown(); }
@@ -132,27 +121,29 @@ void RegisterViewController::registerUser() {
     StatusOverlay::showWithStatus("用户正在注册", this);
     auto& defaults = Defaults::standard();
     const std::string idfa = AdIdentifier::shared().advertisingIdentifier();
-    // The answer acts even after the user has left; the flight's flag is the
-    // submission's own, so the page is not kept for it.
-    auto engine = submission_.engine(this, [page = StatusOverlay::Owner(this)](const Value& answer) {
-        if (AccountLook::storeSession(answer)) {
-            AccountLook::replaceRootWithPurseTab();
-        } else if (AccountLook::succeeded(answer)) {
-            // A success without a usable token started no session: not a success.
-            AlertView::show("提示", "注册失败,请稍后再试", nullptr, "取消", {"确定"});
-        } else {
-            AccountLook::showRefusal(answer, true);
-        }
-        StatusOverlay::dismiss(page);
-    });
-    engine->postGetData(ServiceConfig::serviceBase() + "/reg", {{"user.password", password},
-                                                                {"user.phone", phone},
-                                                                {"codeReg", code},
-                                                                {"way", "3"},
-                                                                {"idfa", idfa},
-                                                                {"appType", "0"},
-                                                                {"deviceToken", defaults.string(SessionKey::DeviceToken)},
-                                                                {"placeName", ""}});
+    // The answer acts even after the user has left: it refers to nothing of the page.
+    submission_.post(this, ServiceConfig::serviceBase() + "/reg",
+                     {{"user.password", password},
+                      {"user.phone", phone},
+                      {"codeReg", code},
+                      {"way", "3"},
+                      {"idfa", idfa},
+                      {"appType", "0"},
+                      {"deviceToken", defaults.string(SessionKey::DeviceToken)},
+                      {"placeName", ""}},
+                     {.success =
+                          [](const Value& answer) {
+                              if (Session::start(answer)) {
+                                  AccountLook::replaceRootWithPurseTab();
+                                  return;
+                              }
+                              // A success without a usable token started no session: not a success.
+                              AlertView::show("提示", "注册失败,请稍后再试", nullptr, "取消", {"确定"});
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void RegisterViewController::login() {

@@ -9,16 +9,18 @@
 // acts even when the user has left the page (it refers to nothing of the page).
 // An answer "R0001" without a usable token stores nothing and is shown as a
 // refusal. The submission sets a password: taps are ignored while it is in
-// flight, and a failed transport is told to the user.
+// flight, and a failed transport is told to the user. A visitor's page: it
+// stays when a session ends.
 #include <memory>
 #include <string>
 
 #include "account/SmsCountdown.h"
 #include "ui/GroupView.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
-class RegisterViewController : public ViewController {
+class RegisterViewController : public ViewController, public Session::OpenToVisitors {
 public:
     std::shared_ptr<GroupView> topView;     // phone number
     std::shared_ptr<GroupView> midelView;   // SMS code

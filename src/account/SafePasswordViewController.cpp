@@ -3,11 +3,10 @@
 #include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -41,6 +40,7 @@ void SafePasswordViewController::loadControl() {
 }
 
 void SafePasswordViewController::changePassword() {
+    if (submission_.inFlight()) return;  // one request at a time
     const std::string password = topView->textField->text();
     if (password != bottomView->textField->text()) {
         AlertView::show("提示", "两次输入密码不一致", nullptr, "确定");
@@ -53,21 +53,15 @@ void SafePasswordViewController::changePassword() {
         return;
     }
     StatusOverlay::showWithStatus("数据正在提交,请稍后", this);
-    auto self = std::static_pointer_cast<SafePasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "交易密码设置成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        });
-    engine->postGetData(ServiceConfig::serviceBase() + "/userSafePwdUpdate", {{"newPassword", bottomView->textField->text()}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/userSafePwdUpdate", {{"newPassword", bottomView->textField->text()}},
+                     {.success =
+                          [this](const Value&) {
+                              AlertView::show("提示", "交易密码设置成功", selfAs<AlertViewDelegate>(), "确定");
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void SafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

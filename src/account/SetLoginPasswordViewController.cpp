@@ -2,9 +2,8 @@
 
 #include "account/AccountLook.h"
 #include "components/IconFont.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -42,6 +41,7 @@ void SetLoginPasswordViewController::loadControl() {
 }
 
 void SetLoginPasswordViewController::changePassword() {
+    if (submission_.inFlight()) return;  // one request at a time
     if (topView->textField->text().empty()) {
         AlertView::show("提示", "信息有误", nullptr, "确定");
         return;
@@ -52,18 +52,16 @@ void SetLoginPasswordViewController::changePassword() {
         bottomView->textField->setText("");
         return;
     }
-    auto self = std::static_pointer_cast<SetLoginPasswordViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (AccountLook::succeeded(answer)) {
-                AlertView::show("提示", "登录密码修改成功", self->selfAs<AlertViewDelegate>(), "确定");
-            } else {
-                AccountLook::showRefusal(answer, true);
-            }
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->postGetData(ServiceConfig::serviceBase() + "/userLoginPwdUpdate",
-                        {{"oldPassword", topView->textField->text()}, {"newPassword", bottomView->textField->text()}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/userLoginPwdUpdate",
+                     {{"oldPassword", topView->textField->text()}, {"newPassword", bottomView->textField->text()}},
+                     {.success =
+                          [this](const Value&) {
+                              AlertView::show("提示", "登录密码修改成功", selfAs<AlertViewDelegate>(), "确定");
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void SetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

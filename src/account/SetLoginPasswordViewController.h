@@ -1,11 +1,13 @@
 #pragma once
 // The older login-password page "登录密码" (no page opens it): the current
-// password and the new one twice, sent as a form POST. It refuses only an empty
+// password and the new one twice, sent as a form POST, one at a time (a failed
+// transport is told). It refuses only an empty
 // current password and new passwords that differ (and then empties both new
 // rows); a success alert's button returns to the root of the stack.
 #include <memory>
 
 #include "ui/GroupView.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -21,4 +23,7 @@ public:
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
     void cancelAction();
     void fingerTapped();
+
+private:
+    Submission submission_;
 };

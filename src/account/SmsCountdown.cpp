@@ -1,6 +1,9 @@
 #include "account/SmsCountdown.h"
 
+#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
+#include "ui/Envelope.h"
+#include "uikit/AlertView.h"
 
 SmsCountdown::SmsCountdown(std::shared_ptr<Button> button, std::shared_ptr<Label> label, Rect place,
                            double labelCornerRadius)
@@ -8,6 +11,22 @@ SmsCountdown::SmsCountdown(std::shared_ptr<Button> button, std::shared_ptr<Label
 
 SmsCountdown::~SmsCountdown() {
     if (timer_) timer_->invalidate();
+}
+
+void SmsCountdown::request(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,
+                           std::function<void()> confirmed) {
+    std::weak_ptr<SmsCountdown> weak = shared_from_this();
+    submission_.post(page, url, fields,
+                     {.success =
+                          [weak, page, confirmed = std::move(confirmed)](const Value&) {
+                              StatusOverlay::showImage(nullptr, "\n  验证码已发出  \n", page);
+                              if (confirmed) confirmed();
+                              if (auto self = weak.lock()) self->start();
+                          },
+                      .refused =
+                          [](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                          }});
 }
 
 void SmsCountdown::start() {

@@ -3,10 +3,11 @@
 // (registration, login-password recovery, both transaction-password recovery
 // pages): a send button and a countdown label that share one place on the page.
 //
-// The page asks the service for a code; when the service confirms, it calls
-// start(). A repeating one-second timer then runs countdown(): on each tick the
-// button loses its frame and stops taking touches, the label takes the place and
-// shows the seconds left as "%ldS" ("59S" on the first tick, one second after the
+// The page asks the service for a code through request(); when the service
+// confirms, the notice "验证码已发出" shows and the countdown starts: a
+// repeating one-second timer runs countdown(). On each tick the button loses
+// its frame and stops taking touches, the label takes the place and shows the
+// seconds left as "%ldS" ("59S" on the first tick, one second after the
 // confirmation, down to "1S"). The sixtieth tick stops the timer, hides the label
 // (empty frame) and brings the button back, titled "重新发送" and taking touches.
 // The label never shows "0S".
@@ -15,12 +16,22 @@
 // runs restarts it from 60 (the old timer is invalidated first), so two timers
 // never run at once. The timer holds the countdown weakly; when its page (the
 // owner) goes, the countdown goes and its timer stops.
+//
+// A code request is one at a time (a tap while one is out sends nothing); the
+// service's refusal shows its "rmg" under "提示" with "取消" and "确定", and a
+// failed transport is told as every submission's is.
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "foundation/RunLoop.h"
+#include "ui/Submission.h"
 #include "uikit/Button.h"
 #include "uikit/Geometry.h"
 #include "uikit/Label.h"
+
+class ViewController;
 
 class SmsCountdown : public std::enable_shared_from_this<SmsCountdown> {
 public:
@@ -31,6 +42,13 @@ public:
     SmsCountdown(std::shared_ptr<Button> button, std::shared_ptr<Label> label, Rect place, double labelCornerRadius);
     ~SmsCountdown();
     void didMake() {}
+
+    // Asks for a code on `page`'s behalf: a form POST of `fields` to `url`. On the
+    // service's confirmation the notice shows, `confirmed` runs (when given) and
+    // the countdown starts.
+    void request(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,
+                 std::function<void()> confirmed = nullptr);
+    bool requesting() const { return submission_.inFlight(); }
 
     // The service confirmed a code request: count down from 60 (again).
     void start();
@@ -56,4 +74,5 @@ private:
     double labelCornerRadius_;
     long long number_ = kSeconds;
     std::shared_ptr<Timer> timer_;
+    Submission submission_;
 };

@@ -16,6 +16,7 @@
 #include "net/SessionKeys.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
 #include "wallet/KT_AddbankViewController.h"
 #include "wallet/KT_FourthCell.h"
 #include "wallet/KT_MyBankViewController.h"
@@ -57,6 +58,23 @@ struct Settings {
     TestHost host;
     std::shared_ptr<KT_AccountCenterViewController> page;
 };
+
+// The login pages up: presented ones and ones on a tab's stack.
+int loginPages(TestHost& host) {
+    int count = 0;
+    auto root = host.window()->rootViewController();
+    for (auto p = root->presentedViewController(); p; p = p->presentedViewController()) {
+        auto nav = std::dynamic_pointer_cast<NavigationController>(p);
+        if (nav && !nav->viewControllers().empty() && std::dynamic_pointer_cast<KODULoginViewController>(nav->viewControllers().front()))
+            ++count;
+    }
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(root))
+        for (auto& tab : tabs->viewControllers())
+            if (auto nav = std::dynamic_pointer_cast<NavigationController>(tab))
+                for (auto& page : nav->viewControllers())
+                    if (std::dynamic_pointer_cast<KODULoginViewController>(page)) ++count;
+    return count;
+}
 
 }  // namespace
 
@@ -147,7 +165,7 @@ TEST(AccountSettings, RefusedOrFailedUserAnswersKeepTheRows) {
 
     // Verified, then a refusal and a failure on later showings: still verified.
     s.host.service().stubSequence("GET", "/rest/user",
-                                  {FakeService::json(userJson("1")), FakeService::json(R"({"rcd":"U0000","rmg":"登录已失效"})"),
+                                  {FakeService::json(userJson("1")), FakeService::json(R"({"rcd":"E0009","rmg":"服务维护中"})"),
                                    FakeService::json("not json")});
     for (int showing = 0; showing < 3; ++showing) {
         s.page->viewWillAppear(false);
@@ -305,17 +323,18 @@ TEST(AccountSettings, LogoutAsksFirstThenEndsTheSessionAndPresentsLogin) {
     EXPECT_FALSE(StatusOverlay::isVisible());
 
     // The settings page belonged to the ended session: the purse tab is back at
-    // its root, whose own check asks for a login once the login page is closed.
+    // its root. Closing the one login page leaves the member on the home tab,
+    // with no second login page to close.
     EXPECT_EQ(s.nav()->viewControllers().size(), 1u);
+    EXPECT_EQ(loginPages(s.host), 1);
     s.host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"请先登录"})");
     const size_t userLoads = s.host.service().count("/rest/user");
-    presented->viewControllers().front()->dismissViewControllerAnimated(true);
-    s.host.settle();
-    EXPECT_EQ(s.host.app()->tabBarController->selectedIndex(), 2);
+    s.host.back();
+    EXPECT_EQ(s.host.app()->tabBarController->selectedIndex(), 0) << s.host.screen();
     EXPECT_EQ(s.nav()->viewControllers().size(), 1u);
     EXPECT_EQ(s.host.service().count("/rest/user"), userLoads);  // no "/user?token=(null)"
     EXPECT_FALSE(s.host.showing("账户设置")) << s.host.screen();
-    EXPECT_TRUE(s.host.top<KODULoginViewController>()) << s.host.screen();
+    EXPECT_EQ(loginPages(s.host), 0) << s.host.screen();
 }
 
 TEST(AccountSettings, LogoutWorksWhateverTheServiceAnswers) {
@@ -338,6 +357,7 @@ TEST(AccountSettings, LogoutWorksWhateverTheServiceAnswers) {
         EXPECT_FALSE(s.host.defaults().has(SessionKey::Token)) << c.name;
         EXPECT_EQ(s.host.defaults().string(SessionKey::Select), "王") << c.name;
         EXPECT_TRUE(s.host.top<KODULoginViewController>()) << c.name << "\n" << s.host.screen();
+        EXPECT_EQ(loginPages(s.host), 1) << c.name;
     }
 }
 

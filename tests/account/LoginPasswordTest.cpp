@@ -252,11 +252,13 @@ TEST(OlderLoginPassword, ChecksOnlyTheCurrentPasswordAndTheMatch) {
 }
 
 TEST(OlderLoginPassword, SendsAnyLengthAsAFormAndShowsRefusalsWithTwoButtons) {
-    struct Case { const char* fresh; const char* answer; const char* message; };
+    struct Case { const char* fresh; const char* answer; const char* message; std::vector<std::string> buttons; };
+    const std::vector<std::string> twoButtons{"取消", "确定"};
     const Case cases[] = {
-        {"", R"({"rcd":"M0008","rmg":"新密码不能为空"})", "新密码不能为空"},
-        {"x", R"({"rcd":"M0007","rmg":"原登录密码错误"})", "原登录密码错误"},
-        {"0123456789012345678901234567890123456789", "<html>", "(null)"},
+        {"", R"({"rcd":"M0008","rmg":"新密码不能为空"})", "新密码不能为空", twoButtons},
+        {"x", R"({"rcd":"M0007","rmg":"原登录密码错误"})", "原登录密码错误", twoButtons},
+        // A body that is not JSON is told as a failed transport.
+        {"0123456789012345678901234567890123456789", "<html>", "获取数据失败,请检查您的网络", {"确定"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fresh);
@@ -277,7 +279,7 @@ TEST(OlderLoginPassword, SendsAnyLengthAsAFormAndShowsRefusalsWithTwoButtons) {
             {"newPassword", c.fresh}, {"oldPassword", "abc12345"}, {"token", "T0KEN-abc123"}};
         EXPECT_EQ(sent->formFields, expected);
         EXPECT_EQ(alertMessage(host), c.message);
-        EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
+        EXPECT_EQ(host.alert()->buttonTitles(), c.buttons);
         EXPECT_FALSE(StatusOverlay::isVisible());
     }
 }

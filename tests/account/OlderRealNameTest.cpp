@@ -116,11 +116,13 @@ TEST(OlderRealName, ARefusalAsksAndThePageStays) {
     EXPECT_EQ(host.top(), page);
     EXPECT_EQ(page->topView->textField->text(), "王小明");
 
-    // A transport failure: silent, the page stays.
+    // A transport failure is told; the page stays.
     host.service().stop();
     host.tap("确定");
-    EXPECT_FALSE(host.alert());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     EXPECT_FALSE(StatusOverlay::isVisible());
+    host.answer("确定");
     EXPECT_EQ(host.top(), page);
 }
 

@@ -77,9 +77,11 @@ TEST(RegisterCode, ARefusedOrFailedRequestStartsNoCountdown) {
     EXPECT_EQ(alertMessage(host), "该手机号已注册");
     EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
     host.answer("取消");
+    // A failed transport is told, as every submission's is.
     host.service().stubRaw("POST", "/rest/sendPCode", 500, "text/plain", "down");
     host.tap("发送短信验证码");
-    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
+    host.answer("确定");
     host.advance(2);
     EXPECT_FALSE(page->timer());
     EXPECT_EQ(page->number(), 60);
@@ -276,7 +278,8 @@ TEST(RegisterSubmit, SuccessLogsInAndShowsThePurseTabOfAFreshRoot) {
 TEST(RegisterSubmit, OddAnswersAreRefusalsAndATransportFailureIsTold) {
     struct Case { const char* name; int status; const char* type; const char* body; const char* message; };
     const Case cases[] = {
-        {"not JSON", 200, "text/html", "<html>oops</html>", "(null)"},
+        // A body that is not JSON is told as a failed transport.
+        {"not JSON", 200, "text/html", "<html>oops</html>", "获取数据失败,请检查您的网络"},
         {"R0001 without token", 200, "application/json", R"({"rcd":"R0001","rmg":"注册成功","userId":"9"})", "注册失败,请稍后再试"},
         {"R0001 with null token", 200, "application/json", R"({"rcd":"R0001","rmg":"注册成功","token":null})", "注册失败,请稍后再试"},
         {"transport", 503, "text/plain", "busy", "获取数据失败,请检查您的网络"},

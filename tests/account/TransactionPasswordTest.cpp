@@ -181,8 +181,9 @@ TEST(TransactionRecovery, EachAppearanceAsksAgainAndARefusalChangesNothing) {
         host.back();
     };
     size_t asked = host.service().count("/rest/userCenter");
-    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"E0009","rmg":"服务维护中"})");
     appearAgain();
+    EXPECT_FALSE(host.alert());
     EXPECT_EQ(host.service().count("/rest/userCenter"), asked + 1);
     EXPECT_EQ(page->oneLabel->text(), "你绑定的手机号码: 138****0000");
     EXPECT_EQ(page->dic["username"].stringValue(), "13800000000");
