@@ -1,5 +1,7 @@
 #include "wallet/KT_AddbankViewController.h"
 
+#include <utility>
+
 #include "account/KT_RealNameController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
@@ -169,6 +171,7 @@ void KT_AddbankViewController::viewWillAppear(bool animated) {
 
 void KT_AddbankViewController::load() {
     realNameMissing_ = false;
+    askedByTap_ = false;
     // No overlay; a failed transport changes nothing (the next appearance, or "确认", asks again).
     bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .received = [this](const Value& answer) { apply(answer); },
@@ -181,14 +184,20 @@ void KT_AddbankViewController::refuse(const Value& answer) {
     // of the next load only closes (else the member could never leave), and
     // "确认" offers the way again.
     std::shared_ptr<AlertViewDelegate> delegate;
-    if (Envelope::read(answer) == Verdict::RealNameMissing) {
+    const bool missing = Envelope::read(answer) == Verdict::RealNameMissing;
+    if (missing) {
         realNameMissing_ = true;
         if (!sentToVerification_) delegate = selfAs<AlertViewDelegate>();
     }
+    // A load that "确认" asked for again was told already; only the missing
+    // verification says more.
+    const bool told = std::exchange(askedByTap_, false);
+    if (told && !missing) return;
     AlertView::show("提示", Envelope::message(answer), delegate, "确定");
 }
 
 void KT_AddbankViewController::apply(const Value& answer) {
+    askedByTap_ = false;
     dic = answer;
 
     const Value& status = answer["status"];
@@ -304,6 +313,7 @@ void KT_AddbankViewController::baocun() {
         return;
     }
     // The form is completed from the load ("registerTime", "phone", the bank list).
+    askedByTap_ = !bank_.arrived();
     if (!bank_.ready()) return;
     const std::string cardNo = topView->textField->text();
     const std::string branch = twoView->textField->text();

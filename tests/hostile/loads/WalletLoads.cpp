@@ -7,9 +7,10 @@ std::vector<Row> walletRows() {
     const std::vector<hostile::Field> topUpForm = {{"请输入充值金额", "100"}, {"请输入交易密码", "123456"}};
     const std::vector<hostile::Field> withdrawalForm = {{"请输入转出金额", "50"}, {"请输入交易密码", "123456"}};
     return {
-        // The purse checks the session itself: any answer but "R0001" ends it; without
-        // an answer the cover stays over a page that offers nothing.
-        {.page = "Purse", .load = "/userCenter", .refusalCloses = true},
+        // The purse checks the session itself: any answer but "R0001" ends it while
+        // the purse opens (the login page is what shows then); without an answer the
+        // cover stays over a page that offers nothing.
+        {.page = "Purse", .load = "/userCenter"},
 
         // The top-up and withdrawal page is one page in two modes. Without the bound
         // card no mode is drawn until a segment is tapped; a top-up is not ordered
