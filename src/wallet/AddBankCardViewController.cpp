@@ -4,11 +4,10 @@
 #include "account/RealNameViewController.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -92,42 +91,41 @@ void AddBankCardViewController::viewWillAppear(bool animated) {
 }
 
 void AddBankCardViewController::loadBankList() {
-    auto self = std::static_pointer_cast<AddBankCardViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            const std::string rcd = answer["rcd"].stringValue();
-            if (rcd != ResultCode::Success) {
-                auto delegate = rcd == ResultCode::RealNameMissing ? self->selfAs<AlertViewDelegate>() : nullptr;
-                AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
-                return;
-            }
-            self->realName = answer["realName"].stringValue();
-            self->dic = answer;
-            self->dataArray = answer["bankCardList"].elements();
-            long shownBank = -1;  // the wheel starts at the bank the row shows
-            if (!answer["cardNo"].isNil()) {
-                self->number = answer["cardNo"].stringValue();
-                self->topView->textField->setText(self->number);
-                self->bottomView->textField->setText(answer["branch"].stringValue());
-                const Value& loadedBank = answer["bankId"];
-                if (!loadedBank.isNil())
-                    for (size_t i = 0; i < self->dataArray.size(); ++i)
-                        if (self->dataArray[i]["bankId"].stringValue() == loadedBank.stringValue()) {
-                            self->midelView->textField->setText(self->dataArray[i]["bankName"].stringValue());
-                            shownBank = (long)i;
-                        }
-                const Value& status = answer["status"];
-                if (!status.isNil() && status.intValue() == 0) {
-                    self->SureButton->setTitle("签约中,再次绑定");
-                    self->SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
+    bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .received = [this](const Value& answer) { apply(answer); },
+                       .refused =
+                           [this](const Value& answer) {
+                               auto delegate = Envelope::read(answer) == Verdict::RealNameMissing ? selfAs<AlertViewDelegate>()
+                                                                                                  : nullptr;
+                               AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                           }});
+}
+
+void AddBankCardViewController::apply(const Value& answer) {
+    realName = answer["realName"].stringValue();
+    dic = answer;
+    dataArray = answer["bankCardList"].elements();
+    long shownBank = -1;  // the wheel starts at the bank the row shows
+    if (!answer["cardNo"].isNil()) {
+        number = answer["cardNo"].stringValue();
+        topView->textField->setText(number);
+        bottomView->textField->setText(answer["branch"].stringValue());
+        const Value& loadedBank = answer["bankId"];
+        if (!loadedBank.isNil())
+            for (size_t i = 0; i < dataArray.size(); ++i)
+                if (dataArray[i]["bankId"].stringValue() == loadedBank.stringValue()) {
+                    midelView->textField->setText(dataArray[i]["bankName"].stringValue());
+                    shownBank = (long)i;
                 }
-            }
-            self->pickerView->reloadAllComponents();
-            if (shownBank >= 0) self->pickerView->selectRow(shownBank, 0);
-            self->tableView()->reloadData();
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+        const Value& status = answer["status"];
+        if (!status.isNil() && status.intValue() == 0) {
+            SureButton->setTitle("签约中,再次绑定");
+            SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
+        }
+    }
+    pickerView->reloadAllComponents();
+    if (shownBank >= 0) pickerView->selectRow(shownBank, 0);
+    tableView()->reloadData();
 }
 
 std::shared_ptr<TableViewCell> AddBankCardViewController::cellForRowAtIndexPath(TableView& table, IndexPath) {
@@ -173,7 +171,9 @@ void AddBankCardViewController::cancelAction() {
 // ---- binding
 
 void AddBankCardViewController::addBankCard() {
-    if (submitting_) return;  // one binding at a time
+    if (submission_.inFlight()) return;  // one binding at a time
+    // The holder's name, ID number and registration time come from the load.
+    if (!bank_.ready()) return;
     const std::string card = topView->textField->text();
     const std::string bankName = midelView->textField->text();
     const std::string branch = bottomView->textField->text();
@@ -188,32 +188,20 @@ void AddBankCardViewController::addBankCard() {
         AlertView::show("提示", "请选择银行", nullptr, "确定");
         return;
     }
-    submitting_ = true;
-    auto self = std::static_pointer_cast<AddBankCardViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->submitting_ = false;
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                auto page = CardPayViewController::pageForAnswer(answer);
-                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-                return;
-            }
-            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-        },
-        [self](const NetError& error) {
-            self->submitting_ = false;
-            Log::f("%@", error.describe());
-        })
-        ->postGetData(ServiceConfig::serviceBase() + "/bankSignSave",
-                      {{"btype", btype},
-                       {"cashBank.cardNo", card},
-                       {"cashBank.bankName", bankName},
-                       {"cashBank.branch", branch},
-                       {"cashBank.bankId", bankId},
-                       {"realName", dic["realName"].stringValue()},
-                       {"idNo", dic["idNo"].stringValue()},
-                       {"registerTime", dic["registerTime"].stringValue()},
-                       {"cardNo", card}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/bankSignSave",
+                     {{"btype", btype},
+                      {"cashBank.cardNo", card},
+                      {"cashBank.bankName", bankName},
+                      {"cashBank.branch", branch},
+                      {"cashBank.bankId", bankId},
+                      {"realName", dic["realName"].stringValue()},
+                      {"idNo", dic["idNo"].stringValue()},
+                      {"registerTime", dic["registerTime"].stringValue()},
+                      {"cardNo", card}},
+                     {.success = [this](const Value& answer) {
+                         auto page = CardPayViewController::pageForAnswer(answer);
+                         if (auto nav = navigationController()) nav->pushViewController(page, true);
+                     }});
 }
 
 // ---- real-name verification
@@ -221,17 +209,16 @@ void AddBankCardViewController::addBankCard() {
 void AddBankCardViewController::alertViewClickedButtonAtIndex(AlertView&, long) { realNameRouting(); }
 
 void AddBankCardViewController::realNameRouting() {
-    auto self = std::static_pointer_cast<AddBankCardViewController>(shared_from_this());
+    // Which verification page: the answer carries no envelope to read.
     const std::string userId = Defaults::standard().string(SessionKey::UserId);
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            std::shared_ptr<ViewController> next;
-            if (answer["sceneStatus"].intValue() > 3 && answer["realStatus"].intValue() == 0)
-                next = make<NameCheckViewController>();
-            else
-                next = make<RealNameViewController>();
-            if (auto nav = self->navigationController()) nav->pushViewController(next, true);
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); })
-        ->getString(format("%@/userReal/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(userId)));
+    verification_.start(this, {.url = format("%@/userReal/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(userId)),
+                               .readsEnvelope = false,
+                               .received = [this](const Value& answer) {
+                                   if (auto nav = navigationController()) nav->pushViewController(verificationPage(answer), true);
+                               }});
+}
+
+std::shared_ptr<ViewController> AddBankCardViewController::verificationPage(const Value& userReal) {
+    if (userReal["sceneStatus"].intValue() > 3 && userReal["realStatus"].intValue() == 0) return make<NameCheckViewController>();
+    return make<RealNameViewController>();
 }

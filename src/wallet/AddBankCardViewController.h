@@ -9,14 +9,17 @@
 // older real-name pages.
 //
 // The bank is the one the person picked (or the one the load showed): the
-// picker's titles change nothing. One binding is sent at a time; values the
-// load lacks go as empty texts.
+// picker's titles change nothing. One binding is sent at a time, and none
+// before the load came (told, and loaded again); values the load lacks go as
+// empty texts.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
+#include "ui/PageLoad.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/ImageView.h"
@@ -51,6 +54,9 @@ public:
     void fingerTapped();
     void addBankCard();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
+    // The older verification page for an answer of "/userReal/<userId>": the
+    // name check past scene 3 while not verified, else the real-name page.
+    static std::shared_ptr<ViewController> verificationPage(const Value& userReal);
 
     long numberOfComponentsInPickerView(PickerView&) override { return 1; }
     long numberOfRowsInComponent(PickerView&, long) override { return (long)dataArray.size(); }
@@ -61,11 +67,14 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
     double heightForHeaderInSection(TableView&, long) override { return 0.001; }
 
-    bool submitting() const { return submitting_; }
+    bool submitting() const { return submission_.inFlight(); }
 
 private:
     void buildForm();
+    void apply(const Value& answer);
     void realNameRouting();
     std::shared_ptr<TableView> tableView_;
-    bool submitting_ = false;
+    PageLoad bank_;
+    PageLoad verification_;  // which verification page the member needs
+    Submission submission_;
 };

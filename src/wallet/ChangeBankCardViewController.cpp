@@ -3,10 +3,8 @@
 #include "app/AppConfig.h"
 #include "components/IconFont.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
@@ -55,18 +53,16 @@ void ChangeBankCardViewController::viewDidLoad() {
 
 void ChangeBankCardViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    auto self = std::static_pointer_cast<ChangeBankCardViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                self->dic = answer;
-                self->tableView()->reloadData();
-                return;
-            }
-            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-        },
-        [](const NetError& error) { Log::f("%@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+    card_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .received =
+                           [this](const Value& answer) {
+                               dic = answer;
+                               tableView()->reloadData();
+                           },
+                       .refused =
+                           [](const Value& answer) {
+                               AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                           }});
 }
 
 void ChangeBankCardViewController::cancelAction() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Value.h"
+#include "ui/PageLoad.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/TableView.h"
@@ -37,5 +38,6 @@ public:
     std::string detailForRow(long row) const;
 
 private:
+    PageLoad card_;
     std::shared_ptr<TableView> tableView_;
 };

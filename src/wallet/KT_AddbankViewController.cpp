@@ -1,14 +1,14 @@
 #include "wallet/KT_AddbankViewController.h"
 
+#include <utility>
+
 #include "account/KT_RealNameController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
@@ -29,8 +29,6 @@ std::shared_ptr<Label> greyLabel(Rect frame, const std::string& text) {
     label->setTextColor(kGrey);
     return label;
 }
-
-// A text of the answer as a field shows it: null and missing as nothing.
 
 }  // namespace
 
@@ -172,24 +170,34 @@ void KT_AddbankViewController::viewWillAppear(bool animated) {
 }
 
 void KT_AddbankViewController::load() {
-    auto self = std::static_pointer_cast<KT_AddbankViewController>(shared_from_this());
-    auto engine = NetWorkingEngine::make([self](const Value& answer) { self->apply(answer); },
-                                         // The next appearance tries again.
-                                         [](const NetError& error) { Log::f("%@", error.describe()); });
-    engine->getString(ServiceConfig::serviceBase() + "/bankTo");
+    realNameMissing_ = false;
+    askedByTap_ = false;
+    // No overlay; a failed transport changes nothing (the next appearance, or "确认", asks again).
+    bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .received = [this](const Value& answer) { apply(answer); },
+                       .refused = [this](const Value& answer) { refuse(answer); }});
+}
+
+void KT_AddbankViewController::refuse(const Value& answer) {
+    // Only the missing-verification alert leads on; any other just closes.
+    // It leads to the verification page once: back here unverified, the alert
+    // of the next load only closes (else the member could never leave), and
+    // "确认" offers the way again.
+    std::shared_ptr<AlertViewDelegate> delegate;
+    const bool missing = Envelope::read(answer) == Verdict::RealNameMissing;
+    if (missing) {
+        realNameMissing_ = true;
+        if (!sentToVerification_) delegate = selfAs<AlertViewDelegate>();
+    }
+    // A load that "确认" asked for again was told already; only the missing
+    // verification says more.
+    const bool told = std::exchange(askedByTap_, false);
+    if (told && !missing) return;
+    AlertView::show("提示", Envelope::message(answer), delegate, "确定");
 }
 
 void KT_AddbankViewController::apply(const Value& answer) {
-    const std::string rcd = answer["rcd"].stringValue();
-    if (!(answer["rcd"].isString() && rcd == ResultCode::Success)) {
-        // Only the missing-verification alert leads on; any other just closes.
-        // Once the member came back from the verification page, the alert only
-        // closes: the binding page never sends the member there again by itself.
-        std::shared_ptr<AlertViewDelegate> delegate;
-        if (rcd == ResultCode::RealNameMissing && !sentToVerification_) delegate = selfAs<AlertViewDelegate>();
-        AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
-        return;
-    }
+    askedByTap_ = false;
     dic = answer;
 
     const Value& status = answer["status"];
@@ -299,11 +307,14 @@ bool KT_AddbankViewController::textFieldShouldReturn(TextField& field) {
 
 void KT_AddbankViewController::baocun() {
     if (submission_.inFlight()) return;  // one binding order per tap
-    if (!dic.isObject()) {
-        // The form is completed from the first load: ask for it again.
-        transport::tellNotReady([this] { load(); });
+    if (realNameMissing_) {
+        // The card can be bound only once the member is verified: there, on every tap.
+        AlertView::show("提示", "请先进行实名认证", selfAs<AlertViewDelegate>(), "确定");
         return;
     }
+    // The form is completed from the load ("registerTime", "phone", the bank list).
+    askedByTap_ = !bank_.arrived();
+    if (!bank_.ready()) return;
     const std::string cardNo = topView->textField->text();
     const std::string branch = twoView->textField->text();
     const std::string bankName = bankLabel->text();
@@ -325,29 +336,23 @@ void KT_AddbankViewController::baocun() {
     }
 
     StatusOverlay::showInfoWithStatus("数据正在提交,请稍后", this);
-    auto self = std::static_pointer_cast<KT_AddbankViewController>(shared_from_this());
-    auto engine = submission_.engine(this, [self](const Value& answer) {
-        if (answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success) {
-            auto page = KT_WebPayController::pageForAnswer(answer);
-            if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-        } else {
-            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-        }
-        StatusOverlay::dismiss(self.get());
-    });
-    engine->postGetData(ServiceConfig::serviceBase() + "/bankSignSave",
-                        {{"btype", number.empty() ? "0" : "1"},
-                         {"cashBank.cardNo", cardNo},
-                         {"cashBank.bankName", bankName},
-                         {"cashBank.branch", branch},
-                         {"bankId", BankId},
-                         {"realName", realName},
-                         {"idNo", idNo},
-                         // As the service sent them; nothing when the load lacked them.
-                         {"registerTime", dic["registerTime"].stringValue()},
-                         {"cardNo", cardNo},
-                         {"safepwd", password},
-                         {"phone", dic["phone"].stringValue()}});
+    submission_.post(this, ServiceConfig::serviceBase() + "/bankSignSave",
+                     {{"btype", number.empty() ? "0" : "1"},
+                      {"cashBank.cardNo", cardNo},
+                      {"cashBank.bankName", bankName},
+                      {"cashBank.branch", branch},
+                      {"bankId", BankId},
+                      {"realName", realName},
+                      {"idNo", idNo},
+                      // As the service sent them; nothing when the load lacked them.
+                      {"registerTime", dic["registerTime"].stringValue()},
+                      {"cardNo", cardNo},
+                      {"safepwd", password},
+                      {"phone", dic["phone"].stringValue()}},
+                     {.success = [this](const Value& answer) {
+                         auto page = KT_WebPayController::pageForAnswer(answer);
+                         if (auto nav = navigationController()) nav->pushViewController(page, true);
+                     }});
 }
 
 // ---- leaving

@@ -8,17 +8,19 @@
 // a gateway order paid on the payment page (KT_WebPayController): the gateway
 // takes a small verification debit from the card.
 //
-// When the service answers that real-name verification is missing ("M0008_11")
-// the page sends the user to the verification page and tells it where to return:
-// to the stack's root when the top-up page opened this one (`chongzhi` "1"),
-// else to the page under this one. Back here (a verification that succeeded
-// returns one page), the page loads again; once it has sent the member to the
-// verification page, the alert of a further "M0008_11" only closes. The back
-// button returns to the root for the top-up page and one page otherwise.
+// When the load answers that real-name verification is missing ("M0008_11")
+// the page sends the user to the verification page and tells it where to
+// return: to the stack's root when the top-up page opened this one (`chongzhi`
+// "1"), else to the page under this one. The alert of that answer leads there
+// once: back here unverified, the next load's alert only closes, so the member
+// is never caught between the two pages. While the member is not verified,
+// "确认" says "请先进行实名认证" and leads to the verification page, each time.
+// The back button returns to the root for the top-up page and one page otherwise.
 //
 // The submission moves money and may set a password: taps are ignored while it
-// is in flight and a failed transport is told. A tap before the first load
-// arrived tells the transport-failure alert and loads again.
+// is in flight and a failed transport is told. The form is completed from the
+// load: a tap before it arrived (or after it failed) tells the transport-failure
+// alert and loads again.
 // The card, identity and password values never reach the log in the clear.
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
+#include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -91,9 +94,13 @@ private:
     void loadControll();
     void load();
     void apply(const Value& answer);
+    void refuse(const Value& answer);
     void showPreview();
     void chooseBank(const KT_BankModel& bank);
     void closeChooser();
+    PageLoad bank_;
     Submission submission_;
-    bool sentToVerification_ = false;  // the alert has led to the verification page once
+    bool sentToVerification_ = false;  // an alert has led to the verification page
+    bool realNameMissing_ = false;     // the last load said the member is not verified
+    bool askedByTap_ = false;          // the load out was asked for again by "确认" (which told the failure)
 };

@@ -9,10 +9,9 @@
 #include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -26,13 +25,10 @@
 
 namespace {
 
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 const Color kAccent = Color::rgb(255, 127, 0);
 const Color kGrey = Color::rgb(102, 102, 102);
 
 double scaled(float n) { return AdaptiveClass::cellHeight(n); }
-
-bool succeeded(const Value& answer) { return answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success; }
 
 // The last four characters of a card number; what there is of a shorter one,
 // nothing for a missing one.
@@ -214,56 +210,63 @@ void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
 }
 
 void KT_ChongzhiAndTixianController::loadRecharge() {
-    StatusOverlay::showInfoWithStatus("数据加载中", this);
-    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (!self->navigationController()) return;  // left meanwhile
-            const std::string rcd = answer["rcd"].stringValue();
-            if (succeeded(answer)) {
-                const Value& status = answer["status"];
-                if (!status.isNil() && status.intValue() != 0) {
-                    self->dic = answer;
-                    self->changeSegment();
-                    self->showBalance(answer["ableMoney"]);
-                } else {
-                    self->alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", self->selfAs<AlertViewDelegate>(), "确定");
-                    self->alertView0->tag = kNoCardAlert;
-                }
-            } else if (rcd == ResultCode::NoBankCard) {
-                self->alertView1 = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
-                self->alertView1->tag = kNoCardAlert;
-            } else {
-                self->alertView2 = AlertView::show("提示", format("%@", answer["rmg"]), self->selfAs<AlertViewDelegate>(), "确定");
-                self->alertView2->tag = kRefusalAlert;
-            }
-        },
-        [self](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            if (!self->navigationController()) return;
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
-        ->getString(ServiceConfig::serviceBase() + "/rechargeTo");
+    tellsRechargeFailure_ = true;
+    recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
+                           .overlay = "数据加载中",
+                           .received = [this](const Value& answer) { showCard(answer); },
+                           .refused = [this](const Value& answer) { refuseCard(answer); },
+                           .failed =
+                               [this] {
+                                   // The appearance's load tells its failure (unless the page was left
+                                   // meanwhile); one asked for again by a tap was told by the tap.
+                                   if (tellsRechargeFailure_ && navigationController()) transport::tellFailure();
+                                   tellsRechargeFailure_ = false;
+                               }});
+}
+
+void KT_ChongzhiAndTixianController::showCard(const Value& answer) {
+    tellsRechargeFailure_ = false;
+    if (!navigationController()) return;  // left meanwhile
+    const Value& status = answer["status"];
+    noCard_ = status.isNil() || status.intValue() == 0;
+    if (noCard_) {
+        tellNoCard();
+        return;
+    }
+    dic = answer;
+    changeSegment();
+    showBalance(answer["ableMoney"]);
+}
+
+void KT_ChongzhiAndTixianController::refuseCard(const Value& answer) {
+    tellsRechargeFailure_ = false;
+    if (!navigationController()) return;
+    if (Envelope::read(answer) == Verdict::NoBankCard) {
+        noCard_ = true;
+        alertView1 = AlertView::show("提示", Envelope::message(answer), selfAs<AlertViewDelegate>(), "确定");
+        alertView1->tag = kNoCardAlert;
+        return;
+    }
+    alertView2 = AlertView::show("提示", Envelope::message(answer), selfAs<AlertViewDelegate>(), "确定");
+    alertView2->tag = kRefusalAlert;
+}
+
+void KT_ChongzhiAndTixianController::tellNoCard() {
+    alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", selfAs<AlertViewDelegate>(), "确定");
+    alertView0->tag = kNoCardAlert;
 }
 
 void KT_ChongzhiAndTixianController::loadCash() {
-    StatusOverlay::showInfoWithStatus("数据加载中", this);
-    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (!succeeded(answer)) return;
-            self->dicu = answer;
-            // The terms may come after the mode was drawn: show them, keep what was typed.
-            if (self->rendered_ && self->str == kWithdrawalMode) self->fillWithdrawalTexts();
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(ServiceConfig::serviceBase() + "/cashTo");
+    cash_.start(this, {.url = ServiceConfig::serviceBase() + "/cashTo",
+                       .overlay = "数据加载中",
+                       .received =
+                           [this](const Value& answer) {
+                               dicu = answer;
+                               // The terms may come after the mode was drawn: show them, keep what was typed.
+                               if (rendered_ && str == kWithdrawalMode) fillWithdrawalTexts();
+                           },
+                       // Nothing is told: the withdrawal asks for the terms again when it needs them.
+                       .refused = [](const Value&) {}});
 }
 
 // ---- modes
@@ -274,10 +277,14 @@ void KT_ChongzhiAndTixianController::changeSegment() {
 }
 
 void KT_ChongzhiAndTixianController::fillWithdrawalTexts() {
-    bLabel->setText(format("提现至: %@ (尾号 %@)", dicu["bankName"], cardTail(dicu["cardNo"])));
+    // Without terms there is no card to name and no fee to state: nothing shows
+    // until they come (a withdrawal asks for them again).
+    const bool haveTerms = dicu.isObject();
+    bLabel->setText(haveTerms ? format("提现至: %@ (尾号 %@)", dicu["bankName"], cardTail(dicu["cardNo"])) : std::string());
     if (!bbbLabel) return;
-    AttributedString fee(format("每月前%@笔提现免手续费,超过每笔收%@元手续费,本月您已累计提现 %@ 笔", dicu["cashChargeTimes"],
-                                dicu["feeFixed"], dicu["userCashChargeTimes"]));
+    AttributedString fee(haveTerms ? format("每月前%@笔提现免手续费,超过每笔收%@元手续费,本月您已累计提现 %@ 笔", dicu["cashChargeTimes"],
+                                            dicu["feeFixed"], dicu["userCashChargeTimes"])
+                                   : std::string());
     fee.lineSpacing = 5;
     bbbLabel->setAttributedText(fee);
     bbbLabel->setFrame(Rect(bbbLabel->frame().origin, Size{Screen::width() - 30, 0}));
@@ -340,7 +347,8 @@ void KT_ChongzhiAndTixianController::chongzhi(const std::string& mode) {
         submitButton->setTitle("确认充值");
         // Both submits stay attached once added; each acts only in its own mode.
         submitButton->addTarget(this, "sureChongzhi", weakCall(this, &KT_ChongzhiAndTixianController::sureChongzhi));
-        bLabel->setText(format("支持方式: %@ (尾号 %@)", dic["bankName"], cardTail(dic["cardNo"])));
+        // No card line before the bound card came.
+        bLabel->setText(dic.isObject() ? format("支持方式: %@ (尾号 %@)", dic["bankName"], cardTail(dic["cardNo"])) : std::string());
         tf->setPlaceholder("请输入充值金额");
     }
 }
@@ -354,73 +362,80 @@ void KT_ChongzhiAndTixianController::clearFields() {
 
 void KT_ChongzhiAndTixianController::submitBeforeRendering() {
     if (rendered_) return;
-    transport::tellNotReady([this] { loadRecharge(); });
+    // Until the card's answer draws a mode there is no order to make.
+    if (noCard_) {
+        tellNoCard();
+        return;
+    }
+    recharge_.ready();
 }
 
 void KT_ChongzhiAndTixianController::sureChongzhi() {
     if (str != kTopUpMode) return;
     if (submission_.inFlight()) return;  // one order per tap
-    if (!dic.isObject()) {
-        // The order is built from the bound card's answer: ask for it again.
-        transport::tellNotReady([this] { loadRecharge(); });
+    // The order is built from the bound card's answer.
+    if (noCard_) {
+        tellNoCard();
         return;
     }
+    if (!recharge_.ready()) return;
+    if (!dic.isObject()) return;
     const std::string amount = tf->text();
     const std::string password = atf->text();
     if (amount.empty() || password.empty()) {
         AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
         return;
     }
-    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
-    submission_
-        .engine(this, [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (succeeded(answer)) {
-                // The typed fields stay: the payment may still be abandoned.
-                auto page = KT_WebPayController::pageForAnswer(answer);
-                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-                return;
-            }
-            AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "返回");
-            self->clearFields();
-        })
-        ->postGetData(ServiceConfig::serviceBase() + "/rechargeSave",
-                      {{"userAccountRecharge.money", amount},
-                       {"realName", dic["realName"].stringValue()},
-                       {"idNo", dic["cardId"].stringValue()},
-                       {"cardNo", dic["cardNo"].stringValue()},
-                       {"safepwd", password},
-                       {"registerTime", dic["registerTime"].stringValue()}});
     StatusOverlay::showInfoWithStatus("正在提交中,请稍候", this);
+    submission_.post(this, ServiceConfig::serviceBase() + "/rechargeSave",
+                     {{"userAccountRecharge.money", amount},
+                      {"realName", dic["realName"].stringValue()},
+                      {"idNo", dic["cardId"].stringValue()},
+                      {"cardNo", dic["cardNo"].stringValue()},
+                      {"safepwd", password},
+                      {"registerTime", dic["registerTime"].stringValue()}},
+                     {.success =
+                          [this](const Value& answer) {
+                              // The typed fields stay: the payment may still be abandoned.
+                              auto page = KT_WebPayController::pageForAnswer(answer);
+                              if (auto nav = navigationController()) nav->pushViewController(page, true);
+                          },
+                      .refused =
+                          [this](const Value& answer) {
+                              AlertView::show("提示", Envelope::message(answer), nullptr, "返回");
+                              clearFields();
+                          }});
 }
 
 void KT_ChongzhiAndTixianController::suretixian() {
     if (str != kWithdrawalMode) return;
     if (submission_.inFlight()) return;  // one withdrawal per tap
-    // The withdrawal is built from what was typed alone: it does not wait for the terms.
+    // The member withdraws knowing the card it goes to and the fee: not before the terms came.
+    if (!cash_.ready()) return;
     const std::string amount = tf->text();
     const std::string password = atf->text();
     if (amount.empty() || password.empty()) {
         AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
         return;
     }
-    auto self = std::static_pointer_cast<KT_ChongzhiAndTixianController>(shared_from_this());
-    submission_
-        .engine(this, [self, amount](const Value& answer) {
-            if (succeeded(answer)) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-                // An estimate in cents until the next load brings the service's figure
-                // (none while no balance has been shown).
-                const std::string balance = self->moneyLabel->text();
-                if (!balance.empty())
-                    self->moneyLabel->setText(centsText(cents(Value(balance).doubleValue()) - cents(Value(amount).doubleValue())));
-            } else {
-                AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
-            }
-            self->clearFields();
-        })
-        ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
-                           Url::encodeQueryValue(password)));
+    submission_.get(this,
+                    format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
+                           Url::encodeQueryValue(password)),
+                    {.success =
+                         [this, amount](const Value& answer) {
+                             AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                             // An estimate in cents until the next load brings the service's figure;
+                             // none while no balance has been shown (it would go below zero).
+                             const std::string balance = moneyLabel->text();
+                             if (!balance.empty())
+                                 moneyLabel->setText(centsText(cents(Value(balance).doubleValue()) - cents(Value(amount).doubleValue())));
+                             clearFields();
+                         },
+                     .refused =
+                         [this](const Value& answer) {
+                             AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+                             clearFields();
+                         }});
 }
 
 // ---- other pages

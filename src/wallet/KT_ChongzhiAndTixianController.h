@@ -17,11 +17,15 @@
 // title and does nothing.
 //
 // Submissions move money: taps are ignored while one is in flight and a failed
-// transport is told. A top-up tap before the bound card's answer arrived tells
-// the transport-failure alert and loads the card again; the withdrawal is built
-// from what was typed and does not wait for its terms. Amounts and the password go into the
-// withdrawal's query encoded. The segmented control and the record button are on
-// the shared navigation bar only while the page shows, whichever way it is left.
+// transport is told. Nothing is sent from data that has not come: a top-up tap
+// before the bound card arrived, or a withdrawal tap before its terms ("/cashTo")
+// arrived, tells the transport-failure alert and asks for them again; without
+// a bound card the tap offers the binding page again. Until the terms come the
+// withdrawal names no card and no fee. A withdrawal the service accepts takes
+// the amount off the balance shown, in cents, and only when a balance is shown.
+// Amounts and the password go into the withdrawal's query encoded. The
+// segmented control and the record button are on the shared navigation bar
+// only while the page shows, whichever way it is left.
 #include <memory>
 #include <string>
 
@@ -31,6 +35,7 @@
 #include "uikit/Controls.h"
 #include "uikit/Label.h"
 #include "uikit/TextField.h"
+#include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
@@ -82,6 +87,10 @@ public:
 
 private:
     void loadRecharge();
+    void showCard(const Value& answer);
+    void refuseCard(const Value& answer);
+    // alertView0, which leads to the binding page.
+    void tellNoCard();
     void loadCash();
     void putSegmentOnBar();
     void takeFurnitureOffBar();
@@ -89,5 +98,9 @@ private:
     void fillWithdrawalTexts();
     void clearFields();
     bool rendered_ = false;
+    bool noCard_ = false;  // the last card answer said no card is bound
+    bool tellsRechargeFailure_ = false;
+    PageLoad recharge_;    // the bound card and the balance
+    PageLoad cash_;        // the withdrawal terms
     Submission submission_;
 };

@@ -3,8 +3,6 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/WeakCall.h"
@@ -101,25 +99,13 @@ void KT_HuiKuanController::loadMoreData() {
 }
 
 void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showInfoWithStatus("数据加载中,请稍后", this);
-    auto load = pager.begin(page);
-    auto self = std::static_pointer_cast<KT_HuiKuanController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            // A segment switch (or a later load) replaced this one: its rows belong to another status.
-            if (!self->pager.isCurrent(load)) return;
-            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
-            if (load.replace) self->dataArray.clear();
-            const Value& list = answer["userRepaymentList"];
-            for (const auto& item : list.elements()) self->dataArray.push_back(KT_HuiKuan::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400", ServiceConfig::serviceBase(),
-                           FlagNumber, page));
+    // A segment switch (or a later load) supersedes a load still out: its rows belong to another status.
+    auto request = RecordListParts::listRequest<KT_HuiKuan>(
+        format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400", ServiceConfig::serviceBase(), FlagNumber, page),
+        "userRepaymentList", dataArray, kPageSize);
+    request.overlay = "数据加载中,请稍后";
+    request.readsEnvelope = false;
+    pager.request(this, page, std::move(request));
 }
 
 void KT_HuiKuanController::cancelAction() {

@@ -3,14 +3,10 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
-#include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_TouziDetailCell.h"
 #include "wallet/RecordListParts.h"
@@ -38,13 +34,11 @@ void KT_MoneyRecordController::loadMoreData() {
 }
 
 void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
-    auto self = std::static_pointer_cast<KT_MoneyRecordController>(shared_from_this());
-    RecordListParts::loadEnvelopedPage(
-        *this, pager, page, format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page), "userAccDetailList",
-        {.clear = [self] { self->dataArray.clear(); },
-         .append = [self](const Value& entry) { self->dataArray.push_back(MoneyRecord::initWithDictionary(entry)); },
-         .count = [self] { return self->dataArray.size(); },
-         .fullPage = kPageSize});
+    pager.request(this, page,
+                  RecordListParts::toldListRequest<MoneyRecord>(
+                      format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
+                             ServiceConfig::serviceBase(), page),
+                      "userAccDetailList", dataArray, kPageSize));
 }
 
 void KT_MoneyRecordController::cancelAction() {

@@ -2,12 +2,10 @@
 
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -84,18 +82,16 @@ void KT_MyBankViewController::loadControll() {
 
 void KT_MyBankViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    auto self = std::static_pointer_cast<KT_MyBankViewController>(shared_from_this());
-    NetWorkingEngine::make([self](const Value& answer) { self->apply(answer); },
-                           // The card keeps what it shows.
-                           [](const NetError& error) { Log::f("%@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+    // No overlay; a failed transport leaves the card as it is.
+    card_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .received = [this](const Value& answer) { apply(answer); },
+                       .refused =
+                           [](const Value& answer) {
+                               AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                           }});
 }
 
 void KT_MyBankViewController::apply(const Value& answer) {
-    if (!(answer["rcd"].isString() && answer["rcd"].stringValue() == ResultCode::Success)) {
-        AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-        return;
-    }
     const std::string bankId = answer["bankId"].stringValue();
     for (const auto& bank : answer["bankCardList"].elements()) {
         if (bank["bankId"].stringValue() != bankId || bank["bankId"].isNil()) continue;

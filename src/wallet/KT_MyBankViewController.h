@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/Value.h"
+#include "ui/PageLoad.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/ViewController.h"
@@ -31,4 +32,5 @@ public:
 
 private:
     void apply(const Value& answer);
+    PageLoad card_;
 };

@@ -18,12 +18,14 @@
 #include "foundation/Url.h"
 #include "http/HttpClient.h"
 #include "invest/KT_ZidongTouziController.h"
-#include "net/NetWorkingEngine.h"
+#include "net/NetWorkingEngine.h"  // NetError, of the session probe
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/Session.h"
+#include "ui/Submission.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageJpeg.h"
@@ -43,7 +45,6 @@
 namespace {
 
 const char* const kPlaceholder = "loginli.png";
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 double scaled(float n) { return AdaptiveClass::cellHeight(n); }
 
@@ -219,7 +220,8 @@ void KT_MyPurseViewController::checkSession() {
     Session::probe(
         [self](const Value& answer) {
             StatusOverlay::dismiss(self.get());
-            if (!ResultCode::succeeded(answer["rcd"])) {
+            // The purse is the session's own check: any answer but "R0001" ends it.
+            if (Envelope::read(answer) != Verdict::Success) {
                 self->endSession();
                 return;
             }
@@ -228,7 +230,8 @@ void KT_MyPurseViewController::checkSession() {
         [self](const NetError& error) {
             // No answer is no refusal: keep the session and what the page shows.
             Log::f("userCenter: %@", error.describe());
-            StatusOverlay::showInfoWithStatus(kNetworkFailure, self.get());
+            StatusOverlay::dismiss(self.get());
+            transport::tellFailure();
         });
 }
 
@@ -470,12 +473,18 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
     HttpClient::shared().send(std::move(request), [self](const HttpResponse& response) {
         if (!response.transportOk) {
             Log::f("upHeadImg: %@", response.error);
-            self->uploadFailed(kNetworkFailure);
+            self->uploadFailed(std::nullopt);
             return;
         }
         Value answer = (response.status >= 200 && response.status < 300) ? Value::parse(response.body) : Value();
-        if (answer["rcd"].stringValue() != ResultCode::Success) {
-            Log::f("upHeadImg: status %@ rcd %@", (long long)response.status, answer["rcd"]);
+        const Verdict verdict = Envelope::read(answer);
+        if (verdict != Verdict::Success) {
+            Log::f("upHeadImg: status %@ code %@", (long long)response.status, Envelope::code(answer));
+            if (verdict == Verdict::SessionLost) {
+                self->uploadFailed(std::string());
+                Session::endIfLost(answer);
+                return;
+            }
             const std::string message = answer["rmg"].stringValue();
             self->uploadFailed(message.empty() ? "头像上传失败" : message);
             return;
@@ -489,10 +498,11 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
     });
 }
 
-void KT_MyPurseViewController::uploadFailed(const std::string& message) {
+void KT_MyPurseViewController::uploadFailed(const std::optional<std::string>& message) {
     StatusOverlay::dismiss(this);
     // The service kept its old picture: show that one again.
     if (!avatarUrlBeforePick_.empty()) iconImage->setImageWithURL(avatarUrlBeforePick_, Image::named(kPlaceholder));
     else iconImage->setImage(avatarBeforePick_ ? avatarBeforePick_ : Image::named(kPlaceholder));
-    AlertView::show("提示", message, nullptr, "确定");
+    if (!message) transport::tellFailure();
+    else if (!message->empty()) AlertView::show("提示", *message, nullptr, "确定");
 }

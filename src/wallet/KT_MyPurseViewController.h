@@ -10,11 +10,11 @@
 // figures, balance) and routes to every wallet page; until the first "R0001" a
 // grey cover hides the page.
 //
-// A check the service refuses (any answer but "R0001") ends the session on the
-// device: the token goes, "timeFlag" becomes "down" and the login page is
-// presented. A check that gets no answer (no network, a server error, a body
-// that is not JSON) is not a refusal: the token stays, the page keeps what it
-// shows, and the user is told.
+// A check the service refuses (any answer but "R0001") ends the session
+// (Session::end: the token goes, "timeFlag" becomes "down", the pages of the
+// session close and the login page is presented). A check that gets no answer
+// (no network, a server error, a body that is not JSON) is not a refusal: the
+// token stays, the page keeps what it shows, and the transport failure is told.
 //
 // "充值提现" and "自动投资" open only for a member whose "realStatus" is 1;
 // others are asked to verify first ("请先进行绑卡认证").
@@ -24,8 +24,9 @@
 // shown at once, written as JPEG to "userAvatar" in the documents folder and
 // uploaded to "/upHeadImg" (one multipart part, the token in the query). The
 // service's copy replaces it on "R0001"; a failed upload is told and the avatar
-// goes back to what it showed.
+// goes back to what it showed ("U0000" ends the session instead of a message).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,9 @@ private:
     void setNavigationBarTransparent(bool onlyOnTop = false);
     void push(const std::shared_ptr<ViewController>& page);
     bool isVerified() const;
-    void uploadFailed(const std::string& message);
+    // Puts the avatar back; tells `message` (nothing when empty), or the
+    // transport failure without one.
+    void uploadFailed(const std::optional<std::string>& message);
     // What the rows show of the last summary, read from it once when it comes (before
     // any: zero figures and no dates); every fill sets these texts as they are.
     struct RowTexts {

@@ -3,8 +3,6 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TablePage.h"
@@ -45,45 +43,25 @@ void KT_TixianRecordController::load(long long page) {
     else loadTixainData(page);
 }
 
+// The service's result code is not read: an answer without a list is a page
+// without entries ("U0000" still ends the session).
 void KT_TixianRecordController::loadChongZhiData(long long page) {
-    StatusOverlay::showWithStatus("数据加载中,请稍后", this);
-    auto load = pager.begin(page);
-    auto self = std::static_pointer_cast<KT_TixianRecordController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
-            if (load.replace) self->dataArray.clear();
-            const Value& list = answer["userRechargesList"];
-            for (const auto& item : list.elements()) self->dataArray.emplace_back(VoucherRecordModel::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/rechargeList?type=1&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+    send(page, RecordListParts::listRequest<VoucherRecordModel>(
+                   format("%@/rechargeList?type=1&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                   "userRechargesList", dataArray, kPageSize));
 }
 
 void KT_TixianRecordController::loadTixainData(long long page) {
-    StatusOverlay::showWithStatus("数据加载中,请稍后", this);
-    auto load = pager.begin(page);
-    auto self = std::static_pointer_cast<KT_TixianRecordController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;
-            if (self->pager.endsSession(load, answer, self->dataArray.size())) return;
-            if (load.replace) self->dataArray.clear();
-            const Value& list = answer["userCashList"];
-            for (const auto& item : list.elements())
-                self->dataArray.emplace_back(WithdrawDepositVoucherModel::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/cashList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page));
+    send(page, RecordListParts::listRequest<WithdrawDepositVoucherModel>(
+                   format("%@/cashList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page), "userCashList",
+                   dataArray, kPageSize));
+}
+
+void KT_TixianRecordController::send(long long page, Pager::Request request) {
+    request.overlay = "数据加载中,请稍后";
+    request.overlaySpins = true;
+    request.readsEnvelope = false;
+    pager.request(this, page, std::move(request));
 }
 
 void KT_TixianRecordController::cancelAction() {

@@ -59,4 +59,5 @@ public:
 
 private:
     void load(long long page);
+    void send(long long page, Pager::Request request);
 };

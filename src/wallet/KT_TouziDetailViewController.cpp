@@ -3,14 +3,10 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
-#include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_TouziDetailCell.h"
 #include "wallet/RecordListParts.h"
@@ -37,13 +33,11 @@ void KT_TouziDetailViewController::loadMoreData() {
 }
 
 void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
-    auto self = std::static_pointer_cast<KT_TouziDetailViewController>(shared_from_this());
-    RecordListParts::loadEnvelopedPage(
-        *this, pager, page, format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page), "userTenderList",
-        {.clear = [self] { self->dataArray.clear(); },
-         .append = [self](const Value& entry) { self->dataArray.push_back(InvestRecord::initWithDictionary(entry)); },
-         .count = [self] { return self->dataArray.size(); },
-         .fullPage = kPageSize});
+    pager.request(this, page,
+                  RecordListParts::toldListRequest<InvestRecord>(
+                      format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
+                             ServiceConfig::serviceBase(), page),
+                      "userTenderList", dataArray, kPageSize));
 }
 
 void KT_TouziDetailViewController::cancelAction() {

@@ -3,14 +3,11 @@
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
 namespace {
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
-
 // A text or a number as text; nothing for anything else.
 std::string plainText(const Value& v) {
     if (v.isString() || (v.isNumber() && !v.isBool())) return v.stringValue();
@@ -54,29 +51,23 @@ void KT_WebPayController::loadData() {
         endPayment(plainText(dic["rmg"]));
         return;
     }
-    posting_ = true;
-    auto self = std::static_pointer_cast<KT_WebPayController>(shared_from_this());
-    auto engine = NetWorkingEngine::make(
-        [self](const Value& answer) {
-            self->posting_ = false;
-            const Value& code = answer["retCode"];
-            if (code.isString() && code.stringValue() == "0000") {
-                const std::string tradeToken = plainText(answer["tradeNo"]);
-                if (!tradeToken.empty()) {
-                    self->presentKit(tradeToken);
-                    return;
-                }
-            }
-            self->endPayment(plainText(answer["retMsg"]));
-        },
-        [self](const NetError& error) {
-            self->posting_ = false;
-            Log::f("%@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        });
     // The address is the gateway's own, used as given; the wrapper sends the
     // session token only to the service's address, so the form stays ten fields.
-    engine->postGetData(postUrl, webPayModel->form());
+    // The gateway's answer is no envelope of the service: its "retCode" says.
+    payment_.post(this, postUrl, webPayModel->form(),
+                  {.success =
+                       [this](const Value& answer) {
+                           const Value& code = answer["retCode"];
+                           if (code.isString() && code.stringValue() == "0000") {
+                               const std::string tradeToken = plainText(answer["tradeNo"]);
+                               if (!tradeToken.empty()) {
+                                   presentKit(tradeToken);
+                                   return;
+                               }
+                           }
+                           endPayment(plainText(answer["retMsg"]));
+                       },
+                   .readsEnvelope = false});
 }
 
 void KT_WebPayController::presentKit(const std::string& tradeToken) {

@@ -11,13 +11,15 @@
 // The form goes to the gateway as exactly its ten fields: the request wrapper
 // adds the session token only to the service's own address, and the gateway
 // address must be an http or https URL. A form, address or trade token that is
-// missing ends the payment in an alert instead of a request; a failed transport
-// is told. The form is posted once per page.
+// missing ends the payment in an alert instead of a request; a failed transport,
+// or a gateway answer that is not JSON, is told as a transport failure. The
+// form is posted once per page.
 #include <memory>
 #include <string>
 
 #include "foundation/Value.h"
 #include "services/WebPayKit.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 #include "wallet/KT_WebPayModel.h"
@@ -39,11 +41,11 @@ public:
     void callBack(const std::string& result) override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-    bool posting() const { return posting_; }
+    bool posting() const { return payment_.inFlight(); }
 
 private:
     void endPayment(const std::string& message);
     void presentKit(const std::string& tradeToken);
     bool posted_ = false;
-    bool posting_ = false;
+    Submission payment_;
 };

@@ -2,15 +2,12 @@
 
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/WeakCall.h"
-#include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "wallet/MoneyRecordCell.h"
+#include "wallet/RecordListParts.h"
 
 void MoneyRecordViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
@@ -37,28 +34,11 @@ void MoneyRecordViewController::loadMoreData() {
 }
 
 void MoneyRecordViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto load = pager.begin(page);
-    auto self = std::static_pointer_cast<MoneyRecordViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->records.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->records.size());
-                return;
-            }
-            const Value& list = answer["userAccDetailList"];
-            for (const auto& item : list.elements()) self->records.push_back(MoneyRecord::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/accountDetailList?type=&pager.pageNumber=%ld&pageSize=&orderBy=&orderSort=",
-                           ServiceConfig::serviceBase(), (long)page));
+    pager.request(this, page,
+                  RecordListParts::toldListRequest<MoneyRecord>(
+                      format("%@/accountDetailList?type=&pager.pageNumber=%ld&pageSize=&orderBy=&orderSort=",
+                             ServiceConfig::serviceBase(), (long)page),
+                      "userAccDetailList", records, kFullPage));
 }
 
 std::shared_ptr<TableViewCell> MoneyRecordViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

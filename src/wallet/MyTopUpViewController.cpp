@@ -3,11 +3,10 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
@@ -17,8 +16,6 @@
 #include "wallet/VoucherRecordViewController.h"
 
 namespace {
-
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 bool hasUserId() { return !Defaults::standard().string(SessionKey::UserId).empty(); }
 
@@ -59,35 +56,36 @@ void MyTopUpViewController::viewWillAppear(bool animated) {
 }
 
 void MyTopUpViewController::load() {
-    StatusOverlay::showInfoWithStatus("数据加载中", this);
-    auto self = std::static_pointer_cast<MyTopUpViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            self->addControlView();
-            const std::string rcd = answer["rcd"].stringValue();
-            auto delegate = self->selfAs<AlertViewDelegate>();
-            if (rcd == ResultCode::Success) {
-                const Value& status = answer["status"];  // null reads as 0
-                if (!status.isNil() && status.intValue() != 0) {
-                    self->dic = answer;
-                    self->userNameLabel->setText(answer["realName"].stringValue());
-                    self->bankIDLabel->setText(answer["cardNo"].stringValue());
-                } else {
-                    self->alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", delegate, "确定");
-                }
-            } else if (rcd == ResultCode::NoBankCard) {
-                self->alertView1 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
-            } else {
-                self->alertView2 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
-            }
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-            StatusOverlay::dismiss(page);
-        })
-        ->getString(ServiceConfig::serviceBase() + "/rechargeTo");
+    // The form is built by any answer; a failed transport is told and builds nothing.
+    recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
+                           .overlay = "数据加载中",
+                           .tellsFailure = true,
+                           .received = [this](const Value& answer) { showCard(answer); },
+                           .refused =
+                               [this](const Value& answer) {
+                                   addControlView();
+                                   auto delegate = selfAs<AlertViewDelegate>();
+                                   if (Envelope::read(answer) == Verdict::NoBankCard)
+                                       alertView1 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+                                   else
+                                       alertView2 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+                               }});
+}
+
+void MyTopUpViewController::showCard(const Value& answer) {
+    addControlView();
+    const Value& status = answer["status"];  // null reads as 0
+    if (!status.isNil() && status.intValue() != 0) {
+        dic = answer;
+        userNameLabel->setText(answer["realName"].stringValue());
+        bankIDLabel->setText(answer["cardNo"].stringValue());
+    } else {
+        tellNoCard();
+    }
+}
+
+void MyTopUpViewController::tellNoCard() {
+    alertView0 = AlertView::show("提示", "没有绑定银行卡,请先绑定银行卡.", selfAs<AlertViewDelegate>(), "确定");
 }
 
 void MyTopUpViewController::addControlView() {
@@ -153,31 +151,31 @@ void MyTopUpViewController::addControlView() {
 void MyTopUpViewController::submitButtonAction() {
     if (!hasUserId() || isSubmit) return;
     if (!topGroupView) return;  // no form yet
+    // The order carries the bound card's answer: not before it came.
+    if (!recharge_.ready()) return;
+    if (!dic.isObject()) {
+        tellNoCard();
+        return;
+    }
     const std::string url =
         format("%@/rechargeSave?userAccountRecharge.money=%@&realName=%@&idNo=%@&cardNo=%@&safepwd=%@&registerTime=%@",
                ServiceConfig::serviceBase(), Url::encodeQueryValue(topGroupView->textField->text()),
                queryValue(dic["realName"]), queryValue(dic["cardId"]), queryValue(dic["cardNo"]),
                Url::encodeQueryValue(bottomGroupView->textField->text()), queryValue(dic["registerTime"]));
+    // Once until the page is next shown, whatever the answer.
     isSubmit = true;
-    auto self = std::static_pointer_cast<MyTopUpViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                auto page = CardPayViewController::pageForAnswer(answer);
-                if (auto nav = self->navigationController()) nav->pushViewController(page, true);
-                return;
-            }
-            AlertView::show("提示", answer["rmg"].stringValue(), self->selfAs<AlertViewDelegate>(), "返回");
-            self->topGroupView->textField->setText("");
-            self->bottomGroupView->textField->setText("");
-        },
-        [page = StatusOverlay::Owner(this)](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page);
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
-        ->getString(url);
+    submission_.get(this, url,
+                    {.success =
+                         [this](const Value& answer) {
+                             auto page = CardPayViewController::pageForAnswer(answer);
+                             if (auto nav = navigationController()) nav->pushViewController(page, true);
+                         },
+                     .refused =
+                         [this](const Value& answer) {
+                             AlertView::show("提示", answer["rmg"].stringValue(), selfAs<AlertViewDelegate>(), "返回");
+                             topGroupView->textField->setText("");
+                             bottomGroupView->textField->setText("");
+                         }});
     StatusOverlay::showInfoWithStatus("正在提交中,请稍候", this);
 }
 

@@ -12,12 +12,15 @@
 //
 // The form is built by the first answer and kept; every later answer empties
 // its two fields. A top-up is sent once until the page is next shown (also after
-// a failed transport); its values go into the query encoded.
+// a failed transport), and not before the bound card came (told, and loaded
+// again); its values go into the query encoded.
 #include <memory>
 #include <string>
 
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
+#include "ui/PageLoad.h"
+#include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
@@ -47,5 +50,9 @@ public:
 
 private:
     void load();
+    void showCard(const Value& answer);
+    void tellNoCard();  // alertView0
     std::shared_ptr<Button> submitButton_;
+    PageLoad recharge_;
+    Submission submission_;
 };

@@ -1,17 +1,14 @@
 #include "wallet/MyWithdrawDepositViewController.h"
 
-#include "account/NameCheckViewController.h"
-#include "account/RealNameViewController.h"
 #include "components/StatusOverlay.h"
 #include "content/GeneralViewController.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -21,8 +18,6 @@
 #include "wallet/WithdrawDepositVoucherViewController.h"
 
 namespace {
-
-const char* const kNetworkFailure = "获取数据失败,请检查您的网络";
 
 std::string storedUserId() { return Defaults::standard().string(SessionKey::UserId); }
 
@@ -73,62 +68,51 @@ void MyWithdrawDepositViewController::endRefreshing() {
 
 void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
     MainViewController::viewWillAppear(animated);
-    StatusOverlay::showInfoWithStatus("数据加载中", this);
-    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            const std::string rcd = answer["rcd"].stringValue();
-            auto delegate = self->selfAs<AlertViewDelegate>();
-            if (rcd == ResultCode::Success) {
-                const Value& status = answer["status"];
-                if (status.isNil() || status.intValue() == 0) {
-                    self->endRefreshing();
-                    self->alertView0 = AlertView::show("提示", "您未绑定银行卡,请绑定银行卡", delegate, "确定");
-                    return;
-                }
-                if (storedUserId().empty()) {
-                    self->endRefreshing();  // the figures are not asked for: the pull-down ends here
-                    return;
-                }
-                self->loadCash();
-                return;
-            }
-            self->endRefreshing();
-            if (rcd == ResultCode::RealNameMissing)
-                self->alertView1 = AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
-            else
-                self->alertView2 = AlertView::show("提示", format("%@", answer["rmg"]), delegate, "确定");
-        },
-        [self](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            self->endRefreshing();
-        })
-        ->getString(ServiceConfig::serviceBase() + "/bankTo");
+    bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .overlay = "数据加载中",
+                       .received = [this](const Value& answer) { showBank(answer); },
+                       .refused =
+                           [this](const Value& answer) {
+                               endRefreshing();
+                               auto delegate = selfAs<AlertViewDelegate>();
+                               if (Envelope::read(answer) == Verdict::RealNameMissing)
+                                   alertView1 = AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                               else
+                                   alertView2 = AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                           },
+                       .failed = [this] { endRefreshing(); }});
+}
+
+void MyWithdrawDepositViewController::showBank(const Value& answer) {
+    const Value& status = answer["status"];
+    if (status.isNil() || status.intValue() == 0) {
+        endRefreshing();
+        alertView0 = AlertView::show("提示", "您未绑定银行卡,请绑定银行卡", selfAs<AlertViewDelegate>(), "确定");
+        return;
+    }
+    if (storedUserId().empty()) {
+        endRefreshing();  // the figures are not asked for: the pull-down ends here
+        return;
+    }
+    loadCash();
 }
 
 void MyWithdrawDepositViewController::loadCash() {
-    StatusOverlay::showInfoWithStatus("数据加载中", this);
-    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            if (answer["rcd"].stringValue() == ResultCode::Success) {
-                self->dic = answer;
-                self->tableView()->reloadData();
-            } else {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "确定");
-            }
-            self->endRefreshing();
-        },
-        [self](const NetError& error) {
-            Log::f("%@", error.describe());
-            StatusOverlay::dismiss(self.get());
-            self->endRefreshing();
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
-        ->getString(ServiceConfig::serviceBase() + "/cashTo");
+    cash_.start(this, {.url = ServiceConfig::serviceBase() + "/cashTo",
+                       .overlay = "数据加载中",
+                       .tellsFailure = true,
+                       .received =
+                           [this](const Value& answer) {
+                               dic = answer;
+                               tableView()->reloadData();
+                               endRefreshing();
+                           },
+                       .refused =
+                           [this](const Value& answer) {
+                               AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                               endRefreshing();
+                           },
+                       .failed = [this] { endRefreshing(); }});
 }
 
 // ---- rows
@@ -187,55 +171,46 @@ std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtInde
 void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textField) {
     const std::string amount = textField.text();
     if (amount.empty()) return;
-    NetWorkingEngine::make(
-        [](const Value& answer) {
-            if (answer["rcd"].stringValue() != ResultCode::Success)
-                AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
-        },
-        [](const NetError& error) {
-            Log::f("%@", error.describe());
-            AlertView::show("提示", kNetworkFailure, nullptr, "确定");
-        })
-        ->getString(format("%@/cashChange?cashMoney=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount)));
+    // The service's check of the amount: only a refusal is told.
+    amountCheck_.get(this, format("%@/cashChange?cashMoney=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount)),
+                     {.refused = [](const Value& answer) {
+                         AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+                     }});
 }
 
 void MyWithdrawDepositViewController::submitAction() {
     if (!topCell || submission_.inFlight()) return;  // one application at a time
     const std::string amount = topCell->topView->textField->text();
     const std::string password = topCell->bottomView->textField->text();
-    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
-    submission_
-        .engine(this,
-                [self](const Value& answer) {
-                    self->tableView()->reloadData();
-                    AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
-                    if (self->topCell) {
-                        self->topCell->topView->textField->setText("");
-                        self->topCell->bottomView->textField->setText("");
-                    }
-                })
-        ->getString(format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
-                           Url::encodeQueryValue(password)));
+    // Whatever the service answers is told with its message.
+    auto told = [this](const Value& answer) {
+        tableView()->reloadData();
+        AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+        if (topCell) {
+            topCell->topView->textField->setText("");
+            topCell->bottomView->textField->setText("");
+        }
+    };
+    submission_.get(this,
+                    format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
+                           Url::encodeQueryValue(password)),
+                    {.success = told, .refused = told});
 }
 
 // ---- alerts
 
 void MyWithdrawDepositViewController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
     StatusOverlay::dismiss(this);
-    auto self = std::static_pointer_cast<MyWithdrawDepositViewController>(shared_from_this());
     if (&alert == alertView1.get()) {
-        NetWorkingEngine::make(
-            [self](const Value& answer) {
-                std::shared_ptr<ViewController> next;
-                if (answer["sceneStatus"].intValue() > 3 && answer["realStatus"].intValue() == 0)
-                    next = make<NameCheckViewController>();
-                else
-                    next = make<RealNameViewController>();
-                Defaults::standard().setObject("1", SessionKey::Bank);
-                if (auto nav = self->navigationController()) nav->pushViewController(next, true);
-            },
-            [](const NetError& error) { Log::f("%@", error.describe()); })
-            ->getString(format("%@/userReal/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(storedUserId())));
+        // Which verification page: the answer carries no envelope to read.
+        verification_.start(this, {.url = format("%@/userReal/%@", ServiceConfig::serviceBase(),
+                                                 Url::encodePathSegment(storedUserId())),
+                                   .readsEnvelope = false,
+                                   .received = [this](const Value& answer) {
+                                       Defaults::standard().setObject("1", SessionKey::Bank);
+                                       if (auto nav = navigationController())
+                                           nav->pushViewController(AddBankCardViewController::verificationPage(answer), true);
+                                   }});
         return;
     }
     if (&alert == alertView0.get()) {

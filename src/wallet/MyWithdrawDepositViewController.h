@@ -17,6 +17,7 @@
 
 #include "foundation/Value.h"
 #include "ui/MainViewController.h"
+#include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/TextField.h"
@@ -56,7 +57,12 @@ public:
     bool submitting() const { return submission_.inFlight(); }
 
 private:
+    void showBank(const Value& answer);
     void loadCash();
     void endRefreshing();
+    PageLoad bank_;
+    PageLoad cash_;
+    PageLoad verification_;   // which verification page the member needs
+    Submission amountCheck_;  // "/cashChange"
     Submission submission_;
 };

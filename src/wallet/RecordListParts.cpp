@@ -1,12 +1,7 @@
 #include "wallet/RecordListParts.h"
 
-#include "components/StatusOverlay.h"
-#include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
-#include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
-#include "ui/Pager.h"
+#include "ui/Envelope.h"
 #include "uikit/AlertView.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
@@ -47,30 +42,6 @@ void applyPushedBarLook(NavigationBar& bar) {
     bar.titleColor = Color::white();
 }
 
-void loadEnvelopedPage(ViewController& page, Pager& pager, long long number, const std::string& url,
-                       const std::string& listKey, Rows rows) {
-    StatusOverlay::showWithStatus("数据加载中", &page);
-    auto load = pager.begin(number);
-    auto self = page.shared_from_this();
-    Pager* paging = &pager;  // the page's own, alive while `self` is
-    NetWorkingEngine::make(
-        [self, paging, load, listKey, rows](const Value& answer) {
-            if (!paging->isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) rows.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                paging->refused(load, rows.count());
-                return;
-            }
-            const Value& list = answer[listKey];
-            for (const auto& item : list.elements()) rows.append(item);
-            paging->received(load, {.entries = list.elements().size(), .fullPage = rows.fullPage, .rows = rows.count()});
-        },
-        [self, paging, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            paging->failed(load);
-        })
-        ->getString(url);
-}
+void tellRefusal(const Value& answer) { AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"}); }
 
 }  // namespace RecordListParts

@@ -1,18 +1,19 @@
 #pragma once
 // Pieces the wallet's record lists share: the back button they put on the left
 // of the navigation bar, the grey two-caption section header of the repayment
-// and own-investment lists, and the bar look of a list opened from a push.
+// and own-investment lists, the bar look of a list opened from a push, and the
+// alert of a refused page. Their loads go through the kit (Pager::request).
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Value.h"
+#include "ui/Pager.h"
 #include "uikit/Button.h"
 #include "uikit/View.h"
 
 class NavigationBar;
-class Pager;
-class ViewController;
 
 namespace RecordListParts {
 // A 10 x 17 system button with the background picture "return.png".
@@ -22,19 +23,35 @@ std::shared_ptr<View> sectionHeader(const std::string& left, const std::string& 
 // Background "Top_Article.png" and a bold white title of 17.
 void applyPushedBarLook(NavigationBar& bar);
 
-// The rows of a list, as loadEnvelopedPage reaches them.
-struct Rows {
-    std::function<void()> clear;
-    std::function<void(const Value& entry)> append;  // one entry of the answer's list
-    std::function<size_t()> count;
-    size_t fullPage = 10;
-};
-// A page of a record list whose answers carry the envelope (the fund and the
-// investment records): the overlay "数据加载中" of `page`, the GET of `url`
-// and its answer through `pager`. A later load's answer is dropped; a pull-down
-// empties the rows first; a refusal is shown ("提示" / "rmg" / "取消" "确定")
-// and ends the load; otherwise each entry of answer[listKey] is appended. The
-// page stays alive until the answer.
-void loadEnvelopedPage(ViewController& page, Pager& pager, long long number, const std::string& url,
-                       const std::string& listKey, Rows rows);
+// The lists' own refusal alert: "提示" with the service's "rmg", "取消" and "确定".
+void tellRefusal(const Value& answer);
+
+// The request of a page of a list (for Pager::request): the entries of
+// answer[listKey], each made by Record::initWithDictionary, go into `rows` (the
+// page's own: the pager holds the page while its load is out); a page of
+// `fullPage` entries is full. The caller adds the overlay and the refusal.
+template <typename Record, typename Row>
+Pager::Request listRequest(std::string url, std::string listKey, std::vector<Row>& rows, size_t fullPage) {
+    Pager::Request request;
+    request.url = std::move(url);
+    request.clear = [&rows] { rows.clear(); };
+    request.append = [&rows, listKey = std::move(listKey)](const Value& answer) {
+        const auto& list = answer[listKey].elements();
+        for (const auto& entry : list) rows.push_back(Record::initWithDictionary(entry));
+        return list.size();
+    };
+    request.rows = [&rows] { return rows.size(); };
+    request.fullPage = fullPage;
+    return request;
+}
+
+// The same for the lists that tell a refusal (tellRefusal) under the spinning overlay "数据加载中".
+template <typename Record, typename Row>
+Pager::Request toldListRequest(std::string url, std::string listKey, std::vector<Row>& rows, size_t fullPage) {
+    Pager::Request request = listRequest<Record>(std::move(url), std::move(listKey), rows, fullPage);
+    request.overlay = "数据加载中";
+    request.overlaySpins = true;
+    request.refused = tellRefusal;
+    return request;
+}
 }  // namespace RecordListParts

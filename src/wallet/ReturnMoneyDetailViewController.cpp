@@ -1,16 +1,12 @@
 #include "wallet/ReturnMoneyDetailViewController.h"
 
-#include "components/StatusOverlay.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
-#include "net/SessionKeys.h"
 #include "ui/WeakCall.h"
-#include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "wallet/ReturnMoneyCell.h"
+#include "wallet/RecordListParts.h"
 
 void ReturnMoneyDetailViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
@@ -36,28 +32,11 @@ void ReturnMoneyDetailViewController::loadMoreData() {
 }
 
 void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {
-    StatusOverlay::showWithStatus("数据加载中", this);
-    auto load = pager.begin(page);
-    auto self = std::static_pointer_cast<ReturnMoneyDetailViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->records.clear();
-            if (answer["rcd"].stringValue() != ResultCode::Success) {
-                AlertView::show("提示", format("%@", answer["rmg"]), nullptr, "取消", {"确定"});
-                self->pager.refused(load, self->records.size());
-                return;
-            }
-            const Value& list = answer["userRepaymentList"];
-            for (const auto& item : list.elements()) self->records.push_back(ReturnMoney::initWithDictionary(item));
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = kFullPage, .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            self->pager.failed(load);
-        })
-        ->getString(format("%@/hkmx?type=&pager.pageNumber=%ld&pageSize=&orderBy=asc&orderSort=", ServiceConfig::serviceBase(),
-                           (long)page));
+    pager.request(this, page,
+                  RecordListParts::toldListRequest<ReturnMoney>(
+                      format("%@/hkmx?type=&pager.pageNumber=%ld&pageSize=&orderBy=asc&orderSort=", ServiceConfig::serviceBase(),
+                             (long)page),
+                      "userRepaymentList", records, kFullPage));
 }
 
 std::shared_ptr<TableViewCell> ReturnMoneyDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -2,12 +2,9 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/WeakCall.h"
-#include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -44,23 +41,17 @@ void VoucherRecordViewController::loadMoreData() { endRefreshing(); }
 void VoucherRecordViewController::viewWillAppear(bool animated) {
     MainViewController::viewWillAppear(animated);
     if (!Defaults::standard().has(SessionKey::UserId)) return;
-    const unsigned long long load = ++loads_;
-    auto self = std::static_pointer_cast<VoucherRecordViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (load != self->loads_) return;
-            self->rechargeMoneySum = answer["rechargeMoneySum"].isNil() ? Value() : answer["rechargeMoneySum"];
-            self->records.clear();
-            for (const auto& item : answer["userRechargesList"].elements())
-                self->records.push_back(VoucherRecordModel::initWithDictionary(item));
-            self->tableView()->reloadData();
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            if (load != self->loads_) return;
-            AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
-        })
-        ->getString(ServiceConfig::serviceBase() + "/rechargeList?type=1");
+    // The result code is not read: an answer without a list shows no rows.
+    recharges_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeList?type=1",
+                            .tellsFailure = true,
+                            .readsEnvelope = false,
+                            .received = [this](const Value& answer) {
+                                rechargeMoneySum = answer["rechargeMoneySum"].isNil() ? Value() : answer["rechargeMoneySum"];
+                                records.clear();
+                                for (const auto& item : answer["userRechargesList"].elements())
+                                    records.push_back(VoucherRecordModel::initWithDictionary(item));
+                                tableView()->reloadData();
+                            }});
 }
 
 std::shared_ptr<TableViewCell> VoucherRecordViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

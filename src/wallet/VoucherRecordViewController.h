@@ -9,6 +9,7 @@
 
 #include "foundation/Value.h"
 #include "ui/MainViewController.h"
+#include "ui/PageLoad.h"
 #include "wallet/VoucherRecordModel.h"
 
 class VoucherRecordViewController : public MainViewController {
@@ -32,5 +33,5 @@ public:
 
 private:
     void endRefreshing();
-    unsigned long long loads_ = 0;  // the answer of an older load is dropped
+    PageLoad recharges_;  // only the latest load counts
 };

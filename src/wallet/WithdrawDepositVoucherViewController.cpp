@@ -3,11 +3,9 @@
 #include <limits>
 
 #include "foundation/Format.h"
-#include "foundation/Log.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
+#include "ui/Submission.h"
 #include "ui/WeakCall.h"
-#include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
@@ -40,25 +38,22 @@ void WithdrawDepositVoucherViewController::loadMoreData() {
 }
 
 void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page) {
-    auto load = pager.begin(page);
-    auto self = std::static_pointer_cast<WithdrawDepositVoucherViewController>(shared_from_this());
-    NetWorkingEngine::make(
-        [self, load](const Value& answer) {
-            if (!self->pager.isCurrent(load)) return;  // a later load replaced this one
-            if (load.replace) self->records.clear();
-            self->cashMoneySumString = answer["cashMoneySum"].isNil() ? Value() : answer["cashMoneySum"];
-            const Value& list = answer["userCashList"];
-            for (const auto& item : list.elements()) self->records.push_back(WithdrawDepositVoucherModel::initWithDictionary(item));
-            // No page is ever "full": the footer stays hidden.
-            self->pager.received(load, {.entries = list.elements().size(), .fullPage = std::numeric_limits<size_t>::max(), .rows = self->records.size()});
-        },
-        [self, load](const NetError& error) {
-            Log::f("%@", error.describe());
-            if (!self->pager.isCurrent(load)) return;
-            self->pager.failed(load);
-            AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定");
-        })
-        ->getString(format("%@/cashList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page));
+    // The result code is not read: an answer without a list is a page without entries.
+    pager.request(this, page,
+                  {.url = format("%@/cashList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page),
+                   .readsEnvelope = false,
+                   .clear = [this] { records.clear(); },
+                   .append =
+                       [this](const Value& answer) {
+                           cashMoneySumString = answer["cashMoneySum"].isNil() ? Value() : answer["cashMoneySum"];
+                           const auto& list = answer["userCashList"].elements();
+                           for (const auto& item : list) records.push_back(WithdrawDepositVoucherModel::initWithDictionary(item));
+                           return list.size();
+                       },
+                   .rows = [this] { return records.size(); },
+                   // No page is ever "full": the footer stays hidden.
+                   .fullPage = std::numeric_limits<size_t>::max(),
+                   .failed = [] { transport::tellFailure(); }});
 }
 
 std::shared_ptr<TableViewCell> WithdrawDepositVoucherViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

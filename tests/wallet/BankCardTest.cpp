@@ -408,10 +408,10 @@ TEST_F(BoundCard, ShowsTheBankOfTheCardAndItsHolder) {
 }
 
 TEST_F(BoundCard, ARefusalIsAnAlertWithTwoButtonsAndTheCardStaysEmpty) {
-    open(R"({"rcd":"U0000","rmg":"登录已失效"})");
+    open(R"({"rcd":"E0009","rmg":"服务维护中"})");
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->title(), "提示");
-    EXPECT_EQ(host.alert()->message(), "登录已失效");
+    EXPECT_EQ(host.alert()->message(), "服务维护中");
     EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
     host.answer("确定");
     EXPECT_EQ(page->nameLabel->text(), "");

@@ -123,3 +123,35 @@ TEST(BindingRoad, BackOnTheBindingPageItsAlertOnlyCloses) {
     r.host.back();
     r.endsOnThePurse();
 }
+
+TEST(BindingRoad, ConfirmWhileUnverifiedSaysSoAndLeadsToVerificationEachTime) {
+    Road r;
+    r.host.tap("绑卡认证");
+    auto binding = r.host.top<KT_AddbankViewController>();
+    ASSERT_TRUE(binding);
+    // The alert on arrival leads to verification once.
+    r.host.answer("确定");
+    ASSERT_TRUE(r.host.top<KT_RealNameController>());
+    ASSERT_TRUE(r.host.swipeBack());
+    r.host.settle();
+    ASSERT_EQ(r.host.top(), binding);
+    r.host.answer("确定");  // the next load's alert only closes
+    EXPECT_EQ(r.host.top(), binding) << r.host.screen();
+    // "确认" names what is missing and leads there, as often as the member asks.
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        r.host.tap("确认");
+        ASSERT_TRUE(r.host.alert()) << r.host.screen();
+        EXPECT_EQ(r.host.alert()->title(), "提示");
+        EXPECT_EQ(r.host.alert()->message(), "请先进行实名认证");
+        r.host.answer("确定");
+        ASSERT_TRUE(r.host.top<KT_RealNameController>()) << r.host.screen();
+        ASSERT_TRUE(r.host.swipeBack());
+        r.host.settle();
+        ASSERT_EQ(r.host.top(), binding);
+        r.host.answer("确定");
+    }
+    EXPECT_EQ(r.host.service().count("/rest/bankSignSave"), 0u);
+    r.host.back();
+    r.endsOnThePurse();
+}

@@ -305,12 +305,12 @@ TEST(OlderChangeCard, ShowsTheBoundCardFromLooseValues) {
 TEST(OlderChangeCard, ARefusalIsToldAndTheRowsStayEmpty) {
     TestHost host;
     host.logIn();
-    host.service().stub("GET", "/rest/bankTo", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.service().stub("GET", "/rest/bankTo", R"({"rcd":"E0009","rmg":"服务维护中"})");
     auto page = make<ChangeBankCardViewController>();
     stackWith(host, page);
     auto alert = host.alert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "登录已失效");
+    EXPECT_EQ(alert->message(), "服务维护中");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
     EXPECT_EQ(page->detailForRow(0), "");
 }

@@ -221,10 +221,10 @@ TEST(OlderFundRecords, ARefusedPullDownShowsNoRowsThatAreGone) {
     host.service().stub("GET", "/rest/accountDetailList", okJson(R"("userAccDetailList":)" + records(3, R"("sign":1)")));
     auto page = make<MoneyRecordViewController>();
     stackWith(host, page);
-    host.service().stub("GET", "/rest/accountDetailList", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    host.service().stub("GET", "/rest/accountDetailList", R"({"rcd":"E0009","rmg":"服务维护中"})");
     ASSERT_TRUE(host.pull());
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "登录已失效");
+    EXPECT_EQ(host.alert()->message(), "服务维护中");
     EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(page->tableView()->visibleCells().empty());

@@ -120,13 +120,14 @@ TEST(FundList, AnEmptyLaterPageKeepsTheRowsOnScreen) {
 TEST(FundList, ARefusalIsToldAndEndsTheLoading) {
     TestHost host;
     host.logIn();
-    host.service().stub("GET", "/rest/accountDetailList", R"({"rcd":"U0000","rmg":"登录已失效"})");
+    // ("U0000" ends the session instead: SessionLostListsTest.)
+    host.service().stub("GET", "/rest/accountDetailList", R"({"rcd":"E0009","rmg":"服务维护中"})");
     auto page = Nib::controller<KT_MoneyRecordController>("KT_MoneyRecordController");
     host.showPage(page);
     auto alert = host.alert();
     ASSERT_TRUE(alert) << host.screen();
     EXPECT_EQ(alert->title(), "提示");
-    EXPECT_EQ(alert->message(), "登录已失效");
+    EXPECT_EQ(alert->message(), "服务维护中");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_FALSE(page->pager.header()->isRefreshing());

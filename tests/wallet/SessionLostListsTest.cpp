@@ -1,6 +1,7 @@
-// Lists that read their answers without the envelope still end a lost session:
-// an answer "U0000" removes the token and presents one login page, as the purse
-// does, instead of showing "nothing here".
+// Every list ends a lost session: an answer "U0000" removes the token and
+// presents one login page, as the purse does. Lists that read their answers
+// without the envelope do so instead of showing "nothing here"; lists that tell
+// a refusal in an alert do so instead of the alert.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,8 +13,12 @@
 #include "rewards/KT_YaoqingFriendController.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
+#include "uikit/AlertView.h"
+#include "uikit/Application.h"
 #include "wallet/KT_HuiKuanController.h"
+#include "wallet/KT_MoneyRecordController.h"
 #include "wallet/KT_TixianRecordController.h"
+#include "wallet/KT_TouziDetailViewController.h"
 
 namespace {
 
@@ -60,6 +65,7 @@ TEST_P(SessionLostList, EndsTheSessionAndPresentsOneLoginPage) {
     ASSERT_TRUE(login) << host.screen();
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(host.top(), login);
+    EXPECT_FALSE(Application::shared().topAlert()) << "the lost session was told as a refusal\n" << host.screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,5 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                      h.showPage(page);
                  }},
         LostCase{"repayments", "/rest/hkmx",
-                 [](TestHost& h) { h.showPage(Nib::controller<KT_HuiKuanController>("KT_HuiKuanController")); }}),
+                 [](TestHost& h) { h.showPage(Nib::controller<KT_HuiKuanController>("KT_HuiKuanController")); }},
+        LostCase{"fundRecords", "/rest/accountDetailList",
+                 [](TestHost& h) { h.showPage(Nib::controller<KT_MoneyRecordController>("KT_MoneyRecordController")); }},
+        LostCase{"ownInvestments", "/rest/tzjl",
+                 [](TestHost& h) {
+                     h.showPage(Nib::controller<KT_TouziDetailViewController>("KT_TouziDetailViewController"));
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -213,7 +213,9 @@ TEST_F(TopUp, TermsArrivingAfterTheWithdrawalModeFillItsTextsAndKeepTheTyping) {
     nav->pushViewController(page, true);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && !page->str.empty() && page->recordButton(); }));
     page->segmented->tapSegment(1);
-    EXPECT_EQ(page->bLabel->text(), "提现至: (null) (尾号 )");
+    // No card to name and no fee to state before the terms came.
+    EXPECT_EQ(page->bLabel->text(), "");
+    EXPECT_EQ(page->bbbLabel->text(), "");
     fill("50", "123456");
     host.service().release(FakeService::json(cashTo()));
     host.settle();
@@ -222,23 +224,42 @@ TEST_F(TopUp, TermsArrivingAfterTheWithdrawalModeFillItsTextsAndKeepTheTyping) {
     EXPECT_EQ(page->tf->text(), "50");
 }
 
-TEST_F(TopUp, ATopUpWithoutTheCardSaysSoAndLoadsItAgainAWithdrawalNeedsNoTerms) {
+TEST_F(TopUp, NothingIsOrderedOrWithdrawnFromDataThatNeverCame) {
     // The card load failed and the terms were refused: the page holds neither.
     open(R"({"error":"down"})", R"({"rcd":"E0001","rmg":"稍后再试"})", 503);
     host.answer("确定");
     // Nothing rendered: the button has no title and no order to make.
     EXPECT_EQ(page->submitButton->currentTitle(), "");
-    // The withdrawal is built from what was typed: it goes without the terms.
-    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    // Without its terms the withdrawal names no card and no fee.
     host.tap("提现");
+    EXPECT_EQ(page->bLabel->text(), "");
+    EXPECT_EQ(page->bbbLabel->text(), "");
+    EXPECT_FALSE(host.showing("(null)")) << host.screen();
+    // Nor is it sent: the tap says so and asks for the terms again, which now come.
+    host.service().stub("GET", "/rest/cashTo", cashTo());
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    const size_t termLoads = host.service().count("/rest/cashTo");
     fill("100", "123456");
+    host.tap("确认提现");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/cashTo"), termLoads + 1);
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+    EXPECT_EQ(page->bLabel->text(), "提现至: 中国建设银行 (尾号 4567)");
+    EXPECT_EQ(page->tf->text(), "100");  // what was typed stays
+    // The terms came: the withdrawal goes. No balance was ever shown, so none is estimated.
     host.tap("确认提现");
     EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "提现申请成功");
     host.answer("确定");
+    EXPECT_EQ(page->moneyLabel->text(), "");
     // The top-up needs the bound card: the tap says so and asks for it again.
     host.tap("充值");
+    EXPECT_EQ(page->bLabel->text(), "");  // no card line without the card
     fill("100", "123456");
     expectTheTapAsksForTheCard([&] { host.tap("确认充值"); });
     EXPECT_TRUE(page->dic.isObject());
@@ -247,6 +268,29 @@ TEST_F(TopUp, ATopUpWithoutTheCardSaysSoAndLoadsItAgainAWithdrawalNeedsNoTerms) 
     fill("100", "123456");
     host.tap("确认充值");
     EXPECT_EQ(host.service().count("/rest/rechargeSave"), 1u);
+}
+
+TEST_F(TopUp, AWithdrawalAcceptedBeforeTheBalanceCameEstimatesNoBalance) {
+    prepare();
+    host.service().hang("GET", "/rest/rechargeTo");
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    page = make<KT_ChongzhiAndTixianController>();
+    nav = make<NavigationController>();
+    nav->setViewControllers({root}, false);
+    host.showPage(nav, false);
+    nav->pushViewController(page, true);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && page->dicu.isObject(); }));
+    page->segmented->tapSegment(1);
+    fill("600", "123456");
+    page->submitButton->sendActionsForControlEvents(TouchUpInside);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.alert() != nullptr; }));
+    EXPECT_EQ(host.alert()->message(), "提现申请成功");
+    host.alert()->dismissWithClickedButtonIndex(0, false);  // (answered without settling: the card is still out)
+    EXPECT_EQ(page->moneyLabel->text(), "");  // not "-600.00"
+    // The service's figure comes.
+    host.service().release(FakeService::json(rechargeTo("\"0.00\"")));
+    host.settle();
+    EXPECT_EQ(page->moneyLabel->text(), "0.00");
 }
 
 TEST_F(TopUp, TheUntitledButtonBeforeTheCardArrivesSaysSoAndLoadsItAgain) {

@@ -173,11 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, WebPayRefusal,
     ::testing::Values(GatewayCase{"refused", 200, "application/json", R"({"retCode":"1002","retMsg":"商户信息不正确"})", "商户信息不正确"},
                       GatewayCase{"noMessage", 200, "application/json", R"({"retCode":"1002"})", "创建订单号失败"},
-                      GatewayCase{"notJson", 200, "text/html", "<html>busy</html>", "创建订单号失败"},
+                      // An answer that cannot be read is told as one that never came.
+                      GatewayCase{"notJson", 200, "text/html", "<html>busy</html>", "获取数据失败,请检查您的网络"},
                       GatewayCase{"numericCode", 200, "application/json", R"({"retCode":0,"tradeNo":"T1"})", "创建订单号失败"},
                       GatewayCase{"noTradeNo", 200, "application/json", R"({"retCode":"0000"})", "创建订单号失败"},
                       GatewayCase{"nullTradeNo", 200, "application/json", R"({"retCode":"0000","tradeNo":null})", "创建订单号失败"},
-                      GatewayCase{"array", 200, "application/json", R"(["0000"])", "创建订单号失败"},
+                      GatewayCase{"array", 200, "application/json", R"(["0000"])", "获取数据失败,请检查您的网络"},
                       GatewayCase{"transport", 502, "application/json", "{}", "获取数据失败,请检查您的网络"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,7 +4,45 @@
 namespace loads {
 
 std::vector<Row> walletRows() {
+    const std::vector<hostile::Field> topUpForm = {{"请输入充值金额", "100"}, {"请输入交易密码", "123456"}};
+    const std::vector<hostile::Field> withdrawalForm = {{"请输入转出金额", "50"}, {"请输入交易密码", "123456"}};
     return {
+        // The purse checks the session itself: any answer but "R0001" ends it while
+        // the purse opens (the login page is what shows then); without an answer the
+        // cover stays over a page that offers nothing.
+        {.page = "Purse", .load = "/userCenter"},
+
+        // The top-up and withdrawal page is one page in two modes. Without the bound
+        // card no mode is drawn until a segment is tapped; a top-up is not ordered
+        // from a card that never came. A refusal's alert leads out of the page.
+        {.page = "TopUp",
+         .load = "/rechargeTo",
+         .controls = {{.tap = "提现", .outcome = Outcome::ActsFromPage},
+                      {.tap = "充值", .outcome = Outcome::ActsFromPage},
+                      {.tap = "确认充值", .outcome = Outcome::ToldAndAskedAgain, .form = topUpForm, .actsAfter = "/rechargeSave"}},
+         .refusalCloses = true},
+        // Without the withdrawal terms the withdrawal names no card and no fee, and
+        // nothing is withdrawn until they came.
+        {.page = "TopUp",
+         .load = "/cashTo",
+         .controls = {{.tap = "提现", .outcome = Outcome::ActsFromPage},
+                      {.tap = "确认提现", .outcome = Outcome::ToldAndAskedAgain, .form = withdrawalForm, .actsAfter = "/cashSave"}}},
+
+        // The binding form is completed from the member's card data.
+        {.page = "BindCard",
+         .load = "/bankTo",
+         .controls = {{.tap = "确认",
+                       .outcome = Outcome::ToldAndAskedAgain,
+                       .form = {{"8~20个字符", "pay12345"}},
+                       .actsAfter = "/bankSignSave"}}},
+        {.page = "BoundCard", .load = "/bankTo"},
+
+        // The record lists: nothing but the list uses the page.
+        {.page = "FundRecords", .load = "/accountDetailList"},
+        {.page = "TopUpRecords", .load = "/rechargeList"},
+        {.page = "WithdrawalRecords", .load = "/cashList"},
+        {.page = "Repayments", .load = "/hkmx"},
+        {.page = "OwnInvestments", .load = "/tzjl"},
     };
 }
 
