@@ -334,3 +334,38 @@ TEST(MorePage, ALogoutLeavesThePurseTabAtItsRoot) {
     EXPECT_EQ(m.host.service().count("/rest/user"), userLoads);
     EXPECT_EQ(purseNav->viewControllers().size(), 1u);
 }
+
+// However the session ends ("U0000" to a list here), the more tab keeps what a
+// visitor may read, closes what needs the session, and its root shows itself
+// logged out.
+TEST(MorePage, ASessionEndedElsewhereKeepsTheReadingAndShowsThePageLoggedOut) {
+    struct Case { const char* row; bool stays; const char* list; };
+    const Case cases[] = {
+        {"消息公告", true, "/rest/articleList/app_site_notice"},
+        {"邀请好友", false, "/rest/friendsList"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        More m;
+        m.host.service().stubPrefix("GET", "/rest/", okJson());
+        m.host.tap(c.row);
+        auto opened = m.host.top();
+        ASSERT_NE(opened, m.page());
+        m.host.service().stub("GET", c.list, kRefused);
+        m.host.service().stub("GET", "/rest/userCenter", kRefused);  // without a token, as the service says
+        ASSERT_TRUE(m.host.pull());
+        m.host.settle();
+
+        EXPECT_FALSE(m.host.defaults().has(SessionKey::Token));
+        EXPECT_FALSE(m.page()->isLogin);
+        auto nav = m.page()->navigationController();
+        EXPECT_EQ(nav->viewControllers().size(), c.stays ? 2u : 1u);
+        ASSERT_TRUE(m.host.top<KODULoginViewController>()) << m.host.screen();
+
+        // Closed without a login, the login page leaves the reading page, or the root logged out.
+        m.host.back();
+        EXPECT_EQ(m.host.top(), c.stays ? opened : m.page()) << m.host.screen();
+        if (c.stays) m.host.back();
+        EXPECT_FALSE(m.logoutShows()) << m.host.screen();
+    }
+}

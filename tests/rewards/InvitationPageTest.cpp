@@ -147,6 +147,15 @@ TEST(InvitationPage, TheShareButtonWithoutTheInvitationSaysSoAndAsksAgain) {
     i.host.tap("邀请好友一起理财");
     EXPECT_TRUE(ShareClient::shared().sheet.open);
 
+    // Asked again and failing again: told once, no second alert over it.
+    Invite failing("down");
+    failing.host.answer("确定");
+    failing.host.tap("邀请好友一起理财");
+    ASSERT_TRUE(failing.host.alert());
+    EXPECT_EQ(failing.host.alert()->message(), "获取数据失败,请检查您的网络");
+    failing.host.answer("确定");
+    EXPECT_FALSE(failing.host.alert()) << failing.host.screen();
+
     // An answer without a link is no invitation either.
     Invite noLink(answer(friends(1), R"("tgNo":null,"spreadText":"一起理财")"));
     noLink.host.tap("邀请好友一起理财");

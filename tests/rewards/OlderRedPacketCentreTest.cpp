@@ -283,6 +283,25 @@ TEST(OlderRedPacketCentre, SharesTheLinkWithTheSecondKey) {
     EXPECT_NE(key, share.appKey);
 }
 
+// The share waits for the totals: while their last load failed, it says so and asks again.
+TEST(OlderRedPacketCentre, AShareAfterAFailedLoadOfTheTotalsIsToldAndAsksAgain) {
+    Centre c;
+    c.host.service().stubRaw("GET", "/rest/hongbaoTo", 503, "text/plain", "down");
+    c.host.tap("现金奖励");
+    c.host.back();  // shown again: the totals fail
+    ASSERT_EQ(c.host.top(), c.page);
+    const size_t loads = c.host.service().count("/rest/hongbaoTo");
+    c.host.service().stub("GET", "/rest/hongbaoTo", totals());
+    c.host.tap("邀请好友一起理财");
+    EXPECT_FALSE(ShareClient::shared().sheet.open);
+    ASSERT_TRUE(c.host.alert());
+    EXPECT_EQ(c.host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(c.host.service().count("/rest/hongbaoTo"), loads + 1);
+    c.host.answer("确定");
+    c.host.tap("邀请好友一起理财");
+    EXPECT_TRUE(ShareClient::shared().sheet.open);
+}
+
 TEST(OlderRedPacketCentre, TheSecondKeyIsASetting) {
     Centre c;
     Settings::set("share.olderAppKey", "0123456789abcdef01234567");
