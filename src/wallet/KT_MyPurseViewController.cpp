@@ -228,10 +228,10 @@ void KT_MyPurseViewController::checkSession() {
             self->showSummary(answer);
         },
         [self](const NetError& error) {
-            // No answer is no refusal: keep the session and what the page shows.
+            // No answer is no refusal: keep the session and what the page shows
+            // (the next appearance checks again).
             Log::f("userCenter: %@", error.describe());
             StatusOverlay::dismiss(self.get());
-            transport::tellFailure();
         });
 }
 

@@ -14,7 +14,8 @@
 // (Session::end: the token goes, "timeFlag" becomes "down", the pages of the
 // session close and the login page is presented). A check that gets no answer
 // (no network, a server error, a body that is not JSON) is not a refusal: the
-// token stays, the page keeps what it shows, and the transport failure is told.
+// token stays and the page keeps what it shows; nothing is told (the next
+// appearance checks again).
 //
 // "充值提现" and "自动投资" open only for a member whose "realStatus" is 1;
 // others are asked to verify first ("请先进行绑卡认证").

@@ -1,6 +1,7 @@
 // The binding road of a member who is not verified yet: every way onto the
 // binding page, through the verification page and back, ends where it started,
-// with the tab bar; coming back to the binding page never leads on by itself.
+// with the tab bar; coming back to the binding page never leads on by itself,
+// while its "确认" leads to verification as often as the member asks.
 #include <gtest/gtest.h>
 
 #include "../invest/DetailTestSupport.h"
@@ -105,7 +106,7 @@ TEST(BindingRoad, FromAProductVerificationsBackEndsOnTheProduct) {
     EXPECT_FALSE(host.alert());
 }
 
-TEST(BindingRoad, BackOnTheBindingPageItsAlertOnlyCloses) {
+TEST(BindingRoad, BackOnTheBindingPageItsAlertOnlyClosesAndConfirmLeadsToVerificationEachTime) {
     Road r;
     r.host.tap("绑卡认证");
     auto binding = r.host.top<KT_AddbankViewController>();
@@ -120,23 +121,6 @@ TEST(BindingRoad, BackOnTheBindingPageItsAlertOnlyCloses) {
     ASSERT_TRUE(r.host.alert());
     r.host.answer("确定");
     EXPECT_EQ(r.host.top(), binding) << r.host.screen();
-    r.host.back();
-    r.endsOnThePurse();
-}
-
-TEST(BindingRoad, ConfirmWhileUnverifiedSaysSoAndLeadsToVerificationEachTime) {
-    Road r;
-    r.host.tap("绑卡认证");
-    auto binding = r.host.top<KT_AddbankViewController>();
-    ASSERT_TRUE(binding);
-    // The alert on arrival leads to verification once.
-    r.host.answer("确定");
-    ASSERT_TRUE(r.host.top<KT_RealNameController>());
-    ASSERT_TRUE(r.host.swipeBack());
-    r.host.settle();
-    ASSERT_EQ(r.host.top(), binding);
-    r.host.answer("确定");  // the next load's alert only closes
-    EXPECT_EQ(r.host.top(), binding) << r.host.screen();
     // "确认" names what is missing and leads there, as often as the member asks.
     for (int time = 0; time < 2; ++time) {
         SCOPED_TRACE(time);
@@ -149,7 +133,7 @@ TEST(BindingRoad, ConfirmWhileUnverifiedSaysSoAndLeadsToVerificationEachTime) {
         ASSERT_TRUE(r.host.swipeBack());
         r.host.settle();
         ASSERT_EQ(r.host.top(), binding);
-        r.host.answer("确定");
+        r.host.answer("确定");  // the load's alert, which only closes
     }
     EXPECT_EQ(r.host.service().count("/rest/bankSignSave"), 0u);
     r.host.back();

@@ -321,9 +321,8 @@ TEST_F(Purse, NoAnswerIsNoRefusalTheSessionStays) {
         EXPECT_TRUE(host.defaults().has(SessionKey::Token));
         EXPECT_FALSE(host.defaults().has(SessionKey::TimeFlag));
         EXPECT_FALSE(presentedRoot());
-        ASSERT_TRUE(host.alert()) << host.screen();
-        EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
-        host.answer("确定");
+        EXPECT_FALSE(host.alert()) << host.screen();
+        EXPECT_FALSE(StatusOverlay::isVisible());
         EXPECT_EQ(page->nameLabel->text(), "138****0000");
         EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 2);
     }
@@ -336,7 +335,6 @@ TEST_F(Purse, TheCoverStaysUntilTheFirstGoodAnswer) {
     auto page = purse();
     EXPECT_TRUE(page->BackView->superview());
     EXPECT_TRUE(page->dic.isAbsent());
-    host.answer("确定");  // the failure is told
     host.service().stub("GET", "/rest/userCenter", kVerified);
     reappear();
     EXPECT_FALSE(page->BackView->superview());
