@@ -5,6 +5,7 @@
 #include "KeptAliveServer.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -155,8 +156,9 @@ public:
         if (!thread_.joinable()) return;
         http_.shutDown();
         thread_.join();
+        // What was changed outside requests (a host changing the state directly).
         std::lock_guard<std::recursive_mutex> lock(state_.mu);
-        saveState();
+        keepState();
     }
 
     bool running() const { return thread_.joinable() && http_.is_running(); }
@@ -172,26 +174,43 @@ public:
         std::fflush(stderr);
     }
 
-    // Written after every request: a temporary file renamed over the old one,
-    // readable by its owner only (it holds passwords and tokens). A failure is told
-    // once, until a save succeeds again.
-    void saveState() {
-        if (options_.stateFile.empty()) return;
+    // After a request, with the state's lock held: when the request changed the
+    // state, it is written (a temporary file renamed over the old one, readable by
+    // its owner only: it holds passwords and tokens) before the answer goes out.
+    // A read changes nothing and writes nothing. False when the write failed: the
+    // state is then put back as it was before the request, which fails, so that no
+    // answer tells of something a restart would not find. A failure is told once,
+    // until a write succeeds again.
+    bool keepState() {
+        if (options_.stateFile.empty()) return true;
+        std::string text = state_.snapshot().toJson();
+        if (text == keptText_) return true;
         std::string error;
-        const bool saved = state_.saveFile(options_.stateFile, seedPrint_, &error);
-        if (!saved && !saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + error);
-        saveFailed_ = !saved;
+        if (DemoState::saveFile(options_.stateFile, seedPrint_, text, &error)) {
+            keptText_ = std::move(text);
+            saveFailed_ = false;
+            return true;
+        }
+        if (!saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + error);
+        saveFailed_ = true;
+        stateLost_ = true;
+        state_.restore(Value::parse(keptText_));
+        return false;
     }
 
     void restoreState() {
         std::string note;
         state_.loadFile(options_.stateFile, seedPrint_, &note);
         if (!note.empty()) log(note);
+        // What is on disk now, or the seeded state that a first request's change is measured from.
+        keptText_ = state_.snapshot().toJson();
     }
 
     Options options_;
     std::string seedPrint_;
-    bool saveFailed_ = false;
+    std::string keptText_;      // the state as last written or read (its snapshot's JSON)
+    bool saveFailed_ = false;   // the last write failed (told once)
+    std::atomic<bool> stateLost_{false};  // a write failed during this run
     DemoState state_;
     DemoRouter router_;
     KeptAliveServer http_;
@@ -288,7 +307,10 @@ private:
             out = DemoResponse::refuse("E500", "service error");
             out.status = 500;
         }
-        saveState();
+        if (!keepState()) {
+            out = DemoResponse::refuse("E500", "service error: the state cannot be saved");
+            out.status = 500;
+        }
         return out;
     }
 
@@ -308,6 +330,7 @@ void DemoService::failNext(const std::string& path) {
 }
 void DemoService::stop() { impl_->stop(); }
 bool DemoService::running() const { return impl_->running(); }
+bool DemoService::stateLost() const { return impl_->stateLost_.load(); }
 int DemoService::port() const { return impl_->port_; }
 std::string DemoService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port_); }
 std::string DemoService::serviceBase() const { return baseUrl() + "/rest"; }

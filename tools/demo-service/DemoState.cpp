@@ -343,7 +343,12 @@ bool DemoState::restore(const Value& s) {
 }
 
 bool DemoState::saveFile(const std::string& path, const std::string& seed, std::string* error) const {
-    const std::string text = Value::object({{"seed", seed}, {"state", snapshot()}}).toJson();
+    return saveFile(path, seed, snapshot().toJson(), error);
+}
+
+bool DemoState::saveFile(const std::string& path, const std::string& seed, const std::string& snapshotJson,
+                         std::string* error) {
+    const std::string text = "{\"seed\":" + Value(seed).toJson() + ",\"state\":" + snapshotJson + "}";
     return Paths::writeFileAtomically(path, text, error);
 }
 
@@ -352,20 +357,23 @@ DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string
         if (note) *note = why;
         return what;
     };
-    bool readable = false;
-    const std::string text = Paths::readFile(path, &readable);
-    const int readError = errno;
-    if (!readable && readError == ENOENT) return tell(Loaded::Missing, "");
+    const Paths::StoredFile file = Paths::readStoredFile(path);
+    using Status = Paths::StoredFile::Status;
+    if (file.status == Status::Missing) return tell(Loaded::Missing, "");
     bool json = false;
-    const Value saved = readable ? Value::parse(text, &json) : Value();
+    const Value saved = file.status == Status::Read ? Value::parse(file.bytes, &json) : Value();
     if (!json) {
         // Either way the next save would replace it: it is kept beside it for a look.
-        const std::string what =
-            readable ? path + " is damaged (" + (text.empty() ? std::string("empty") : "cut short or not JSON") + ", " +
-                           std::to_string(text.size()) + " bytes)"
-                     : "cannot read " + path + ": " + std::strerror(readError);
+        std::string what;
+        if (file.status == Status::Read)
+            what = path + " is damaged (" + (file.bytes.empty() ? std::string("empty") : "cut short or not JSON") + ", " +
+                   std::to_string(file.bytes.size()) + " bytes)";
+        else if (file.status == Status::Unusable)
+            what = path + " is " + file.reason;
+        else
+            what = "cannot read " + path + ": " + file.reason;
         const std::string kept = Paths::keepAside(path);
-        return tell(readable ? Loaded::Damaged : Loaded::Unreadable,
+        return tell(file.status == Status::Unreadable ? Loaded::Unreadable : Loaded::Damaged,
                     what + (kept.empty() ? "" : "; " + kept) + "; starting afresh");
     }
     if (!saved["seed"].isString() || !saved["state"].isObject())

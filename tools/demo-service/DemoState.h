@@ -122,11 +122,15 @@ public:
     // as the settings store writes (owner-only, through a temporary file of its own,
     // synced, renamed). False with the reason in *error; the old file then stays.
     bool saveFile(const std::string& path, const std::string& seed, std::string* error = nullptr) const;
+    // The same with the snapshot's JSON already made (snapshot().toJson()).
+    static bool saveFile(const std::string& path, const std::string& seed, const std::string& snapshotJson,
+                         std::string* error = nullptr);
     // Restores the state file saved with the same seed. Anything but a missing file
     // or a restored state leaves the state as it was and says why in *note: a file
-    // that cannot be read (the system's reason) or one cut short or not JSON (both
-    // kept beside it as "<file>.damaged"), one that holds no state, or one saved
-    // from other sample data.
+    // that cannot be read (the system's reason), one that is no regular file or is
+    // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON
+    // (all but a folder kept beside it as "<file>.damaged"), one that holds no
+    // state, or one saved from other sample data.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:

@@ -26,6 +26,7 @@
 #include "foundation/Url.h"
 #include "host/Driver.h"
 #include "host/Environment.h"
+#include "host/Outline.h"
 #include "http/HttpClient.h"
 #include "render/Render.h"
 #include "services/AnalyticsClient.h"
@@ -128,29 +129,9 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-// Control bytes from a script shown as escapes, so that a line never moves the
-// cursor, clears the terminal or hides what follows.
-std::string escapeControls(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c != 0x7f) {
-            out.push_back(static_cast<char>(c));
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
+// Texts from a script or the app, shown as the outline shows texts: escaped, so
+// that a line never moves the cursor, clears the terminal or hides what follows.
+std::string escapeControls(const std::string& s) { return Outline::escaped(s); }
 
 // Counts characters (code points) of UTF-8 text; a stray byte counts as one.
 size_t characterCount(const std::string& s) {
@@ -308,17 +289,29 @@ bool Runner::start(std::string* error) {
     if (started_) return true;
     if (options_.width != 320 && options_.width != 375 && options_.width != 414)
         return failed("the screen width must be 320, 375 or 414");
+
+    // The data folder holds the defaults store (and the demo service's state), for
+    // its owner only; one that cannot take them is refused before anything of the
+    // app starts, so that no login seems to work and is lost at the next start.
+    std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
+    if (std::string why; !Paths::preparePrivateFolder(dir.string(), &why))
+        return failed("the data folder cannot be used: " + why);
+    // One runner to a folder: a second one would save its own copy of the demo's
+    // state over the first one's, and what the first did would be lost.
+    std::string why;
+    bool inUse = false;
+    if (!folderLock_.lock(dir.string(), &why, &inUse)) {
+        return failed(inUse ? "the data folder " + dir.string() +
+                                  " is in use by another lendclient; give this one a folder of its own with --data DIR"
+                            : "the data folder cannot be used: " + why);
+    }
+    // Ours now: what a killed run left halfway written goes.
+    for (const char* name : {"defaults.json", "demo-service.json", ".write-check"}) Paths::removeStaleTemporaries((dir / name).string());
+
     Environment::shared().reset(Environment::Clock::Real);
     AppDelegate::registerApp();
     started_ = true;
     Log::setQuiet(options_.quietLog);
-
-    // The data folder holds the defaults store (and the demo service's state), for
-    // its owner only; one that cannot take them is refused before the app starts,
-    // so that no login seems to work and is lost at the next start.
-    std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
-    if (std::string why; !Paths::preparePrivateFolder(dir.string(), &why))
-        return failed("the data folder cannot be used: " + why);
 
     if (options_.service.empty()) {
         DemoService::Options demo;
@@ -339,6 +332,8 @@ bool Runner::start(std::string* error) {
     Settings::set("service.base", serviceRoot_ + "/rest");
     Settings::set("picture.base", serviceRoot_ + "/mobile");
     Settings::set("web.host", Url::host(serviceRoot_));
+    // The payment screen confirms a payment at the gateway beside the service.
+    Settings::set("webpay.gateway", serviceRoot_ + "/gateway");
     HttpClient::setDefaultTimeout(60);
 
     defaults_ = Defaults::openFile((dir / "defaults.json").string());
@@ -365,7 +360,10 @@ bool Runner::start(std::string* error) {
 }
 
 void Runner::stop() {
-    if (!started_) return;
+    if (!started_) {
+        folderLock_.unlock();
+        return;
+    }
     started_ = false;
     HttpClient::shared().cancelAll();
     try {
@@ -377,8 +375,12 @@ void Runner::stop() {
     Environment::shared().reset(Environment::Clock::Real);
     defaults_.reset();
     driver_.reset();
-    if (demo_) demo_->stop();
+    if (demo_) {
+        demo_->stop();
+        demoStateLost_ = demoStateLost_ || demo_->stateLost();
+    }
     demo_.reset();
+    folderLock_.unlock();
 }
 
 void Runner::settle() {
@@ -744,7 +746,7 @@ int runnerMain(int argc, char** argv) {
     else failures = runner.runInteractive(0, terminal);
     runner.stop();
     if (!terminal && failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
-    if (runner.settingsLost()) return 1;  // told on stderr when it happened
+    if (runner.settingsLost() || runner.demoStateLost()) return 1;  // told on stderr when it happened
     if (terminal) return 0;
     return failures > 0 ? 1 : 0;
 }

@@ -16,8 +16,10 @@
 // the screen, ...) prints why and the screen, counts as a failure, and the runner
 // goes on; so does a command that leaves the app busy past the watchdog. Screens
 // go to the output stream; the app's log lines go to stderr. The data folder must
-// be a folder the runner can write in (refused at the start otherwise); a later
-// failed write of the settings is told once on stderr and fails the run.
+// be a folder the runner can write in and that no other runner holds (it is locked
+// from the start to the stop; refused at the start otherwise); a later failed
+// write of the settings or of the demo service's state is told once on stderr and
+// fails the run.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -25,9 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "DemoService.h"
 #include "OpenablePages.h"
+#include "foundation/Paths.h"
 
-class DemoService;
 class Defaults;
 class Driver;
 class Window;
@@ -92,6 +95,9 @@ public:
     int failures() const { return failures_; }
     // A write of the settings failed (told once on stderr): the run fails.
     bool settingsLost() const { return settingsLost_; }
+    // A change of the in-process demo service's state could not be saved (told once
+    // on stderr, the request answered as a failure): the run fails too.
+    bool demoStateLost() const { return demoStateLost_ || (demo_ && demo_->stateLost()); }
     std::string screen() const;
     Driver& driver() { return *driver_; }
     std::string serviceRoot() const { return serviceRoot_; }
@@ -119,6 +125,7 @@ private:
 
     Options options_;
     std::ostream& out_;
+    Paths::FolderLock folderLock_;  // held from the start until stop()
     std::unique_ptr<DemoService> demo_;
     std::string serviceRoot_;
     std::shared_ptr<Defaults> defaults_;
@@ -130,6 +137,7 @@ private:
     bool started_ = false;
     bool busyTold_ = false;     // this command already counted as still busy
     bool settingsLost_ = false;
+    bool demoStateLost_ = false;  // kept from the demo service once it is stopped
 };
 
 int runnerMain(int argc, char** argv);
