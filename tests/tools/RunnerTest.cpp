@@ -395,3 +395,44 @@ TEST(Runner, ACommandReturnsOnceNothingIsDueShortly) {
     ticking->invalidate();
     loop.cancel(far);
 }
+
+// The payment screen decides: a top-up cancelled there or left unanswered changes
+// nothing, one confirmed there is credited once.
+TEST(Runner, APaymentSettlesOnlyWhenThePayerConfirmsIt) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    auto balance = [&] {
+        std::lock_guard<std::recursive_mutex> lock(runner->demoService()->state().mu);
+        return runner->demoService()->state().userByPhone(DemoState::kDemoPhone)->balance;
+    };
+    auto run = [&](const std::string& lines) {
+        std::istringstream script(lines);
+        const size_t before = out.str().size();
+        EXPECT_EQ(runner->run(script), 0) << out.str().substr(before);
+        return out.str().substr(before);
+    };
+    const std::string order = "tap 充值提现\ntype 请输入充值金额 200\ntype 请输入交易密码 123456\ntap 确认充值\n";
+    run("tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\ntap 登录\n");
+
+    std::string screen = run(order + "tap 取消支付\n");
+    EXPECT_NE(screen.find("Alert \"提示\" \"支付结果:支付已取消\" [确定]"), std::string::npos) << screen;
+    screen = run("answer 确定\n");
+    EXPECT_NE(screen.find("\"50000.00元\""), std::string::npos) << screen;
+    EXPECT_EQ(balance(), 50000.0);
+
+    // Left on the payment screen: the runner ends there; at the next start nothing was paid.
+    screen = run(order);
+    EXPECT_NE(screen.find("[WebPayKit"), std::string::npos) << screen;
+    runner.reset();
+    runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(balance(), 50000.0);
+
+    screen = run("tap 关闭\ntab 2\n" + order + "tap 确认支付\n");
+    EXPECT_NE(screen.find("Alert \"提示\" \"支付结果:支付成功\" [确定]"), std::string::npos) << screen;
+    screen = run("answer 确定\n");
+    EXPECT_NE(screen.find("\"50200.00元\""), std::string::npos) << screen;
+    EXPECT_EQ(balance(), 50200.0);
+}
