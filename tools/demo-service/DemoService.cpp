@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -21,6 +22,9 @@
 #endif
 
 namespace {
+
+// The most a request's body may hold, as sent and as unpacked.
+constexpr size_t kMaxRequestBody = size_t{1} << 20;
 
 // Matches every path, newlines (from %0A) included.
 const char kAnyPath[] = "[\\s\\S]*";
@@ -235,25 +239,54 @@ private:
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
         });
+        // Request bodies are held to kMaxRequestBody, as sent and as unpacked: a
+        // declared length past it is refused before a byte of the body is read, and
+        // a body of no declared length (chunked) or a compressed one is counted as
+        // it comes, unpacked, and refused at the first byte past it. The methods
+        // whose bodies httplib reads whole by itself take no such bodies at all.
+        http_.set_payload_max_length(kMaxRequestBody);
+        http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            const bool streamedMethod = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+            const std::string declared = req.get_header_value("Content-Length");
+            const bool tooLong = !declared.empty() && (declared.size() > 19 || std::strtoull(declared.c_str(), nullptr, 10) > kMaxRequestBody);
+            const bool unbounded = req.has_header("Content-Encoding") || req.has_header("Transfer-Encoding");
+            if (!tooLong && (streamedMethod || !unbounded)) return httplib::Server::HandlerResponse::Unhandled;
+            refuseBody(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         auto plain = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, req.body, {}); };
         auto streamed = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
             std::string body;
             std::vector<DemoRequest::Part> parts;
+            size_t received = 0;
+            bool past = false;
+            // Counted after unpacking: httplib hands the receivers unpacked bytes.
+            auto within = [&](size_t length) {
+                received += length;
+                past = past || received > kMaxRequestBody;
+                return !past;
+            };
             if (req.is_multipart_form_data()) {
                 reader(
                     [&](const httplib::MultipartFormData& file) {
                         parts.push_back({file.name, file.filename, file.content_type, {}});
-                        return true;
+                        return within(file.name.size() + file.filename.size() + file.content_type.size());
                     },
                     [&](const char* data, size_t length) {
+                        if (!within(length)) return false;
                         if (!parts.empty()) parts.back().data.append(data, length);
                         return true;
                     });
             } else {
                 reader([&](const char* data, size_t length) {
+                    if (!within(length)) return false;
                     body.append(data, length);
                     return true;
                 });
+            }
+            if (past) {
+                refuseBody(req, res);
+                return;
             }
             answer(req, res, std::move(body), std::move(parts));
         };
@@ -263,6 +296,16 @@ private:
         http_.Post(kAnyPath, streamed);
         http_.Put(kAnyPath, streamed);
         http_.Patch(kAnyPath, streamed);
+    }
+
+    // 413, and the connection ends after it: the rest of the body is never read as a request.
+    void refuseBody(const httplib::Request& req, httplib::Response& res) {
+        const DemoResponse out = DemoResponse::refuse("E413", "request body past " + std::to_string(kMaxRequestBody >> 20) + " MB");
+        res.status = 413;
+        res.set_header("Connection", "close");
+        KeptAliveServer::setAnswer(req, res, out.body, out.contentType, false);
+        KeptAliveServer::closeAfterAnswer();
+        if (options_.verbose) log(req.method + " " + req.path + " -> 413");
     }
 
     void answer(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<DemoRequest::Part> parts) {

@@ -17,7 +17,9 @@
 // "/gateway/..." is the payment gateway beside the service: its routes are
 // registered with the endpoint groups under the same path (WalletPayEndpoints.cpp).
 // Anything else, and an endpoint no group serves, is a 404 with
-// {"rcd":"E404","rmg":"no such endpoint"}.
+// {"rcd":"E404","rmg":"no such endpoint"}. A request body past 1 MB, as sent or
+// as unpacked (gzip), is a 413 {"rcd":"E413",...} at its first byte past it; the
+// service never holds more of it.
 //
 // The server runs on its own threads; start() returns once it accepts
 // connections. Lines for the operator (SMS codes sent, and with `verbose` one line
