@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <cstring>
+#include <streambuf>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "DemoService.h"
+#include "HeapPeak.h"
 #include "DemoState.h"
 #include "Runner.h"
 #include "foundation/Defaults.h"
@@ -435,4 +439,109 @@ TEST(Runner, APaymentSettlesOnlyWhenThePayerConfirmsIt) {
     screen = run("answer 确定\n");
     EXPECT_NE(screen.find("\"50200.00元\""), std::string::npos) << screen;
     EXPECT_EQ(balance(), 50200.0);
+}
+
+namespace {
+
+// A stream of `size` bytes of one line ("tap xxx..."), then the lines after it,
+// made as they are read: the test holds none of it.
+class LongLine : public std::streambuf {
+public:
+    LongLine(size_t size, std::string after) : left_(size), after_(std::move(after)) {}
+
+private:
+    int_type underflow() override {
+        if (left_ > 0) {
+            const size_t n = std::min(left_, sizeof chunk_);
+            std::fill(chunk_, chunk_ + n, 'x');
+            if (!started_) std::memcpy(chunk_, "tap ", 4);
+            started_ = true;
+            left_ -= n;
+            setg(chunk_, chunk_, chunk_ + n);
+            return traits_type::to_int_type(chunk_[0]);
+        }
+        if (after_.empty()) return traits_type::eof();
+        tail_.swap(after_);
+        setg(tail_.data(), tail_.data(), tail_.data() + tail_.size());
+        return traits_type::to_int_type(tail_[0]);
+    }
+    size_t left_;
+    bool started_ = false;
+    std::string after_, tail_;
+    char chunk_[65536];
+};
+
+}  // namespace
+
+// A line of 100 MB, from a pipe or a script: refused as it is read, in one pass,
+// without being held; the lines after it run.
+TEST(Runner, AHundredMegabyteLineIsRefusedWithoutBeingHeld) {
+    const size_t size = 100u << 20;
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "from a pipe" : "from a script");
+        TempDir dir;
+        std::ostringstream out;
+        Runner runner(quickOptions(dir.path), out);
+        ASSERT_TRUE(runner.start());
+        int failures = 0;
+        HeapPeak heap;
+        if (pipe) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            std::thread writer([&] {
+                std::string chunk(1u << 20, 'x');
+                chunk.replace(0, 4, "tap ");
+                bool ok = true;
+                for (size_t sent = 0; ok && sent < size; sent += chunk.size()) {
+                    ok = ::write(fds[1], chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+                    chunk.replace(0, 4, "xxxx");
+                }
+                const std::string after = "\nshow\n";
+                if (ok) ok = ::write(fds[1], after.data(), after.size()) == static_cast<ssize_t>(after.size());
+                ::close(fds[1]);
+            });
+            failures = runner.runInteractive(fds[0], false);
+            writer.join();
+            ::close(fds[0]);
+        } else {
+            LongLine source(size, "\nshow\n");
+            std::istream in(&source);
+            failures = runner.run(in);
+        }
+        const size_t growth = heap.growth();
+        EXPECT_EQ(failures, 1);
+        const std::string text = out.str();
+        EXPECT_EQ(text.rfind("> tap xxxxxxxx", 0), 0u) << text.substr(0, 300);
+        EXPECT_NE(text.find("\u2026\n! lines take at most 16384 bytes (this one has " + std::to_string(size) + "); it was not run\n> show\nWindow"),
+                  std::string::npos)
+            << text.substr(0, 400);
+        EXPECT_LT(text.size(), 64u * 1024) << "the line was printed";
+        EXPECT_LT(growth, 4u << 20) << "the line was held: " << growth / 1024 << " KB";
+    }
+}
+
+TEST(Runner, LinesAreCutAsTheyArriveWhateverThePieces) {
+    const std::string input = "show\r\n\ntap 登录\n" + std::string(RunnerCommand::kMaxLineBytes, 'y') + "\n" +
+                              std::string(RunnerCommand::kMaxLineBytes + 1, 'z') + "\nlast";
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}, input.size()}) {
+        SCOPED_TRACE(piece);
+        LineReader reader;
+        std::vector<LineReader::Line> lines;
+        for (size_t at = 0; at < input.size(); at += piece) {
+            reader.feed(input.data() + at, std::min(piece, input.size() - at));
+            for (LineReader::Line line; reader.next(line);) lines.push_back(line);
+        }
+        reader.finish();
+        for (LineReader::Line line; reader.next(line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_EQ(lines[0].text, "show\r");
+        EXPECT_EQ(lines[1].text, "");
+        EXPECT_EQ(lines[2].text, "tap 登录");
+        EXPECT_FALSE(lines[3].refused);
+        EXPECT_EQ(lines[3].text.size(), RunnerCommand::kMaxLineBytes);
+        EXPECT_TRUE(lines[4].refused);
+        EXPECT_EQ(lines[4].bytes, RunnerCommand::kMaxLineBytes + 1);
+        EXPECT_EQ(lines[4].text, std::string(LineReader::kShownBytes, 'z'));
+        EXPECT_EQ(lines[5].text, "last");
+    }
 }

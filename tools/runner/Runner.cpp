@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -591,10 +592,77 @@ bool Runner::execute(const std::string& line) {
     return true;
 }
 
+// ---- reading lines
+
+void LineReader::feed(const char* data, size_t size) {
+    const char* end = data + size;
+    while (data < end) {
+        const char* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
+        const size_t piece = static_cast<size_t>((nl ? nl : end) - data);
+        length_ += piece;
+        if (!skipping_ && length_ > limit_) {
+            // Past the limit: only the first bytes are kept, to name the line.
+            skipping_ = true;
+            partial_.resize(std::min(partial_.size(), kShownBytes));
+        }
+        if (!skipping_) partial_.append(data, piece);
+        else if (partial_.size() < kShownBytes) partial_.append(data, std::min(piece, kShownBytes - partial_.size()));
+        if (!nl) return;
+        endLine();
+        data = nl + 1;
+    }
+}
+
+void LineReader::endLine() {
+    if (head_ == ready_.size()) {
+        ready_.clear();
+        head_ = 0;
+    }
+    Line& line = ready_.emplace_back();
+    line.refused = skipping_;
+    line.bytes = length_;
+    line.text.swap(partial_);
+    partial_.clear();
+    skipping_ = false;
+    length_ = 0;
+}
+
+void LineReader::finish() {
+    if (!partial_.empty() || skipping_) endLine();
+}
+
+bool LineReader::next(Line& line) {
+    if (head_ >= ready_.size()) return false;
+    line = std::move(ready_[head_++]);
+    return true;
+}
+
+bool Runner::execute(const LineReader::Line& line) {
+    if (!line.refused) return execute(line.text);
+    // Named by its first characters (whole ones), never run.
+    size_t cut = std::min(line.text.size(), LineReader::kShownBytes);
+    while (cut > 0 && cut < line.text.size() && (static_cast<unsigned char>(line.text[cut]) & 0xC0) == 0x80) --cut;
+    if (options_.echo) out_ << "> " << escapeControls(line.text.substr(0, cut)) << "\u2026\n";
+    fail("lines take at most " + std::to_string(RunnerCommand::kMaxLineBytes) + " bytes (this one has " +
+         std::to_string(line.bytes) + "); it was not run");
+    out_.flush();
+    return true;
+}
+
 int Runner::run(std::istream& in) {
-    std::string line;
-    while (std::getline(in, line))
-        if (!execute(line)) break;
+    LineReader reader;
+    LineReader::Line line;
+    char chunk[65536];
+    for (bool more = true; more;) {
+        const std::streamsize n = in.rdbuf() ? in.rdbuf()->sgetn(chunk, sizeof chunk) : 0;
+        if (n > 0) reader.feed(chunk, static_cast<size_t>(n));
+        else {
+            reader.finish();
+            more = false;
+        }
+        while (reader.next(line))
+            if (!execute(line)) return failures_;
+    }
     return failures_;
 }
 
@@ -603,35 +671,30 @@ int Runner::runInteractive(int fd, bool prompt) {
         printScreen();
         out_ << "(help lists the commands)\n";
     }
-    std::string buffer;
+    LineReader reader;
+    LineReader::Line line;
     bool eof = false;
     for (;;) {
         if (prompt) out_ << "> " << std::flush;
-        std::string line;
-        for (;;) {
-            size_t nl = buffer.find('\n');
-            if (nl != std::string::npos) {
-                line = buffer.substr(0, nl);
-                buffer.erase(0, nl + 1);
-                break;
-            }
+        while (!reader.next(line)) {
             if (eof) {
-                if (buffer.empty()) {
-                    if (prompt) out_ << "\n";
-                    return failures_;
-                }
-                line.swap(buffer);
-                break;
+                if (prompt) out_ << "\n";
+                return failures_;
             }
             pollfd p{fd, POLLIN, 0};
             int ready = ::poll(&p, 1, 0);
             if (ready > 0) {
-                char chunk[4096];
+                char chunk[65536];
                 ssize_t n = ::read(fd, chunk, sizeof chunk);
-                if (n > 0) buffer.append(chunk, static_cast<size_t>(n));
-                else if (n == 0 || (errno != EINTR && errno != EAGAIN)) eof = true;
+                if (n > 0) {
+                    reader.feed(chunk, static_cast<size_t>(n));
+                } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    eof = true;
+                    reader.finish();
+                }
             } else if (ready < 0 && errno != EINTR) {
                 eof = true;
+                reader.finish();
             } else {
                 // The app keeps running while it waits for the next line.
                 try {

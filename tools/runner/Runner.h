@@ -55,6 +55,39 @@ struct RunnerCommand {
     static RunnerCommand parse(const std::string& line);
     // A tap or type line is at most this many characters (what a person could type).
     static constexpr size_t kMaxTypedLine = 4096;
+    // Any line is at most this many bytes (the longest tap or type line in the widest
+    // characters): a longer one is refused as it is read, never held whole.
+    static constexpr size_t kMaxLineBytes = 4 * kMaxTypedLine;
+};
+
+// Cuts input into lines as it arrives, in time linear in the input: each byte is
+// looked at once, and a line past its limit is not kept (only its first bytes, to
+// name it) but counted until its end and handed out as refused.
+class LineReader {
+public:
+    struct Line {
+        std::string text;      // the line without its end; a refused line: its first bytes
+        bool refused = false;  // longer than the limit
+        size_t bytes = 0;      // its length in bytes
+    };
+    // How much of a refused line is kept to name it.
+    static constexpr size_t kShownBytes = 60;
+    explicit LineReader(size_t limit = RunnerCommand::kMaxLineBytes) : limit_(limit) {}
+    void feed(const char* data, size_t size);
+    // At the end of the input: what is left is the last line.
+    void finish();
+    // The next whole line, oldest first; false when none is ready.
+    bool next(Line& line);
+    bool pending() const { return head_ < ready_.size(); }
+
+private:
+    void endLine();
+    size_t limit_;
+    std::string partial_;  // the line so far (of a refused one, its first bytes)
+    size_t length_ = 0;    // the line's bytes so far
+    bool skipping_ = false;
+    std::vector<Line> ready_;
+    size_t head_ = 0;
 };
 
 class Runner {
@@ -87,6 +120,7 @@ public:
     // The line as the transcript shows it: text typed into a secure field as bullets.
     std::string echoed(const std::string& line, const RunnerCommand& c) const;
     // Every line of `in` until `quit` or its end; answers the number of failed commands so far.
+    // Lines past RunnerCommand::kMaxLineBytes are refused (and fail) without being held.
     int run(std::istream& in);
     // Lines from a file descriptor (standard input), running the app while it waits
     // for the next line; `prompt` prints "> " before each.
@@ -122,6 +156,8 @@ private:
     void stillBusy();
     void saveSettings();
     void printScreen();
+    // Runs a line as read: a refused one fails without running. False once `quit` was read.
+    bool execute(const LineReader::Line& line);
 
     Options options_;
     std::ostream& out_;
