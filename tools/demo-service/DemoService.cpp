@@ -126,7 +126,13 @@ public:
         state_.dataDir = options_.dataDir.empty() ? LC_DEMO_DATA_DIR : options_.dataDir;
         state_.logLine = [this](const std::string& line) { log(line); };
         state_.seed();
-        seedPrint_ = Crypto::sha256Hex(state_.snapshot().toJson());
+        {
+            // The print of the sample data, whatever today is.
+            DemoState fixed;
+            fixed.dataDir = state_.dataDir;
+            fixed.seedAsOf(0);
+            seedPrint_ = Crypto::sha256Hex(fixed.snapshot().toJson());
+        }
         if (!options_.stateFile.empty()) restoreState();
         // The first-start report of a new installation: noted, nothing to answer.
         router_.post("/firstStarting", [](const DemoRequest&, DemoState&) { return DemoResponse::ok(); });

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -202,6 +203,11 @@ bool DemoState::parseCents(const std::string& text, long long& out) {
 }
 
 void DemoState::seed() {
+    constexpr double kDay = 24 * 3600 * 1000.0;
+    seedAsOf(std::floor(now() / kDay) * kDay);
+}
+
+void DemoState::seedAsOf(double today) {
     users.clear();
     sessions.clear();
     smsCodes.clear();
@@ -236,6 +242,14 @@ void DemoState::seed() {
     takeList(d, "cashes", u.cashes);
     takeList(d, "repayments", u.repayments);
     takeList(d, "hongbao", u.hongbao);
+    // A red packet's end is kept as days from the day the world is made, so the
+    // unused ones are still good and the expired one is past its end.
+    for (auto& h : u.hongbao) {
+        if (!h.has("endInDays")) continue;
+        const double end = today + h["endInDays"].doubleValue() * 24 * 3600 * 1000.0;
+        h.remove("endInDays");
+        h.set("endTime", static_cast<long long>(end));
+    }
     takeList(d, "awards", u.awards);
     takeList(d, "friends", u.friends);
     if (d["extra"].isObject()) u.extra = d["extra"];

@@ -102,8 +102,15 @@ public:
 
     // Fills a fresh world: the products of data/products.json and the demo user
     // (its records and details from data/demo-user.json). Forgets every other
-    // user, session and code.
+    // user, session and code. The demo user's records add up: each fund record's
+    // balance follows from the one before and ends at the balance, every top-up,
+    // withdrawal, investment and repayment has its fund record. Red packets carry
+    // their end as days from the day the world is made ("endInDays"), so the
+    // unused ones are valid on it.
     void seed();
+    // The same as of a day (its start, in milliseconds since 1970): the print of the
+    // sample data that a saved state is checked against is a seed as of day 0.
+    void seedAsOf(double today);
     // Money as the pages print it: "%.2f".
     static std::string money(double amount);
     // An amount typed in a form, "12", "12.5", "12.50", as whole cents; false for
