@@ -196,7 +196,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
         }
     }
     host.advance(1.0);  // delayed pops, fading notices, the first countdown ticks
-    if (c.kind != Kind::Refused && service.hostileAnswers() == 0) {
+    if (service.requestsMet() == 0) {
         // An older page that the registry knows no form of may send nothing by itself.
         if (page.name.rfind("Older_", 0) == 0) GTEST_SKIP() << page.name << " sent no request";
         ADD_FAILURE() << "no request met the hostile answer\n" << host.screen();
