@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FakeService.h"
-#include "Runner.h"
+#include "CommandLine.h"
 #include "foundation/Defaults.h"
 #include "foundation/Paths.h"
 #include "foundation/RunLoop.h"

@@ -17,7 +17,7 @@
 #include "DemoService.h"
 #include "HeapPeak.h"
 #include "DemoState.h"
-#include "Runner.h"
+#include "CommandLine.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunLoop.h"
 #include "host/Driver.h"
@@ -149,7 +149,7 @@ TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {
     Runner::Options o;
     std::string script, shots, error;
     bool help = false;
-    ASSERT_TRUE(Runner::parseArguments({"--service", "http://127.0.0.1:9000", "--width=414", "--data", "/tmp/d",
+    ASSERT_TRUE(RunnerCommandLine::parse({"--service", "http://127.0.0.1:9000", "--width=414", "--data", "/tmp/d",
                                         "--script", "tour.txt", "--shots", "/tmp/s"},
                                        o, script, shots, help, error))
         << error;
@@ -160,13 +160,13 @@ TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {
     EXPECT_EQ(shots, "/tmp/s");
     EXPECT_FALSE(help);
 
-    ASSERT_TRUE(Runner::parseArguments({"--help"}, o, script, shots, help, error));
+    ASSERT_TRUE(RunnerCommandLine::parse({"--help"}, o, script, shots, help, error));
     EXPECT_TRUE(help);
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--width", "400"}, {"--width"}, {"--frobnicate"}, {"stray"}, {"--data"}}) {
         SCOPED_TRACE(bad[0]);
         error.clear();
-        EXPECT_FALSE(Runner::parseArguments(bad, o, script, shots, help, error));
+        EXPECT_FALSE(RunnerCommandLine::parse(bad, o, script, shots, help, error));
         EXPECT_FALSE(error.empty());
     }
 }

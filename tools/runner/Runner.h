@@ -1,7 +1,8 @@
 #pragma once
-// The runner `lendclient`: the app in the headless host, with real time, driven
-// by one command per line (from a prompt, a script file or standard input) and
-// printing the screen (the host's outline) after each command.
+// The runner's session: the app in the headless host, with real time, driven by
+// one command per line of the command language (CommandLanguage.h; from a prompt,
+// a script file or standard input, as the command line hands them, CommandLine.h)
+// and printing the screen (the host's outline) after each command.
 //
 // It launches the app as the phone would (application delegate, window, launch
 // without options) against the operator's service given by URL or, by default,
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLanguage.h"
 #include "DemoService.h"
 #include "OpenablePages.h"
 #include "foundation/Paths.h"
@@ -34,61 +36,6 @@
 class Defaults;
 class Driver;
 class Window;
-
-// One line of the runner's command language, parsed.
-//   show | tap TEXT | type PLACEHOLDER TEXT | clear PLACEHOLDER | answer BUTTON | back | swipe-back | swipe left|right |
-//   tab N|TITLE | pull | more | push KIND TEXT | fail PATH | wait SECONDS | open CLASSNAME | shot FILE.png | help | quit
-// A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
-// blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
-// Blank lines and lines starting with '#' are nothing. A tap or type line of more
-// than kMaxTypedLine characters is refused, and so is a push of an unknown kind.
-struct RunnerCommand {
-    enum class Kind { Nothing, Show, Tap, Type, Clear, Answer, Back, SwipeBack, Swipe, Tab, Pull, More, Push, Fail, Wait, Open, Shot, Help, Quit, Invalid };
-    Kind kind = Kind::Nothing;
-    std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text; shot: file;
-                         // fail: the service path ("/friendsList")
-    std::string field;   // type, clear: placeholder or label; push: kind code ("yhcz", "tc", ...)
-    long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
-    double seconds = 0;  // wait
-    std::string error;   // Invalid: why
-
-    static RunnerCommand parse(const std::string& line);
-    // A tap or type line is at most this many characters (what a person could type).
-    static constexpr size_t kMaxTypedLine = 4096;
-    // Any line is at most this many bytes (the longest tap or type line in the widest
-    // characters): a longer one is refused as it is read, never held whole.
-    static constexpr size_t kMaxLineBytes = 4 * kMaxTypedLine;
-};
-
-// Cuts input into lines as it arrives, in time linear in the input: each byte is
-// looked at once, and a line past its limit is not kept (only its first bytes, to
-// name it) but counted until its end and handed out as refused.
-class LineReader {
-public:
-    struct Line {
-        std::string text;      // the line without its end; a refused line: its first bytes
-        bool refused = false;  // longer than the limit
-        size_t bytes = 0;      // its length in bytes
-    };
-    // How much of a refused line is kept to name it.
-    static constexpr size_t kShownBytes = 60;
-    explicit LineReader(size_t limit = RunnerCommand::kMaxLineBytes) : limit_(limit) {}
-    void feed(const char* data, size_t size);
-    // At the end of the input: what is left is the last line.
-    void finish();
-    // The next whole line, oldest first; false when none is ready.
-    bool next(Line& line);
-    bool pending() const { return head_ < ready_.size(); }
-
-private:
-    void endLine();
-    size_t limit_;
-    std::string partial_;  // the line so far (of a refused one, its first bytes)
-    size_t length_ = 0;    // the line's bytes so far
-    bool skipping_ = false;
-    std::vector<Line> ready_;
-    size_t head_ = 0;
-};
 
 class Runner {
 public:
@@ -139,12 +86,6 @@ public:
     // Stops the app and the service (also done by the destructor).
     void stop();
 
-    // Options from the command line (argv without the program name). False with a
-    // message in *error on a bad option; *help set for --help. `script` and `shots`
-    // are filled from --script and --shots.
-    static bool parseArguments(const std::vector<std::string>& args, Options& options, std::string& script,
-                               std::string& shots, bool& help, std::string& error);
-    static std::string usage();
 
 private:
     void settle();            // after each driver action
@@ -176,4 +117,3 @@ private:
     bool demoStateLost_ = false;  // kept from the demo service once it is stopped
 };
 
-int runnerMain(int argc, char** argv);
