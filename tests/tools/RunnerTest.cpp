@@ -20,6 +20,7 @@
 #include "CommandLine.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunLoop.h"
+#include "http/HttpClient.h"
 #include "host/Driver.h"
 #include "uikit/ViewController.h"
 
@@ -100,6 +101,8 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"clear \"请输入 金额\"", K::Clear, "", "请输入 金额"},
         {"tap Set_up.png", K::Tap, "Set_up.png", "", 0},
         {"tap \"Switch\" 2", K::Tap, "Switch", "", 1},
+        {"tap! 登录", K::Tap, "登录", "", 0},
+        {"TAP! \"立即投资\" 2", K::Tap, "立即投资", "", 1},
         {"answer 确定", K::Answer, "确定"},
         {"answer \"取 消\"", K::Answer, "取 消"},
         {"back", K::Back},
@@ -128,11 +131,13 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         EXPECT_EQ(cmd.field, c.field);
         EXPECT_EQ(cmd.index, c.index);
         EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+        EXPECT_EQ(cmd.settle, std::string(c.line).rfind("tap!", 0) != 0 && std::string(c.line).rfind("TAP!", 0) != 0);
     }
 }
 
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
-    for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
+    for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "tap!", "tap! \"登录\" 0",
+                             "tap!登录", "type", "type \"unclosed x",
                              "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
                              "fail", "fail friendsList", "fail /a /b",
                              "open A B", "show now", "back 2", "quit please"}) {
@@ -544,4 +549,41 @@ TEST(Runner, LinesAreCutAsTheyArriveWhateverThePieces) {
         EXPECT_EQ(lines[4].text, std::string(LineReader::kShownBytes, 'z'));
         EXPECT_EQ(lines[5].text, "last");
     }
+}
+
+// `tap!` lands and prints the screen at once: a second tap meets the first one's
+// request still out, and the page's own rule lets only one login go.
+TEST(Runner, TapWithoutWaitingLandsWhileTheRequestIsOut) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    std::istringstream form("tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\n");
+    ASSERT_EQ(runner->run(form), 0) << out.str();
+    auto sessions = [&] {
+        std::lock_guard<std::recursive_mutex> lock(runner->demoService()->state().mu);
+        return runner->demoService()->state().sessions.size();
+    };
+    const size_t before = sessions();
+
+    size_t at = out.str().size();
+    runner->execute("tap! 登录");
+    std::string screen = out.str().substr(at);
+    EXPECT_EQ(HttpClient::shared().inFlight(), 1u) << "the login is still out";
+    EXPECT_NE(screen.find("> tap! 登录\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[KODULoginViewController"), std::string::npos) << screen;
+
+    at = out.str().size();
+    runner->execute("tap! 登录");
+    screen = out.str().substr(at);
+    EXPECT_EQ(screen.find("\n! "), std::string::npos) << "the second tap landed\n" << screen;
+    EXPECT_EQ(HttpClient::shared().inFlight(), 1u) << "the page sent no second login";
+
+    at = out.str().size();
+    runner->execute("show");
+    screen = out.str().substr(at);
+    EXPECT_NE(screen.find("[KT_MyPurseViewController"), std::string::npos) << screen;
+    EXPECT_EQ(sessions(), before + 1) << "one login reached the service";
+    EXPECT_EQ(runner->failures(), 0) << out.str();
+    EXPECT_NE(std::string(RunnerCommand::help()).find("tap! TEXT"), std::string::npos);
 }

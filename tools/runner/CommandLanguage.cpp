@@ -15,6 +15,8 @@ const char* const kCommandHelp =
     "                            else what shows the picture TEXT (tap Set_up.png); else a view of\n"
     "                            the class TEXT (tap Switch); a list is scrolled to it when needed\n"
     "  tap \"TEXT\" N              tap the N-th of several views showing TEXT (picture, class)\n"
+    "  tap! TEXT                 tap as tap does, and print the screen at once, without waiting for the\n"
+    "                            app to be idle: a request it started is still out (for a second tap)\n"
     "  type PLACEHOLDER TEXT     type TEXT into the field with that placeholder or label\n"
     "                            (quote a placeholder with blanks: type \"a b\" TEXT)\n"
     "  clear PLACEHOLDER         empty that field, as the delete key would\n"
@@ -133,23 +135,24 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
         c.kind = it->second;
         return c;
     }
-    if ((verb == "tap" || verb == "type") && characterCount(text) > RunnerCommand::kMaxTypedLine)
+    if ((verb == "tap" || verb == "tap!" || verb == "type") && characterCount(text) > RunnerCommand::kMaxTypedLine)
         return invalid(verb + " lines take at most " + std::to_string(RunnerCommand::kMaxTypedLine) +
                        " characters (this one has " + std::to_string(characterCount(text)) + ")");
-    if (verb == "tap") {
-        if (rest.empty()) return invalid("tap needs the text to tap");
+    if (verb == "tap" || verb == "tap!") {
+        if (rest.empty()) return invalid(verb + " needs the text to tap");
         c.kind = K::Tap;
         c.index = 0;
+        c.settle = verb == "tap";
         if (rest[0] == '"') {
             if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
             if (!rest.empty()) {
-                if (!allDigits(rest) || std::atol(rest.c_str()) < 1) return invalid("tap \"TEXT\" N needs N from 1 on");
+                if (!allDigits(rest) || std::atol(rest.c_str()) < 1) return invalid(verb + " \"TEXT\" N needs N from 1 on");
                 c.index = std::atol(rest.c_str()) - 1;
             }
         } else {
             c.text = rest;
         }
-        if (c.text.empty()) return invalid("tap needs the text to tap");
+        if (c.text.empty()) return invalid(verb + " needs the text to tap");
         return c;
     }
     if (verb == "type") {

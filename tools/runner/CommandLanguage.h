@@ -8,11 +8,15 @@
 #include <vector>
 
 // One line of the runner's command language, parsed.
-//   show | tap TEXT | type PLACEHOLDER TEXT | clear PLACEHOLDER | answer BUTTON | back | swipe-back | swipe left|right |
-//   tab N|TITLE | pull | more | push KIND TEXT | fail PATH | wait SECONDS | open CLASSNAME | shot FILE.png | help | quit
+//   show | tap TEXT | tap! TEXT | type PLACEHOLDER TEXT | clear PLACEHOLDER | answer BUTTON | back | swipe-back |
+//   swipe left|right | tab N|TITLE | pull | more | push KIND TEXT | fail PATH | wait SECONDS | open CLASSNAME |
+//   shot FILE.png | help | quit
 // A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
 // blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
-// Blank lines and lines starting with '#' are nothing. A tap or type line of more
+// `tap!` finds its target as tap does, and the screen is printed as the tap left
+// it, without waiting for the app to be idle: a request it started is still out,
+// so the next line can tap again meanwhile.
+// Blank lines and lines starting with '#' are nothing. A tap (tap!) or type line of more
 // than kMaxTypedLine characters is refused, and so is a push of an unknown kind.
 struct RunnerCommand {
     enum class Kind { Nothing, Show, Tap, Type, Clear, Answer, Back, SwipeBack, Swipe, Tab, Pull, More, Push, Fail, Wait, Open, Shot, Help, Quit, Invalid };
@@ -21,6 +25,7 @@ struct RunnerCommand {
                          // fail: the service path ("/friendsList")
     std::string field;   // type, clear: placeholder or label; push: kind code ("yhcz", "tc", ...)
     long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
+    bool settle = true;  // tap: the app settles after it (false for tap!)
     double seconds = 0;  // wait
     std::string error;   // Invalid: why
 

@@ -256,7 +256,7 @@ void Runner::act(const RunnerCommand& c) {
     case K::Show:
         break;
     case K::Tap:
-        d.tap(c.text, static_cast<size_t>(c.index < 0 ? 0 : c.index));
+        d.tap(c.text, Driver::TapOptions{static_cast<size_t>(c.index < 0 ? 0 : c.index), c.settle});
         break;
     case K::Type:
         d.type(c.field, c.text);
@@ -354,8 +354,10 @@ bool Runner::execute(const std::string& line) {
     } catch (const std::exception& e) {
         fail(std::string("the app failed: ") + e.what());
     }
+    // `tap!` prints the screen as the tap left it: what it started is still under way.
+    const bool settles = c.kind != K::Tap || c.settle;
     try {
-        settleAfterCommand();
+        if (settles) settleAfterCommand();
     } catch (const std::exception& e) {
         fail(std::string("the app failed: ") + e.what());
     }
