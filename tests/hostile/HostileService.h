@@ -53,7 +53,7 @@ enum class Kind {
     Status500,
     Status404,
     Refused,         // nothing listens on the service's port
-    Timeout,         // no answer until the client's time limit
+    Timeout,         // no answer until the client's time limit (a short one, 0.1 s): the answer stalls
     DeeplyNested,    // "rcd" kept, every other value inside arrays nested 480 deep, and 125 KB more of them
     CompressedBomb,  // 200 with 128 KB of gzip that unpacks to 128 MB, past the client's cap
 };
@@ -309,12 +309,19 @@ public:
 
     // Every later request is answered with `c`; nullptr: normal answers again.
     void setCase(const Case* c) {
-        current_.store(c);
+        const bool changed = current_.exchange(c) != c;
         const bool refused = c && c->kind == Kind::Refused;
         const std::string root = refused ? "http://127.0.0.1:" + std::to_string(closedPort()) : host_.service().baseUrl();
         Settings::set("service.base", root + "/rest");
         Settings::set("picture.base", root + "/mobile");
         HttpClient::setDefaultTimeout(c && c->kind == Kind::Timeout ? 0.1 : 60);
+        // From here on the app's requests are counted as it sends them (set again, the
+        // class goes on counting).
+        if (changed) HttpClient::shared().clearSent();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            root_ = root;
+        }
         if (!c || c->kind != Kind::Timeout) release();
         else {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -338,6 +345,27 @@ public:
         cv_.notify_all();
     }
     size_t hostileAnswers() const { return hostileAnswers_.load(); }
+    // The requests that met the current class, judged by what the app did: for the
+    // classes of the transport (no one listening, no answer within the time limit)
+    // every request the app sent to the service since the class was set, whether
+    // or not it reached the service before the client gave up (on a loaded machine
+    // the client's time limit may end a request before the service's thread has
+    // read it); for the others the answers the service gave. Call it on the test's
+    // thread.
+    size_t requestsMet() const {
+        const Case* c = current_.load();
+        if (!c || (c->kind != Kind::Timeout && c->kind != Kind::Refused)) return hostileAnswers();
+        std::string root;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            root = root_;
+        }
+        size_t sent = 0;
+        for (const auto& request : HttpClient::shared().sent())
+            for (const char* below : {"/rest/", "/mobile/", "/gateway/"})
+                if (request.url.rfind(root + below, 0) == 0) ++sent;
+        return sent;
+    }
     // Paths answered with the hostile class so far, in order.
     std::vector<std::string> hostilePaths() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -456,6 +484,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool released_ = true;
+    std::string root_;  // where the app's requests go under the current class
     Answerer answerer_;
     std::vector<std::string> hostilePaths_;
 };

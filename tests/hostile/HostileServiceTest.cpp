@@ -17,13 +17,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator statistics (its header is not installed with every compiler).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
+#include "HeapPeak.h"
 #include "HostilePages.h"
 #include "HostileService.h"
 #include "OpenablePages.h"
@@ -40,53 +34,6 @@ using namespace hostile;
 namespace {
 
 enum class Phase { Open, Submit };
-
-// Bytes the allocator has handed out and not yet taken back.
-size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
-
-// The most the heap grew over its level at the start while this lives, read
-// every millisecond on a thread of its own (memory blown up by an answer stays
-// up far longer than that).
-class HeapPeak {
-public:
-    HeapPeak() : start_(heapInUse()), peak_(start_), thread_([this] { watch(); }) {}
-    ~HeapPeak() { stop(); }
-    size_t growth() {
-        stop();
-        return peak_ > start_ ? peak_ - start_ : 0;
-    }
-
-private:
-    void watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!done_) {
-            peak_ = std::max(peak_, heapInUse());
-            wake_.wait_for(lock, std::chrono::milliseconds(1));
-        }
-        peak_ = std::max(peak_, heapInUse());
-    }
-    void stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-    const size_t start_;
-    size_t peak_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // What one of the bounded classes may add to the heap while a page meets it:
 // the cap on an answer's body (16 MB) for each of the few answers a page waits
@@ -249,7 +196,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
         }
     }
     host.advance(1.0);  // delayed pops, fading notices, the first countdown ticks
-    if (c.kind != Kind::Refused && service.hostileAnswers() == 0) {
+    if (service.requestsMet() == 0) {
         // An older page that the registry knows no form of may send nothing by itself.
         if (page.name.rfind("Older_", 0) == 0) GTEST_SKIP() << page.name << " sent no request";
         ADD_FAILURE() << "no request met the hostile answer\n" << host.screen();

@@ -3,7 +3,17 @@
 // reused across requests, also after a failed or cancelled one.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include <optional>
 #include <string>
@@ -107,6 +117,11 @@ TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
         {"no setting: 16 MB past the default cap", std::nullopt,
          FakeService::json(std::string(HttpClient::kDefaultMaxBodyBytes + 1, ' ')), false},
         {"a setting that is no number: the default", "lots", FakeService::json(std::string(3 * mb, ' ')), true},
+        // "0" is no cap of no bytes, nor no cap at all: the default.
+        {"a setting of 0: an answer arrives", "0", FakeService::json(std::string(1000, ' ')), true},
+        {"a setting of 0: the default cap still holds", "0",
+         gzipped("[\"" + std::string(HttpClient::kDefaultMaxBodyBytes, '0') + "\"]"), false},
+        {"a negative setting: the default", "-5", FakeService::json(std::string(1000, ' ')), true},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -121,7 +136,7 @@ TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
             EXPECT_FALSE(r.body.empty());
             // Grown up to the cap, never past it but for the room a reader may read ahead
             // into (doubling would hold up to twice the cap).
-            const size_t cap = row.cap && row.cap != "lots" ? std::stoul(*row.cap) : HttpClient::kDefaultMaxBodyBytes;
+            const size_t cap = row.cap && std::atol(row.cap->c_str()) > 0 ? std::stoul(*row.cap) : HttpClient::kDefaultMaxBodyBytes;
             EXPECT_LE(bodyRoom, cap + HttpResponse::kRoomAfterBody);
             // A small body leaves a reader its room to read ahead into.
             if (r.body.size() <= 256 * 1024) {
@@ -138,6 +153,154 @@ TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
         HttpResponse after = get("/after");
         EXPECT_TRUE(after.transportOk) << after.error;
         EXPECT_EQ(after.body, R"({"ok":1})");
+    }
+}
+
+namespace {
+
+// A server that answers every request with the same bytes and then, when asked,
+// holds the connection without another byte (a stalled answer) until it goes.
+class RawServer {
+public:
+    RawServer(std::string answer, bool stall) : answer_(std::move(answer)), stall_(stall) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 8);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RawServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/answer"; }
+
+private:
+    void serve() {
+        for (;;) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<size_t>(n));
+            }
+            ::send(fd, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+            if (stall_) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return done_; });
+            }
+            ::close(fd);
+        }
+    }
+    std::string answer_;
+    bool stall_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+};
+
+std::string chunked(const std::string& bytes) {
+    std::string out;
+    for (size_t at = 0; at < bytes.size(); at += 1000) {
+        const size_t n = std::min<size_t>(1000, bytes.size() - at);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", n);
+        out += size + bytes.substr(at, n) + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+}  // namespace
+
+// A declared length past the cap is refused when the headers arrive, not when the
+// time limit runs out: the answer stalls after its first bytes, and the request
+// still ends at once, as too large (the watchdog of runUntilIdle is a third of
+// the time limit).
+TEST_F(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswerStalls) {
+    Settings::set("http.maxBodyBytes", "1000");
+    for (const std::string declared : {"1001", "1099511627776"}) {
+        SCOPED_TRACE(declared);
+        RawServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + declared + "\r\n\r\n{\"a\":", true);
+        HttpRequest request;
+        request.url = server.url();
+        request.timeoutSeconds = 60;
+        HttpResponse out;
+        int calls = 0;
+        http.send(request, [&](const HttpResponse& r) {
+            out = r;
+            ++calls;
+        });
+        const bool ended = loop.runUntilIdle(20);
+        if (!ended) {
+            http.cancelAll();  // the completion writes into this scope
+            loop.runUntilIdle();
+        }
+        EXPECT_TRUE(ended) << "still waiting on the stalled answer";
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(out.transportOk);
+        EXPECT_EQ(out.errorCode, CURLE_FILESIZE_EXCEEDED) << out.error;
+        EXPECT_TRUE(out.body.empty());
+    }
+}
+
+// A chunked, compressed answer declares no length: it is counted as it comes, as
+// received and as unpacked, and refused by whichever passes the cap first.
+TEST_F(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
+    const std::string json = "[\"" + std::string(200000, '0') + "\"]";  // 200 KB
+    const std::string packed = KeptAliveServer::gzip(json);                // about 200 bytes
+    ASSERT_LT(packed.size(), 1000u);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                             "Transfer-Encoding: chunked\r\n\r\n";
+    struct Row {
+        const char* name;
+        size_t cap;
+        bool arrives;
+    };
+    const std::vector<Row> rows = {
+        {"the cap below the packed size", packed.size() / 2, false},
+        {"the cap between the packed and the unpacked size", 100000, false},
+        {"the cap one byte below the unpacked size", json.size() - 1, false},
+        {"the cap at the unpacked size", json.size(), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::set("http.maxBodyBytes", std::to_string(row.cap));
+        RawServer server(head + chunked(packed), false);
+        HttpRequest request;
+        request.url = server.url();
+        HttpResponse out;
+        http.send(request, [&](const HttpResponse& r) { out = r; });
+        const bool ended = loop.runUntilIdle(20);
+        if (!ended) {
+            http.cancelAll();  // the completion writes into this scope
+            loop.runUntilIdle();
+        }
+        EXPECT_TRUE(ended);
+        if (row.arrives) {
+            EXPECT_TRUE(out.transportOk) << out.error;
+            EXPECT_EQ(out.body, json);
+        } else {
+            EXPECT_FALSE(out.transportOk);
+            EXPECT_EQ(out.errorCode, CURLE_FILESIZE_EXCEEDED) << out.error;
+            EXPECT_TRUE(out.body.empty());
+        }
     }
 }
 

@@ -321,6 +321,34 @@ TEST(JsonReader, BigIntegersKeepTheirDigitsEverywhere) {
 
 // Parts of a read answer share its storage: each outlives the answer, and a change
 // to one never shows in the answer or in another copy.
+// The edges of the 64-bit ranges: 2^64-1 and -2^63 are read as they are read alone
+// also when a larger integer beside them sends the answer through the reading of
+// big integers (which must take only what lies past the edges).
+TEST(JsonReader, IntegersAtTheEdgesKeepTheirKindBesideABiggerOne) {
+    const std::vector<std::string> edges = {"18446744073709551615", "-9223372036854775808", "9223372036854775807",
+                                            "18446744073709551614", "-9223372036854775807"};
+    for (const std::string& bigger : {std::string("18446744073709551616"), std::string("-9223372036854775809")}) {
+        for (const auto& edge : edges) {
+            SCOPED_TRACE(edge + " beside " + bigger);
+            const Value alone = Value::parse(edge);
+            ASSERT_TRUE(alone.isNumber());
+            for (const std::string& text : {"[" + edge + "," + bigger + "]", "[" + bigger + "," + edge + "]",
+                                            "{\"a\":" + bigger + ",\"b\":" + edge + "}"}) {
+                bool ok = false;
+                const Value answer = Value::parse(text, &ok);
+                ASSERT_TRUE(ok) << text;
+                const Value& read = answer.isArray() ? answer[text.rfind(edge) > text.find(',') ? 1 : 0] : answer["b"];
+                EXPECT_EQ(read.type(), alone.type()) << text;
+                EXPECT_EQ(read.stringValue(), edge) << text;
+                EXPECT_EQ(read.longLongValue(), alone.longLongValue()) << text;
+                EXPECT_EQ(read, alone) << text;
+            }
+        }
+    }
+    EXPECT_EQ(Value::parse("-9223372036854775808").type(), Value::Type::Integer);
+    EXPECT_EQ(Value::parse("[-9223372036854775808,1e999999]").type(), Value::Type::Absent);  // still refused
+}
+
 TEST(JsonReader, PartsOfAnAnswerAreIndependentValues) {
     Value list, first, text;
     Value::Elements copied;

@@ -418,6 +418,38 @@ TEST(ValueJson, WritesEscapesRealsAndNonFinite) {
     EXPECT_EQ(Value::array().toJson(true), "[]");
 }
 
+// A text built from bytes that are no UTF-8 is written with each bad byte as U+FFFD:
+// an overlong form (a second spelling of a character, the way filters are slipped
+// past), a surrogate or a code point past U+10FFFF never goes out as it came. The
+// shortest forms at the same edges go out as they are.
+TEST(ValueJson, BytesThatAreNoUtf8AreReplacedWhateverTheirForm) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string json;
+    };
+    const std::vector<Row> rows = {
+        {"an overlong slash in two bytes", "a\xC0\xAF" "b", "\"a\\ufffd\\ufffdb\""},
+        {"an overlong in two bytes of the last lead", "\xC1\xBF", "\"\\ufffd\\ufffd\""},
+        {"an overlong in three bytes", "\xE0\x80\xAF", "\"\\ufffd\\ufffd\\ufffd\""},
+        {"an overlong U+07FF in three bytes", "\xE0\x9F\xBF", "\"\\ufffd\\ufffd\\ufffd\""},
+        {"an overlong in four bytes", "\xF0\x80\x80\xAF", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+        {"an overlong U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+        {"a surrogate", "\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+        {"U+0080, U+0800 and U+10000 in their shortest forms", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
+         "\"\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string json = Value(row.text).toJson();
+        EXPECT_EQ(json, row.json);
+        bool ok = false;
+        Value::parse(json, &ok);
+        EXPECT_TRUE(ok);
+    }
+}
+
 TEST(ValueJson, RoundTripKeepsEverything) {
     const Value original = Value::object({
         {"text", "引号\"反斜杠\\控制\x02换行\n😀"},

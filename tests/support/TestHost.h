@@ -54,6 +54,9 @@ public:
 
     // Driver shortcuts.
     void tap(const std::string& text, size_t index = 0) { driver_->tap(text, index); }
+    // host.tap("登录", {.settle = false}): the tap lands and the app does not settle,
+    // so what it started is still under way (a second tap while a request is out).
+    void tap(const std::string& text, Driver::TapOptions options) { driver_->tap(text, options); }
     void type(const std::string& field, const std::string& text) { driver_->type(field, text); }
     void answer(const std::string& button) { driver_->answer(button); }
     void tab(long index) { driver_->tab(index); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "DemoService.h"
 #include "DemoState.h"
+#include "foundation/Paths.h"
 #include "foundation/Value.h"
 
 namespace {
@@ -296,5 +298,84 @@ TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
         ASSERT_TRUE(fourth.start());
         EXPECT_FALSE(loginToken(fourth).empty());
     }
+    fs::remove_all(dir);
+}
+
+// The state file follows what happened: a read writes nothing, a change is on disk
+// before its answer, and a change that cannot be saved fails and is undone.
+TEST(DemoServiceState, OnlyAChangeIsSavedAndBeforeItsAnswer) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lc-demo-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    DemoService::Options o;
+    o.stateFile = (dir / "state.json").string();
+    o.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        log.push_back(line);
+    };
+    DemoService service(o);
+    ASSERT_TRUE(service.start());
+    httplib::Client c("127.0.0.1", service.port());
+    auto saved = [&] { return Value::parse(Paths::readFile(o.stateFile)); };
+    auto sessionsOnDisk = [&] { return saved()["state"]["sessions"].members().size(); };
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(o.stateFile.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+
+    // Reads of a fresh state: nothing to save.
+    for (const char* path : {"/rest/index", "/rest/borrow?pageNumber=1", "/rest/userCenter?token=none"}) ASSERT_TRUE(c.Get(path)) << path;
+    EXPECT_FALSE(fs::exists(o.stateFile));
+
+    // A login opens a session: saved by the time its answer is in.
+    auto r = c.Post("/rest/login", httplib::Params{{"username", "13800000000"}, {"password", "abc12345"}});
+    ASSERT_TRUE(r);
+    const std::string token = Value::parse(r->body)["token"].stringValue();
+    ASSERT_FALSE(token.empty());
+    EXPECT_TRUE(saved()["state"]["sessions"][token].isString());
+    const auto written = inode();
+
+    // Reads of the member's pages leave the file as it is.
+    for (const std::string& path : std::vector<std::string>{"/rest/userCenter?token=" + token, "/rest/index",
+                                                         "/rest/accountDetailList?token=" + token + "&pageNumber=1"})
+        ASSERT_TRUE(c.Get(path)) << path;
+    EXPECT_EQ(inode(), written) << "a read rewrote the state";
+
+    // Now the file cannot be replaced: the next login fails and opens no session.
+    fs::remove(o.stateFile);
+    fs::create_directories(o.stateFile + "/in-the-way");
+    for (int i = 0; i < 2; ++i) {
+        auto refused = c.Post("/rest/login", httplib::Params{{"username", "13800000000"}, {"password", "abc12345"}});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 500);
+        EXPECT_EQ(Value::parse(refused->body)["rcd"].stringValue(), "E500");
+        EXPECT_TRUE(Value::parse(refused->body)["token"].isAbsent());
+    }
+    EXPECT_TRUE(service.stateLost());
+    {
+        std::lock_guard<std::recursive_mutex> lock(service.state().mu);
+        EXPECT_EQ(service.state().sessions.size(), 1u) << "the failed logins' sessions were undone";
+    }
+    // Reads still answer; the failure was told once.
+    auto centre = c.Get("/rest/userCenter?token=" + token);
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(Value::parse(centre->body)["rcd"].stringValue(), "R0001");
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("cannot save the state to") != std::string::npos; }),
+                  1);
+    }
+
+    // With room again, a change is saved again.
+    fs::remove_all(o.stateFile);
+    r = c.Post("/rest/login", httplib::Params{{"username", "13800000000"}, {"password", "abc12345"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(sessionsOnDisk(), 2u);
+    service.stop();
     fs::remove_all(dir);
 }

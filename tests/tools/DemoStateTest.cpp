@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -400,4 +402,98 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
     std::filesystem::create_directory(file);
     EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Unreadable);
     EXPECT_NE(note.find("Is a directory"), std::string::npos) << note;
+}
+
+namespace {
+
+long long centsOf(const Value& money) { return DemoState::centsOf(money.doubleValue()); }
+
+// Each fund record's balance follows from the one before by its signed amount,
+// and the last one is the user's balance.
+void expectFundsAddUp(const DemoUser& u) {
+    ASSERT_FALSE(u.funds.empty());
+    long long balance = 0;
+    for (size_t i = 0; i < u.funds.size(); ++i) {
+        const Value& f = u.funds[i];
+        balance += f["sign"].intValue() * centsOf(f["money"]);
+        EXPECT_EQ(centsOf(f["ableMoney"]), balance) << "record " << i << ": " << f.toJson();
+        if (i > 0) EXPECT_GE(f["createDate"].doubleValue(), u.funds[i - 1]["createDate"].doubleValue()) << i;
+    }
+    EXPECT_EQ(balance, DemoState::centsOf(u.balance));
+    EXPECT_EQ(centsOf(u.funds.back()["total"]), DemoState::centsOf(u.balance + u.frozen + u.collectMoney));
+}
+
+// The fund record of a movement: its kind, its day and its amount.
+bool hasFund(const DemoUser& u, const char* kind, const Value& date, long long cents) {
+    return std::any_of(u.funds.begin(), u.funds.end(), [&](const Value& f) {
+        return f["typeShow"].stringValue() == kind && f["createDate"].doubleValue() == date.doubleValue() && centsOf(f["money"]) == cents;
+    });
+}
+
+}  // namespace
+
+TEST_F(DemoStateTest, TheDemoUsersRecordsAddUp) {
+    const DemoUser& u = *state.userByPhone(DemoState::kDemoPhone);
+    expectFundsAddUp(u);
+    for (const auto& r : u.recharges) EXPECT_TRUE(hasFund(u, "充值", r["createDate"], centsOf(r["money"]))) << r.toJson();
+    for (const auto& c : u.cashes) EXPECT_TRUE(hasFund(u, "提现", c["createDate"], centsOf(c["money"]))) << c.toJson();
+    for (const auto& i : u.investments) EXPECT_TRUE(hasFund(u, "投资", i["createDate"], centsOf(i["tenderAccount"]))) << i.toJson();
+
+    // Red packets end around today: the unused ones still ahead, the expired ones behind.
+    const double now = state.now(), day = 24 * 3600 * 1000.0;
+    bool unused = false, expired = false;
+    for (const auto& h : u.hongbao) {
+        const double end = h["endTime"].doubleValue();
+        EXPECT_FALSE(h.has("endInDays"));
+        EXPECT_LT(std::abs(end - now), 365 * day) << h.toJson();
+        if (h["status"].intValue() == 0) {
+            unused = true;
+            EXPECT_GT(end, now + 30 * day) << h.toJson();
+        } else if (h["status"].intValue() == 2) {
+            expired = true;
+            EXPECT_LT(end, now) << h.toJson();
+        }
+    }
+    EXPECT_TRUE(unused && expired);
+}
+
+// What the service adds keeps the records adding up.
+TEST_F(DemoStateTest, MovementsOfTheServiceKeepTheFundsAddingUp) {
+    DemoRouter router;
+    registerWalletEndpoints(router);
+    registerInvestEndpoints(router);
+    state.baseUrl = "http://127.0.0.1:9";
+    const std::string token = state.openSession(DemoState::kDemoPhone);
+    auto call = [&](const std::string& method, const std::string& path, std::map<std::string, std::string> fields) {
+        DemoRequest req;
+        req.method = method;
+        req.path = path;
+        req.rawTarget = path.rfind("/gateway/", 0) == 0 ? path : "/rest" + path;
+        if (path.rfind("/gateway/", 0) != 0) fields["token"] = token;
+        (method == "GET" ? req.query : req.form) = std::move(fields);
+        const DemoHandler* handler = router.find(method, path);
+        EXPECT_TRUE(handler) << path;
+        return handler ? Value::parse((*handler)(req, state).body) : Value();
+    };
+    DemoUser& u = *state.userByPhone(DemoState::kDemoPhone);
+    ASSERT_EQ(call("GET", "/cashSave", {{"cashMoney", "120.5"}, {"safepwd", "123456"}})["rcd"].stringValue(), "R0001");
+    const Value red = u.hongbao.front();
+    ASSERT_EQ(call("POST", "/investDo/1001", {{"tenderMoney", "5000"}, {"safepwd", "123456"}, {"hongbaoArray", red["hbNo"].stringValue()}})["rcd"]
+                  .stringValue(),
+              "R0001");
+    Value order = call("POST", "/rechargeSave", {{"userAccountRecharge.money", "88"}, {"safepwd", "123456"}, {"cardNo", u.cardNo}});
+    std::map<std::string, std::string> form;
+    for (const auto& [k, v] : order["reqData"].members()) form[k] = v.stringValue();
+    const std::string tradeNo = call("POST", "/gateway/pay", form)["tradeNo"].stringValue();
+    ASSERT_EQ(call("POST", "/gateway/confirm", {{"tradeNo", tradeNo}})["retCode"].stringValue(), "0000");
+    EXPECT_DOUBLE_EQ(u.balance, 50000 - 120.5 - (5000 - red["money"].doubleValue()) + 88);
+    const std::vector<std::string> kinds = {u.funds[u.funds.size() - 3]["typeShow"].stringValue(),
+                                            u.funds[u.funds.size() - 2]["typeShow"].stringValue(), u.funds.back()["typeShow"].stringValue()};
+    EXPECT_EQ(kinds, (std::vector<std::string>{"提现", "投资", "充值"}));
+    long long balance = 0;
+    for (const auto& f : u.funds) {
+        balance += f["sign"].intValue() * centsOf(f["money"]);
+        EXPECT_EQ(centsOf(f["ableMoney"]), balance) << f.toJson();
+    }
+    EXPECT_EQ(balance, DemoState::centsOf(u.balance));
 }

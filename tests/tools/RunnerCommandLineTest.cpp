@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include "FakeService.h"
-#include "Runner.h"
+#include "CommandLine.h"
+#include "foundation/Defaults.h"
 #include "foundation/Paths.h"
+#include "foundation/RunLoop.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +68,9 @@ size_t count(const std::string& text, const std::string& part) {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
     return n;
 }
+
+// The demo user logs in: the demo service opens a session (its state changes).
+const char* const kLogin = "tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\ntap 登录\n";
 
 unsigned modeOf(const std::string& path) {
     struct stat st {};
@@ -119,7 +126,7 @@ TEST(RunnerCommandLine, AFailedSaveOfTheSettingsIsToldOnceAndFailsTheRun) {
 TEST(RunnerCommandLine, DamagedStoredFilesAreKeptAsideAndNamedOnce) {
     Folder work;
     {
-        Outcome first = runLendclient({"--data", work / "data"}, work, "show\n");
+        Outcome first = runLendclient({"--data", work / "data"}, work, kLogin);
         ASSERT_EQ(first.status, 0) << first.err;
     }
     // A disk that filled up: both files cut short.
@@ -205,4 +212,111 @@ TEST(RunnerCommandLine, ACommandThatLeavesTheAppBusyPastTheWatchdogFails) {
     EXPECT_EQ(count(out.str(), "> wait 0.01\n! the app is still busy after 0.2 s\n"), 1u) << out.str();
     runner.stop();
     service.release();
+}
+
+// Two terminals on one data folder: the second runner is refused before its app
+// starts, and what the first one did is whole after it ends.
+TEST(RunnerCommandLine, ASecondRunnerOnAFolderInUseIsRefusedAndTheFirstKeepsItsData) {
+    Folder work;
+    Runner::Options options;
+    options.dataDir = work / "data";
+    options.quietLog = true;
+    std::ostringstream firstOut;
+    auto first = std::make_unique<Runner>(options, firstOut);
+    ASSERT_TRUE(first->start());
+    RunLoop::main().setVirtualTime(true);  // the login's half-second hand-off costs no real time
+    std::istringstream login(kLogin);
+    ASSERT_EQ(first->run(login), 0) << firstOut.str();
+    ASSERT_NE(firstOut.str().find("[KT_MyPurseViewController"), std::string::npos) << firstOut.str();
+    const std::string token = Defaults::standard().string("Token");
+    ASSERT_FALSE(token.empty());
+
+    for (const std::string& data : {work / "data", work / "data/"}) {
+        Outcome second = runLendclient({"--data", data}, work, "tab 2\nquit\n");
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.err.find("lendclient: the data folder " + data + " is in use by another lendclient"), std::string::npos)
+            << second.err;
+        EXPECT_NE(second.err.find("--data"), std::string::npos) << second.err;
+        EXPECT_EQ(second.out.find("Window"), std::string::npos) << "the second app never started";
+    }
+
+    // The first one goes on, its app untouched, and ends.
+    first->execute("tab 0");
+    EXPECT_EQ(first->failures(), 0) << firstOut.str();
+    EXPECT_EQ(Defaults::standard().string("Token"), token);
+    first.reset();
+
+    // Its login is there at the next start, in the settings and in the demo's state.
+    Outcome next = runLendclient({"--data", work / "data"}, work, "tap 关闭\ntab 2\n");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(next.out.find("[KT_MyPurseViewController"), std::string::npos) << next.out;
+    EXPECT_EQ(next.out.find("[KODULoginViewController"), std::string::npos) << next.out;
+}
+
+// A demo state that cannot be saved: the request that changed it fails as any
+// failed request does, nothing of it is kept, and the run fails.
+TEST(RunnerCommandLine, ADemoStateThatCannotBeSavedFailsItsRequestAndTheRun) {
+    Folder work;
+    fs::create_directories(work / "data/demo-service.json/in-the-way");
+    Outcome o = runLendclient({"--data", work / "data"}, work, kLogin);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(count(o.err, "cannot save the state to " + (work / "data/demo-service.json")), 1u) << o.err;
+    EXPECT_NE(o.err.find("Is a directory"), std::string::npos) << o.err;
+    // The login was refused: no purse, no session stored.
+    const size_t lastScreen = o.out.rfind("> tap 登录");
+    ASSERT_NE(lastScreen, std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("[KT_MyPurseViewController", lastScreen), std::string::npos) << o.out.substr(lastScreen);
+    EXPECT_EQ(o.err.find("could not act"), std::string::npos) << "every command acted; the service failed\n" << o.err;
+    EXPECT_TRUE(fs::is_directory(work / "data/demo-service.json"));
+}
+
+// Stored files that are no regular file, or far too large, are never read: the
+// start neither hangs on a pipe nor reads a device, and the file is kept aside.
+TEST(RunnerCommandLine, AStoredFileThatIsNoRegularFileOrTooLargeIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file but a named pipe"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "is not a regular file but a character device"},
+        {"a file of 200 MB", [](const std::string& p) {
+             std::ofstream(p).close();
+             fs::resize_file(p, 200u << 20);  // sparse: no time to write it
+         },
+         "is larger than 16 MB (209715200 bytes)"},
+    };
+    for (const char* file : {"defaults.json", "demo-service.json"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(file) + " as " + c.name);
+            Folder work;
+            fs::create_directories(work / "data");
+            const std::string path = work / ("data/" + std::string(file));
+            c.make(path);
+            Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(count(o.err, path + " " + c.reason + "; kept as " + path + ".damaged"), 1u) << o.err;
+            EXPECT_NE(o.out.find("Window"), std::string::npos) << "the app started";
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".damaged")));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(path)) && !fs::is_regular_file(fs::symlink_status(path)))
+                << "the next save writes a file of its own";
+        }
+    }
+}
+
+TEST(RunnerCommandLine, HalfWrittenFilesOfAKilledRunAreRemovedAtTheStart) {
+    Folder work;
+    fs::create_directories(work / "data");
+    const std::vector<std::string> left = {"defaults.json.tmp-0123456789ab", "demo-service.json.tmp-zz00zz00zz00",
+                                           ".write-check.tmp-abcdefghijkl"};
+    const std::vector<std::string> kept = {"demo-service.json.tmp-short", "notes.txt.tmp-0123456789ab", "keep.txt"};
+    for (const auto& name : left) std::ofstream(work / ("data/" + name)) << "half";
+    for (const auto& name : kept) std::ofstream(work / ("data/" + name)) << "mine";
+    Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    for (const auto& name : left) EXPECT_FALSE(fs::exists(work / ("data/" + name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(work / ("data/" + name))) << name;
 }

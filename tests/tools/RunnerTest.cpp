@@ -7,15 +7,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <cstring>
+#include <streambuf>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "DemoService.h"
+#include "HeapPeak.h"
 #include "DemoState.h"
-#include "Runner.h"
+#include "CommandLine.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunLoop.h"
+#include "http/HttpClient.h"
 #include "host/Driver.h"
 #include "uikit/ViewController.h"
 
@@ -96,6 +101,8 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"clear \"请输入 金额\"", K::Clear, "", "请输入 金额"},
         {"tap Set_up.png", K::Tap, "Set_up.png", "", 0},
         {"tap \"Switch\" 2", K::Tap, "Switch", "", 1},
+        {"tap! 登录", K::Tap, "登录", "", 0},
+        {"TAP! \"立即投资\" 2", K::Tap, "立即投资", "", 1},
         {"answer 确定", K::Answer, "确定"},
         {"answer \"取 消\"", K::Answer, "取 消"},
         {"back", K::Back},
@@ -124,11 +131,13 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         EXPECT_EQ(cmd.field, c.field);
         EXPECT_EQ(cmd.index, c.index);
         EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+        EXPECT_EQ(cmd.settle, std::string(c.line).rfind("tap!", 0) != 0 && std::string(c.line).rfind("TAP!", 0) != 0);
     }
 }
 
 TEST(RunnerCommand, RefusesLinesItCannotRun) {
-    for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "type", "type \"unclosed x",
+    for (const char* line : {"fly away", "tap", "tap \"unclosed", "tap \"登录\" 0", "tap \"登录\" x", "tap!", "tap! \"登录\" 0",
+                             "tap!登录", "type", "type \"unclosed x",
                              "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
                              "fail", "fail friendsList", "fail /a /b",
                              "open A B", "show now", "back 2", "quit please"}) {
@@ -145,7 +154,7 @@ TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {
     Runner::Options o;
     std::string script, shots, error;
     bool help = false;
-    ASSERT_TRUE(Runner::parseArguments({"--service", "http://127.0.0.1:9000", "--width=414", "--data", "/tmp/d",
+    ASSERT_TRUE(RunnerCommandLine::parse({"--service", "http://127.0.0.1:9000", "--width=414", "--data", "/tmp/d",
                                         "--script", "tour.txt", "--shots", "/tmp/s"},
                                        o, script, shots, help, error))
         << error;
@@ -156,13 +165,13 @@ TEST(RunnerArguments, TakesTheOptionsOfTheCommandLine) {
     EXPECT_EQ(shots, "/tmp/s");
     EXPECT_FALSE(help);
 
-    ASSERT_TRUE(Runner::parseArguments({"--help"}, o, script, shots, help, error));
+    ASSERT_TRUE(RunnerCommandLine::parse({"--help"}, o, script, shots, help, error));
     EXPECT_TRUE(help);
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--width", "400"}, {"--width"}, {"--frobnicate"}, {"stray"}, {"--data"}}) {
         SCOPED_TRACE(bad[0]);
         error.clear();
-        EXPECT_FALSE(Runner::parseArguments(bad, o, script, shots, help, error));
+        EXPECT_FALSE(RunnerCommandLine::parse(bad, o, script, shots, help, error));
         EXPECT_FALSE(error.empty());
     }
 }
@@ -394,4 +403,187 @@ TEST(Runner, ACommandReturnsOnceNothingIsDueShortly) {
     EXPECT_EQ(runner.failures(), 0) << out.str();
     ticking->invalidate();
     loop.cancel(far);
+}
+
+// The payment screen decides: a top-up cancelled there or left unanswered changes
+// nothing, one confirmed there is credited once.
+TEST(Runner, APaymentSettlesOnlyWhenThePayerConfirmsIt) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    auto balance = [&] {
+        std::lock_guard<std::recursive_mutex> lock(runner->demoService()->state().mu);
+        return runner->demoService()->state().userByPhone(DemoState::kDemoPhone)->balance;
+    };
+    auto run = [&](const std::string& lines) {
+        std::istringstream script(lines);
+        const size_t before = out.str().size();
+        EXPECT_EQ(runner->run(script), 0) << out.str().substr(before);
+        return out.str().substr(before);
+    };
+    const std::string order = "tap 充值提现\ntype 请输入充值金额 200\ntype 请输入交易密码 123456\ntap 确认充值\n";
+    run("tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\ntap 登录\n");
+
+    std::string screen = run(order + "tap 取消支付\n");
+    EXPECT_NE(screen.find("Alert \"提示\" \"支付结果:支付已取消\" [确定]"), std::string::npos) << screen;
+    screen = run("answer 确定\n");
+    EXPECT_NE(screen.find("\"50000.00元\""), std::string::npos) << screen;
+    EXPECT_EQ(balance(), 50000.0);
+
+    // Left on the payment screen: the runner ends there; at the next start nothing was paid.
+    screen = run(order);
+    EXPECT_NE(screen.find("[WebPayKit"), std::string::npos) << screen;
+    runner.reset();
+    runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(balance(), 50000.0);
+
+    screen = run("tap 关闭\ntab 2\n" + order + "tap 确认支付\n");
+    EXPECT_NE(screen.find("Alert \"提示\" \"支付结果:支付成功\" [确定]"), std::string::npos) << screen;
+    screen = run("answer 确定\n");
+    EXPECT_NE(screen.find("\"50200.00元\""), std::string::npos) << screen;
+    EXPECT_EQ(balance(), 50200.0);
+}
+
+namespace {
+
+// A stream of `size` bytes of one line ("tap xxx..."), then the lines after it,
+// made as they are read: the test holds none of it.
+class LongLine : public std::streambuf {
+public:
+    LongLine(size_t size, std::string after) : left_(size), after_(std::move(after)) {}
+
+private:
+    int_type underflow() override {
+        if (left_ > 0) {
+            const size_t n = std::min(left_, sizeof chunk_);
+            std::fill(chunk_, chunk_ + n, 'x');
+            if (!started_) std::memcpy(chunk_, "tap ", 4);
+            started_ = true;
+            left_ -= n;
+            setg(chunk_, chunk_, chunk_ + n);
+            return traits_type::to_int_type(chunk_[0]);
+        }
+        if (after_.empty()) return traits_type::eof();
+        tail_.swap(after_);
+        setg(tail_.data(), tail_.data(), tail_.data() + tail_.size());
+        return traits_type::to_int_type(tail_[0]);
+    }
+    size_t left_;
+    bool started_ = false;
+    std::string after_, tail_;
+    char chunk_[65536];
+};
+
+}  // namespace
+
+// A line of 100 MB, from a pipe or a script: refused as it is read, in one pass,
+// without being held; the lines after it run.
+TEST(Runner, AHundredMegabyteLineIsRefusedWithoutBeingHeld) {
+    const size_t size = 100u << 20;
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "from a pipe" : "from a script");
+        TempDir dir;
+        std::ostringstream out;
+        Runner runner(quickOptions(dir.path), out);
+        ASSERT_TRUE(runner.start());
+        int failures = 0;
+        HeapPeak heap;
+        if (pipe) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            std::thread writer([&] {
+                std::string chunk(1u << 20, 'x');
+                chunk.replace(0, 4, "tap ");
+                bool ok = true;
+                for (size_t sent = 0; ok && sent < size; sent += chunk.size()) {
+                    ok = ::write(fds[1], chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+                    chunk.replace(0, 4, "xxxx");
+                }
+                const std::string after = "\nshow\n";
+                if (ok) ok = ::write(fds[1], after.data(), after.size()) == static_cast<ssize_t>(after.size());
+                ::close(fds[1]);
+            });
+            failures = runner.runInteractive(fds[0], false);
+            writer.join();
+            ::close(fds[0]);
+        } else {
+            LongLine source(size, "\nshow\n");
+            std::istream in(&source);
+            failures = runner.run(in);
+        }
+        const size_t growth = heap.growth();
+        EXPECT_EQ(failures, 1);
+        const std::string text = out.str();
+        EXPECT_EQ(text.rfind("> tap xxxxxxxx", 0), 0u) << text.substr(0, 300);
+        EXPECT_NE(text.find("\u2026\n! lines take at most 16384 bytes (this one has " + std::to_string(size) + "); it was not run\n> show\nWindow"),
+                  std::string::npos)
+            << text.substr(0, 400);
+        EXPECT_LT(text.size(), 64u * 1024) << "the line was printed";
+        EXPECT_LT(growth, 4u << 20) << "the line was held: " << growth / 1024 << " KB";
+    }
+}
+
+TEST(Runner, LinesAreCutAsTheyArriveWhateverThePieces) {
+    const std::string input = "show\r\n\ntap 登录\n" + std::string(RunnerCommand::kMaxLineBytes, 'y') + "\n" +
+                              std::string(RunnerCommand::kMaxLineBytes + 1, 'z') + "\nlast";
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}, input.size()}) {
+        SCOPED_TRACE(piece);
+        LineReader reader;
+        std::vector<LineReader::Line> lines;
+        for (size_t at = 0; at < input.size(); at += piece) {
+            reader.feed(input.data() + at, std::min(piece, input.size() - at));
+            for (LineReader::Line line; reader.next(line);) lines.push_back(line);
+        }
+        reader.finish();
+        for (LineReader::Line line; reader.next(line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_EQ(lines[0].text, "show\r");
+        EXPECT_EQ(lines[1].text, "");
+        EXPECT_EQ(lines[2].text, "tap 登录");
+        EXPECT_FALSE(lines[3].refused);
+        EXPECT_EQ(lines[3].text.size(), RunnerCommand::kMaxLineBytes);
+        EXPECT_TRUE(lines[4].refused);
+        EXPECT_EQ(lines[4].bytes, RunnerCommand::kMaxLineBytes + 1);
+        EXPECT_EQ(lines[4].text, std::string(LineReader::kShownBytes, 'z'));
+        EXPECT_EQ(lines[5].text, "last");
+    }
+}
+
+// `tap!` lands and prints the screen at once: a second tap meets the first one's
+// request still out, and the page's own rule lets only one login go.
+TEST(Runner, TapWithoutWaitingLandsWhileTheRequestIsOut) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    std::istringstream form("tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\n");
+    ASSERT_EQ(runner->run(form), 0) << out.str();
+    auto sessions = [&] {
+        std::lock_guard<std::recursive_mutex> lock(runner->demoService()->state().mu);
+        return runner->demoService()->state().sessions.size();
+    };
+    const size_t before = sessions();
+
+    size_t at = out.str().size();
+    runner->execute("tap! 登录");
+    std::string screen = out.str().substr(at);
+    EXPECT_EQ(HttpClient::shared().inFlight(), 1u) << "the login is still out";
+    EXPECT_NE(screen.find("> tap! 登录\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[KODULoginViewController"), std::string::npos) << screen;
+
+    at = out.str().size();
+    runner->execute("tap! 登录");
+    screen = out.str().substr(at);
+    EXPECT_EQ(screen.find("\n! "), std::string::npos) << "the second tap landed\n" << screen;
+    EXPECT_EQ(HttpClient::shared().inFlight(), 1u) << "the page sent no second login";
+
+    at = out.str().size();
+    runner->execute("show");
+    screen = out.str().substr(at);
+    EXPECT_NE(screen.find("[KT_MyPurseViewController"), std::string::npos) << screen;
+    EXPECT_EQ(sessions(), before + 1) << "one login reached the service";
+    EXPECT_EQ(runner->failures(), 0) << out.str();
+    EXPECT_NE(std::string(RunnerCommand::help()).find("tap! TEXT"), std::string::npos);
 }

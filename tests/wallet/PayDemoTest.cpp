@@ -51,6 +51,10 @@ struct Demo {
         return out;
     }
     Value pay(const std::map<std::string, std::string>& form) { return call("POST", "/gateway/pay", form, false, "/gateway/pay"); }
+    // The payer confirms on the payment screen.
+    Value confirm(const std::string& tradeNo) {
+        return call("POST", "/gateway/confirm", {{"tradeNo", tradeNo}}, false, "/gateway/confirm");
+    }
     DemoUser& user() { return *state.userByPhone(DemoState::kDemoPhone); }
 
     DemoState state;
@@ -87,16 +91,31 @@ TEST(DemoWalletPay, ATopUpOrderIsSettledOnceByTheGatewayAndCreditsTheBalance) {
     // Only at the gateway's own address.
     EXPECT_NE(d.call("POST", "/gateway/pay", form, false, "/rest/gateway/pay")["rcd"].stringValue(), "R0001");
 
-    Value paid = d.pay(form);
+    // The gateway takes the order and answers its trade number; nothing is paid
+    // until the payer confirms on the payment screen.
+    Value taken = d.pay(form);
+    ASSERT_EQ(taken["retCode"].stringValue(), "0000") << taken.toJson();
+    EXPECT_FALSE(taken["tradeNo"].stringValue().empty());
+    EXPECT_EQ(d.pay(form)["tradeNo"], taken["tradeNo"]);
+    EXPECT_EQ(d.user().balance, before);
+    EXPECT_EQ(d.user().funds.size(), funds);
+    EXPECT_EQ(d.confirm("GWnope")["retCode"].stringValue(), "1003");
+    EXPECT_EQ(d.confirm("")["retCode"].stringValue(), "1003");
+    EXPECT_EQ(d.user().balance, before);
+
+    Value paid = d.confirm(taken["tradeNo"].stringValue());
     ASSERT_EQ(paid["retCode"].stringValue(), "0000") << paid.toJson();
-    EXPECT_FALSE(paid["tradeNo"].stringValue().empty());
+    EXPECT_EQ(paid["tradeNo"], taken["tradeNo"]);
     EXPECT_DOUBLE_EQ(d.user().balance, before + 100.5);
     EXPECT_EQ(d.user().recharges.back()["money"].stringValue(), "100.50");
     EXPECT_EQ(d.user().recharges.back()["tradeNo"], paid["tradeNo"]);
     ASSERT_EQ(d.user().funds.size(), funds + 1);
     EXPECT_EQ(d.user().funds.back()["typeShow"].stringValue(), "充值");
+    // Settled once: neither the form nor the confirmation pays it again.
     EXPECT_EQ(d.pay(form)["retCode"].stringValue(), "1004");
+    EXPECT_EQ(d.confirm(taken["tradeNo"].stringValue())["retCode"].stringValue(), "1004");
     EXPECT_DOUBLE_EQ(d.user().balance, before + 100.5);
+    EXPECT_EQ(d.user().funds.size(), funds + 1);
 }
 
 struct RefusalCase {
@@ -167,7 +186,11 @@ TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationD
     EXPECT_EQ(d.call("POST", "/bankSignSave", sign)["rcd"].stringValue(), "M0005");
 
     const double before = d.user().balance;
-    ASSERT_EQ(d.pay(Demo::form(order))["retCode"].stringValue(), "0000");
+    Value taken = d.pay(Demo::form(order));
+    ASSERT_EQ(taken["retCode"].stringValue(), "0000");
+    EXPECT_EQ(d.call("GET", "/bankTo", {})["status"].intValue(), 0) << "bound before the payer confirmed";
+    EXPECT_EQ(d.user().balance, before);
+    ASSERT_EQ(d.confirm(taken["tradeNo"].stringValue())["retCode"].stringValue(), "0000");
     EXPECT_EQ(d.user().cardNo, "6222020000000000018");
     EXPECT_EQ(d.user().bankName, "中国工商银行");
     EXPECT_DOUBLE_EQ(d.user().balance, before + 3.0);
@@ -197,6 +220,7 @@ protected:
         ASSERT_TRUE(demo->start());
         Settings::set("service.base", demo->serviceBase());
         Settings::set("picture.base", demo->pictureBase());
+        Settings::set("webpay.gateway", demo->baseUrl() + "/gateway");
         {
             std::lock_guard<std::recursive_mutex> lock(demo->state().mu);
             token = demo->state().openSession(DemoState::kDemoPhone);

@@ -5,8 +5,10 @@
 #include "KeptAliveServer.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +22,9 @@
 #endif
 
 namespace {
+
+// The most a request's body may hold, as sent and as unpacked.
+constexpr size_t kMaxRequestBody = size_t{1} << 20;
 
 // Matches every path, newlines (from %0A) included.
 const char kAnyPath[] = "[\\s\\S]*";
@@ -121,7 +126,13 @@ public:
         state_.dataDir = options_.dataDir.empty() ? LC_DEMO_DATA_DIR : options_.dataDir;
         state_.logLine = [this](const std::string& line) { log(line); };
         state_.seed();
-        seedPrint_ = Crypto::sha256Hex(state_.snapshot().toJson());
+        {
+            // The print of the sample data, whatever today is.
+            DemoState fixed;
+            fixed.dataDir = state_.dataDir;
+            fixed.seedAsOf(0);
+            seedPrint_ = Crypto::sha256Hex(fixed.snapshot().toJson());
+        }
         if (!options_.stateFile.empty()) restoreState();
         // The first-start report of a new installation: noted, nothing to answer.
         router_.post("/firstStarting", [](const DemoRequest&, DemoState&) { return DemoResponse::ok(); });
@@ -155,8 +166,9 @@ public:
         if (!thread_.joinable()) return;
         http_.shutDown();
         thread_.join();
+        // What was changed outside requests (a host changing the state directly).
         std::lock_guard<std::recursive_mutex> lock(state_.mu);
-        saveState();
+        keepState();
     }
 
     bool running() const { return thread_.joinable() && http_.is_running(); }
@@ -172,26 +184,43 @@ public:
         std::fflush(stderr);
     }
 
-    // Written after every request: a temporary file renamed over the old one,
-    // readable by its owner only (it holds passwords and tokens). A failure is told
-    // once, until a save succeeds again.
-    void saveState() {
-        if (options_.stateFile.empty()) return;
+    // After a request, with the state's lock held: when the request changed the
+    // state, it is written (a temporary file renamed over the old one, readable by
+    // its owner only: it holds passwords and tokens) before the answer goes out.
+    // A read changes nothing and writes nothing. False when the write failed: the
+    // state is then put back as it was before the request, which fails, so that no
+    // answer tells of something a restart would not find. A failure is told once,
+    // until a write succeeds again.
+    bool keepState() {
+        if (options_.stateFile.empty()) return true;
+        std::string text = state_.snapshot().toJson();
+        if (text == keptText_) return true;
         std::string error;
-        const bool saved = state_.saveFile(options_.stateFile, seedPrint_, &error);
-        if (!saved && !saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + error);
-        saveFailed_ = !saved;
+        if (DemoState::saveFile(options_.stateFile, seedPrint_, text, &error)) {
+            keptText_ = std::move(text);
+            saveFailed_ = false;
+            return true;
+        }
+        if (!saveFailed_) log("cannot save the state to " + options_.stateFile + ": " + error);
+        saveFailed_ = true;
+        stateLost_ = true;
+        state_.restore(Value::parse(keptText_));
+        return false;
     }
 
     void restoreState() {
         std::string note;
         state_.loadFile(options_.stateFile, seedPrint_, &note);
         if (!note.empty()) log(note);
+        // What is on disk now, or the seeded state that a first request's change is measured from.
+        keptText_ = state_.snapshot().toJson();
     }
 
     Options options_;
     std::string seedPrint_;
-    bool saveFailed_ = false;
+    std::string keptText_;      // the state as last written or read (its snapshot's JSON)
+    bool saveFailed_ = false;   // the last write failed (told once)
+    std::atomic<bool> stateLost_{false};  // a write failed during this run
     DemoState state_;
     DemoRouter router_;
     KeptAliveServer http_;
@@ -216,25 +245,54 @@ private:
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
         });
+        // Request bodies are held to kMaxRequestBody, as sent and as unpacked: a
+        // declared length past it is refused before a byte of the body is read, and
+        // a body of no declared length (chunked) or a compressed one is counted as
+        // it comes, unpacked, and refused at the first byte past it. The methods
+        // whose bodies httplib reads whole by itself take no such bodies at all.
+        http_.set_payload_max_length(kMaxRequestBody);
+        http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            const bool streamedMethod = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+            const std::string declared = req.get_header_value("Content-Length");
+            const bool tooLong = !declared.empty() && (declared.size() > 19 || std::strtoull(declared.c_str(), nullptr, 10) > kMaxRequestBody);
+            const bool unbounded = req.has_header("Content-Encoding") || req.has_header("Transfer-Encoding");
+            if (!tooLong && (streamedMethod || !unbounded)) return httplib::Server::HandlerResponse::Unhandled;
+            refuseBody(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         auto plain = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, req.body, {}); };
         auto streamed = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
             std::string body;
             std::vector<DemoRequest::Part> parts;
+            size_t received = 0;
+            bool past = false;
+            // Counted after unpacking: httplib hands the receivers unpacked bytes.
+            auto within = [&](size_t length) {
+                received += length;
+                past = past || received > kMaxRequestBody;
+                return !past;
+            };
             if (req.is_multipart_form_data()) {
                 reader(
                     [&](const httplib::MultipartFormData& file) {
                         parts.push_back({file.name, file.filename, file.content_type, {}});
-                        return true;
+                        return within(file.name.size() + file.filename.size() + file.content_type.size());
                     },
                     [&](const char* data, size_t length) {
+                        if (!within(length)) return false;
                         if (!parts.empty()) parts.back().data.append(data, length);
                         return true;
                     });
             } else {
                 reader([&](const char* data, size_t length) {
+                    if (!within(length)) return false;
                     body.append(data, length);
                     return true;
                 });
+            }
+            if (past) {
+                refuseBody(req, res);
+                return;
             }
             answer(req, res, std::move(body), std::move(parts));
         };
@@ -244,6 +302,16 @@ private:
         http_.Post(kAnyPath, streamed);
         http_.Put(kAnyPath, streamed);
         http_.Patch(kAnyPath, streamed);
+    }
+
+    // 413, and the connection ends after it: the rest of the body is never read as a request.
+    void refuseBody(const httplib::Request& req, httplib::Response& res) {
+        const DemoResponse out = DemoResponse::refuse("E413", "request body past " + std::to_string(kMaxRequestBody >> 20) + " MB");
+        res.status = 413;
+        res.set_header("Connection", "close");
+        KeptAliveServer::setAnswer(req, res, out.body, out.contentType, false);
+        KeptAliveServer::closeAfterAnswer();
+        if (options_.verbose) log(req.method + " " + req.path + " -> 413");
     }
 
     void answer(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<DemoRequest::Part> parts) {
@@ -288,7 +356,10 @@ private:
             out = DemoResponse::refuse("E500", "service error");
             out.status = 500;
         }
-        saveState();
+        if (!keepState()) {
+            out = DemoResponse::refuse("E500", "service error: the state cannot be saved");
+            out.status = 500;
+        }
         return out;
     }
 
@@ -308,6 +379,7 @@ void DemoService::failNext(const std::string& path) {
 }
 void DemoService::stop() { impl_->stop(); }
 bool DemoService::running() const { return impl_->running(); }
+bool DemoService::stateLost() const { return impl_->stateLost_.load(); }
 int DemoService::port() const { return impl_->port_; }
 std::string DemoService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port_); }
 std::string DemoService::serviceBase() const { return baseUrl() + "/rest"; }

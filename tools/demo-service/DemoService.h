@@ -4,8 +4,11 @@
 // so that the app runs with nothing else installed.
 //
 // The state lives in memory; with a state file (the runner keeps one in its data
-// folder) it is saved after every request and restored at the next start, so a
-// session token the app stored still opens the user centre after a restart.
+// folder, which it owns) it is saved after every request that changed it, before
+// the answer goes out, and restored at the next start, so a session token the app
+// stored still opens the user centre after a restart and an answer the member saw
+// is never lost to a kill. A request whose change cannot be saved is answered 500
+// and undone (stateLost() then tells the runner, whose run fails).
 //
 // Paths: "/rest/..." goes to the endpoint groups (DemoState.h: DemoRouter and the
 // four register*Endpoints functions), one request at a time under the state's
@@ -14,7 +17,9 @@
 // "/gateway/..." is the payment gateway beside the service: its routes are
 // registered with the endpoint groups under the same path (WalletPayEndpoints.cpp).
 // Anything else, and an endpoint no group serves, is a 404 with
-// {"rcd":"E404","rmg":"no such endpoint"}.
+// {"rcd":"E404","rmg":"no such endpoint"}. A request body past 1 MB, as sent or
+// as unpacked (gzip), is a 413 {"rcd":"E413",...} at its first byte past it; the
+// service never holds more of it.
 //
 // The server runs on its own threads; start() returns once it accepts
 // connections. Lines for the operator (SMS codes sent, and with `verbose` one line
@@ -34,8 +39,9 @@ public:
         std::string dataDir;        // empty: the sample data of the source tree
         bool verbose = false;
         std::function<void(const std::string&)> log;  // called from the server's threads
-        // When set, the state is saved there after every request and restored from
-        // there on start, unless the sample data changed since (then it starts afresh).
+        // When set, the state is saved there after every request that changed it and
+        // restored from there on start, unless the sample data changed since (then it
+        // starts afresh). Only the folder's owner may use it (the runner locks the folder).
         std::string stateFile;
     };
     explicit DemoService(Options options);
@@ -44,8 +50,10 @@ public:
     DemoService& operator=(const DemoService&) = delete;
 
     bool start();           // listens on 127.0.0.1; false when the port cannot be had
-    void stop();            // safe to call twice; saves the state (when there is a state file)
+    void stop();            // safe to call twice
     bool running() const;
+    // A change of the state could not be saved during this run (told once in the log).
+    bool stateLost() const;
     int port() const;
     std::string baseUrl() const;     // http://127.0.0.1:PORT
     std::string serviceBase() const; // baseUrl() + "/rest"

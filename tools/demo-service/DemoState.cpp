@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -202,6 +203,11 @@ bool DemoState::parseCents(const std::string& text, long long& out) {
 }
 
 void DemoState::seed() {
+    constexpr double kDay = 24 * 3600 * 1000.0;
+    seedAsOf(std::floor(now() / kDay) * kDay);
+}
+
+void DemoState::seedAsOf(double today) {
     users.clear();
     sessions.clear();
     smsCodes.clear();
@@ -236,6 +242,14 @@ void DemoState::seed() {
     takeList(d, "cashes", u.cashes);
     takeList(d, "repayments", u.repayments);
     takeList(d, "hongbao", u.hongbao);
+    // A red packet's end is kept as days from the day the world is made, so the
+    // unused ones are still good and the expired one is past its end.
+    for (auto& h : u.hongbao) {
+        if (!h.has("endInDays")) continue;
+        const double end = today + h["endInDays"].doubleValue() * 24 * 3600 * 1000.0;
+        h.remove("endInDays");
+        h.set("endTime", static_cast<long long>(end));
+    }
     takeList(d, "awards", u.awards);
     takeList(d, "friends", u.friends);
     if (d["extra"].isObject()) u.extra = d["extra"];
@@ -343,7 +357,12 @@ bool DemoState::restore(const Value& s) {
 }
 
 bool DemoState::saveFile(const std::string& path, const std::string& seed, std::string* error) const {
-    const std::string text = Value::object({{"seed", seed}, {"state", snapshot()}}).toJson();
+    return saveFile(path, seed, snapshot().toJson(), error);
+}
+
+bool DemoState::saveFile(const std::string& path, const std::string& seed, const std::string& snapshotJson,
+                         std::string* error) {
+    const std::string text = "{\"seed\":" + Value(seed).toJson() + ",\"state\":" + snapshotJson + "}";
     return Paths::writeFileAtomically(path, text, error);
 }
 
@@ -352,20 +371,23 @@ DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string
         if (note) *note = why;
         return what;
     };
-    bool readable = false;
-    const std::string text = Paths::readFile(path, &readable);
-    const int readError = errno;
-    if (!readable && readError == ENOENT) return tell(Loaded::Missing, "");
+    const Paths::StoredFile file = Paths::readStoredFile(path);
+    using Status = Paths::StoredFile::Status;
+    if (file.status == Status::Missing) return tell(Loaded::Missing, "");
     bool json = false;
-    const Value saved = readable ? Value::parse(text, &json) : Value();
+    const Value saved = file.status == Status::Read ? Value::parse(file.bytes, &json) : Value();
     if (!json) {
         // Either way the next save would replace it: it is kept beside it for a look.
-        const std::string what =
-            readable ? path + " is damaged (" + (text.empty() ? std::string("empty") : "cut short or not JSON") + ", " +
-                           std::to_string(text.size()) + " bytes)"
-                     : "cannot read " + path + ": " + std::strerror(readError);
+        std::string what;
+        if (file.status == Status::Read)
+            what = path + " is damaged (" + (file.bytes.empty() ? std::string("empty") : "cut short or not JSON") + ", " +
+                   std::to_string(file.bytes.size()) + " bytes)";
+        else if (file.status == Status::Unusable)
+            what = path + " is " + file.reason;
+        else
+            what = "cannot read " + path + ": " + file.reason;
         const std::string kept = Paths::keepAside(path);
-        return tell(readable ? Loaded::Damaged : Loaded::Unreadable,
+        return tell(file.status == Status::Unreadable ? Loaded::Unreadable : Loaded::Damaged,
                     what + (kept.empty() ? "" : "; " + kept) + "; starting afresh");
     }
     if (!saved["seed"].isString() || !saved["state"].isObject())

@@ -102,8 +102,15 @@ public:
 
     // Fills a fresh world: the products of data/products.json and the demo user
     // (its records and details from data/demo-user.json). Forgets every other
-    // user, session and code.
+    // user, session and code. The demo user's records add up: each fund record's
+    // balance follows from the one before and ends at the balance, every top-up,
+    // withdrawal, investment and repayment has its fund record. Red packets carry
+    // their end as days from the day the world is made ("endInDays"), so the
+    // unused ones are valid on it.
     void seed();
+    // The same as of a day (its start, in milliseconds since 1970): the print of the
+    // sample data that a saved state is checked against is a seed as of day 0.
+    void seedAsOf(double today);
     // Money as the pages print it: "%.2f".
     static std::string money(double amount);
     // An amount typed in a form, "12", "12.5", "12.50", as whole cents; false for
@@ -122,11 +129,15 @@ public:
     // as the settings store writes (owner-only, through a temporary file of its own,
     // synced, renamed). False with the reason in *error; the old file then stays.
     bool saveFile(const std::string& path, const std::string& seed, std::string* error = nullptr) const;
+    // The same with the snapshot's JSON already made (snapshot().toJson()).
+    static bool saveFile(const std::string& path, const std::string& seed, const std::string& snapshotJson,
+                         std::string* error = nullptr);
     // Restores the state file saved with the same seed. Anything but a missing file
     // or a restored state leaves the state as it was and says why in *note: a file
-    // that cannot be read (the system's reason) or one cut short or not JSON (both
-    // kept beside it as "<file>.damaged"), one that holds no state, or one saved
-    // from other sample data.
+    // that cannot be read (the system's reason), one that is no regular file or is
+    // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON
+    // (all but a folder kept beside it as "<file>.damaged"), one that holds no
+    // state, or one saved from other sample data.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:

@@ -69,8 +69,9 @@ Value tendersOf(DemoState& state, Value& product) {
 }
 
 // The red packets a user may spend now: the unused ones (their state is what
-// counts in the demo; the sample data's dates are fixed), with the days of
-// validity left (none below 0) and an id (the number when the record has no id).
+// counts in the demo; the sample's unused ones end after the day it was made),
+// with the days of validity left (none below 0) and an id (the number when the
+// record has no id).
 Value offeredHongbao(DemoState& state, const DemoUser& user) {
     Value list = Value::array();
     const double now = state.now();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -59,6 +60,34 @@ private:
     std::mutex mutex_;
     std::vector<Worker> workers_;
 };
+
+// Set by closeAfterAnswer() on the connection's own thread, where its handlers run.
+thread_local bool tCloseAfterAnswer = false;
+
+// What a client still sends after an answer that closes the connection is read and
+// dropped for at most this long and this much; then the connection goes anyway.
+constexpr int kDrainMs = 2000;
+constexpr size_t kDrainBytes = size_t{64} << 20;
+
+// After the answer: no more to write, and the client's rest read away (not held).
+void drain(socket_t sock) {
+    ::shutdown(sock, SHUT_WR);
+    char sink[16384];
+    size_t dropped = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+    while (dropped < kDrainBytes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{sock, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::recv(sock, sink, sizeof sink, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dropped += static_cast<size_t>(n);
+    }
+}
 
 int toMs(time_t sec, time_t usec) { return static_cast<int>(sec * 1000 + usec / 1000); }
 
@@ -196,7 +225,13 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
                 connections_[sock] = false;
             }
             bool closed = false;
+            tCloseAfterAnswer = false;
             ok = process_request(stream, served + 1 >= keep_alive_max_count_, closed, {});
+            if (tCloseAfterAnswer) {
+                tCloseAfterAnswer = false;
+                drain(sock);
+                break;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 connections_[sock] = true;
@@ -232,6 +267,8 @@ void KeptAliveServer::setAnswer(const httplib::Request& req, httplib::Response& 
             return sink.write(data->data() + offset, std::min(length, data->size() - offset));
         });
 }
+
+void KeptAliveServer::closeAfterAnswer() { tCloseAfterAnswer = true; }
 
 std::string KeptAliveServer::gzip(const std::string& data) {
     z_stream z{};

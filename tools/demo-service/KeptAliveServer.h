@@ -13,6 +13,10 @@
 // - httplib itself compresses every text answer with brotli at its top quality,
 //   which costs milliseconds of CPU per answer. Answers set through setAnswer()
 //   go out as they are, or gzip'd at the usual level when asked and accepted.
+// - A handler that answers before it has read the whole request (a body past a
+//   limit) calls closeAfterAnswer(): the connection ends after that answer, the
+//   rest of the request is read and thrown away for a bounded while (so that the
+//   client reads the answer instead of a reset), and never taken for a next request.
 #include <httplib.h>
 
 #include <map>
@@ -32,6 +36,9 @@ public:
                           const std::string& contentType, bool compress);
     // gzip at zlib's default level (what services commonly use).
     static std::string gzip(const std::string& data);
+    // From a handler (or the pre-routing handler): this request's connection closes
+    // once its answer is written.
+    static void closeAfterAnswer();
 
 private:
     bool process_and_close_socket(socket_t sock) override;

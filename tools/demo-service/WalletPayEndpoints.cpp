@@ -1,17 +1,20 @@
 // Money in and out of the wallet, and the bank card: the top-up page's two loads
 // ("/rechargeTo", "/cashTo"), the top-up order ("/rechargeSave"), the withdrawal
 // ("/cashSave"), the card ("/bankTo") and its binding ("/bankSignSave"), and a
-// small payment gateway beside the service ("/gateway/pay", outside "/rest").
+// small payment gateway beside the service ("/gateway/pay" and "/gateway/confirm",
+// outside "/rest").
 //
 // A top-up or a binding is an order that the service issues as a gateway form
 // ("reqData") with the gateway's address ("postUrl"). The app posts the form to
 // the gateway, which checks it (exactly its ten fields, this merchant, an open
-// order of the right amount) and settles the order at once: the demo has no
-// payment screen of its own, so the web payment kit's outcome does not reach it.
-// A settled top-up credits the balance; a settled binding binds the card and
-// credits the 3.00 verification debit taken from the card. Every movement is
-// written to the user's fund, top-up and withdrawal records, so the purse, the
-// record lists and investing see it.
+// order of the right amount) and answers the order's trade number, with which
+// the app opens the payment screen (the web payment kit). Nothing is paid yet:
+// the order settles only when the payer confirms on that screen, which posts the
+// trade number to "/gateway/confirm"; a cancelled or abandoned order changes
+// nothing, and an order settles at most once. A settled top-up credits the
+// balance; a settled binding binds the card and credits the 3.00 verification
+// debit taken from the card. Every movement is written to the user's fund,
+// top-up and withdrawal records, so the purse, the record lists and investing see it.
 #include <cctype>
 #include <ctime>
 #include <iterator>
@@ -312,9 +315,9 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         return DemoResponse::ok(order);
     });
 
-    // The gateway: takes exactly the ten fields of an order form of this merchant
-    // (a session token or any other field is refused), settles the open order it
-    // names and answers the trade number.
+    // The gateway's order: takes exactly the ten fields of an order form of this
+    // merchant (a session token or any other field is refused) and answers the
+    // trade number of the open order it names (the same one when it is posted again).
     router.post("/gateway/pay", [](const DemoRequest& req, DemoState& state) {
         if (req.rawTarget.rfind("/gateway/", 0) != 0) return DemoResponse::refuse("E404", "no such endpoint");
         if (req.form.size() != std::size(kFormFields)) return gatewayRefusal("1001", "表单字段不正确");
@@ -330,29 +333,56 @@ void registerWalletPayEndpoints(DemoRouter& router) {
             if (order["paid"].boolValue()) return gatewayRefusal("1004", "订单已支付");
             const long long cents = order["amount"].longLongValue();
             if (content["txn_amt"].stringValue() != std::to_string(cents)) return gatewayRefusal("1005", "订单金额不正确");
-            const double now = state.now();
-            const std::string tradeNo = nextNumber(state, user, "GW");
-            Value orders = user.extra["payOrders"];
-            Value settled = order;
-            settled.set("paid", true);
-            settled.set("tradeNo", tradeNo);
-            orders.set(orderNo, settled);
-            user.extra.set("payOrders", orders);
-            if (order["kind"].stringValue() == "bind") {
-                const Value pending = signing(user);
-                if (pending.isObject() && pending["orderNo"].stringValue() == orderNo) {
-                    user.bankBound = true;
-                    user.cardNo = pending["cardNo"].stringValue();
-                    user.bankName = pending["bankName"].stringValue();
-                    user.extra.set("bankBranch", pending["branch"]);
-                    user.extra.remove("bankSigning");
-                }
-                credit(user, now, cents, tradeNo, "绑卡验证充值");
-            } else {
-                credit(user, now, cents, tradeNo, "网银充值");
+            std::string tradeNo = order["tradeNo"].stringValue();
+            if (tradeNo.empty()) {
+                tradeNo = nextNumber(state, user, "GW");
+                Value orders = user.extra["payOrders"];
+                Value opened = order;
+                opened.set("tradeNo", tradeNo);
+                orders.set(orderNo, opened);
+                user.extra.set("payOrders", orders);
             }
-            state.log("gateway settled " + orderNo + " as " + tradeNo);
-            return DemoResponse::json(Value::object({{"retCode", "0000"}, {"retMsg", "交易成功"}, {"tradeNo", tradeNo}}));
+            return DemoResponse::json(Value::object({{"retCode", "0000"}, {"retMsg", "订单已受理"}, {"tradeNo", tradeNo}}));
+        }
+        return gatewayRefusal("1003", "订单不存在");
+    });
+
+    // The payer confirmed on the payment screen: the order of that trade number is
+    // paid, once.
+    router.post("/gateway/confirm", [](const DemoRequest& req, DemoState& state) {
+        if (req.rawTarget.rfind("/gateway/", 0) != 0) return DemoResponse::refuse("E404", "no such endpoint");
+        const std::string tradeNo = req.form.count("tradeNo") ? req.form.at("tradeNo") : "";
+        for (auto& [phone, user] : state.users) {
+            const Value orders = user.extra["payOrders"];  // a copy: the orders change below
+            if (tradeNo.empty() || !orders.isObject()) continue;
+            for (const auto& [orderNo, order] : orders.members()) {
+                if (order["tradeNo"].stringValue() != tradeNo) continue;
+                if (order["paid"].boolValue()) return gatewayRefusal("1004", "订单已支付");
+                const long long cents = order["amount"].longLongValue();
+                const bool bind = order["kind"].stringValue() == "bind";
+                const std::string number = orderNo;
+                Value changed = orders;
+                Value settled = order;
+                settled.set("paid", true);
+                changed.set(number, settled);
+                user.extra.set("payOrders", changed);
+                const double now = state.now();
+                if (bind) {
+                    const Value pending = signing(user);
+                    if (pending.isObject() && pending["orderNo"].stringValue() == number) {
+                        user.bankBound = true;
+                        user.cardNo = pending["cardNo"].stringValue();
+                        user.bankName = pending["bankName"].stringValue();
+                        user.extra.set("bankBranch", pending["branch"]);
+                        user.extra.remove("bankSigning");
+                    }
+                    credit(user, now, cents, tradeNo, "绑卡验证充值");
+                } else {
+                    credit(user, now, cents, tradeNo, "网银充值");
+                }
+                state.log("gateway settled " + number + " as " + tradeNo);
+                return DemoResponse::json(Value::object({{"retCode", "0000"}, {"retMsg", "交易成功"}, {"tradeNo", tradeNo}}));
+            }
         }
         return gatewayRefusal("1003", "订单不存在");
     });

@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "DemoService.h"
-#include "Soak.h"
 #include "app/AppDelegate.h"
 #include "components/ImageCache.h"
 #include "components/StatusOverlay.h"
@@ -26,6 +26,7 @@
 #include "foundation/Url.h"
 #include "host/Driver.h"
 #include "host/Environment.h"
+#include "host/Outline.h"
 #include "http/HttpClient.h"
 #include "render/Render.h"
 #include "services/AnalyticsClient.h"
@@ -39,126 +40,9 @@
 
 namespace {
 
-const char* const kCommandHelp =
-    "commands (one per line):\n"
-    "  show                      print the screen\n"
-    "  tap TEXT                  tap what shows TEXT (button, label of a row, tab title, segment);\n"
-    "                            else what shows the picture TEXT (tap Set_up.png); else a view of\n"
-    "                            the class TEXT (tap Switch); a list is scrolled to it when needed\n"
-    "  tap \"TEXT\" N              tap the N-th of several views showing TEXT (picture, class)\n"
-    "  type PLACEHOLDER TEXT     type TEXT into the field with that placeholder or label\n"
-    "                            (quote a placeholder with blanks: type \"a b\" TEXT)\n"
-    "  clear PLACEHOLDER         empty that field, as the delete key would\n"
-    "  answer BUTTON             answer the alert or action sheet on screen\n"
-    "  back                      the page's own back button\n"
-    "  swipe-back                the edge swipe back\n"
-    "  swipe left|right          turn the pictures on screen (photo browser, banners)\n"
-    "  tab N|TITLE               select a tab by index (0-3) or title\n"
-    "  pull                      pull the list on screen down (refresh)\n"
-    "  more                      pull the list on screen up (load more)\n"
-    "  push KIND TEXT            deliver a push while the app is active (KIND: yhcz, yhtx, hk, tc)\n"
-    "  fail PATH                 the demo service answers the next request for PATH (e.g. /friendsList) with 500\n"
-    "  wait SECONDS              let the app run for that long\n"
-    "  open CLASSNAME            open a page that no page opens\n"
-    "  shot FILE.png             write a picture of the screen (twice its size in points)\n"
-    "  help                      this list\n"
-    "  quit                      leave\n"
-    "lines starting with # are comments\n";
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-std::string skipBlanks(const std::string& s, size_t from) {
-    while (from < s.size() && isBlank(s[from])) ++from;
-    return s.substr(from);
-}
-
-// Reads one argument at the start of `rest`: a quoted text ("..." with \" and \\)
-// or a word. Leaves `rest` at the next argument. False on an unclosed quote.
-bool takeArgument(std::string& rest, std::string& out) {
-    out.clear();
-    if (!rest.empty() && rest[0] == '"') {
-        size_t i = 1;
-        for (; i < rest.size(); ++i) {
-            if (rest[i] == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
-                out.push_back(rest[++i]);
-            } else if (rest[i] == '"') {
-                break;
-            } else {
-                out.push_back(rest[i]);
-            }
-        }
-        if (i >= rest.size()) return false;
-        rest = skipBlanks(rest, i + 1);
-        return true;
-    }
-    size_t i = 0;
-    while (i < rest.size() && !isBlank(rest[i])) ++i;
-    out = rest.substr(0, i);
-    rest = skipBlanks(rest, i);
-    return true;
-}
-
-// The whole rest as one text: a fully quoted rest loses its quotes.
-bool wholeText(const std::string& rest, std::string& out) {
-    if (!rest.empty() && rest[0] == '"') {
-        std::string copy = rest;
-        if (takeArgument(copy, out) && copy.empty()) return true;
-    }
-    out = rest;
-    return true;
-}
-
-bool allDigits(const std::string& s) {
-    if (s.empty() || s.size() > 9) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-std::string lowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-// Control bytes from a script shown as escapes, so that a line never moves the
-// cursor, clears the terminal or hides what follows.
-std::string escapeControls(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c != 0x7f) {
-            out.push_back(static_cast<char>(c));
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
-
-// Counts characters (code points) of UTF-8 text; a stray byte counts as one.
-size_t characterCount(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+// Texts from a script or the app, shown as the outline shows texts: escaped, so
+// that a line never moves the cursor, clears the terminal or hides what follows.
+std::string escapeControls(const std::string& s) { return Outline::escaped(s); }
 
 // The reason of a driver error, without the screen it carries (printed afresh).
 std::string reasonOf(const std::exception& e) {
@@ -169,129 +53,6 @@ std::string reasonOf(const std::exception& e) {
 
 }  // namespace
 
-// ---- the command language
-
-RunnerCommand RunnerCommand::parse(const std::string& line) {
-    using K = Kind;
-    RunnerCommand c;
-    std::string text = trim(line);
-    if (text.empty() || text[0] == '#') return c;
-    size_t verbEnd = 0;
-    while (verbEnd < text.size() && !isBlank(text[verbEnd])) ++verbEnd;
-    const std::string verb = lowerAscii(text.substr(0, verbEnd));
-    std::string rest = skipBlanks(text, verbEnd);
-    auto invalid = [&](const std::string& why) {
-        RunnerCommand bad;
-        bad.kind = K::Invalid;
-        bad.error = why;
-        return bad;
-    };
-
-    static const std::map<std::string, K> bare = {{"show", K::Show},   {"back", K::Back}, {"swipe-back", K::SwipeBack},
-                                                  {"pull", K::Pull},   {"more", K::More}, {"help", K::Help},
-                                                  {"quit", K::Quit},   {"exit", K::Quit}};
-    if (auto it = bare.find(verb); it != bare.end()) {
-        if (!rest.empty()) return invalid(verb + " takes no argument");
-        c.kind = it->second;
-        return c;
-    }
-    if ((verb == "tap" || verb == "type") && characterCount(text) > RunnerCommand::kMaxTypedLine)
-        return invalid(verb + " lines take at most " + std::to_string(RunnerCommand::kMaxTypedLine) +
-                       " characters (this one has " + std::to_string(characterCount(text)) + ")");
-    if (verb == "tap") {
-        if (rest.empty()) return invalid("tap needs the text to tap");
-        c.kind = K::Tap;
-        c.index = 0;
-        if (rest[0] == '"') {
-            if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
-            if (!rest.empty()) {
-                if (!allDigits(rest) || std::atol(rest.c_str()) < 1) return invalid("tap \"TEXT\" N needs N from 1 on");
-                c.index = std::atol(rest.c_str()) - 1;
-            }
-        } else {
-            c.text = rest;
-        }
-        if (c.text.empty()) return invalid("tap needs the text to tap");
-        return c;
-    }
-    if (verb == "type") {
-        if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
-        if (c.field.empty()) return invalid("type needs a field (its placeholder or label) and a text");
-        c.kind = K::Type;
-        wholeText(rest, c.text);
-        return c;
-    }
-    if (verb == "swipe") {
-        wholeText(rest, c.text);
-        c.text = lowerAscii(c.text);
-        if (c.text != "left" && c.text != "right") return invalid("swipe needs a direction: left or right");
-        c.kind = K::Swipe;
-        return c;
-    }
-    if (verb == "clear") {
-        if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
-        if (c.field.empty() || !rest.empty()) return invalid("clear needs one field (its placeholder, label or text)");
-        c.kind = K::Clear;
-        return c;
-    }
-    if (verb == "answer") {
-        wholeText(rest, c.text);
-        if (c.text.empty()) return invalid("answer needs the button's title");
-        c.kind = K::Answer;
-        return c;
-    }
-    if (verb == "tab") {
-        wholeText(rest, c.text);
-        if (c.text.empty()) return invalid("tab needs an index or a title");
-        c.kind = K::Tab;
-        if (allDigits(c.text)) {
-            c.index = std::atol(c.text.c_str());
-            c.text.clear();
-        }
-        return c;
-    }
-    if (verb == "push") {
-        if (!takeArgument(rest, c.field)) return invalid("unclosed quote");
-        if (c.field.empty()) return invalid("push needs a kind (yhcz, yhtx, hk, tc) and a text");
-        static const std::vector<std::string> kinds = {"yhcz", "yhtx", "hk", "tc"};
-        if (std::find(kinds.begin(), kinds.end(), c.field) == kinds.end())
-            return invalid("unknown push kind \"" + c.field + "\" (yhcz, yhtx, hk or tc)");
-        c.kind = K::Push;
-        wholeText(rest, c.text);
-        return c;
-    }
-    if (verb == "fail") {
-        if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
-        if (c.text.empty() || c.text[0] != '/' || !rest.empty())
-            return invalid("fail needs one service path, such as /friendsList");
-        c.kind = K::Fail;
-        return c;
-    }
-    if (verb == "wait") {
-        char* end = nullptr;
-        double s = std::strtod(rest.c_str(), &end);
-        if (rest.empty() || *end || !std::isfinite(s) || s < 0 || s > 3600)
-            return invalid("wait needs a number of seconds (0 to 3600)");
-        c.kind = K::Wait;
-        c.seconds = s;
-        return c;
-    }
-    if (verb == "shot") {
-        wholeText(rest, c.text);
-        if (c.text.empty()) return invalid("shot needs a file name (FILE.png)");
-        c.kind = K::Shot;
-        return c;
-    }
-    if (verb == "open") {
-        if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
-        if (c.text.empty() || !rest.empty()) return invalid("open needs one class name");
-        c.kind = K::Open;
-        return c;
-    }
-    return invalid("unknown command \"" + verb + "\" (help lists the commands)");
-}
-
-// ---- the runner
 
 Runner::Runner(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
     registerOpenablePages(pages_);
@@ -308,17 +69,29 @@ bool Runner::start(std::string* error) {
     if (started_) return true;
     if (options_.width != 320 && options_.width != 375 && options_.width != 414)
         return failed("the screen width must be 320, 375 or 414");
+
+    // The data folder holds the defaults store (and the demo service's state), for
+    // its owner only; one that cannot take them is refused before anything of the
+    // app starts, so that no login seems to work and is lost at the next start.
+    std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
+    if (std::string why; !Paths::preparePrivateFolder(dir.string(), &why))
+        return failed("the data folder cannot be used: " + why);
+    // One runner to a folder: a second one would save its own copy of the demo's
+    // state over the first one's, and what the first did would be lost.
+    std::string why;
+    bool inUse = false;
+    if (!folderLock_.lock(dir.string(), &why, &inUse)) {
+        return failed(inUse ? "the data folder " + dir.string() +
+                                  " is in use by another lendclient; give this one a folder of its own with --data DIR"
+                            : "the data folder cannot be used: " + why);
+    }
+    // Ours now: what a killed run left halfway written goes.
+    for (const char* name : {"defaults.json", "demo-service.json", ".write-check"}) Paths::removeStaleTemporaries((dir / name).string());
+
     Environment::shared().reset(Environment::Clock::Real);
     AppDelegate::registerApp();
     started_ = true;
     Log::setQuiet(options_.quietLog);
-
-    // The data folder holds the defaults store (and the demo service's state), for
-    // its owner only; one that cannot take them is refused before the app starts,
-    // so that no login seems to work and is lost at the next start.
-    std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
-    if (std::string why; !Paths::preparePrivateFolder(dir.string(), &why))
-        return failed("the data folder cannot be used: " + why);
 
     if (options_.service.empty()) {
         DemoService::Options demo;
@@ -339,6 +112,8 @@ bool Runner::start(std::string* error) {
     Settings::set("service.base", serviceRoot_ + "/rest");
     Settings::set("picture.base", serviceRoot_ + "/mobile");
     Settings::set("web.host", Url::host(serviceRoot_));
+    // The payment screen confirms a payment at the gateway beside the service.
+    Settings::set("webpay.gateway", serviceRoot_ + "/gateway");
     HttpClient::setDefaultTimeout(60);
 
     defaults_ = Defaults::openFile((dir / "defaults.json").string());
@@ -365,7 +140,10 @@ bool Runner::start(std::string* error) {
 }
 
 void Runner::stop() {
-    if (!started_) return;
+    if (!started_) {
+        folderLock_.unlock();
+        return;
+    }
     started_ = false;
     HttpClient::shared().cancelAll();
     try {
@@ -377,8 +155,12 @@ void Runner::stop() {
     Environment::shared().reset(Environment::Clock::Real);
     defaults_.reset();
     driver_.reset();
-    if (demo_) demo_->stop();
+    if (demo_) {
+        demo_->stop();
+        demoStateLost_ = demoStateLost_ || demo_->stateLost();
+    }
     demo_.reset();
+    folderLock_.unlock();
 }
 
 void Runner::settle() {
@@ -474,7 +256,7 @@ void Runner::act(const RunnerCommand& c) {
     case K::Show:
         break;
     case K::Tap:
-        d.tap(c.text, static_cast<size_t>(c.index < 0 ? 0 : c.index));
+        d.tap(c.text, Driver::TapOptions{static_cast<size_t>(c.index < 0 ? 0 : c.index), c.settle});
         break;
     case K::Type:
         d.type(c.field, c.text);
@@ -530,18 +312,14 @@ void Runner::act(const RunnerCommand& c) {
 }
 
 std::string Runner::echoed(const std::string& line, const RunnerCommand& c) const {
-    if (c.kind != RunnerCommand::Kind::Type || c.text.empty()) return trim(line);
     // Text typed into a secure field shows as bullets; so does text for a field not
     // found, which may be a mistyped password field.
-    auto field = driver_ ? driver_->findField(c.field) : nullptr;
-    if (field && !field->secureTextEntry) return trim(line);
-    std::string t = trim(line), rest = t, verb, name;
-    takeArgument(rest, verb);
-    takeArgument(rest, name);
-    std::string bullets;
-    for (unsigned char ch : c.text)
-        if ((ch & 0xC0) != 0x80) bullets += "\u2022";  // one per character
-    return t.substr(0, t.size() - rest.size()) + bullets;
+    bool secret = false;
+    if (c.kind == RunnerCommand::Kind::Type && !c.text.empty()) {
+        auto field = driver_ ? driver_->findField(c.field) : nullptr;
+        secret = !field || field->secureTextEntry;
+    }
+    return c.shownLine(line, secret);
 }
 
 bool Runner::execute(const std::string& line) {
@@ -559,7 +337,7 @@ bool Runner::execute(const std::string& line) {
     case K::Quit:
         return false;
     case K::Help:
-        out_ << kCommandHelp;
+        out_ << RunnerCommand::help();
         out_.flush();
         return true;
     default:
@@ -576,8 +354,10 @@ bool Runner::execute(const std::string& line) {
     } catch (const std::exception& e) {
         fail(std::string("the app failed: ") + e.what());
     }
+    // `tap!` prints the screen as the tap left it: what it started is still under way.
+    const bool settles = c.kind != K::Tap || c.settle;
     try {
-        settleAfterCommand();
+        if (settles) settleAfterCommand();
     } catch (const std::exception& e) {
         fail(std::string("the app failed: ") + e.what());
     }
@@ -589,10 +369,32 @@ bool Runner::execute(const std::string& line) {
     return true;
 }
 
+bool Runner::execute(const LineReader::Line& line) {
+    if (!line.refused) return execute(line.text);
+    // Named by its first characters (whole ones), never run.
+    size_t cut = std::min(line.text.size(), LineReader::kShownBytes);
+    while (cut > 0 && cut < line.text.size() && (static_cast<unsigned char>(line.text[cut]) & 0xC0) == 0x80) --cut;
+    if (options_.echo) out_ << "> " << escapeControls(line.text.substr(0, cut)) << "\u2026\n";
+    fail("lines take at most " + std::to_string(RunnerCommand::kMaxLineBytes) + " bytes (this one has " +
+         std::to_string(line.bytes) + "); it was not run");
+    out_.flush();
+    return true;
+}
+
 int Runner::run(std::istream& in) {
-    std::string line;
-    while (std::getline(in, line))
-        if (!execute(line)) break;
+    LineReader reader;
+    LineReader::Line line;
+    char chunk[65536];
+    for (bool more = true; more;) {
+        const std::streamsize n = in.rdbuf() ? in.rdbuf()->sgetn(chunk, sizeof chunk) : 0;
+        if (n > 0) reader.feed(chunk, static_cast<size_t>(n));
+        else {
+            reader.finish();
+            more = false;
+        }
+        while (reader.next(line))
+            if (!execute(line)) return failures_;
+    }
     return failures_;
 }
 
@@ -601,35 +403,30 @@ int Runner::runInteractive(int fd, bool prompt) {
         printScreen();
         out_ << "(help lists the commands)\n";
     }
-    std::string buffer;
+    LineReader reader;
+    LineReader::Line line;
     bool eof = false;
     for (;;) {
         if (prompt) out_ << "> " << std::flush;
-        std::string line;
-        for (;;) {
-            size_t nl = buffer.find('\n');
-            if (nl != std::string::npos) {
-                line = buffer.substr(0, nl);
-                buffer.erase(0, nl + 1);
-                break;
-            }
+        while (!reader.next(line)) {
             if (eof) {
-                if (buffer.empty()) {
-                    if (prompt) out_ << "\n";
-                    return failures_;
-                }
-                line.swap(buffer);
-                break;
+                if (prompt) out_ << "\n";
+                return failures_;
             }
             pollfd p{fd, POLLIN, 0};
             int ready = ::poll(&p, 1, 0);
             if (ready > 0) {
-                char chunk[4096];
+                char chunk[65536];
                 ssize_t n = ::read(fd, chunk, sizeof chunk);
-                if (n > 0) buffer.append(chunk, static_cast<size_t>(n));
-                else if (n == 0 || (errno != EINTR && errno != EAGAIN)) eof = true;
+                if (n > 0) {
+                    reader.feed(chunk, static_cast<size_t>(n));
+                } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    eof = true;
+                    reader.finish();
+                }
             } else if (ready < 0 && errno != EINTR) {
                 eof = true;
+                reader.finish();
             } else {
                 // The app keeps running while it waits for the next line.
                 try {
@@ -643,108 +440,3 @@ int Runner::runInteractive(int fd, bool prompt) {
     }
 }
 
-// ---- the command line
-
-std::string Runner::usage() {
-    return std::string(
-               "usage: lendclient [--service URL] [--width 320|375|414] [--data DIR] [--script FILE] [--shots DIR]\n"
-               "  --service URL   the operator's service (its root, with /rest and /mobile below it);\n"
-               "                  default: the demo service, started in-process on a free loopback port\n"
-               "  --width N       screen width in points: 320, 375 (default) or 414\n"
-               "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient)\n"
-               "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
-               "                  (or the settings could not be saved)\n"
-               "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
-               "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n") +
-           kCommandHelp;
-}
-
-bool Runner::parseArguments(const std::vector<std::string>& args, Options& options, std::string& script,
-                            std::string& shots, bool& help, std::string& error) {
-    help = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
-        if (name == "--help" || name == "-h") {
-            help = true;
-            continue;
-        }
-        static const std::vector<std::string> withValue = {"--service", "--width", "--data", "--script", "--shots"};
-        if (std::find(withValue.begin(), withValue.end(), name) == withValue.end()) {
-            error = "unknown option " + args[i];
-            return false;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (name == "--service") {
-            options.service = value;
-        } else if (name == "--width") {
-            if (value != "320" && value != "375" && value != "414") {
-                error = "--width must be 320, 375 or 414";
-                return false;
-            }
-            options.width = std::atof(value.c_str());
-        } else if (name == "--data") {
-            options.dataDir = value;
-        } else if (name == "--script") {
-            script = value;
-        } else if (name == "--shots") {
-            shots = value;
-        }
-    }
-    return true;
-}
-
-int runnerMain(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::find(args.begin(), args.end(), "--soak") != args.end()) return soakMain(args);
-    Runner::Options options;
-    const char* home = std::getenv("HOME");
-    options.dataDir = std::string(home && *home ? home : ".") + "/.lendclient";
-    std::string script, shots, error;
-    bool help = false;
-    if (!Runner::parseArguments(args, options, script, shots, help, error)) {
-        std::cerr << "lendclient: " << error << "\n" << Runner::usage();
-        return 2;
-    }
-    if (help) {
-        std::cout << Runner::usage();
-        return 0;
-    }
-    std::ifstream file;
-    if (!script.empty()) {
-        file.open(script);
-        if (!file) {
-            std::cerr << "lendclient: cannot read " << script << "\n";
-            return 2;
-        }
-    }
-    const bool terminal = script.empty() && ::isatty(0);
-    options.echo = !terminal;
-    options.shotsDir = shots;
-    options.announce = true;
-
-    Runner runner(options, std::cout);
-    if (!runner.start(&error)) {
-        std::cerr << "lendclient: " << error << "\n";
-        return 1;
-    }
-    int failures = 0;
-    if (!script.empty()) failures = runner.run(file);
-    else failures = runner.runInteractive(0, terminal);
-    runner.stop();
-    if (!terminal && failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
-    if (runner.settingsLost()) return 1;  // told on stderr when it happened
-    if (terminal) return 0;
-    return failures > 0 ? 1 : 0;
-}

@@ -1,7 +1,8 @@
 #pragma once
-// The runner `lendclient`: the app in the headless host, with real time, driven
-// by one command per line (from a prompt, a script file or standard input) and
-// printing the screen (the host's outline) after each command.
+// The runner's session: the app in the headless host, with real time, driven by
+// one command per line of the command language (CommandLanguage.h; from a prompt,
+// a script file or standard input, as the command line hands them, CommandLine.h)
+// and printing the screen (the host's outline) after each command.
 //
 // It launches the app as the phone would (application delegate, window, launch
 // without options) against the operator's service given by URL or, by default,
@@ -16,8 +17,10 @@
 // the screen, ...) prints why and the screen, counts as a failure, and the runner
 // goes on; so does a command that leaves the app busy past the watchdog. Screens
 // go to the output stream; the app's log lines go to stderr. The data folder must
-// be a folder the runner can write in (refused at the start otherwise); a later
-// failed write of the settings is told once on stderr and fails the run.
+// be a folder the runner can write in and that no other runner holds (it is locked
+// from the start to the stop; refused at the start otherwise); a later failed
+// write of the settings or of the demo service's state is told once on stderr and
+// fails the run.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -25,34 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "CommandLanguage.h"
+#include "DemoService.h"
 #include "OpenablePages.h"
+#include "foundation/Paths.h"
 
-class DemoService;
 class Defaults;
 class Driver;
 class Window;
-
-// One line of the runner's command language, parsed.
-//   show | tap TEXT | type PLACEHOLDER TEXT | clear PLACEHOLDER | answer BUTTON | back | swipe-back | swipe left|right |
-//   tab N|TITLE | pull | more | push KIND TEXT | fail PATH | wait SECONDS | open CLASSNAME | shot FILE.png | help | quit
-// A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
-// blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
-// Blank lines and lines starting with '#' are nothing. A tap or type line of more
-// than kMaxTypedLine characters is refused, and so is a push of an unknown kind.
-struct RunnerCommand {
-    enum class Kind { Nothing, Show, Tap, Type, Clear, Answer, Back, SwipeBack, Swipe, Tab, Pull, More, Push, Fail, Wait, Open, Shot, Help, Quit, Invalid };
-    Kind kind = Kind::Nothing;
-    std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text; shot: file;
-                         // fail: the service path ("/friendsList")
-    std::string field;   // type, clear: placeholder or label; push: kind code ("yhcz", "tc", ...)
-    long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
-    double seconds = 0;  // wait
-    std::string error;   // Invalid: why
-
-    static RunnerCommand parse(const std::string& line);
-    // A tap or type line is at most this many characters (what a person could type).
-    static constexpr size_t kMaxTypedLine = 4096;
-};
 
 class Runner {
 public:
@@ -84,6 +67,7 @@ public:
     // The line as the transcript shows it: text typed into a secure field as bullets.
     std::string echoed(const std::string& line, const RunnerCommand& c) const;
     // Every line of `in` until `quit` or its end; answers the number of failed commands so far.
+    // Lines past RunnerCommand::kMaxLineBytes are refused (and fail) without being held.
     int run(std::istream& in);
     // Lines from a file descriptor (standard input), running the app while it waits
     // for the next line; `prompt` prints "> " before each.
@@ -92,6 +76,9 @@ public:
     int failures() const { return failures_; }
     // A write of the settings failed (told once on stderr): the run fails.
     bool settingsLost() const { return settingsLost_; }
+    // A change of the in-process demo service's state could not be saved (told once
+    // on stderr, the request answered as a failure): the run fails too.
+    bool demoStateLost() const { return demoStateLost_ || (demo_ && demo_->stateLost()); }
     std::string screen() const;
     Driver& driver() { return *driver_; }
     std::string serviceRoot() const { return serviceRoot_; }
@@ -99,12 +86,6 @@ public:
     // Stops the app and the service (also done by the destructor).
     void stop();
 
-    // Options from the command line (argv without the program name). False with a
-    // message in *error on a bad option; *help set for --help. `script` and `shots`
-    // are filled from --script and --shots.
-    static bool parseArguments(const std::vector<std::string>& args, Options& options, std::string& script,
-                               std::string& shots, bool& help, std::string& error);
-    static std::string usage();
 
 private:
     void settle();            // after each driver action
@@ -116,9 +97,12 @@ private:
     void stillBusy();
     void saveSettings();
     void printScreen();
+    // Runs a line as read: a refused one fails without running. False once `quit` was read.
+    bool execute(const LineReader::Line& line);
 
     Options options_;
     std::ostream& out_;
+    Paths::FolderLock folderLock_;  // held from the start until stop()
     std::unique_ptr<DemoService> demo_;
     std::string serviceRoot_;
     std::shared_ptr<Defaults> defaults_;
@@ -130,6 +114,6 @@ private:
     bool started_ = false;
     bool busyTold_ = false;     // this command already counted as still busy
     bool settingsLost_ = false;
+    bool demoStateLost_ = false;  // kept from the demo service once it is stopped
 };
 
-int runnerMain(int argc, char** argv);

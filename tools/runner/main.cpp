@@ -1,3 +1,3 @@
-#include "Runner.h"
+#include "CommandLine.h"
 
 int main(int argc, char** argv) { return runnerMain(argc, argv); }

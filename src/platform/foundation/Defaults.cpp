@@ -74,12 +74,15 @@ public:
 class FileDefaults : public Defaults {
 public:
     explicit FileDefaults(std::string path) : path_(std::move(path)) {
-        bool readable = false;
-        std::string data = Paths::readFile(path_, &readable);
-        if (readable && parse(data, values_)) return;
-        // Missing: a first start. Anything else is worth a word.
-        if (!readable && errno == ENOENT) return;
-        const std::string what = readable ? path_ + " is damaged" : "cannot read " + path_ + ": " + std::strerror(errno);
+        // Only a regular file of a sane size is read: a pipe, a device or a huge file
+        // there would hang or swamp the start.
+        const Paths::StoredFile file = Paths::readStoredFile(path_);
+        using Status = Paths::StoredFile::Status;
+        if (file.status == Status::Missing) return;  // a first start
+        if (file.status == Status::Read && parse(file.bytes, values_)) return;
+        const std::string what = file.status == Status::Read       ? path_ + " is damaged"
+                                 : file.status == Status::Unusable ? path_ + " is " + file.reason
+                                                                   : "cannot read " + path_ + ": " + file.reason;
         // A file the next write would replace is kept beside it for a look.
         const std::string kept = Paths::keepAside(path_);
         note_ = what + (kept.empty() ? "" : "; " + kept) + "; starting with empty settings";

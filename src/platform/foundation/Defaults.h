@@ -3,8 +3,9 @@
 // app's data folder (written atomically, owner-only permissions) in the runner and
 // in memory in tests. Writes are kept in memory until synchronize(), which writes
 // through; the file store also writes through when it is destroyed. A missing or
-// unreadable file opens as an empty store; a damaged or unreadable file is first
-// kept beside it as "<file>.damaged", and openNote() says so. standard() is an in-memory store until
+// unreadable file opens as an empty store; a damaged or unreadable file, and one
+// that is no regular file or is past 16 MB (never read: Paths::readStoredFile), is
+// first kept beside it as "<file>.damaged" (a folder stays), and openNote() says so. standard() is an in-memory store until
 // setStandard() installs another (setStandard(nullptr) puts a fresh in-memory one back).
 #include <map>
 #include <memory>

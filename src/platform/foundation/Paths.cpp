@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,7 +174,7 @@ bool preparePrivateFolder(const std::string& dir, std::string* error) {
 
 std::string keepAside(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
     const std::string kept = path + ".damaged";
     if (::rename(path.c_str(), kept.c_str()) != 0) return reasonOf("cannot be kept aside", errno);
     return "kept as " + kept;
@@ -199,6 +201,109 @@ std::string readFile(const std::string& path, bool* ok) {
     ::close(fd);
     if (ok) *ok = true;
     return out;
+}
+
+namespace {
+
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+std::string megabytes(size_t bytes) {
+    return bytes % (size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+StoredFile readStoredFile(const std::string& path, size_t maxBytes) {
+    StoredFile out;
+    auto refuse = [&](StoredFile::Status status, std::string reason) {
+        out.status = status;
+        out.reason = std::move(reason);
+        out.bytes.clear();
+        return out;
+    };
+    // Not blocking: opening a pipe with no writer would wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return out;
+        return refuse(StoredFile::Status::Unreadable, std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(StoredFile::Status::Unreadable, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return refuse(StoredFile::Status::Unreadable, std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) return refuse(StoredFile::Status::Unusable, "not a regular file but " + kindOf(st.st_mode));
+    const auto tooLarge = [&](unsigned long long size) {
+        return refuse(StoredFile::Status::Unusable,
+                      "larger than " + megabytes(maxBytes) + " (" + std::to_string(size) + " bytes)");
+    };
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(static_cast<unsigned long long>(st.st_size));
+    out.bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const size_t room = std::min(sizeof chunk, maxBytes + 1 - out.bytes.size());
+        ssize_t n = ::read(fd, chunk, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(StoredFile::Status::Unreadable, std::strerror(errno));
+        if (n == 0) break;
+        out.bytes.append(chunk, static_cast<size_t>(n));
+        if (out.bytes.size() > maxBytes) return tooLarge(out.bytes.size());  // it grew meanwhile
+    }
+    out.status = StoredFile::Status::Read;
+    return out;
+}
+
+bool FolderLock::lock(const std::string& folder, std::string* error, bool* inUse) {
+    if (inUse) *inUse = false;
+    unlock();
+    const std::string path = join(folder, kFileName);
+    // Never through a link: the lock file is the folder's own.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(error, "cannot make the lock file " + path, errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            if (inUse) *inUse = true;
+            if (error) *error = folder + " is in use by another program";
+            return false;
+        }
+        return fail(error, "cannot lock " + path, err);
+    }
+    fd_ = fd;
+    return true;
+}
+
+void FolderLock::unlock() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // lets go of the lock
+    fd_ = -1;
+}
+
+size_t removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    std::error_code ec;
+    size_t removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 12 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            ours = ours && ((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z'));
+        if (!ours || it->is_directory(ec)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace Paths

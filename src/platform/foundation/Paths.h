@@ -4,6 +4,7 @@
 // The documents folder is the setting "data.dir" when it is set (the app's data
 // folder), else a folder "lendclient-documents" in the system's temporary
 // folder. It is made, readable by its owner only, when missing.
+#include <cstddef>
 #include <string>
 
 namespace Paths {
@@ -30,8 +31,57 @@ bool preparePrivateFolder(const std::string& dir, std::string* error = nullptr);
 // Moves a file that cannot be used out of the way of the next write, to
 // "<path>.damaged" (replacing an older one), and answers what happened for a
 // message: "kept as <path>.damaged", "cannot be kept aside (<reason>)", or ""
-// when the path is no regular file.
+// when nothing is there or it is a folder. A link, a pipe or a device is moved
+// itself, never what it leads to.
 std::string keepAside(const std::string& path);
+
+// The most a stored file (the settings, the demo service's state) may hold.
+constexpr size_t kMaxStoredFileBytes = size_t{16} << 20;
+// A stored file as readStoredFile() found it.
+struct StoredFile {
+    enum class Status {
+        Read,        // `bytes` holds the whole file
+        Missing,     // nothing there (a first start)
+        Unusable,    // no regular file (a pipe, a device, a socket), or larger than the limit
+        Unreadable,  // the system refused (a folder, no permission, an I/O error)
+    };
+    Status status = Status::Missing;
+    std::string bytes;
+    // Unusable and Unreadable: why, for a message ("not a regular file but a named pipe",
+    // "larger than 16 MB (209715200 bytes)", the system's text such as "Is a directory").
+    std::string reason;
+};
+// Reads a file that the app itself wrote, trusting nothing about what is there now:
+// only a regular file (a link to one is followed) of at most maxBytes is read. It
+// never waits on a pipe, never reads a device, never holds more than maxBytes + 1
+// bytes, and a file that grows while it is read is unusable too.
+StoredFile readStoredFile(const std::string& path, size_t maxBytes = kMaxStoredFileBytes);
+// Removes the temporary files that writeFileAtomically() leaves beside `path` when
+// the process is killed halfway ("<path>.tmp-" and twelve letters or digits). Only
+// the owner of the folder may call it: another writer's file in progress would go.
+// Answers how many were removed.
+size_t removeStaleTemporaries(const std::string& path);
 // The whole file, or "" (and *ok false, errno telling why) when it cannot be read.
 std::string readFile(const std::string& path, bool* ok = nullptr);
+
+// One owner for a folder at a time: an advisory lock (flock) on a lock file in it,
+// held while this object holds it. The system lets go of it when the process ends,
+// however it ends, so a killed owner leaves no stale lock behind. Two locks of one
+// process on one folder exclude each other too.
+class FolderLock {
+public:
+    static constexpr const char* kFileName = "lock";
+    FolderLock() = default;
+    ~FolderLock() { unlock(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Takes the lock without waiting. False with the reason in *error; *inUse tells
+    // whether another owner holds it (else the lock file could not be made).
+    bool lock(const std::string& folder, std::string* error = nullptr, bool* inUse = nullptr);
+    void unlock();
+    bool locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 }  // namespace Paths

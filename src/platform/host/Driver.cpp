@@ -206,7 +206,15 @@ std::vector<std::shared_ptr<View>> Driver::findTargets(const std::string& what) 
     return out;
 }
 
-void Driver::tap(const std::string& text, size_t index) {
+void Driver::tap(const std::string& text, TapOptions options) {
+    const size_t index = options.index;
+    // Held for this tap only, also when it fails.
+    struct Hold {
+        bool& held;
+        bool before;
+        ~Hold() { held = before; }
+    } hold{holdSettle_, holdSettle_};
+    if (!options.settle) holdSettle_ = true;
     requireNoModal("tap \"" + text + "\"");
     auto nth = [&]() -> std::shared_ptr<View> {
         auto all = findTargets(text);

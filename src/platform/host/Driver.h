@@ -8,7 +8,10 @@
 // something that is not on screen, hidden, covered (by an alert, a sheet or a
 // page on top) or disabled fails with a DriverError that carries the screen's
 // outline. After every action the driver lets the app settle (the host's settle
-// function: the run loop runs until idle).
+// function: the run loop runs until idle), but for a tap asked not to: that one
+// returns as soon as the tap has landed, with whatever it started (a request)
+// still under way, so that a second tap can come while the first one's answer is
+// awaited, as a finger's would.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -55,7 +58,15 @@ public:
     std::shared_ptr<TextField> findField(const std::string& field) const;
 
     // Actions. `index` picks among several views showing the same text (picture, class).
-    void tap(const std::string& text, size_t index = 0);
+    void tap(const std::string& text, size_t index = 0) { tap(text, TapOptions{index, true}); }
+    // How a tap is made: which of several views showing the text, and whether the
+    // app settles after it (`settle` false: it does not; see above). A tab or a
+    // segment tapped so is selected without settling too.
+    struct TapOptions {
+        size_t index = 0;
+        bool settle = true;
+    };
+    void tap(const std::string& text, TapOptions options);
     // A finger on the view: by default at its centre, where a view inside it that takes
     // touches (a button over a picture) gets the tap; else on the view itself.
     void tapView(const std::shared_ptr<View>& view, bool atCentre = true);
@@ -84,7 +95,9 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& why) const;
-    void settle() const { if (settle_) settle_(); }
+    void settle() const {
+        if (settle_ && !holdSettle_) settle_();
+    }
     std::vector<std::shared_ptr<View>> layers() const;
     std::string tabBarCover() const;
     void requireNoModal(const std::string& what) const;
@@ -94,4 +107,5 @@ private:
     void bringIntoView(const std::shared_ptr<View>& view) const;
     std::function<std::shared_ptr<Window>()> window_;
     std::function<void()> settle_;
+    bool holdSettle_ = false;  // within a tap that does not settle
 };

@@ -1,6 +1,7 @@
 #include "Outline.h"
 
 #include <sstream>
+#include <string_view>
 
 #include "components/StatusOverlay.h"
 #include "uikit/Application.h"
@@ -9,6 +10,59 @@
 #include "uikit/Window.h"
 
 namespace {
+
+// Format characters (general category Cf) and the line and paragraph separators:
+// invisible, or moving text about, or breaking a line.
+bool invisibleFormat(unsigned cp) {
+    static const std::pair<unsigned, unsigned> ranges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& [low, high] : ranges)
+        if (cp >= low && cp <= high) return true;
+    return false;
+}
+
+// The length of the UTF-8 sequence at s[i] and its code point; 0 when it is none.
+size_t sequenceAt(std::string_view s, size_t i, unsigned& cp) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t len;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+void appendHex(std::string& out, unsigned value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(hex[(value >> shift) & 15]);
+}
+
+// One line of the outline: its texts escaped, then the line's end.
+void line(std::ostringstream& out, const std::string& text) { out << Outline::escaped(text) << '\n'; }
+
 bool tabBarHidden(const View& v) {
     auto c = v.superview() ? v.superview()->owningController() : nullptr;
     auto tab = std::dynamic_pointer_cast<TabBarController>(c);
@@ -20,16 +74,16 @@ void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
     if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return;
     std::string pad(depth * 2, ' ');
     if (auto c = v->owningController()) {
-        out << pad << "[" << c->className();
-        if (!c->title().empty()) out << " \"" << c->title() << "\"";
-        out << "]\n";
+        std::string head = pad + "[" + c->className();
+        if (!c->title().empty()) head += " \"" + c->title() + "\"";
+        line(out, head + "]");
     }
-    out << pad << v->className() << " " << v->frame().describe();
+    std::string text = pad + v->className() + " " + v->frame().describe();
     std::string state = v->stateText();
-    if (!state.empty()) out << " " << state;
-    if (v->tag()) out << " tag=" << v->tag();
-    if (!v->userInteractionEnabled()) out << " no-touch";
-    out << "\n";
+    if (!state.empty()) text += " " + state;
+    if (v->tag()) text += " tag=" + std::to_string(v->tag());
+    if (!v->userInteractionEnabled()) text += " no-touch";
+    line(out, text);
     if (auto bar = std::dynamic_pointer_cast<NavigationBar>(v); bar && bar->item) {
         auto item = bar->item;
         if (item->leftBarButtonItem && item->leftBarButtonItem->customView) {
@@ -50,6 +104,55 @@ void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
 }  // namespace
 
 namespace Outline {
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        // Runs of plain printable ASCII in one go.
+        size_t run = i;
+        while (run < text.size()) {
+            const auto c = static_cast<unsigned char>(text[run]);
+            if (c < 0x20 || c >= 0x7f) break;
+            ++run;
+        }
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i >= text.size()) break;
+        unsigned cp = 0;
+        const size_t len = sequenceAt(text, i, cp);
+        if (len == 0) {
+            out += "\\x";
+            appendHex(out, static_cast<unsigned char>(text[i]), 2);
+            ++i;
+            continue;
+        }
+        if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else if (cp == '\r') {
+            out += "\\r";
+        } else if (cp < 0x20 || cp == 0x7f) {
+            out += "\\x";
+            appendHex(out, cp, 2);
+        } else if ((cp >= 0x80 && cp <= 0x9f) || invisibleFormat(cp)) {
+            // The C1 controls (NEL breaks a line too) and the format characters.
+            if (cp > 0xFFFF) {
+                out += "\\U";
+                appendHex(out, cp, 8);
+            } else {
+                out += "\\u";
+                appendHex(out, cp, 4);
+            }
+        } else {
+            out.append(text.data() + i, len);
+        }
+        i += len;
+    }
+    return out;
+}
+
 std::string ofView(const std::shared_ptr<View>& view) {
     std::ostringstream out;
     print(out, view, 0);
@@ -60,20 +163,20 @@ std::string of(const std::shared_ptr<Window>& window) {
     std::ostringstream out;
     if (!window) return "(no window)\n";
     print(out, window, 0);
-    if (!window->lastTapNote().empty()) out << "(last tap: " << window->lastTapNote() << ")\n";
+    if (!window->lastTapNote().empty()) line(out, "(last tap: " + window->lastTapNote() + ")");
     auto& app = Application::shared();
     for (auto& a : app.alerts()) {
-        out << "Alert \"" << a->title() << "\" \"" << a->message() << "\"";
-        for (auto& b : a->buttonTitles()) out << " [" << b << "]";
-        out << "\n";
+        std::string text = "Alert \"" + a->title() + "\" \"" + a->message() + "\"";
+        for (auto& b : a->buttonTitles()) text += " [" + b + "]";
+        line(out, text);
     }
     for (auto& s : app.sheets()) {
-        out << "ActionSheet \"" << s->title() << "\"";
-        for (auto& b : s->buttonTitles()) out << " [" << b << "]";
-        out << "\n";
+        std::string text = "ActionSheet \"" + s->title() + "\"";
+        for (auto& b : s->buttonTitles()) text += " [" + b + "]";
+        line(out, text);
     }
     if (StatusOverlay::isVisible())
-        out << "StatusOverlay " << StatusOverlay::kindName(StatusOverlay::kind()) << " \"" << StatusOverlay::text() << "\"\n";
+        line(out, std::string("StatusOverlay ") + StatusOverlay::kindName(StatusOverlay::kind()) + " \"" + StatusOverlay::text() + "\"");
     return out.str();
 }
 }  // namespace Outline

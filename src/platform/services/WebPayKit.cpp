@@ -1,6 +1,8 @@
 #include "WebPayKit.h"
 
 #include "foundation/Settings.h"
+#include "foundation/Value.h"
+#include "http/HttpClient.h"
 #include "foundation/Text.h"
 #include "uikit/Button.h"
 #include "uikit/Label.h"
@@ -27,6 +29,36 @@ bool WebPayKit::finish(Outcome outcome) {
     return true;
 }
 
+void WebPayKit::pay() {
+    if (reported_ || confirming_) return;
+    if (Settings::get("webpay.outcome", "success") == "failure") {
+        finish(Outcome::Failure);  // declined before it reached the gateway
+        return;
+    }
+    std::string gateway = Settings::get("webpay.gateway", "");
+    if (gateway.empty()) {
+        finish(Outcome::Success);
+        return;
+    }
+    while (!gateway.empty() && gateway.back() == '/') gateway.pop_back();
+    confirming_ = true;
+    HttpRequest request;
+    request.method = "POST";
+    request.url = gateway + "/confirm";
+    request.form = {{"tradeNo", tradeToken_}};
+    // The screen stays until the gateway has answered.
+    auto self = std::static_pointer_cast<WebPayKit>(shared_from_this());
+    HttpClient::shared().send(std::move(request), [self](const HttpResponse& response) {
+        self->confirming_ = false;
+        bool paid = false;
+        if (response.transportOk && response.status == 200) {
+            const Value answer = Value::parse(response.body);
+            paid = answer["retCode"].isString() && answer["retCode"].stringValue() == "0000";
+        }
+        self->finish(paid ? Outcome::Success : Outcome::Failure);
+    });
+}
+
 void WebPayKit::loadView() {
     auto root = make<View>(screenBounds());
     root->setBackgroundColor(Color::white());
@@ -49,17 +81,15 @@ void WebPayKit::loadView() {
     pay->setTitleColor(Color::white());
     pay->setBackgroundColor(Color::rgb(0, 122, 255));
     pay->addTarget(this, "pay", [weak](Control&) {
-        auto self = weak.lock();
-        if (!self) return;
-        const bool declined = Settings::get("webpay.outcome", "success") == "failure";
-        self->finish(declined ? Outcome::Failure : Outcome::Success);
+        if (auto self = weak.lock()) self->pay();
     });
     root->addSubview(pay);
 
     auto cancel = make<Button>(Rect(20, 190, b.width() - 40, 44), ButtonType::System);
     cancel->setTitle("取消支付");
     cancel->addTarget(this, "cancel", [weak](Control&) {
-        if (auto self = weak.lock()) self->finish(Outcome::Cancel);
+        // Not while the gateway is taking the payment: it may be paid already.
+        if (auto self = weak.lock(); self && !self->confirming_) self->finish(Outcome::Cancel);
     });
     root->addSubview(cancel);
     setView(root);

@@ -13,6 +13,14 @@
 //   - or a tap on the screen's buttons "确认支付" (pay) and "取消支付" (cancel).
 //     "确认支付" pays with the outcome named by the setting "webpay.outcome"
 //     ("failure" makes the gateway decline; anything else succeeds).
+// An order is paid at the gateway only when the payer confirms on this screen.
+// Where the setting "webpay.gateway" names the gateway's address (the runner's
+// demo gateway), "确认支付" confirms the order there (a form POST of "tradeNo" to
+// "<gateway>/confirm", no session token) and reports success only when the
+// gateway answers retCode "0000"; any other answer, or none, is a failure. Taps
+// meanwhile are ignored. A cancel, a decline or a screen left unanswered tells the
+// gateway nothing: the order stays unpaid. Without that setting the kit settles
+// nothing anywhere and only reports, as the tests' fake gateways expect.
 // Without a delegate the report goes nowhere and the screen still closes.
 //
 // The kit keeps what it was given (tradeToken, businessFlag) for the host to
@@ -46,6 +54,8 @@ public:
     // The host's answer; false when the kit has already reported.
     bool finish(Outcome outcome);
     bool reported() const { return reported_; }
+    // "确认支付": pays as described above.
+    void pay();
 
     void loadView() override;
     std::string className() const override { return "WebPayKit"; }
@@ -55,4 +65,5 @@ private:
     std::string businessFlag_;
     std::weak_ptr<WebPayKitDelegate> delegate_;
     bool reported_ = false;
+    bool confirming_ = false;  // the confirmation is on its way to the gateway
 };

@@ -1,0 +1,202 @@
+// The demo service holds a request's body to 1 MB, as sent and as unpacked: past
+// it the answer is 413 and the service never holds the rest, whether the body
+// declares its length, comes in chunks or comes compressed.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DemoService.h"
+#include "HeapPeak.h"
+#include "KeptAliveServer.h"
+#include "foundation/Value.h"
+
+namespace {
+
+constexpr size_t kLimit = size_t{1} << 20;
+
+bool sendAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The body of a request, piece by piece as a client sends it (none: the headers only).
+using Pieces = std::function<bool(std::string& piece)>;
+
+Pieces whole(std::string body) {
+    auto sent = std::make_shared<bool>(false);
+    return [body = std::move(body), sent](std::string& piece) {
+        if (*sent) return false;
+        *sent = true;
+        piece = body;
+        return true;
+    };
+}
+
+// `total` bytes of 'a' in chunks of 64 KB, framed as chunked transfer when asked.
+Pieces repeated(size_t total, bool chunked) {
+    auto left = std::make_shared<size_t>(total);
+    auto ended = std::make_shared<bool>(false);
+    return [=](std::string& piece) {
+        if (*left == 0) {
+            if (!chunked || *ended) return false;
+            *ended = true;
+            piece = "0\r\n\r\n";
+            return true;
+        }
+        const size_t n = std::min<size_t>(*left, 64 * 1024);
+        *left -= n;
+        piece.assign(n, 'a');
+        if (chunked) {
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", n);
+            piece = size + piece + "\r\n";
+        }
+        return true;
+    };
+}
+
+// Bytes framed as one chunk and the end of a chunked body.
+Pieces chunkedWhole(const std::string& body) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    return whole(size + body + "\r\n0\r\n\r\n");
+}
+
+struct Exchange {
+    int status = 0;
+    std::string answer;
+};
+
+// One request on a connection of its own ("Connection: close"): the head, the body
+// sent on a thread of its own while the answer is read until the service closes.
+Exchange exchange(int port, const std::string& head, Pieces body) {
+    Exchange out;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    timeval watchdog{30, 0};  // a service that never answers fails the test instead of hanging it
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &watchdog, sizeof watchdog);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return out;
+    }
+    std::thread sender([&] {
+        if (!sendAll(fd, head)) return;
+        std::string piece;
+        while (body && body(piece))
+            if (!sendAll(fd, piece)) return;  // the service closed: it has answered
+    });
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        out.answer.append(buffer, static_cast<size_t>(n));
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    sender.join();
+    ::close(fd);
+    if (out.answer.rfind("HTTP/1.1 ", 0) == 0) out.status = std::atoi(out.answer.c_str() + 9);
+    return out;
+}
+
+std::string head(const std::string& method, const std::string& path, const std::vector<std::string>& headers) {
+    std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    for (const auto& h : headers) text += h + "\r\n";
+    return text + "\r\n";
+}
+
+std::string bodyOf(const Exchange& e) {
+    const size_t at = e.answer.find("\r\n\r\n");
+    return at == std::string::npos ? "" : e.answer.substr(at + 4);
+}
+
+// A login form padded to `size` bytes with a field the service ignores.
+std::string paddedLogin(size_t size) {
+    std::string form = "username=13800000000&password=abc12345&pad=";
+    return form + std::string(size - form.size(), 'x');
+}
+
+}  // namespace
+
+TEST(DemoServiceLimits, ARequestBodyPastOneMegabyteIs413AndNeverHeld) {
+    DemoService::Options o;
+    o.log = [](const std::string&) {};
+    DemoService service(o);
+    ASSERT_TRUE(service.start());
+    const int port = service.port();
+    const std::string form = "Content-Type: application/x-www-form-urlencoded";
+    // 64 MB of blanks in 64 KB of gzip, made before the heap is watched.
+    const std::string bomb = KeptAliveServer::gzip(std::string(64u << 20, ' '));
+    ASSERT_LT(bomb.size(), 256u * 1024);
+
+    struct Row {
+        const char* name;
+        std::string head;
+        Pieces body;
+    };
+    std::vector<Row> rows = {
+        {"a declared 1 GB, refused before its body", head("POST", "/rest/login", {form, "Content-Length: 1073741824"}), nullptr},
+        {"a declared length one byte past", head("POST", "/rest/login", {form, "Content-Length: " + std::to_string(kLimit + 1)}),
+         repeated(kLimit + 1, false)},
+        {"64 MB in chunks", head("POST", "/rest/login", {form, "Transfer-Encoding: chunked"}), repeated(64u << 20, true)},
+        {"64 KB of gzip unpacking to 64 MB", head("POST", "/rest/login", {form, "Content-Encoding: gzip", "Content-Length: " + std::to_string(bomb.size())}),
+         whole(bomb)},
+        {"the same gzip in chunks", head("POST", "/rest/login", {form, "Content-Encoding: gzip", "Transfer-Encoding: chunked"}),
+         chunkedWhole(bomb)},
+        {"a multipart upload of 2 MB", head("POST", "/rest/upHeadImg", {"Content-Type: multipart/form-data; boundary=XyZ", "Transfer-Encoding: chunked"}),
+         chunkedWhole("--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.png\"\r\n\r\n" + std::string(2u << 20, 'p') +
+                      "\r\n--XyZ--\r\n")},
+        {"a GET with a chunked body", head("GET", "/rest/index", {"Transfer-Encoding: chunked"}), repeated(8u << 20, true)},
+        {"a GET with a gzip body", head("GET", "/rest/index", {"Content-Encoding: gzip", "Content-Length: " + std::to_string(bomb.size())}),
+         whole(bomb)},
+    };
+    HeapPeak heap;
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Exchange e = exchange(port, row.head, row.body);
+        EXPECT_EQ(e.status, 413) << e.answer.substr(0, 300);
+        EXPECT_EQ(Value::parse(bodyOf(e))["rcd"].stringValue(), "E413") << e.answer.substr(0, 300);
+    }
+    const size_t growth = heap.growth();
+    EXPECT_LT(growth, 8u << 20) << "the service held " << growth / 1024 << " KB of refused bodies";
+
+    // Within the limit, as sent and as unpacked, a body is read as ever.
+    struct Fits {
+        const char* name;
+        std::string head;
+        Pieces body;
+    };
+    const std::string atLimit = paddedLogin(kLimit);
+    const std::string packed = KeptAliveServer::gzip(paddedLogin(kLimit));
+    const std::vector<Fits> fits = {
+        {"a form of exactly 1 MB", head("POST", "/rest/login", {form, "Content-Length: " + std::to_string(kLimit)}), whole(atLimit)},
+        {"the same in chunks", head("POST", "/rest/login", {form, "Transfer-Encoding: chunked"}), chunkedWhole(atLimit)},
+        {"the same gzip'd", head("POST", "/rest/login", {form, "Content-Encoding: gzip", "Content-Length: " + std::to_string(packed.size())}),
+         whole(packed)},
+    };
+    for (const auto& row : fits) {
+        SCOPED_TRACE(row.name);
+        const Exchange e = exchange(port, row.head, row.body);
+        EXPECT_EQ(e.status, 200) << e.answer.substr(0, 300);
+        EXPECT_EQ(Value::parse(bodyOf(e))["rcd"].stringValue(), "R0001") << e.answer.substr(0, 300);
+    }
+    service.stop();
+}
