@@ -1,7 +1,8 @@
 #include "Log.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <mutex>
@@ -21,24 +22,56 @@ constexpr size_t kMaxLineBytes = 64 * 1024;
 
 LogState& state() { return Environment::shared().logState(); }
 
-bool isNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// Name characters (letters, digits, '_') by their code in a 64-letter alphabet, 0
+// for any other byte: 'a'..'z' and 'A'..'Z' are 1..26 (so case does not count),
+// '_' 27, '0'..'9' 28..37.
+constexpr std::array<unsigned char, 256> kLetter = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 'a' + 'A'] = static_cast<unsigned char>(c - 'a' + 1);
+    t['_'] = 27;
+    for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<unsigned char>(c - '0' + 28);
+    return t;
+}();
+
+bool isNameChar(unsigned char c) { return kLetter[c] != 0; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Field names whose values are secrets: passwords of every kind, session tokens,
-// identity and card numbers, SMS codes. The push device token is an address, not a secret.
+// Field names whose values are secrets: a name holding one of these, in any case.
+// Passwords of every kind, session tokens, identity and card numbers, SMS codes.
+constexpr std::string_view kSensitiveParts[] = {
+    "pwd",     "password", "passwd",   "token",  "idcard", "idno",  "cardno",   "card_no",    "bankcard",
+    "cardnum", "acc_no",   "id_no",    "identity", "cardid", "codereg", "codereq", "smscode", "sms_code",
+    "verifycode", "verify_code", "checkcode"};
+
+// For a name's letter, the letters that follow it at the start of a part: one bit
+// each. A name is looked at closer only where two of its letters start a part.
+constexpr std::array<uint64_t, 38> kPartStarts = [] {
+    std::array<uint64_t, 38> t{};
+    for (std::string_view p : kSensitiveParts) t[kLetter[(unsigned char)p[0]]] |= uint64_t{1} << kLetter[(unsigned char)p[1]];
+    return t;
+}();
+
 bool isSensitiveName(std::string_view name) {
-    std::string lower(name);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "devicetoken" || lower == "device_token") return false;
-    static const char* const parts[] = {"pwd",     "password", "passwd",   "token",  "idcard", "idno",  "cardno",
-                                        "card_no", "bankcard", "cardnum",  "acc_no", "id_no",  "identity",
-                                        "cardid",  "codereg",  "codereq", "smscode", "sms_code", "verifycode",
-                                        "verify_code", "checkcode"};
-    for (const char* p : parts)
-        if (lower.find(p) != std::string::npos) return true;
+    const size_t n = name.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const unsigned char a = kLetter[(unsigned char)name[i]], b = kLetter[(unsigned char)name[i + 1]];
+        if (!(kPartStarts[a] >> b & 1)) continue;
+        for (std::string_view p : kSensitiveParts) {
+            if (p.size() > n - i || kLetter[(unsigned char)p[0]] != a || kLetter[(unsigned char)p[1]] != b) continue;
+            size_t k = 2;
+            while (k < p.size() && kLetter[(unsigned char)name[i + k]] == kLetter[(unsigned char)p[k]]) ++k;
+            if (k < p.size()) continue;
+            // The push device token is an address, not a secret.
+            const auto is = [&](std::string_view word) {
+                if (n != word.size()) return false;
+                for (size_t j = 0; j < n; ++j)
+                    if (kLetter[(unsigned char)name[j]] != kLetter[(unsigned char)word[j]]) return false;
+                return true;
+            };
+            return !is("devicetoken") && !is("device_token");
+        }
+    }
     return false;
 }
 
@@ -76,20 +109,26 @@ void capLine(std::string& line) {
 
 // Finds "name=value" (query), "name = value;" and name = "value"; (dictionary
 // dumps), "name":"value" / "name": 12 (JSON) and "name: value" for sensitive
-// names, and replaces the value alone.
+// names, and replaces the value alone. The line is copied as it is up to each
+// value replaced; a line without one is copied once, whole.
 std::string redactFields(std::string_view in) {
     std::string out;
-    out.reserve(in.size());
+    size_t copied = 0;  // in[0, copied) is in out
+    const auto replace = [&](size_t from, size_t to) {
+        if (copied == 0) out.reserve(in.size() + 16);
+        out.append(in.substr(copied, from - copied));
+        out += kRedacted;
+        copied = to;
+    };
     const size_t n = in.size();
     size_t i = 0;
     while (i < n) {
-        if (!isNameChar(in[i]) || (i > 0 && isNameChar(in[i - 1]))) {
-            out += in[i++];
+        if (!isNameChar(in[i])) {
+            ++i;
             continue;
         }
-        size_t j = i;
+        size_t j = i + 1;
         while (j < n && isNameChar(in[j])) ++j;
-        out.append(in.substr(i, j - i));
         if (!isSensitiveName(in.substr(i, j - i))) {
             i = j;
             continue;
@@ -117,9 +156,7 @@ std::string redactFields(std::string_view in) {
         if (in[v] == '"') {
             size_t e = v + 1;
             while (e < n && in[e] != '"') e += in[e] == '\\' ? 2 : 1;
-            out.append(in.substr(j, v + 1 - j));
-            out += kRedacted;
-            if (e < n) out += '"';
+            replace(v + 1, std::min(e, n));  // the closing quote stays
             i = std::min(e + 1, n);
             continue;
         }
@@ -137,22 +174,30 @@ std::string redactFields(std::string_view in) {
             i = j;
             continue;
         }
-        out.append(in.substr(j, v - j));
-        out += kRedacted;
+        replace(v, valueEnd);
         i = valueEnd;
     }
+    if (copied == 0) return std::string(in);
+    out.append(in.substr(copied));
     return out;
 }
 
 }  // namespace
 
 std::string redact(std::string_view text) {
+    // The registered secrets are looked for where they are kept; a line holding
+    // none (most lines) is not copied for them.
     std::vector<std::string> secrets;
     {
         auto& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        secrets = s.secrets;
+        for (const auto& secret : s.secrets)
+            if (text.find(secret) != std::string_view::npos) {
+                secrets = s.secrets;
+                break;
+            }
     }
+    if (secrets.empty()) return redactFields(text);
     return redactFields(replaceSecrets(std::string(text), secrets));
 }
 
