@@ -33,16 +33,18 @@ constexpr std::array<unsigned char, 256> kLetter = [] {
     return t;
 }();
 
-bool isNameChar(unsigned char c) { return kLetter[c] != 0; }
+bool isNameChar(char c) { return kLetter[static_cast<unsigned char>(c)] != 0; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Field names whose values are secrets: a name holding one of these, in any case.
-// Passwords of every kind, session tokens, identity and card numbers, SMS codes.
+// Passwords of every kind, session tokens, identity and card numbers, SMS codes;
+// kept in order of their first letter.
 constexpr std::string_view kSensitiveParts[] = {
-    "pwd",     "password", "passwd",   "token",  "idcard", "idno",  "cardno",   "card_no",    "bankcard",
-    "cardnum", "acc_no",   "id_no",    "identity", "cardid", "codereg", "codereq", "smscode", "sms_code",
-    "verifycode", "verify_code", "checkcode"};
+    "acc_no",  "bankcard", "cardno",   "card_no", "cardnum",  "cardid", "codereg",  "codereq",     "checkcode",
+    "idcard",  "idno",     "id_no",    "identity", "pwd",     "password", "passwd", "smscode",     "sms_code",
+    "token",   "verifycode", "verify_code"};
+constexpr size_t kPartCount = std::size(kSensitiveParts);
 
 // For a name's letter, the letters that follow it at the start of a part: one bit
 // each. A name is looked at closer only where two of its letters start a part.
@@ -52,25 +54,39 @@ constexpr std::array<uint64_t, 38> kPartStarts = [] {
     return t;
 }();
 
-bool isSensitiveName(std::string_view name) {
-    const size_t n = name.size();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const unsigned char a = kLetter[(unsigned char)name[i]], b = kLetter[(unsigned char)name[i + 1]];
-        if (!(kPartStarts[a] >> b & 1)) continue;
-        for (std::string_view p : kSensitiveParts) {
-            if (p.size() > n - i || kLetter[(unsigned char)p[0]] != a || kLetter[(unsigned char)p[1]] != b) continue;
-            size_t k = 2;
-            while (k < p.size() && kLetter[(unsigned char)name[i + k]] == kLetter[(unsigned char)p[k]]) ++k;
-            if (k < p.size()) continue;
-            // The push device token is an address, not a secret.
-            const auto is = [&](std::string_view word) {
-                if (n != word.size()) return false;
-                for (size_t j = 0; j < n; ++j)
-                    if (kLetter[(unsigned char)name[j]] != kLetter[(unsigned char)word[j]]) return false;
-                return true;
-            };
-            return !is("devicetoken") && !is("device_token");
-        }
+// For a part's second letter, the letters that follow it in a part: one bit each
+// (a sieve before the closer look).
+constexpr std::array<uint64_t, 38> kPartThirds = [] {
+    std::array<uint64_t, 38> t{};
+    for (std::string_view p : kSensitiveParts) t[kLetter[(unsigned char)p[1]]] |= uint64_t{1} << kLetter[(unsigned char)p[2]];
+    return t;
+}();
+
+// The parts that start with a letter: [first, last) of kSensitiveParts.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 38> kPartsOf = [] {
+    std::array<std::pair<unsigned char, unsigned char>, 38> t{};
+    for (size_t i = kPartCount; i-- > 0;) {
+        auto& range = t[kLetter[(unsigned char)kSensitiveParts[i][0]]];
+        if (range.second == 0) range.second = static_cast<unsigned char>(i + 1);
+        range.first = static_cast<unsigned char>(i);
+    }
+    return t;
+}();
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t j = 0; j < a.size(); ++j)
+        if (kLetter[(unsigned char)a[j]] != kLetter[(unsigned char)b[j]]) return false;
+    return true;
+}
+
+// Whether a part starts at text[at]: its first two letters, a and b, are there.
+bool partAt(std::string_view text, size_t at, unsigned char a, unsigned char b) {
+    for (size_t part = kPartsOf[a].first; part < kPartsOf[a].second; ++part) {
+        const std::string_view p = kSensitiveParts[part];
+        if (kLetter[(unsigned char)p[1]] == b && p.size() <= text.size() - at &&
+            sameLetters(text.substr(at + 2, p.size() - 2), p.substr(2)))
+            return true;
     }
     return false;
 }
@@ -114,34 +130,43 @@ void capLine(std::string& line) {
 std::string redactFields(std::string_view in) {
     std::string out;
     size_t copied = 0;  // in[0, copied) is in out
-    const auto replace = [&](size_t from, size_t to) {
+    const auto replace = [&](size_t begin, size_t end) {
         if (copied == 0) out.reserve(in.size() + 16);
-        out.append(in.substr(copied, from - copied));
+        out.append(in.substr(copied, begin - copied));
         out += kRedacted;
-        copied = to;
+        copied = end;
     };
     const size_t n = in.size();
-    size_t i = 0;
-    while (i < n) {
-        if (!isNameChar(in[i])) {
-            ++i;
-            continue;
+    size_t from = 0;
+    while (from < n) {
+        // The next name holding a secret's name (most lines have none): one table
+        // look-up a byte, and a closer look where two letters start a secret's name.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+        size_t at = from;
+        uint64_t seconds = 0;  // the letters that would start a part after the previous one
+        for (; at < n; ++at) {
+            const unsigned char c = kLetter[bytes[at]];
+            if ((seconds >> c & 1) && at + 1 < n && (kPartThirds[c] >> kLetter[bytes[at + 1]] & 1) &&
+                partAt(in, at - 1, kLetter[bytes[at - 1]], c))
+                break;
+            seconds = kPartStarts[c];
         }
-        size_t j = i + 1;
+        if (at >= n) break;
+        // The whole name around it.
+        size_t i = at - 1;
+        while (i > 0 && isNameChar(in[i - 1])) --i;
+        size_t j = at + 1;
         while (j < n && isNameChar(in[j])) ++j;
-        if (!isSensitiveName(in.substr(i, j - i))) {
-            i = j;
-            continue;
-        }
+        from = j;
+        // The push device token is an address, not a secret.
+        const std::string_view name = in.substr(i, j - i);
+        if (sameLetters(name, "devicetoken") || sameLetters(name, "device_token")) continue;
         size_t k = j;
         const bool quotedName = i > 0 && in[i - 1] == '"' && k < n && in[k] == '"';
         if (quotedName) ++k;
         size_t s = k;
         while (s < n && isBlank(in[s])) ++s;
-        if (s >= n || (in[s] != '=' && in[s] != ':')) {
-            i = j;
-            continue;
-        }
+        if (s >= n || (in[s] != '=' && in[s] != ':')) continue;
         const char sep = in[s];
         size_t v = s + 1;
         while (v < n && isBlank(in[v])) ++v;
@@ -150,14 +175,13 @@ std::string redactFields(std::string_view in) {
                                          (in[v] == '(' && (v + 1 == n || in[v + 1] == '\n' || in[v + 1] == ')')));
         if (v >= n || container) {
             // A nested dump or list: its own fields are looked at one by one.
-            i = j;
             continue;
         }
         if (in[v] == '"') {
             size_t e = v + 1;
             while (e < n && in[e] != '"') e += in[e] == '\\' ? 2 : 1;
             replace(v + 1, std::min(e, n));  // the closing quote stays
-            i = std::min(e + 1, n);
+            from = std::min(e + 1, n);
             continue;
         }
         const char* stops;
@@ -170,12 +194,9 @@ std::string redactFields(std::string_view in) {
         size_t valueEnd = e;
         while (valueEnd > v && isBlank(in[valueEnd - 1])) --valueEnd;
         std::string_view value = in.substr(v, valueEnd - v);
-        if (value.empty() || isNothing(value)) {
-            i = j;
-            continue;
-        }
+        if (value.empty() || isNothing(value)) continue;
         replace(v, valueEnd);
-        i = valueEnd;
+        from = valueEnd;
     }
     if (copied == 0) return std::string(in);
     out.append(in.substr(copied));
