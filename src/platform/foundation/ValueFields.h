@@ -6,11 +6,12 @@
 //
 // A record that copies what it reads (most records):
 //
-//     static const ValueFields<MoneyRecord> fields{
-//         {"money", &MoneyRecord::money},                    // the value as sent
-//         {"bankName", &KT_BankModel::bankName},             // a std::string: its text (stringValue)
-//         {"status", &WithdrawDepositVoucherModel::status},  // a long long: its number (longLongValue)
-//         {"createDate", [](MoneyRecord& r, const Value& v) { RecordFields::time(v, r.createDate, r.hasCreateDate); }},
+//     struct Item { Value money; std::string bankName; long long status = 0; double date = 0; bool hasDate = false; };
+//     static const ValueFields<Item> fields{
+//         {"money", &Item::money},        // the value as sent
+//         {"bankName", &Item::bankName},  // a std::string: its text (stringValue, or a function given beside it)
+//         {"status", &Item::status},      // a long long: its number (longLongValue)
+//         {"createDate", [](Item& r, const Value& v) { RecordFields::time(v, r.date, r.hasDate); }},  // anything else
 //     };
 //     fields.read(dictionary, record);
 //
