@@ -1,17 +1,23 @@
 #include "content/KT_HotActive.h"
 
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<KT_HotActive>& fields() {
+    static const ValueFields<KT_HotActive> table{
+        {"imgApp", &KT_HotActive::imgApp},
+        {"startTime", &KT_HotActive::startTime},
+        {"title", &KT_HotActive::title},
+        {"content", &KT_HotActive::content},
+        {"id", &KT_HotActive::Id},
+    };
+    return table;
+}
+}  // namespace
+
 KT_HotActive KT_HotActive::initWithDictionary(const Value& dictionary) {
     KT_HotActive record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void KT_HotActive::setValueForKey(const Value& value, std::string_view key) {
-    Value kept = value.isNil() ? Value() : value;
-    if (key == "imgApp") imgApp = kept;
-    else if (key == "startTime") startTime = kept;
-    else if (key == "title") title = kept;
-    else if (key == "content") content = kept;
-    else if (key == "id") Id = kept;
-    else setValueForUndefinedKey(value, key);
 }

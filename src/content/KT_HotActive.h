@@ -3,8 +3,6 @@
 // field keeps what the service sent (a text or a number); an absent key or a
 // JSON null leaves it absent. "id" goes to `Id`; keys that name no field are
 // dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct KT_HotActive {
@@ -15,6 +13,4 @@ struct KT_HotActive {
     Value Id;
 
     static KT_HotActive initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -1,6 +1,13 @@
 #include "invest/BorImage.h"
 
-#include <string_view>
+#include "foundation/ValueFields.h"
+
+namespace {
+const ValueFields<BorImage>& fields() {
+    static const ValueFields<BorImage> table{{"name", &BorImage::name}, {"url", &BorImage::url}};
+    return table;
+}
+}  // namespace
 
 std::vector<std::shared_ptr<BorImage>> BorImage::objectArrayWithKeyValuesArray(const Value& array) {
     std::vector<std::shared_ptr<BorImage>> out;
@@ -8,11 +15,7 @@ std::vector<std::shared_ptr<BorImage>> BorImage::objectArrayWithKeyValuesArray(c
     for (const auto& entry : array.elements()) {
         if (!entry.isObject()) continue;
         auto image = std::make_shared<BorImage>();
-        for (const auto& [name, value] : entry.members()) {
-            const std::string_view key = name;  // compared by length first
-            if (key == std::string_view("name")) image->name = value.stringValue();
-            else if (key == std::string_view("url")) image->url = value.stringValue();
-        }
+        fields().read(entry, *image);
         out.push_back(std::move(image));
     }
     return out;

@@ -8,9 +8,8 @@
 // The record holds its dictionary (shared with the answer, not copied) and finds
 // its fields in one pass over the members when it is made: a field is a reference
 // into the dictionary, so making, copying or moving a record copies none of them.
-#include <array>
-
 #include "foundation/Value.h"
+#include "foundation/ValueFields.h"
 
 class InvestCenter {
 public:
@@ -26,7 +25,7 @@ public:
     // initWithDictionary:
     explicit InvestCenter(const Value& dictionary);
 
-    const Value& field(Field f) const { return fields_[f] ? *fields_[f] : kAbsent; }
+    const Value& field(Field f) const { return fields_[f]; }
 
     const Value& ID() const { return field(kID); }
     const Value& name() const { return field(kName); }
@@ -56,7 +55,7 @@ public:
     const Value& verifyTime() const { return field(kVerifyTime); }
 
 private:
-    static const Value kAbsent;
+    using Fields = ValueRefs<kFieldCount>;
     Value dictionary_;  // keeps what fields_ points into
-    std::array<const Value*, kFieldCount> fields_{};
+    Fields fields_;
 };

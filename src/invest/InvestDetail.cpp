@@ -40,8 +40,7 @@ std::shared_ptr<InvestDetail> InvestDetail::initWithDictionary(const Value& dict
 
 void InvestDetail::setValueForKey(std::string_view key, const Value& value) {
     // A JSON null reads as a missing key: the field stays as it was (nil).
-    if (value.isNil()) return;
-    if (const auto field = fields().find(key)) this->*field = value;
+    fields().set(*this, key, value);
 }
 
 const InvestDetail& InvestDetail::empty() {

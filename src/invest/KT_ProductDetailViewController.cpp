@@ -1,10 +1,9 @@
 #include "invest/KT_ProductDetailViewController.h"
 
-#include <string_view>
-
 #include "account/KODULoginViewController.h"
 #include "foundation/Format.h"
 #include "foundation/Url.h"
+#include "foundation/ValueFields.h"
 #include "invest/KT_InvestmentRecordViewController.h"
 #include "invest/KT_ItemMaterialPublicityViewController.h"
 #include "invest/KT_PDetailSubscribeCell.h"
@@ -37,19 +36,17 @@ const std::string kOther = "申购其他项目";
 
 // The parts of the detail answer the page keeps beside the record, found in one
 // pass over its members (absent when missing).
-const Value kAbsent;
 struct DetailParts {
-    const Value* verify = &kAbsent;
-    const Value* content = &kAbsent;
-    const Value* images = &kAbsent;
+    const Value* verify;
+    const Value* content;
+    const Value* images;
     explicit DetailParts(const Value& answer) {
-        using namespace std::string_view_literals;
-        for (const auto& [name, value] : answer.members()) {
-            const std::string_view key = name;  // compared by length first
-            if (key == "borrowVerifyJson"sv) verify = &value;
-            else if (key == "content"sv) content = &value;
-            else if (key == "borImage"sv) images = &value;
-        }
+        enum { Verify, Content, Images, Count };
+        static const FieldKeys keys{{"borrowVerifyJson", Verify}, {"content", Content}, {"borImage", Images}};
+        const ValueRefs<Count> parts(keys, answer, ValueRefs<Count>::NullIsKept);
+        verify = &parts[Verify];
+        content = &parts[Content];
+        images = &parts[Images];
     }
 };
 }  // namespace

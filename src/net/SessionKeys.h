@@ -1,6 +1,6 @@
 #pragma once
-// Names of the session keys kept in the user-defaults store, and the result
-// codes of the service's response envelope.
+// Names of the session keys kept in the user-defaults store (the result codes
+// of the answer envelope are read in ui/Envelope alone).
 #include "foundation/Value.h"
 
 namespace SessionKey {
@@ -17,14 +17,3 @@ inline constexpr const char* ImageUrl = "imageUrl";
 inline constexpr const char* ImageClick = "imageClick";
 inline constexpr const char* Avatar = "avatar";
 }  // namespace SessionKey
-
-namespace ResultCode {
-inline constexpr const char* Success = "R0001";
-inline constexpr const char* SessionInvalid = "U0000";
-inline constexpr const char* RealNameMissing = "M0008_11";
-inline constexpr const char* NoBankCard = "M00010";
-
-// An envelope's "rcd" says success (as a text: a number never reads as "R0001"),
-// read without making a text of it.
-inline bool succeeded(const Value& rcd) { return rcd.isString() && rcd.rawString() == Success; }
-}  // namespace ResultCode

@@ -1,17 +1,22 @@
 #include "rewards/CashBonusModel.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<CashBonusModel>& fields() {
+    static const ValueFields<CashBonusModel> table{
+        {"createDate", &CashBonusModel::createDate},
+        {"money", &CashBonusModel::money},
+        {"remark", &CashBonusModel::remark},
+        {"typeShow", &CashBonusModel::typeShow},
+    };
+    return table;
+}
+}  // namespace
 
 CashBonusModel CashBonusModel::initWithDictionary(const Value& dictionary) {
     CashBonusModel record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void CashBonusModel::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "createDate") createDate = RecordFields::value(value);
-    else if (key == "money") money = RecordFields::value(value);
-    else if (key == "remark") remark = RecordFields::value(value);
-    else if (key == "typeShow") typeShow = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

@@ -3,8 +3,6 @@
 // "cashList" (GET /awardCash with "pager.pageNumber").
 // Every field keeps what the service sent (a text or a number); a missing key
 // or a JSON null leaves it empty. Keys that name no field are dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct CashBonusModel {
@@ -14,6 +12,4 @@ struct CashBonusModel {
     Value typeShow;    // the kind as a text
 
     static CashBonusModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

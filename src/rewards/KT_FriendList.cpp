@@ -1,16 +1,21 @@
 #include "rewards/KT_FriendList.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<KT_FriendList>& fields() {
+    static const ValueFields<KT_FriendList> table{
+        {"createDate", &KT_FriendList::createDate},
+        {"username", &KT_FriendList::username},
+        {"uadSumMoney", &KT_FriendList::uadSumMoney},
+    };
+    return table;
+}
+}  // namespace
 
 KT_FriendList KT_FriendList::initWithDictionary(const Value& dictionary) {
     KT_FriendList record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void KT_FriendList::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "createDate") createDate = RecordFields::value(value);
-    else if (key == "username") username = RecordFields::value(value);
-    else if (key == "uadSumMoney") uadSumMoney = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

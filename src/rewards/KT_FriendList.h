@@ -1,8 +1,6 @@
 #pragma once
 // One invited friend: an item of "friendList" (GET /friendsList). Filled like
 // KT_HongBaoAward.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct KT_FriendList {
@@ -11,6 +9,4 @@ struct KT_FriendList {
     Value uadSumMoney;  // the investment reward earned so far through this friend
 
     static KT_FriendList initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

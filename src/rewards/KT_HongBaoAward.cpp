@@ -1,18 +1,23 @@
 #include "rewards/KT_HongBaoAward.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<KT_HongBaoAward>& fields() {
+    static const ValueFields<KT_HongBaoAward> table{
+        {"createDate", &KT_HongBaoAward::createDate},
+        {"money", &KT_HongBaoAward::money},
+        {"type", &KT_HongBaoAward::type},
+        {"typeShow", &KT_HongBaoAward::typeShow},
+        {"remark", &KT_HongBaoAward::remark},
+    };
+    return table;
+}
+}  // namespace
 
 KT_HongBaoAward KT_HongBaoAward::initWithDictionary(const Value& dictionary) {
     KT_HongBaoAward record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void KT_HongBaoAward::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "createDate") createDate = RecordFields::value(value);
-    else if (key == "money") money = RecordFields::value(value);
-    else if (key == "type") type = RecordFields::value(value);
-    else if (key == "typeShow") typeShow = RecordFields::value(value);
-    else if (key == "remark") remark = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

@@ -2,8 +2,6 @@
 // One cash award: an item of "cashList" (GET /awardCash). Every field keeps what
 // the service sent (a text or a number); an absent key or a JSON null leaves it
 // absent. Keys that name no field are dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct KT_HongBaoAward {
@@ -14,6 +12,4 @@ struct KT_HongBaoAward {
     Value remark;      // a description that may hold markup tags
 
     static KT_HongBaoAward initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

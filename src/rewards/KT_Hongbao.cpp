@@ -1,21 +1,27 @@
 #include "rewards/KT_Hongbao.h"
 
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<KT_Hongbao>& fields() {
+    static const ValueFields<KT_Hongbao> table{
+        {"endTime", &KT_Hongbao::endTime},
+        {"hbNo", &KT_Hongbao::hbNo},
+        {"money", &KT_Hongbao::money},
+        {"status", &KT_Hongbao::status},
+        {"sourceString", &KT_Hongbao::sourceString},
+        {"isPc", &KT_Hongbao::isPc},
+        {"isApp", &KT_Hongbao::isApp},
+        {"limitStart", &KT_Hongbao::limitStart},
+        {"limitEnd", &KT_Hongbao::limitEnd},
+    };
+    return table;
+}
+}  // namespace
+
 KT_Hongbao KT_Hongbao::initWithDictionary(const Value& dictionary) {
     KT_Hongbao record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void KT_Hongbao::setValueForKey(const Value& value, std::string_view key) {
-    Value kept = value.isNil() ? Value() : value;
-    if (key == "endTime") endTime = kept;
-    else if (key == "hbNo") hbNo = kept;
-    else if (key == "money") money = kept;
-    else if (key == "status") status = kept;
-    else if (key == "sourceString") sourceString = kept;
-    else if (key == "isPc") isPc = kept;
-    else if (key == "isApp") isApp = kept;
-    else if (key == "limitStart") limitStart = kept;
-    else if (key == "limitEnd") limitEnd = kept;
-    else setValueForUndefinedKey(value, key);
 }

@@ -3,8 +3,6 @@
 // (GET /hbList). Every field keeps what the service sent (a text or a number);
 // an absent key or a JSON null leaves it absent. Keys that name no field are
 // dropped. (The investment page's red packet is another record, Hongbao.)
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct KT_Hongbao {
@@ -19,6 +17,4 @@ struct KT_Hongbao {
     Value limitEnd;      // longest project term it serves, in days
 
     static KT_Hongbao initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -1,20 +1,25 @@
 #include "rewards/MyRedPackerCheckDetailModel.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<MyRedPackerCheckDetailModel>& fields() {
+    static const ValueFields<MyRedPackerCheckDetailModel> table{
+        {"ableAwardMoney", &MyRedPackerCheckDetailModel::ableAwardMoney},
+        {"createDate", &MyRedPackerCheckDetailModel::createDate},
+        {"money", &MyRedPackerCheckDetailModel::money},
+        {"signFlg", &MyRedPackerCheckDetailModel::signFlg},
+        {"type", &MyRedPackerCheckDetailModel::type},
+        {"typeShow", &MyRedPackerCheckDetailModel::typeShow},
+        {"hbNo", &MyRedPackerCheckDetailModel::hbNo},
+    };
+    return table;
+}
+}  // namespace
 
 MyRedPackerCheckDetailModel MyRedPackerCheckDetailModel::initWithDictionary(const Value& dictionary) {
     MyRedPackerCheckDetailModel record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void MyRedPackerCheckDetailModel::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "ableAwardMoney") ableAwardMoney = RecordFields::value(value);
-    else if (key == "createDate") createDate = RecordFields::value(value);
-    else if (key == "money") money = RecordFields::value(value);
-    else if (key == "signFlg") signFlg = RecordFields::value(value);
-    else if (key == "type") type = RecordFields::value(value);
-    else if (key == "typeShow") typeShow = RecordFields::value(value);
-    else if (key == "hbNo") hbNo = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

@@ -3,8 +3,6 @@
 // "userHongbaoList" (GET /hongbaoList): red-packet money that came in or went out.
 // Every field keeps what the service sent (a text or a number); a missing key
 // or a JSON null leaves it empty. Keys that name no field are dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct MyRedPackerCheckDetailModel {
@@ -17,6 +15,4 @@ struct MyRedPackerCheckDetailModel {
     Value hbNo;            // the red packet concerned; may be missing
 
     static MyRedPackerCheckDetailModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -1,20 +1,25 @@
 #include "rewards/MyRedPackerInviteFriendsModel.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<MyRedPackerInviteFriendsModel>& fields() {
+    static const ValueFields<MyRedPackerInviteFriendsModel> table{
+        {"awardMoneyTj", &MyRedPackerInviteFriendsModel::awardMoneyTj},
+        {"awardMoneyTz", &MyRedPackerInviteFriendsModel::awardMoneyTz},
+        {"createDate", &MyRedPackerInviteFriendsModel::createDate},
+        {"friendName", &MyRedPackerInviteFriendsModel::friendName},
+        {"bdSumMoney", &MyRedPackerInviteFriendsModel::bdSumMoney},
+        {"uadSumMoney", &MyRedPackerInviteFriendsModel::uadSumMoney},
+        {"username", &MyRedPackerInviteFriendsModel::username},
+    };
+    return table;
+}
+}  // namespace
 
 MyRedPackerInviteFriendsModel MyRedPackerInviteFriendsModel::initWithDictionary(const Value& dictionary) {
     MyRedPackerInviteFriendsModel record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void MyRedPackerInviteFriendsModel::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "awardMoneyTj") awardMoneyTj = RecordFields::value(value);
-    else if (key == "awardMoneyTz") awardMoneyTz = RecordFields::value(value);
-    else if (key == "createDate") createDate = RecordFields::value(value);
-    else if (key == "friendName") friendName = RecordFields::value(value);
-    else if (key == "bdSumMoney") bdSumMoney = RecordFields::value(value);
-    else if (key == "uadSumMoney") uadSumMoney = RecordFields::value(value);
-    else if (key == "username") username = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

@@ -3,8 +3,6 @@
 // "friendList" (GET /friendsList with "pager.pageNumber").
 // Every field keeps what the service sent (a text or a number); a missing key
 // or a JSON null leaves it empty. Keys that name no field are dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct MyRedPackerInviteFriendsModel {
@@ -17,6 +15,4 @@ struct MyRedPackerInviteFriendsModel {
     Value username;      // the friend's user name, the row's title
 
     static MyRedPackerInviteFriendsModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -1,19 +1,24 @@
 #include "rewards/MyRedPackerToRedPackerModel.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<MyRedPackerToRedPackerModel>& fields() {
+    static const ValueFields<MyRedPackerToRedPackerModel> table{
+        {"endTime", &MyRedPackerToRedPackerModel::endTime},
+        {"hbNo", &MyRedPackerToRedPackerModel::hbNo},
+        {"sourceString", &MyRedPackerToRedPackerModel::sourceString},
+        {"overDays", &MyRedPackerToRedPackerModel::overDays},
+        {"money", &MyRedPackerToRedPackerModel::money},
+        {"status", &MyRedPackerToRedPackerModel::status},
+    };
+    return table;
+}
+}  // namespace
 
 MyRedPackerToRedPackerModel MyRedPackerToRedPackerModel::initWithDictionary(const Value& dictionary) {
     MyRedPackerToRedPackerModel record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void MyRedPackerToRedPackerModel::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "endTime") endTime = RecordFields::value(value);
-    else if (key == "hbNo") hbNo = RecordFields::value(value);
-    else if (key == "sourceString") sourceString = RecordFields::value(value);
-    else if (key == "overDays") overDays = RecordFields::value(value);
-    else if (key == "money") money = RecordFields::value(value);
-    else if (key == "status") status = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

@@ -3,8 +3,6 @@
 // of "userHongbaoItem" (GET /hbList with "Status").
 // Every field keeps what the service sent (a text or a number); a missing key
 // or a JSON null leaves it empty. Keys that name no field are dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct MyRedPackerToRedPackerModel {
@@ -16,6 +14,4 @@ struct MyRedPackerToRedPackerModel {
     Value status;        // 0 not yet used, 1 used, 2 expired (read as an integer)
 
     static MyRedPackerToRedPackerModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -125,7 +125,7 @@ void Pager::request(ViewController* page, long long number, Request spec) {
             const size_t rows = shared->rows ? shared->rows() : 0;
             if (self->endsSession(load, answer, rows)) return;
             const Verdict verdict = Envelope::read(answer);
-            if (verdict != Verdict::Success && (shared->readsEnvelope || verdict == Verdict::NotJson)) {
+            if (verdict != Verdict::Success && shared->readsEnvelope) {
                 self->refused(load, rows);
                 if (shared->refused) shared->refused(answer);
                 else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");

@@ -172,14 +172,6 @@ bool loginPresented() {
     return false;
 }
 
-void returnPurseToRoot() {
-    auto window = appWindow();
-    auto tabs = window ? std::dynamic_pointer_cast<TabBarController>(window->rootViewController()) : nullptr;
-    if (!tabs || tabs->viewControllers().size() <= 2) return;
-    if (auto nav = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[2]))
-        if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
-}
-
 void presentLogin() {
     Transition::run([] {
         // Several answers may say so, and a login page may be up already: one is enough.

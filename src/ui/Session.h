@@ -68,8 +68,6 @@ void end();
 void close();
 // A login page is presented already (one is enough).
 bool loginPresented();
-// Being replaced by close(): the purse tab's stack back at its root.
-void returnPurseToRoot();
 // Presents the app's login page on top, unless one is up already.
 void presentLogin();
 // Presents `page` from the top-most presented page of the window, once no

@@ -45,10 +45,6 @@ public:
     bool get(ViewController* page, const std::string& url, Spec spec);
     bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Spec spec);
 
-    // Being replaced by get/post: the wrapper of one request under the in-flight rule.
-    std::shared_ptr<class NetWorkingEngine> engine(const ViewController* page, std::function<void(const Value&)> answered,
-                                                   std::function<void()> failed = nullptr);
-
 private:
     bool send(ViewController* page, Spec spec, const std::function<void(class NetWorkingEngine&)>& request);
     // Shared with the request's callbacks, so an answer after the page is gone touches nothing freed.
@@ -58,6 +54,4 @@ private:
 namespace transport {
 // The transport-failure alert: "提示" / "获取数据失败,请检查您的网络" / "确定".
 void tellFailure();
-// Being replaced by PageLoad::ready.
-void tellNotReady(const std::function<void()>& fetch);
 }  // namespace transport

@@ -1,21 +1,27 @@
 #include "wallet/InvestRecord.h"
 
+#include "foundation/ValueFields.h"
 #include "wallet/RecordFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<InvestRecord>& fields() {
+    static const ValueFields<InvestRecord> table{
+        {"borrowName", &InvestRecord::borrowName},
+        {"tenderAccount", &InvestRecord::tenderAccount},
+        {"borrowAccount", &InvestRecord::borrowAccount},
+        {"apr", &InvestRecord::apr},
+        {"createDate", [](InvestRecord& r, const Value& v) { RecordFields::time(v, r.createDate, r.hasCreateDate); }},
+        {"borrowStatusShow", &InvestRecord::borrowStatusShow},
+        {"borrowStatus", &InvestRecord::borrowStatus},
+        {"interest", &InvestRecord::interest},
+    };
+    return table;
+}
+}  // namespace
 
 InvestRecord InvestRecord::initWithDictionary(const Value& dictionary) {
     InvestRecord record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void InvestRecord::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "borrowName") borrowName = RecordFields::value(value);
-    else if (key == "tenderAccount") tenderAccount = RecordFields::value(value);
-    else if (key == "borrowAccount") borrowAccount = RecordFields::value(value);
-    else if (key == "apr") apr = RecordFields::value(value);
-    else if (key == "createDate") RecordFields::time(value, createDate, hasCreateDate);
-    else if (key == "borrowStatusShow") borrowStatusShow = RecordFields::value(value);
-    else if (key == "borrowStatus") borrowStatus = RecordFields::value(value);
-    else if (key == "interest") interest = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

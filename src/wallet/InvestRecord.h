@@ -3,8 +3,6 @@
 // Value fields keep what the service sent (a text or a number); an absent key or
 // a JSON null leaves them absent, which "%@" prints as "(null)" and the number
 // readings take as 0. Keys that name no field (an item's "id", say) are dropped.
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct InvestRecord {
@@ -19,6 +17,4 @@ struct InvestRecord {
     Value interest;          // the investment's interest
 
     static InvestRecord initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -3,8 +3,6 @@
 // GET /bankTo. Both values are kept as text (a number sent for an id reads as
 // its text, so ids compare as text); a missing or null value is empty.
 #include <string>
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct KT_BankModel {
@@ -12,5 +10,4 @@ struct KT_BankModel {
     std::string bankName;
 
     static KT_BankModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
 };

@@ -1,20 +1,25 @@
 #include "wallet/KT_HuiKuan.h"
 
-#include "wallet/RecordFields.h"
+#include "foundation/ValueFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<KT_HuiKuan>& fields() {
+    static const ValueFields<KT_HuiKuan> table{
+        {"repaymentDate", &KT_HuiKuan::repaymentDate},
+        {"periods", &KT_HuiKuan::periods},
+        {"repaymentPeriods", &KT_HuiKuan::repaymentPeriods},
+        {"borrowName", &KT_HuiKuan::borrowName},
+        {"waitTotal", &KT_HuiKuan::waitTotal},
+        {"waitInterest", &KT_HuiKuan::waitInterest},
+        {"repaymentStatus", &KT_HuiKuan::repaymentStatus},
+    };
+    return table;
+}
+}  // namespace
 
 KT_HuiKuan KT_HuiKuan::initWithDictionary(const Value& dictionary) {
     KT_HuiKuan record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void KT_HuiKuan::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "repaymentDate") repaymentDate = RecordFields::value(value);
-    else if (key == "periods") periods = RecordFields::value(value);
-    else if (key == "repaymentPeriods") repaymentPeriods = RecordFields::value(value);
-    else if (key == "borrowName") borrowName = RecordFields::value(value);
-    else if (key == "waitTotal") waitTotal = RecordFields::value(value);
-    else if (key == "waitInterest") waitInterest = RecordFields::value(value);
-    else if (key == "repaymentStatus") repaymentStatus = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

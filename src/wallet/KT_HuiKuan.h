@@ -1,8 +1,6 @@
 #pragma once
 // One repayment instalment the member receives: an item of "userRepaymentList"
 // (GET /hkmx). Filled like every record (see InvestRecord.h).
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct KT_HuiKuan {
@@ -15,6 +13,4 @@ struct KT_HuiKuan {
     Value repaymentStatus;   // 0 still to come, otherwise received
 
     static KT_HuiKuan initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

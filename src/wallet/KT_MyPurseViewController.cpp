@@ -63,33 +63,24 @@ std::string balanceText(const Value& balance) {
 }
 
 // The members of the summary the page shows, found in one pass over the answer
-// (the first of a repeated key, as a lookup finds it; absent when not sent).
+// (absent when not sent; a null stays a null).
 enum SummaryField { Litpic, Username, RealName, RealStatus, TotalIncome, TenderMoney, TenderTime, RepaymentMoney,
                     RepaymentTime, AbleMoney, SummaryFieldCount };
 
-class SummaryFields {
+class SummaryFields : public ValueRefs<SummaryFieldCount> {
 public:
-    explicit SummaryFields(const Value& answer) {
-        for (const auto& [key, value] : answer.members())
-            if (const int field = fieldOf(key); field >= 0 && !found_[field]) found_[field] = &value;
-    }
-    const Value& operator[](SummaryField field) const { return found_[field] ? *found_[field] : absent_; }
+    explicit SummaryFields(const Value& answer) : ValueRefs(keys(), answer, NullIsKept) {}
 
 private:
-    static int fieldOf(std::string_view key) {
-        switch (key.size()) {
-        case 6: return keyIs(key, "litpic") ? Litpic : -1;
-        case 8: return keyIs(key, "username") ? Username : keyIs(key, "realName") ? RealName : -1;
-        case 9: return keyIs(key, "ableMoney") ? AbleMoney : -1;
-        case 10: return keyIs(key, "realStatus") ? RealStatus : keyIs(key, "tenderTime") ? TenderTime : -1;
-        case 11: return keyIs(key, "totalIncome") ? TotalIncome : keyIs(key, "tenderMoney") ? TenderMoney : -1;
-        case 13: return keyIs(key, "repaymentTime") ? RepaymentTime : -1;
-        case 14: return keyIs(key, "repaymentMoney") ? RepaymentMoney : -1;
-        default: return -1;
-        }
+    static const FieldKeys& keys() {
+        static const FieldKeys table{
+            {"litpic", Litpic},           {"username", Username},           {"realName", RealName},
+            {"realStatus", RealStatus},   {"totalIncome", TotalIncome},     {"tenderMoney", TenderMoney},
+            {"tenderTime", TenderTime},   {"repaymentMoney", RepaymentMoney}, {"repaymentTime", RepaymentTime},
+            {"ableMoney", AbleMoney},
+        };
+        return table;
     }
-    static inline const Value absent_{};
-    const Value* found_[SummaryFieldCount] = {};
 };
 
 // A member who passed the real-name check: "realStatus" 1.

@@ -25,7 +25,6 @@ struct KT_WebPayModel {
     // The record filled from a "reqData" dictionary by key name (other keys
     // ignored); null when "reqData" is not a dictionary at all.
     static std::shared_ptr<KT_WebPayModel> objectWithKeyValues(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
 
     // The ten names of the form, in the order the form lists them.
     static const char* const kFieldNames[10];

@@ -1,23 +1,29 @@
 #include "wallet/MoneyRecord.h"
 
+#include "foundation/ValueFields.h"
 #include "wallet/RecordFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<MoneyRecord>& fields() {
+    static const ValueFields<MoneyRecord> table{
+        {"ableMoney", &MoneyRecord::ableMoney},
+        {"investorCollectionCapital", &MoneyRecord::investorCollectionCapital},
+        {"investorCollectionInterest", &MoneyRecord::investorCollectionInterest},
+        {"createDate", [](MoneyRecord& r, const Value& v) { RecordFields::time(v, r.createDate, r.hasCreateDate); }},
+        {"money", &MoneyRecord::money},
+        {"remark", &MoneyRecord::remark},
+        {"total", &MoneyRecord::total},
+        {"typeShow", &MoneyRecord::typeShow},
+        {"unableMoney", &MoneyRecord::unableMoney},
+        {"sign", &MoneyRecord::sign},
+    };
+    return table;
+}
+}  // namespace
 
 MoneyRecord MoneyRecord::initWithDictionary(const Value& dictionary) {
     MoneyRecord record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void MoneyRecord::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "ableMoney") ableMoney = RecordFields::value(value);
-    else if (key == "investorCollectionCapital") investorCollectionCapital = RecordFields::value(value);
-    else if (key == "investorCollectionInterest") investorCollectionInterest = RecordFields::value(value);
-    else if (key == "createDate") RecordFields::time(value, createDate, hasCreateDate);
-    else if (key == "money") money = RecordFields::value(value);
-    else if (key == "remark") remark = RecordFields::value(value);
-    else if (key == "total") total = RecordFields::value(value);
-    else if (key == "typeShow") typeShow = RecordFields::value(value);
-    else if (key == "unableMoney") unableMoney = RecordFields::value(value);
-    else if (key == "sign") sign = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

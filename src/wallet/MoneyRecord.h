@@ -1,8 +1,6 @@
 #pragma once
 // One movement of the member's funds: an item of "userAccDetailList"
 // (GET /accountDetailList). Filled like every record (see InvestRecord.h).
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct MoneyRecord {
@@ -19,6 +17,4 @@ struct MoneyRecord {
     Value sign;                        // 1 money in, -1 money out
 
     static MoneyRecord initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

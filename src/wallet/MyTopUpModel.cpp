@@ -1,13 +1,42 @@
 #include "wallet/MyTopUpModel.h"
 
+#include "foundation/ValueFields.h"
+
 namespace {
 std::string textOf(const Value& v) { return v.isString() || (v.isNumber() && !v.isBool()) ? v.stringValue() : std::string(); }
+
+// The order's keys and the fields they go to: texts as textOf reads them, and the risk record.
+const ValueFields<MyTopUpModel>& fields() {
+    using M = MyTopUpModel;
+    static const ValueFields<M> table{
+        {"acct_name", {&M::acct_name, textOf}},
+        {"app_request", {&M::app_request, textOf}},
+        {"bg_color", {&M::bg_color, textOf}},
+        {"busi_partner", {&M::busi_partner, textOf}},
+        {"card_no", {&M::card_no, textOf}},
+        {"dt_order", {&M::dt_order, textOf}},
+        {"id_no", {&M::id_no, textOf}},
+        {"info_order", {&M::info_order, textOf}},
+        {"money_order", {&M::money_order, textOf}},
+        {"name_goods", {&M::name_goods, textOf}},
+        {"no_order", {&M::no_order, textOf}},
+        {"notify_url", {&M::notify_url, textOf}},
+        {"oid_partner", {&M::oid_partner, textOf}},
+        {"sign", {&M::sign, textOf}},
+        {"sign_type", {&M::sign_type, textOf}},
+        {"url_return", {&M::url_return, textOf}},
+        {"user_id", {&M::user_id, textOf}},
+        {"valid_order", {&M::valid_order, textOf}},
+        {"risk_item", [](M& m, const Value& v) { m.setRisk_item(v); }},
+    };
+    return table;
+}
 }  // namespace
 
 std::shared_ptr<MyTopUpModel> MyTopUpModel::objectWithKeyValues(const Value& dictionary) {
     if (!dictionary.isObject()) return nullptr;
     auto model = std::make_shared<MyTopUpModel>();
-    for (const auto& [key, value] : dictionary.members()) model->setValueForKey(value, key);
+    fields().read(dictionary, *model);
     return model;
 }
 
@@ -17,28 +46,3 @@ void MyTopUpModel::setRisk_item(const Value& riskItem) {
     userMessageModel = UserMessageModel::objectWithKeyValues(riskItem);
 }
 
-void MyTopUpModel::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "risk_item") {
-        setRisk_item(value);
-        return;
-    }
-    const std::string v = textOf(value);
-    if (key == "acct_name") acct_name = v;
-    else if (key == "app_request") app_request = v;
-    else if (key == "bg_color") bg_color = v;
-    else if (key == "busi_partner") busi_partner = v;
-    else if (key == "card_no") card_no = v;
-    else if (key == "dt_order") dt_order = v;
-    else if (key == "id_no") id_no = v;
-    else if (key == "info_order") info_order = v;
-    else if (key == "money_order") money_order = v;
-    else if (key == "name_goods") name_goods = v;
-    else if (key == "no_order") no_order = v;
-    else if (key == "notify_url") notify_url = v;
-    else if (key == "oid_partner") oid_partner = v;
-    else if (key == "sign") sign = v;
-    else if (key == "sign_type") sign_type = v;
-    else if (key == "url_return") url_return = v;
-    else if (key == "user_id") user_id = v;
-    else if (key == "valid_order") valid_order = v;
-}

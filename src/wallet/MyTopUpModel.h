@@ -7,7 +7,6 @@
 // is not a JSON object gives an empty risk record.
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "foundation/Value.h"
 #include "wallet/UserMessageModel.h"
@@ -39,7 +38,6 @@ public:
 
     // The order of a "reqData" dictionary; null when it is not a dictionary.
     static std::shared_ptr<MyTopUpModel> objectWithKeyValues(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
 
 private:
     std::string risk_item_;

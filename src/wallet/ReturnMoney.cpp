@@ -1,22 +1,28 @@
 #include "wallet/ReturnMoney.h"
 
+#include "foundation/ValueFields.h"
 #include "wallet/RecordFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<ReturnMoney>& fields() {
+    static const ValueFields<ReturnMoney> table{
+        {"borrowName", &ReturnMoney::borrowName},
+        {"repaymentStatusShow", &ReturnMoney::repaymentStatusShow},
+        {"repaymentDate", [](ReturnMoney& r, const Value& v) { RecordFields::time(v, r.repaymentDate, r.hasRepaymentDate); }},
+        {"serviceCharge", &ReturnMoney::serviceCharge},
+        {"waitAccount", &ReturnMoney::waitAccount},
+        {"waitInterest", &ReturnMoney::waitInterest},
+        {"waitTotal", &ReturnMoney::waitTotal},
+        {"periods", &ReturnMoney::periods},
+        {"repaymentPeriods", &ReturnMoney::repaymentPeriods},
+    };
+    return table;
+}
+}  // namespace
 
 ReturnMoney ReturnMoney::initWithDictionary(const Value& dictionary) {
     ReturnMoney record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void ReturnMoney::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "borrowName") borrowName = RecordFields::value(value);
-    else if (key == "repaymentStatusShow") repaymentStatusShow = RecordFields::value(value);
-    else if (key == "repaymentDate") RecordFields::time(value, repaymentDate, hasRepaymentDate);
-    else if (key == "serviceCharge") serviceCharge = RecordFields::value(value);
-    else if (key == "waitAccount") waitAccount = RecordFields::value(value);
-    else if (key == "waitInterest") waitInterest = RecordFields::value(value);
-    else if (key == "waitTotal") waitTotal = RecordFields::value(value);
-    else if (key == "periods") periods = RecordFields::value(value);
-    else if (key == "repaymentPeriods") repaymentPeriods = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

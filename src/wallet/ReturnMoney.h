@@ -3,8 +3,6 @@
 // it: an item of "userRepaymentList" (GET /hkmx). Value fields keep what the
 // service sent (empty when missing or null); repaymentDate is the double reading
 // of its value (0, and not present, when missing or null).
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct ReturnMoney {
@@ -20,6 +18,4 @@ struct ReturnMoney {
     Value repaymentPeriods;
 
     static ReturnMoney initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

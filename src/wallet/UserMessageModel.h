@@ -4,7 +4,6 @@
 // form. Seven texts, each filled from the key of the same name (empty when the
 // key is missing, null or not a text or number).
 #include <string>
-#include <string_view>
 
 #include "foundation/Value.h"
 
@@ -19,5 +18,4 @@ struct UserMessageModel {
 
     // From a dictionary, or from a text holding one; anything else gives an empty record.
     static UserMessageModel objectWithKeyValues(const Value& dictionaryOrText);
-    void setValueForKey(const Value& value, std::string_view key);
 };

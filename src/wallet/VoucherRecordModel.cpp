@@ -1,20 +1,26 @@
 #include "wallet/VoucherRecordModel.h"
 
+#include "foundation/ValueFields.h"
 #include "wallet/RecordFields.h"
+
+namespace {
+// The keys of an item and the fields they go to.
+const ValueFields<VoucherRecordModel>& fields() {
+    static const ValueFields<VoucherRecordModel> table{
+        {"status", &VoucherRecordModel::status},
+        {"createDate", [](VoucherRecordModel& r, const Value& v) { RecordFields::time(v, r.createDate, r.hasCreateDate); }},
+        {"money", &VoucherRecordModel::money},
+        {"reward", &VoucherRecordModel::reward},
+        {"tradeNo", &VoucherRecordModel::tradeNo},
+        {"type", &VoucherRecordModel::type},
+        {"name", &VoucherRecordModel::name},
+    };
+    return table;
+}
+}  // namespace
 
 VoucherRecordModel VoucherRecordModel::initWithDictionary(const Value& dictionary) {
     VoucherRecordModel record;
-    for (const auto& [key, value] : dictionary.members()) record.setValueForKey(value, key);
+    fields().read(dictionary, record);
     return record;
-}
-
-void VoucherRecordModel::setValueForKey(const Value& value, std::string_view key) {
-    if (key == "status") status = RecordFields::value(value);
-    else if (key == "createDate") RecordFields::time(value, createDate, hasCreateDate);
-    else if (key == "money") money = RecordFields::value(value);
-    else if (key == "reward") reward = RecordFields::value(value);
-    else if (key == "tradeNo") tradeNo = RecordFields::value(value);
-    else if (key == "type") type = RecordFields::value(value);
-    else if (key == "name") name = RecordFields::value(value);
-    else setValueForUndefinedKey(value, key);
 }

@@ -1,8 +1,6 @@
 #pragma once
 // One of the member's top-ups: an item of "userRechargesList" (GET /rechargeList).
 // Filled like every record (see InvestRecord.h).
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct VoucherRecordModel {
@@ -16,6 +14,4 @@ struct VoucherRecordModel {
     Value name;              // the name shown for the top-up
 
     static VoucherRecordModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

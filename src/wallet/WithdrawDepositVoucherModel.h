@@ -3,8 +3,6 @@
 // Unlike the other records its times are value fields (read as doubles by the
 // rows), and `status` is its one number field. Filled like every record (see
 // InvestRecord.h).
-#include <string_view>
-
 #include "foundation/Value.h"
 
 struct WithdrawDepositVoucherModel {
@@ -19,6 +17,4 @@ struct WithdrawDepositVoucherModel {
     Value statusShow;        // the state as the service words it
 
     static WithdrawDepositVoucherModel initWithDictionary(const Value& dictionary);
-    void setValueForKey(const Value& value, std::string_view key);
-    void setValueForUndefinedKey(const Value&, std::string_view) {}
 };

@@ -49,6 +49,10 @@ TEST(LogRedact, SensitiveFieldsLoseTheirValuesWhereverTheyStand) {
         {R"({"rmg":"password wrong","type":"token"})", R"({"rmg":"password wrong","type":"token"})"},
         {"Receive Notify: 密码已修改", "Receive Notify: 密码已修改"},
         {"token=", "token="},
+        // any case, anywhere in a name; names that only come close stay
+        {"?userTOKEN=ab12&x_PWD=1&a_Card_No=9&IDNO=3", "?userTOKEN=<redacted>&x_PWD=<redacted>&a_Card_No=<redacted>&IDNO=<redacted>"},
+        {"DEVICE_TOKEN = 1a2b3c4d; pageNumber=2&pw=1&tok=3&card=4&codeRe=5",
+         "DEVICE_TOKEN = 1a2b3c4d; pageNumber=2&pw=1&tok=3&card=4&codeRe=5"},
         {"password", "password"},
     };
     for (const auto& c : cases) EXPECT_EQ(Log::redact(c.line), c.redacted) << c.line;

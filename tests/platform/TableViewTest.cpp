@@ -682,7 +682,10 @@ TEST_F(TableViewTest, AReloadedTableMatchesAFreshOneForEachAnswer) {
             auto header = as<Label>(t.headerViewForSection(s));
             out += " | " + std::to_string(t.rectForHeaderInSection(s).y()) + "+" +
                    std::to_string(t.rectForHeaderInSection(s).height()) + (header ? " " + header->text() : "");
-            for (long r = 0; r < t.numberOfRowsInSection(s); ++r) out += " " + std::to_string(t.rectForRowAtIndexPath({s, r}).y());
+            for (long r = 0; r < t.numberOfRowsInSection(s); ++r) {
+                out += ' ';
+                out += std::to_string(t.rectForRowAtIndexPath({s, r}).y());
+            }
             out += " / " + std::to_string(t.rectForFooterInSection(s).y());
         }
         return out + " | " + std::to_string(t.contentSize().height);

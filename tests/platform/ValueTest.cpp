@@ -555,6 +555,53 @@ TEST(ValueFieldsRead, FindsExactKeysOnlyWhateverTheirLength) {
     }
 }
 
+namespace {
+struct EveryKind {
+    Value sent;
+    std::string text = "kept";
+    std::string shortText;
+    long long number = -1;
+    double millis = 0;
+    bool hasMillis = false;
+};
+}  // namespace
+
+// Each kind of field takes its member as it should; a null leaves every field as it
+// was; a record pointing into its dictionary keeps or drops nulls as told.
+TEST(ValueFieldsRead, EveryKindOfFieldAndNulls) {
+    const ValueFields<EveryKind> fields{
+        {"sent", &EveryKind::sent},
+        {"text", &EveryKind::text},
+        {"short", {&EveryKind::shortText, [](const Value& v) { return v.stringValue().substr(0, 2); }}},
+        {"number", &EveryKind::number},
+        {"time", [](EveryKind& r, const Value& v) { r.millis = v.doubleValue(); r.hasMillis = true; }},
+    };
+    EveryKind r;
+    fields.read(Value::parse(R"({"sent":[1],"text":12,"short":"abcdef","number":"42","time":1.5e12,"other":1})"), r);
+    EXPECT_EQ(r.sent.toJson(), "[1]");
+    EXPECT_EQ(r.text, "12");
+    EXPECT_EQ(r.shortText, "ab");
+    EXPECT_EQ(r.number, 42);
+    EXPECT_TRUE(r.hasMillis);
+    EXPECT_EQ(r.millis, 1.5e12);
+
+    EveryKind nulls;
+    fields.read(Value::parse(R"({"sent":null,"text":null,"short":null,"number":null,"time":null})"), nulls);
+    EXPECT_TRUE(nulls.sent.isAbsent());
+    EXPECT_EQ(nulls.text, "kept");
+    EXPECT_EQ(nulls.number, -1);
+    EXPECT_FALSE(nulls.hasMillis);
+
+    const FieldKeys keys{{"a", 0}, {"b", 1}, {"c", 2}};
+    const Value dictionary = Value::parse(R"({"a":null,"b":"x","d":1})");
+    const ValueRefs<3> dropped(keys, dictionary, ValueRefs<3>::NullIsAbsent);
+    const ValueRefs<3> kept(keys, dictionary, ValueRefs<3>::NullIsKept);
+    EXPECT_TRUE(dropped[0].isAbsent());
+    EXPECT_TRUE(kept[0].isNull());
+    EXPECT_EQ(kept[1].stringValue(), "x");
+    EXPECT_TRUE(kept[2].isAbsent());
+}
+
 // Assigning a value a part of itself: the part stays whole although the value held
 // the only reference to what it was part of.
 TEST(ValueBuilding, AssigningAPartOfItselfKeepsThePart) {

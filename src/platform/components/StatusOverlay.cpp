@@ -58,9 +58,17 @@ struct Overlay {
         fade = 0;
     }
 
+    // The last text measured and its size: a page shows the same notice on every load.
+    std::string measuredText;
+    Size measuredSize{0, 0};
+
     void layout() {
         const std::string& t = label->text();
-        Size textSize = t.empty() ? Size{0, 0} : TextMetrics::size(t, label->font(), kMaxTextWidth);
+        if (t != measuredText) {
+            measuredSize = t.empty() ? Size{0, 0} : TextMetrics::size(t, label->font(), kMaxTextWidth);
+            measuredText = t;
+        }
+        const Size textSize = measuredSize;
         bool glyph = kind == StatusOverlay::Kind::Spinner || kind == StatusOverlay::Kind::Info ||
                      kind == StatusOverlay::Kind::Success || kind == StatusOverlay::Kind::Error ||
                      kind == StatusOverlay::Kind::Image;

@@ -1,7 +1,8 @@
 #include "Log.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <mutex>
@@ -21,24 +22,72 @@ constexpr size_t kMaxLineBytes = 64 * 1024;
 
 LogState& state() { return Environment::shared().logState(); }
 
-bool isNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// Name characters (letters, digits, '_') by their code in a 64-letter alphabet, 0
+// for any other byte: 'a'..'z' and 'A'..'Z' are 1..26 (so case does not count),
+// '_' 27, '0'..'9' 28..37.
+constexpr std::array<unsigned char, 256> kLetter = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 'a' + 'A'] = static_cast<unsigned char>(c - 'a' + 1);
+    t['_'] = 27;
+    for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<unsigned char>(c - '0' + 28);
+    return t;
+}();
+
+bool isNameChar(char c) { return kLetter[static_cast<unsigned char>(c)] != 0; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Field names whose values are secrets: passwords of every kind, session tokens,
-// identity and card numbers, SMS codes. The push device token is an address, not a secret.
-bool isSensitiveName(std::string_view name) {
-    std::string lower(name);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "devicetoken" || lower == "device_token") return false;
-    static const char* const parts[] = {"pwd",     "password", "passwd",   "token",  "idcard", "idno",  "cardno",
-                                        "card_no", "bankcard", "cardnum",  "acc_no", "id_no",  "identity",
-                                        "cardid",  "codereg",  "codereq", "smscode", "sms_code", "verifycode",
-                                        "verify_code", "checkcode"};
-    for (const char* p : parts)
-        if (lower.find(p) != std::string::npos) return true;
+// Field names whose values are secrets: a name holding one of these, in any case.
+// Passwords of every kind, session tokens, identity and card numbers, SMS codes;
+// kept in order of their first letter.
+constexpr std::string_view kSensitiveParts[] = {
+    "acc_no",  "bankcard", "cardno",   "card_no", "cardnum",  "cardid", "codereg",  "codereq",     "checkcode",
+    "idcard",  "idno",     "id_no",    "identity", "pwd",     "password", "passwd", "smscode",     "sms_code",
+    "token",   "verifycode", "verify_code"};
+constexpr size_t kPartCount = std::size(kSensitiveParts);
+
+// For a name's letter, the letters that follow it at the start of a part: one bit
+// each. A name is looked at closer only where two of its letters start a part.
+constexpr std::array<uint64_t, 38> kPartStarts = [] {
+    std::array<uint64_t, 38> t{};
+    for (std::string_view p : kSensitiveParts) t[kLetter[(unsigned char)p[0]]] |= uint64_t{1} << kLetter[(unsigned char)p[1]];
+    return t;
+}();
+
+// For a part's second letter, the letters that follow it in a part: one bit each
+// (a sieve before the closer look).
+constexpr std::array<uint64_t, 38> kPartThirds = [] {
+    std::array<uint64_t, 38> t{};
+    for (std::string_view p : kSensitiveParts) t[kLetter[(unsigned char)p[1]]] |= uint64_t{1} << kLetter[(unsigned char)p[2]];
+    return t;
+}();
+
+// The parts that start with a letter: [first, last) of kSensitiveParts.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 38> kPartsOf = [] {
+    std::array<std::pair<unsigned char, unsigned char>, 38> t{};
+    for (size_t i = kPartCount; i-- > 0;) {
+        auto& range = t[kLetter[(unsigned char)kSensitiveParts[i][0]]];
+        if (range.second == 0) range.second = static_cast<unsigned char>(i + 1);
+        range.first = static_cast<unsigned char>(i);
+    }
+    return t;
+}();
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t j = 0; j < a.size(); ++j)
+        if (kLetter[(unsigned char)a[j]] != kLetter[(unsigned char)b[j]]) return false;
+    return true;
+}
+
+// Whether a part starts at text[at]: its first two letters, a and b, are there.
+bool partAt(std::string_view text, size_t at, unsigned char a, unsigned char b) {
+    for (size_t part = kPartsOf[a].first; part < kPartsOf[a].second; ++part) {
+        const std::string_view p = kSensitiveParts[part];
+        if (kLetter[(unsigned char)p[1]] == b && p.size() <= text.size() - at &&
+            sameLetters(text.substr(at + 2, p.size() - 2), p.substr(2)))
+            return true;
+    }
     return false;
 }
 
@@ -76,33 +125,48 @@ void capLine(std::string& line) {
 
 // Finds "name=value" (query), "name = value;" and name = "value"; (dictionary
 // dumps), "name":"value" / "name": 12 (JSON) and "name: value" for sensitive
-// names, and replaces the value alone.
+// names, and replaces the value alone. The line is copied as it is up to each
+// value replaced; a line without one is copied once, whole.
 std::string redactFields(std::string_view in) {
     std::string out;
-    out.reserve(in.size());
+    size_t copied = 0;  // in[0, copied) is in out
+    const auto replace = [&](size_t begin, size_t end) {
+        if (copied == 0) out.reserve(in.size() + 16);
+        out.append(in.substr(copied, begin - copied));
+        out += kRedacted;
+        copied = end;
+    };
     const size_t n = in.size();
-    size_t i = 0;
-    while (i < n) {
-        if (!isNameChar(in[i]) || (i > 0 && isNameChar(in[i - 1]))) {
-            out += in[i++];
-            continue;
+    size_t from = 0;
+    while (from < n) {
+        // The next name holding a secret's name (most lines have none): one table
+        // look-up a byte, and a closer look where two letters start a secret's name.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+        size_t at = from;
+        uint64_t seconds = 0;  // the letters that would start a part after the previous one
+        for (; at < n; ++at) {
+            const unsigned char c = kLetter[bytes[at]];
+            if ((seconds >> c & 1) && at + 1 < n && (kPartThirds[c] >> kLetter[bytes[at + 1]] & 1) &&
+                partAt(in, at - 1, kLetter[bytes[at - 1]], c))
+                break;
+            seconds = kPartStarts[c];
         }
-        size_t j = i;
+        if (at >= n) break;
+        // The whole name around it.
+        size_t i = at - 1;
+        while (i > 0 && isNameChar(in[i - 1])) --i;
+        size_t j = at + 1;
         while (j < n && isNameChar(in[j])) ++j;
-        out.append(in.substr(i, j - i));
-        if (!isSensitiveName(in.substr(i, j - i))) {
-            i = j;
-            continue;
-        }
+        from = j;
+        // The push device token is an address, not a secret.
+        const std::string_view name = in.substr(i, j - i);
+        if (sameLetters(name, "devicetoken") || sameLetters(name, "device_token")) continue;
         size_t k = j;
         const bool quotedName = i > 0 && in[i - 1] == '"' && k < n && in[k] == '"';
         if (quotedName) ++k;
         size_t s = k;
         while (s < n && isBlank(in[s])) ++s;
-        if (s >= n || (in[s] != '=' && in[s] != ':')) {
-            i = j;
-            continue;
-        }
+        if (s >= n || (in[s] != '=' && in[s] != ':')) continue;
         const char sep = in[s];
         size_t v = s + 1;
         while (v < n && isBlank(in[v])) ++v;
@@ -111,16 +175,13 @@ std::string redactFields(std::string_view in) {
                                          (in[v] == '(' && (v + 1 == n || in[v + 1] == '\n' || in[v + 1] == ')')));
         if (v >= n || container) {
             // A nested dump or list: its own fields are looked at one by one.
-            i = j;
             continue;
         }
         if (in[v] == '"') {
             size_t e = v + 1;
             while (e < n && in[e] != '"') e += in[e] == '\\' ? 2 : 1;
-            out.append(in.substr(j, v + 1 - j));
-            out += kRedacted;
-            if (e < n) out += '"';
-            i = std::min(e + 1, n);
+            replace(v + 1, std::min(e, n));  // the closing quote stays
+            from = std::min(e + 1, n);
             continue;
         }
         const char* stops;
@@ -133,26 +194,31 @@ std::string redactFields(std::string_view in) {
         size_t valueEnd = e;
         while (valueEnd > v && isBlank(in[valueEnd - 1])) --valueEnd;
         std::string_view value = in.substr(v, valueEnd - v);
-        if (value.empty() || isNothing(value)) {
-            i = j;
-            continue;
-        }
-        out.append(in.substr(j, v - j));
-        out += kRedacted;
-        i = valueEnd;
+        if (value.empty() || isNothing(value)) continue;
+        replace(v, valueEnd);
+        from = valueEnd;
     }
+    if (copied == 0) return std::string(in);
+    out.append(in.substr(copied));
     return out;
 }
 
 }  // namespace
 
 std::string redact(std::string_view text) {
+    // The registered secrets are looked for where they are kept; a line holding
+    // none (most lines) is not copied for them.
     std::vector<std::string> secrets;
     {
         auto& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        secrets = s.secrets;
+        for (const auto& secret : s.secrets)
+            if (text.find(secret) != std::string_view::npos) {
+                secrets = s.secrets;
+                break;
+            }
     }
+    if (secrets.empty()) return redactFields(text);
     return redactFields(replaceSecrets(std::string(text), secrets));
 }
 

@@ -1,5 +1,6 @@
 #include "Url.h"
 
+#include <array>
 #include <cctype>
 
 namespace Url {
@@ -7,8 +8,8 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
-bool isAlnum(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-bool isUnreserved(unsigned char c) { return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+constexpr bool isAlnum(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+constexpr bool isUnreserved(unsigned char c) { return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isHexDigit(unsigned char c) { return std::isxdigit(c) != 0; }
 int hexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -18,17 +19,13 @@ int hexValue(unsigned char c) {
 
 // What may stand unescaped in a whole URL: the unreserved characters plus the
 // general and sub delimiters that give a URL its structure.
-bool allowedInWhole(unsigned char c) {
-    if (isUnreserved(c)) return true;
-    switch (c) {
-    case ':': case '/': case '?': case '#': case '[': case ']': case '@':
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*':
-    case '+': case ',': case ';': case '=':
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr std::array<bool, 256> kAllowedInWhole = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = isUnreserved(static_cast<unsigned char>(c));
+    for (unsigned char c : std::string_view(":/?#[]@!$&'()*+,;=")) t[c] = true;
+    return t;
+}();
+bool allowedInWhole(unsigned char c) { return kAllowedInWhole[c]; }
 
 void appendEscaped(std::string& out, unsigned char c) {
     out += '%';
@@ -77,17 +74,23 @@ std::pair<size_t, size_t> pathRange(std::string_view url) {
 std::string escapeWhole(std::string_view url) {
     std::string out;
     out.reserve(url.size() + url.size() / 2);
-    for (size_t i = 0; i < url.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
+    const size_t n = url.size();
+    size_t i = 0;
+    while (i < n) {
+        // The allowed characters up to the next one to look at, copied at once.
+        size_t run = i;
+        while (run < n && allowedInWhole(static_cast<unsigned char>(url[run]))) ++run;
+        out.append(url.data() + i, run - i);
+        if (run == n) break;
+        const unsigned char c = static_cast<unsigned char>(url[run]);
         if (c == '%') {
             // An escape already made stays as it is, so escaping twice changes nothing.
-            if (i + 2 < url.size() && isHexDigit(url[i + 1]) && isHexDigit(url[i + 2])) out += '%';
+            if (run + 2 < n && isHexDigit(url[run + 1]) && isHexDigit(url[run + 2])) out += '%';
             else out += "%25";
-        } else if (allowedInWhole(c)) {
-            out += static_cast<char>(c);
         } else {
             appendEscaped(out, c);
         }
+        i = run + 1;
     }
     return out;
 }

@@ -36,7 +36,7 @@ public:
     static Value null() { return Value(nullptr); }
     static Value array(Elements items = {});
     static Value object(Members members = {});
-    // object({{"rcd", "R0001"}, {"rmg", "ok"}})
+    // object({{"name", "a"}, {"count", 2}})
     static Value object(std::initializer_list<std::pair<std::string, Value>> members);
 
     Type type() const { return type_; }

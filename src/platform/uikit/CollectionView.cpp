@@ -545,7 +545,10 @@ std::string CollectionView::stateText() const {
         s = "not loaded";
     } else {
         s = "sections=" + std::to_string(sections_.size()) + " items=";
-        for (size_t i = 0; i < sections_.size(); ++i) s += (i ? "," : "") + std::to_string(sections_[i].items.size());
+        for (size_t i = 0; i < sections_.size(); ++i) {
+            if (i) s += ',';
+            s += std::to_string(sections_[i].items.size());
+        }
     }
     if (selected_) s += " selected=" + describePath(*selected_);
     std::string base = ScrollView::stateText();
