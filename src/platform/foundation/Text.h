@@ -27,6 +27,9 @@ bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
 std::u16string toUtf16(std::string_view s);
 std::string fromUtf16(std::u16string_view s);
+// The length of the well-formed UTF-8 sequence at s[i] (1 to 4) with its code
+// point in `cp`; 0 when the bytes there are not one (overlong, a surrogate, cut short).
+size_t utf8At(std::string_view s, size_t i, char32_t& cp);
 // Appends one code point as UTF-8 (the caller has checked it is a scalar value).
 void appendUtf8(std::string& out, char32_t cp);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "components/StatusOverlay.h"
+#include "foundation/Text.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
@@ -26,34 +27,6 @@ bool invisibleFormat(unsigned cp) {
     return false;
 }
 
-// The length of the UTF-8 sequence at s[i] and its code point; 0 when it is none.
-size_t sequenceAt(std::string_view s, size_t i, unsigned& cp) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
 
 void appendHex(std::string& out, unsigned value, int digits) {
     static const char hex[] = "0123456789abcdef";
@@ -119,8 +92,8 @@ std::string escaped(std::string_view text) {
         out.append(text.data() + i, run - i);
         i = run;
         if (i >= text.size()) break;
-        unsigned cp = 0;
-        const size_t len = sequenceAt(text, i, cp);
+        char32_t cp = 0;
+        const size_t len = text::utf8At(text, i, cp);
         if (len == 0) {
             out += "\\x";
             appendHex(out, static_cast<unsigned char>(text[i]), 2);
