@@ -214,17 +214,23 @@ TEST_F(AutoInvest, OneSaveAtATimeAndALostSaveIsTold) {
     open(settings(R"("autoTenderStatus":0,"ableMoney":"9000")"));
     host.type("请输入交易密码", "pw-4321");
     host.service().hang("POST", "/rest/zdtzSave");
-    page->saveSet();
-    page->saveSet();
+    // Two taps while the first save is out: the second sends nothing.
+    host.tap("保存设置", {.settle = false});
+    host.tap("保存设置", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    EXPECT_TRUE(page->saving());
     host.service().release();
     host.settle();
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 1u);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     host.answer("确定");
-    EXPECT_FALSE(page->saving());
+    // Once told, the next tap saves again.
+    host.service().clearStubs();
+    host.service().stub("POST", "/rest/zdtzSave", okJson());
+    host.tap("保存设置");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 2u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "保存设置成功");
 }
 
 TEST_F(AutoInvest, RefusedSettingsAreToldAndCloseThePage) {
