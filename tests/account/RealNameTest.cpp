@@ -183,12 +183,12 @@ TEST(RealName, TapsWhileTheRequestIsOutSendNothingMore) {
     r.host.service().hang("POST", "/rest/userReal");
     r.open();
     r.fill("王小明", kIdNumber, kPayPassword);
-    r.page->wancheng();
+    r.host.tap("完成", {.settle = false});
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Info);
     EXPECT_EQ(StatusOverlay::text(), "正在提交, 请稍等");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return r.host.service().hanging() == 1; }));
-    r.page->wancheng();
-    r.page->wancheng();
+    r.host.tap("完成", {.settle = false});
+    r.host.tap("完成", {.settle = false});
     r.host.service().release(FakeService::json(R"({"rcd":"M0008_12","rmg":"请稍后再试"})"));
     r.host.settle();
     EXPECT_EQ(r.host.service().count("/rest/userReal"), 1u);
