@@ -200,7 +200,9 @@ TEST_P(PageLoadsTest, NoControlActsOnAbsentData) {
         return;
     }
     ASSERT_EQ(host.top(), opened) << "the page left by itself\n" << host.screen();
-    if (!row.showsNullWithoutData) EXPECT_FALSE(host.showing("(null)")) << host.screen();
+    if (!row.showsNullWithoutData) {
+        EXPECT_FALSE(host.showing("(null)")) << host.screen();
+    }
 
     for (const loads::Control& c : row.controls) {
         if (std::find(c.on.begin(), c.on.end(), failure) == c.on.end()) continue;

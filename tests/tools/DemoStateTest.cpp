@@ -417,7 +417,9 @@ void expectFundsAddUp(const DemoUser& u) {
         const Value& f = u.funds[i];
         balance += f["sign"].intValue() * centsOf(f["money"]);
         EXPECT_EQ(centsOf(f["ableMoney"]), balance) << "record " << i << ": " << f.toJson();
-        if (i > 0) EXPECT_GE(f["createDate"].doubleValue(), u.funds[i - 1]["createDate"].doubleValue()) << i;
+        if (i > 0) {
+            EXPECT_GE(f["createDate"].doubleValue(), u.funds[i - 1]["createDate"].doubleValue()) << i;
+        }
     }
     EXPECT_EQ(balance, DemoState::centsOf(u.balance));
     EXPECT_EQ(centsOf(u.funds.back()["total"]), DemoState::centsOf(u.balance + u.frozen + u.collectMoney));
