@@ -9,8 +9,8 @@
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-void PageLoad::start(ViewController* page, Spec spec) {
-    spec_ = std::move(spec);
+void PageLoad::start(ViewController* page, Request request) {
+    request_ = std::move(request);
     page_ = page->shared_from_this();
     again();
 }
@@ -20,7 +20,7 @@ void PageLoad::again() {
     if (!page) return;
     const uint64_t generation = ++generation_;
     state_ = State::Loading;
-    if (!spec_.overlay.empty()) StatusOverlay::showInfoWithStatus(spec_.overlay, page.get());
+    if (!request_.overlay.empty()) StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
     PageLoad* self = this;  // the page's own member, alive while the page is
     NetWorkingEngine::make(
         [page, self, generation](const Value& answer) {
@@ -28,33 +28,31 @@ void PageLoad::again() {
             StatusOverlay::dismiss(page.get());
             const Verdict verdict = Envelope::read(answer);
             if (verdict == Verdict::SessionLost) {
-                self->finish(State::Refused);
+                self->state_ = State::Refused;
                 Session::endIfLost(answer);
                 return;
             }
-            if (verdict == Verdict::Success || !self->spec_.readsEnvelope) {
+            if (verdict == Verdict::Success || !self->request_.readsEnvelope) {
                 self->data_ = answer;
                 self->hasData_ = true;
-                self->finish(State::Arrived);
-                if (self->spec_.received) self->spec_.received(answer);
+                self->state_ = State::Arrived;
+                if (self->request_.received) self->request_.received(answer);
                 return;
             }
-            self->finish(State::Refused);
-            if (self->spec_.refused) self->spec_.refused(answer);
+            self->state_ = State::Refused;
+            if (self->request_.refused) self->request_.refused(answer);
             else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
         },
         [page, self, generation](const NetError& error) {
             if (generation != self->generation_) return;
             Log::f("%@", error.describe());
             StatusOverlay::dismiss(page.get());
-            self->finish(State::Failed);
-            if (self->spec_.tellsFailure) transport::tellFailure();
-            if (self->spec_.failed) self->spec_.failed();
+            self->state_ = State::Failed;
+            if (self->request_.tellsFailure) transport::tellFailure();
+            if (self->request_.failed) self->request_.failed();
         })
-        ->getString(spec_.url);
+        ->getString(request_.url);
 }
-
-void PageLoad::finish(State state) { state_ = state; }
 
 bool PageLoad::arrived() const {
     return state_ == State::Arrived || (state_ == State::Loading && hasData_);

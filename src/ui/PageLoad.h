@@ -38,7 +38,7 @@ class ViewController;
 class PageLoad {
 public:
     enum class State { NotYet, Loading, Arrived, Failed, Refused };
-    struct Spec {
+    struct Request {
         std::string url;
         // The overlay shown while the load is out (StatusOverlay::showInfoWithStatus); none when empty.
         std::string overlay{};
@@ -53,8 +53,8 @@ public:
         std::function<void()> failed{};
     };
 
-    // Sends the load for `page` (the spec is kept for asking again).
-    void start(ViewController* page, Spec spec);
+    // Sends the load for `page` (the request is kept for asking again).
+    void start(ViewController* page, Request request);
     // Sends the last load again.
     void again();
 
@@ -70,8 +70,7 @@ public:
     bool ready();
 
 private:
-    void finish(State state);
-    Spec spec_;
+    Request request_;
     std::weak_ptr<ViewController> page_;
     State state_ = State::NotYet;
     bool hasData_ = false;

@@ -109,15 +109,15 @@ bool Pager::endsSession(const Load& load, const Value& answer, size_t rows) {
     return true;
 }
 
-void Pager::request(ViewController* page, long long number, Request spec) {
-    if (!spec.overlay.empty()) {
-        if (spec.overlaySpins) StatusOverlay::showWithStatus(spec.overlay, page);
-        else StatusOverlay::showInfoWithStatus(spec.overlay, page);
+void Pager::request(ViewController* page, long long number, Request listRequest) {
+    if (!listRequest.overlay.empty()) {
+        if (listRequest.overlaySpins) StatusOverlay::showWithStatus(listRequest.overlay, page);
+        else StatusOverlay::showInfoWithStatus(listRequest.overlay, page);
     }
     const Load load = begin(number);
     auto owner = page->shared_from_this();
     Pager* self = this;  // the page's own, alive while `owner` is
-    auto shared = std::make_shared<Request>(std::move(spec));
+    auto shared = std::make_shared<Request>(std::move(listRequest));
     NetWorkingEngine::make(
         [owner, self, load, shared](const Value& answer) {
             if (!self->isCurrent(load)) return;  // a later load took over

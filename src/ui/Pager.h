@@ -81,7 +81,7 @@ public:
         std::function<void()> failed{};
     };
     // Sends the load of page `number` for `page` and handles its answer as above.
-    void request(ViewController* page, long long number, Request spec);
+    void request(ViewController* page, long long number, Request listRequest);
     // Whether a page of the list has arrived and the last load did not fail or get refused.
     bool arrived() const { return arrived_; }
 

@@ -8,12 +8,12 @@
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-bool Submission::send(ViewController* page, Spec spec, const std::function<void(NetWorkingEngine&)>& request) {
+bool Submission::send(ViewController* page, Request request, const std::function<void(NetWorkingEngine&)>& sendOn) {
     if (*inFlight_) return false;
     *inFlight_ = true;
     auto flag = inFlight_;
     std::shared_ptr<ViewController> owner = page->shared_from_this();
-    auto shared = std::make_shared<Spec>(std::move(spec));
+    auto shared = std::make_shared<Request>(std::move(request));
     auto fail = [owner, shared](const std::string& why) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
@@ -41,17 +41,17 @@ bool Submission::send(ViewController* page, Spec spec, const std::function<void(
             *flag = false;
             fail(error.describe());
         });
-    request(*engine);
+    sendOn(*engine);
     return true;
 }
 
-bool Submission::get(ViewController* page, const std::string& url, Spec spec) {
-    return send(page, std::move(spec), [&url](NetWorkingEngine& engine) { engine.getString(url); });
+bool Submission::get(ViewController* page, const std::string& url, Request request) {
+    return send(page, std::move(request), [&url](NetWorkingEngine& engine) { engine.getString(url); });
 }
 
 bool Submission::post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,
-                      Spec spec) {
-    return send(page, std::move(spec), [&](NetWorkingEngine& engine) { engine.postGetData(url, fields); });
+                      Request request) {
+    return send(page, std::move(request), [&](NetWorkingEngine& engine) { engine.postGetData(url, fields); });
 }
 
 namespace transport {

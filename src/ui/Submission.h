@@ -30,7 +30,7 @@ class ViewController;
 
 class Submission {
 public:
-    struct Spec {
+    struct Request {
         std::function<void(const Value& answer)> success{};
         // Any code but "R0001" and "U0000"; empty: the alert "提示" / "rmg" / "确定".
         std::function<void(const Value& answer)> refused{};
@@ -42,11 +42,11 @@ public:
 
     bool inFlight() const { return *inFlight_; }
     // Sends a GET (a form POST) for `page`; answers false, sending nothing, while one is out.
-    bool get(ViewController* page, const std::string& url, Spec spec);
-    bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Spec spec);
+    bool get(ViewController* page, const std::string& url, Request request);
+    bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Request request);
 
 private:
-    bool send(ViewController* page, Spec spec, const std::function<void(class NetWorkingEngine&)>& request);
+    bool send(ViewController* page, Request request, const std::function<void(class NetWorkingEngine&)>& sendOn);
     // Shared with the request's callbacks, so an answer after the page is gone touches nothing freed.
     std::shared_ptr<bool> inFlight_ = std::make_shared<bool>(false);
 };
