@@ -24,6 +24,8 @@
 #include "invest/KT_ProductDetailViewController.h"
 #include "invest/KT_ProductMessageViewController.h"
 #include "invest/KT_ZidongTouziController.h"
+#include "uikit/AlertView.h"
+#include "uikit/Application.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/ViewController.h"
@@ -62,6 +64,28 @@ struct Page {
 // value (a GET's failure callback instead).
 inline bool reachesFormPostAsNothing(const Case& c) {
     return c.kind == Kind::NotJson || c.kind == Kind::EmptyBody || c.kind == Kind::Huge;
+}
+
+// Answers every alert and action sheet on screen with its first button (the
+// cancel one where there is one), and closes the home page's notice, as a
+// person getting rid of them would. False when an alert has no button or they
+// keep coming.
+inline bool answerModals(TestHost& host) {
+    for (int i = 0; i < 6; ++i) {
+        auto& app = Application::shared();
+        if (!app.topAlert() && !app.topSheet() && host.showing("关闭")) {
+            host.tap("关闭");  // the home page's notice over the window
+        } else if (auto alert = app.topAlert()) {
+            if (alert->buttonTitles().empty()) return false;
+            host.answer(alert->buttonTitles().front());
+        } else if (auto sheet = app.topSheet()) {
+            long cancel = sheet->cancelButtonIndex();
+            host.answer(sheet->buttonTitleAtIndex(cancel >= 0 ? cancel : 0));
+        } else {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A page that stands for whichever page opens the page under test.

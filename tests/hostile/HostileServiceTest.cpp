@@ -91,24 +91,10 @@ void collectFields(const std::shared_ptr<View>& view, std::vector<std::shared_pt
     for (auto& sub : view->subviews()) collectFields(sub, out);
 }
 
-// Answers every alert and action sheet on screen with its first button (the
-// cancel one where there is one), as a person getting rid of them would.
+// Gets rid of every alert and action sheet on screen as a person would; one
+// without a button, or alerts that keep coming, fail the case.
 void dismissModals(TestHost& host) {
-    for (int i = 0; i < 6; ++i) {
-        auto& app = Application::shared();
-        if (!app.topAlert() && !app.topSheet() && host.showing("关闭")) {
-            host.tap("关闭");  // the home page's notice over the window
-        } else if (auto alert = app.topAlert()) {
-            ASSERT_FALSE(alert->buttonTitles().empty()) << "an alert without buttons cannot be left\n" << host.screen();
-            host.answer(alert->buttonTitles().front());
-        } else if (auto sheet = app.topSheet()) {
-            long cancel = sheet->cancelButtonIndex();
-            host.answer(sheet->buttonTitleAtIndex(cancel >= 0 ? cancel : 0));
-        } else {
-            return;
-        }
-    }
-    FAIL() << "alerts keep coming\n" << host.screen();
+    if (!answerModals(host)) FAIL() << "an alert cannot be left, or alerts keep coming\n" << host.screen();
 }
 
 // The page on top takes a tap: its back button leaves it, or, for a tab's root,

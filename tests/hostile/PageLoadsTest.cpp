@@ -86,22 +86,7 @@ std::vector<std::string> restPaths(TestHost& host, size_t from) {
     return out;
 }
 
-void answerAllAlerts(TestHost& host) {
-    for (int i = 0; i < 6; ++i) {
-        auto& app = Application::shared();
-        if (!app.topAlert() && !app.topSheet() && host.showing("关闭")) {
-            host.tap("关闭");
-        } else if (auto alert = app.topAlert()) {
-            if (alert->buttonTitles().empty()) return;
-            host.answer(alert->buttonTitles().front());
-        } else if (auto sheet = app.topSheet()) {
-            long cancel = sheet->cancelButtonIndex();
-            host.answer(sheet->buttonTitleAtIndex(cancel >= 0 ? cancel : 0));
-        } else {
-            return;
-        }
-    }
-}
+void answerAllAlerts(TestHost& host) { hostile::answerModals(host); }
 
 bool openToVisitors(const std::shared_ptr<ViewController>& page) {
     return std::dynamic_pointer_cast<Session::OpenToVisitors>(page) || std::dynamic_pointer_cast<Session::LoginPage>(page);
@@ -204,15 +189,19 @@ TEST_P(PageLoadsTest, NoControlActsOnAbsentData) {
         EXPECT_FALSE(host.showing("(null)")) << host.screen();
     }
 
-    for (const loads::Control& c : row.controls) {
-        if (std::find(c.on.begin(), c.on.end(), failure) == c.on.end()) continue;
-        SCOPED_TRACE("tap \"" + c.tap + "\"");
-        failOnly(true);
+    // Types the control's input and taps it: answers the requests the tap sent.
+    auto fillAndTap = [&](const loads::Control& c) {
         for (auto& f : c.form) host.type(f.field, f.text);
         host.driver().endEditing();
         const size_t at = host.service().requests().size();
         host.tap(c.tap);
-        auto after = restPaths(host, at);
+        return restPaths(host, at);
+    };
+    for (const loads::Control& c : row.controls) {
+        if (std::find(c.on.begin(), c.on.end(), failure) == c.on.end()) continue;
+        SCOPED_TRACE("tap \"" + c.tap + "\"");
+        failOnly(true);
+        auto after = fillAndTap(c);
         auto alert = host.alert();
         if (c.outcome == Outcome::ToldAndAskedAgain) {
             ASSERT_TRUE(alert) << "nothing was told\n" << host.screen();
@@ -228,11 +217,7 @@ TEST_P(PageLoadsTest, NoControlActsOnAbsentData) {
             failOnly(false);
             host.tap(c.tap);  // told once more, and asked again: this time it comes
             answerAllAlerts(host);
-            for (auto& f : c.form) host.type(f.field, f.text);
-            host.driver().endEditing();
-            const size_t again = host.service().requests().size();
-            host.tap(c.tap);
-            auto acted = restPaths(host, again);
+            auto acted = fillAndTap(c);
             EXPECT_NE(std::find(acted.begin(), acted.end(), c.actsAfter), acted.end())
                 << "the tap did not act once the data came\n" << host.screen();
             answerAllAlerts(host);
