@@ -65,10 +65,7 @@ void ChangeSafePasswordViewController::changePassword() {
                           [this](const Value&) {
                               AlertView::show("提示", "交易密码修改成功", selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refused =
-                          [](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                          }});
+                      .refusal = Refusal::ToldWithCancel});
 }
 
 void ChangeSafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

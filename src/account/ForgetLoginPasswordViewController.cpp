@@ -69,10 +69,7 @@ void ForgetLoginPasswordViewController::changeSetLoginPassword() {
                               AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码",
                                               selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refused =
-                          [](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                          }});
+                      .refusal = Refusal::ToldWithCancel});
 }
 
 void ForgetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -100,10 +100,7 @@ void ForgetSafePasswordViewController::setSafeNumber() {
                      [this](const Value&) {
                          if (auto nav = navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
                      },
-                 .refused =
-                     [](const Value& answer) {
-                         AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                     }});
+                 .refusal = Refusal::ToldWithCancel});
 }
 
 void ForgetSafePasswordViewController::cancelAction() {

@@ -95,15 +95,16 @@ void KT_AccountCenterViewController::removeGuide() {
 }
 
 void KT_AccountCenterViewController::loadUser() {
-    StatusOverlay::showWithStatus("数据加载中", this);  // a spinner, dismissed when the load ends
     user_.start(this, {.url = ServiceConfig::serviceBase() + "/user",
+                       .overlay = "数据加载中",
+                       .overlaySpins = true,
                        .received =
                            [this](const Value& answer) {
                                dataDic = answer;
                                tableView->reloadData();
                            },
                        // A refusal keeps the rows; the binding row says so when tapped.
-                       .refused = [](const Value&) {}});
+                       .refusal = Refusal::Quiet});
 }
 
 int KT_AccountCenterViewController::bankStatus() const { return dataDic["bankStatus"].intValue(); }

@@ -92,7 +92,7 @@ void KT_ForgotPasswordViewController::loadUserCentre() {
                                                                      : "你绑定的手机号码: " + maskedPhone(phone));
                                  },
                              // A refusal leaves the line as it was; the code button says so when tapped.
-                             .refused = [](const Value&) {}});
+                             .refusal = Refusal::Quiet});
 }
 
 void KT_ForgotPasswordViewController::getNumber() {

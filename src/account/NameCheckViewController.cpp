@@ -67,12 +67,13 @@ std::shared_ptr<Button> NameCheckViewController::statusButton() {
 
 void NameCheckViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    StatusOverlay::showWithStatus("正在刷新数据", this);  // a spinner, dismissed when the load ends
     auto userId = Defaults::standard().stringForKey(SessionKey::UserId);
     // Without a stored user id the path ends in "(null)", as the service expects.
     std::string url = ServiceConfig::serviceBase() + "/userReal/" + (userId ? Url::encodePathSegment(*userId) : "(null)");
     // The record counts whatever its code: one without the status keys reads as 0 and 0.
     status_.start(this, {.url = url,
+                         .overlay = "正在刷新数据",
+                         .overlaySpins = true,
                          .readsEnvelope = false,
                          .received =
                              [this](const Value& answer) {

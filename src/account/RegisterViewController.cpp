@@ -140,10 +140,7 @@ void RegisterViewController::registerUser() {
                               // A success without a usable token started no session: not a success.
                               AlertView::show("提示", "注册失败,请稍后再试", nullptr, "取消", {"确定"});
                           },
-                      .refused =
-                          [](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                          }});
+                      .refusal = Refusal::ToldWithCancel});
 }
 
 void RegisterViewController::login() {

@@ -58,10 +58,7 @@ void SafePasswordViewController::changePassword() {
                           [this](const Value&) {
                               AlertView::show("提示", "交易密码设置成功", selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refused =
-                          [](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                          }});
+                      .refusal = Refusal::ToldWithCancel});
 }
 
 void SafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

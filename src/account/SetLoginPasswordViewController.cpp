@@ -58,10 +58,7 @@ void SetLoginPasswordViewController::changePassword() {
                           [this](const Value&) {
                               AlertView::show("提示", "登录密码修改成功", selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refused =
-                          [](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                          }});
+                      .refusal = Refusal::ToldWithCancel});
 }
 
 void SetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -23,10 +23,7 @@ void SmsCountdown::request(ViewController* page, const std::string& url, const s
                               if (confirmed) confirmed();
                               if (auto self = weak.lock()) self->start();
                           },
-                      .refused =
-                          [](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                          }});
+                      .refusal = Refusal::ToldWithCancel});
 }
 
 void SmsCountdown::start() {

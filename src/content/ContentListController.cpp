@@ -43,7 +43,7 @@ void ContentListController::loadDataWithPageNumber(long long page) {
                        },
                    .rows = [this] { return (size_t)itemCount(); },
                    .fullPage = (size_t)kPageSize,
-                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> ContentListController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

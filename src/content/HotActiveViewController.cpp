@@ -46,7 +46,7 @@ void HotActiveViewController::loadDataWithPageNumber(long long page) {
                        },
                    .rows = [this] { return dataArray.size(); },
                    .fullPage = (size_t)kPageSize,
-                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> HotActiveViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -77,9 +77,10 @@ void AutomaticBidViewController::viewWillAppear(bool animated) {
 // ---- loading
 
 void AutomaticBidViewController::loadUser() {
-    StatusOverlay::showWithStatus("数据加载中", this);
     // The answer is read whatever its envelope says: only "safePwdStatus" counts.
     user_.start(this, {.url = ServiceConfig::serviceBase() + "/user",
+                       .overlay = "数据加载中",
+                       .overlaySpins = true,
                        .readsEnvelope = false,
                        .received =
                            [this](const Value& answer) {
@@ -93,9 +94,10 @@ void AutomaticBidViewController::askForTransactionPassword() {
 }
 
 void AutomaticBidViewController::loadSettings() {
-    StatusOverlay::showWithStatus("数据加载中", this);
     // A refusal is no rule to show or to save: it counts as no settings.
     settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
+                           .overlay = "数据加载中",
+                           .overlaySpins = true,
                            .received =
                                [this](const Value& answer) {
                                    dic = answer;

@@ -48,10 +48,7 @@ void InvestRecordViewController::loadDataWithPageNumber(long long page) {
                        },
                    .rows = [this] { return dataArray.size(); },
                    .fullPage = kFullPage,
-                   .refused =
-                       [](const Value& answer) {
-                           AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                       }});
+                   .refusal = Refusal::ToldWithCancel});
 }
 
 void InvestRecordViewController::showListOrNotice() {

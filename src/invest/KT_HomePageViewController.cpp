@@ -85,7 +85,7 @@ void KT_HomePageViewController::loadDataWithPageNumber(long long) {
                         .overlay = "数据加载中,请稍后",
                         .received = [this](const Value& answer) { showIndex(answer); },
                         .refused = [this](const Value& answer) { showIndex(answer); },
-                        .failed = [this] { stopRefreshing(); }});
+                        .ended = [this] { stopRefreshing(); }});
 }
 
 void KT_HomePageViewController::showIndex(const Value& answer) {

@@ -77,7 +77,7 @@ void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
                    .rows = [this] { return records.size(); },
                    .fullPage = kPageSize,
                    // An answer that is no object at all is an empty page too.
-                   .refused = [](const Value&) {}});
+                   .refusal = Refusal::Quiet});
 }
 
 void KT_InvestmentRecordViewController::leftButton() {

@@ -150,20 +150,15 @@ void KT_ProductDetailViewController::loadUserCenter() {
                                      realStatu = answer["realStatus"].describe();
                                      tableView->reloadData();
                                  },
-                             .refused = [](const Value&) {}});
+                             .refusal = Refusal::Quiet});
 }
 
 void KT_ProductDetailViewController::loadDetail() {
     detail_.start(this, {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(idString),
                          .overlay = "数据加载中,请稍后",
                          .received = [this](const Value& answer) { showDetail(answer); },
-                         .refused =
-                             [this](const Value& answer) {
-                                 // The rows and the button keep what the last detail brought.
-                                 AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
-                                 endRefreshing();
-                             },
-                         .failed = [this] { endRefreshing(); }});
+                         // A refusal is told; the rows and the button keep what the last detail brought.
+                         .ended = [this] { endRefreshing(); }});
 }
 
 void KT_ProductDetailViewController::showDetail(const Value& answer) {

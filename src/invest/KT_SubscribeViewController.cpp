@@ -251,7 +251,7 @@ void KT_SubscribeViewController::refreshBalance() {
                                   detail = fresh;
                                   showBalance();
                               },
-                          .refused = [](const Value&) {}});
+                          .refusal = Refusal::Quiet});
 }
 
 // ---- editing

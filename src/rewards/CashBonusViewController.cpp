@@ -52,7 +52,7 @@ void CashBonusViewController::loadDataWithPageNumber(long long page) {
                        },
                    .rows = [this] { return records.size(); },
                    .fullPage = kFullPage,
-                   .refused = [](const Value&) {},  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
                    .failed = [] { AlertView::show("提示", "网络请求失败,请检查网络是否流畅!", nullptr, "确定"); }});
 }
 

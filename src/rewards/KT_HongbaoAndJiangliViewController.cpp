@@ -142,7 +142,7 @@ void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) 
                    // list counts as holding rows.
                    .rows = [this] { return tableView->hidden() ? std::max<size_t>(dataArray.size(), 1) : dataArray.size(); },
                    .fullPage = (size_t)kPageSize,
-                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> KT_HongbaoAndJiangliViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

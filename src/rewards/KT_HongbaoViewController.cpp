@@ -64,7 +64,7 @@ void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
                        },
                    .rows = [this] { return dataArray.size(); },
                    .fullPage = (size_t)kPageSize,
-                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> KT_HongbaoViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

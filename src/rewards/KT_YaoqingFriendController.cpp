@@ -85,7 +85,7 @@ void KT_YaoqingFriendController::requestPage(long long page, bool tellsFailure) 
                    .rows = [this] { return dataArray.size(); },
                    .fullPage = (size_t)kPageSize,
                    // An answer that is no dictionary replaces nothing of the invitation and says nothing.
-                   .refused = [](const Value&) {},
+                   .refusal = Refusal::Quiet,
                    .failed = failed});
 }
 

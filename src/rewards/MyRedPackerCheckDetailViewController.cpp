@@ -51,7 +51,7 @@ void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page
                        },
                    .rows = [this] { return records.size(); },
                    .fullPage = kFullPage,
-                   .refused = [](const Value&) {}});  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
 }
 
 std::shared_ptr<TableViewCell> MyRedPackerCheckDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

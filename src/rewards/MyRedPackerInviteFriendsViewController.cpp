@@ -52,7 +52,7 @@ void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long pa
                        },
                    .rows = [this] { return records.size(); },
                    .fullPage = kFullPage,
-                   .refused = [](const Value&) {},  // an answer that is no dictionary: an empty page, no message
+                   .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
                    .failed = [] { AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定"); }});
 }
 

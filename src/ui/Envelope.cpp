@@ -1,6 +1,7 @@
 #include "ui/Envelope.h"
 
 #include "foundation/Format.h"
+#include "uikit/AlertView.h"
 
 namespace {
 constexpr const char* kSuccess = "R0001";
@@ -25,6 +26,14 @@ Verdict read(const Value& answer) {
 }
 
 std::string message(const Value& answer) { return format("%@", answer["rmg"]); }
+
+void tell(const Value& answer, Refusal how) {
+    switch (how) {
+    case Refusal::Told: AlertView::show("提示", message(answer), nullptr, "确定"); break;
+    case Refusal::ToldWithCancel: AlertView::show("提示", message(answer), nullptr, "取消", {"确定"}); break;
+    case Refusal::Quiet: break;
+    }
+}
 
 std::string code(const Value& answer) {
     const Value& rcd = answer["rcd"];

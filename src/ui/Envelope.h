@@ -17,12 +17,22 @@
 
 enum class Verdict { Success, Refused, SessionLost, RealNameMissing, NoBankCard, NotJson };
 
+// How a refused answer is told when the page names no `refused` of its own
+// (PageLoad, Pager and Submission alike).
+enum class Refusal {
+    Told,            // "提示" / "rmg" / "确定"
+    ToldWithCancel,  // "提示" / "rmg" / "取消" "确定"
+    Quiet,           // nothing is told
+};
+
 namespace Envelope {
 Verdict read(const Value& answer);
 inline bool succeeded(const Value& answer) { return read(answer) == Verdict::Success; }
 inline bool sessionLost(const Value& answer) { return read(answer) == Verdict::SessionLost; }
 // The answer's "rmg" as "%@" prints it ("(null)" when missing).
 std::string message(const Value& answer);
+// Tells a refused answer as `how` says.
+void tell(const Value& answer, Refusal how);
 // The result code as a text ("" when there is none), for log lines.
 std::string code(const Value& answer);
 }  // namespace Envelope

@@ -9,27 +9,50 @@
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
+namespace {
+bool onScreen(ViewController& page) { return page.isViewLoaded() && page.view()->window(); }
+}  // namespace
+
 void PageLoad::start(ViewController* page, Request request) {
     request_ = std::move(request);
     page_ = page->shared_from_this();
-    again();
+    quiet_ = false;
+    send();
 }
 
 void PageLoad::again() {
+    quiet_ = false;
+    send();
+}
+
+void PageLoad::send() {
     auto page = page_.lock();
     if (!page) return;
     const uint64_t generation = ++generation_;
     state_ = State::Loading;
-    if (!request_.overlay.empty()) StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
+    const bool overlay = !request_.overlay.empty();
+    if (overlay) {
+        if (request_.overlaySpins) StatusOverlay::showWithStatus(request_.overlay, page.get());
+        else StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
+    }
     PageLoad* self = this;  // the page's own member, alive while the page is
+    // The overlay goes before the page's handlers (which may show their own);
+    // `ended` comes after them.
+    auto dismiss = [page, overlay] {
+        if (overlay) StatusOverlay::dismiss(page.get());
+    };
+    auto end = [self] {
+        if (self->request_.ended) self->request_.ended();
+    };
     NetWorkingEngine::make(
-        [page, self, generation](const Value& answer) {
+        [self, generation, dismiss, end](const Value& answer) {
             if (generation != self->generation_) return;  // a later load took over
-            StatusOverlay::dismiss(page.get());
+            dismiss();
             const Verdict verdict = Envelope::read(answer);
             if (verdict == Verdict::SessionLost) {
                 self->state_ = State::Refused;
                 Session::endIfLost(answer);
+                end();
                 return;
             }
             if (verdict == Verdict::Success || !self->request_.readsEnvelope) {
@@ -37,19 +60,22 @@ void PageLoad::again() {
                 self->hasData_ = true;
                 self->state_ = State::Arrived;
                 if (self->request_.received) self->request_.received(answer);
+                end();
                 return;
             }
             self->state_ = State::Refused;
             if (self->request_.refused) self->request_.refused(answer);
-            else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+            else Envelope::tell(answer, self->request_.refusal);
+            end();
         },
-        [page, self, generation](const NetError& error) {
+        [page, self, generation, dismiss, end](const NetError& error) {
             if (generation != self->generation_) return;
             Log::f("%@", error.describe());
-            StatusOverlay::dismiss(page.get());
+            dismiss();
             self->state_ = State::Failed;
-            if (self->request_.tellsFailure) transport::tellFailure();
+            if (self->request_.tellsFailure && !self->quiet_ && onScreen(*page)) transport::tellFailure();
             if (self->request_.failed) self->request_.failed();
+            end();
         })
         ->getString(request_.url);
 }
@@ -61,6 +87,7 @@ bool PageLoad::arrived() const {
 bool PageLoad::ready() {
     if (arrived()) return true;
     transport::tellFailure();
-    again();
+    quiet_ = true;
+    send();
     return false;
 }

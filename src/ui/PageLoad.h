@@ -18,10 +18,15 @@
 //
 // Every answer is read once through Envelope: "R0001" goes to `received` (the
 // data is kept and the load has arrived), "U0000" ends a held session (Session)
-// and the load is refused, any other answer goes to `refused` (by default the
-// alert "提示" / "rmg" / "确定") and the load is refused. A failed transport is
-// logged and goes to `failed`; with `tellsFailure` it is also told at once. The
-// page's overlay is dismissed when the load ends, whatever the end.
+// and the load is refused, any other answer goes to `refused` (by default told
+// as `refusal` says) and the load is refused. A failed transport is logged and
+// goes to `failed`; with `tellsFailure` it is also told at once, while the page
+// is still on screen. Whatever the end, `ended` is called last (where a page
+// stops its pull-to-refresh), and the overlay the load showed is dismissed.
+//
+// A load that ready() asked for again does not tell its failure: the tap has
+// told it already. Its refusal is told (the service's reason is news); a page's
+// own `refused` can ask askedAgain() to say less.
 //
 // Only the latest start counts: an answer of a load that a later start replaced
 // is dropped. The callbacks hold the page, so it lives until its answer has been
@@ -32,6 +37,7 @@
 #include <string>
 
 #include "foundation/Value.h"
+#include "ui/Envelope.h"
 
 class ViewController;
 
@@ -40,23 +46,31 @@ public:
     enum class State { NotYet, Loading, Arrived, Failed, Refused };
     struct Request {
         std::string url;
-        // The overlay shown while the load is out (StatusOverlay::showInfoWithStatus); none when empty.
+        // The overlay shown while the load is out; none when empty. Spinning:
+        // StatusOverlay::showWithStatus, else showInfoWithStatus.
         std::string overlay{};
+        bool overlaySpins = false;
         // Whether a failed transport is told at once (else only when a control asks).
         bool tellsFailure = false;
         // Whether the answer carries the envelope; without, any answer but "U0000" is received.
         bool readsEnvelope = true;
         std::function<void(const Value& answer)> received{};
-        // Any other code; empty: the alert "提示" / "rmg" / "确定".
+        // Any other code; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
+        Refusal refusal = Refusal::Told;
         // After a failed transport was handled.
         std::function<void()> failed{};
+        // After any end of the load (received, refused, failed, the session lost).
+        std::function<void()> ended{};
     };
 
     // Sends the load for `page` (the request is kept for asking again).
     void start(ViewController* page, Request request);
     // Sends the last load again.
     void again();
+    // Whether the load out (or the one whose answer is being handled) was asked
+    // for again by ready(), which has told the user already.
+    bool askedAgain() const { return quiet_; }
 
     State state() const { return state_; }
     // The data of the last answer received; absent until one has come.
@@ -76,4 +90,6 @@ private:
     bool hasData_ = false;
     Value data_;
     uint64_t generation_ = 0;
+    bool quiet_ = false;
+    void send();
 };

@@ -128,7 +128,7 @@ void Pager::request(ViewController* page, long long number, Request listRequest)
             if (verdict != Verdict::Success && shared->readsEnvelope) {
                 self->refused(load, rows);
                 if (shared->refused) shared->refused(answer);
-                else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                else Envelope::tell(answer, shared->refusal);
                 return;
             }
             const size_t entries = shared->append ? shared->append(answer) : 0;

@@ -53,6 +53,7 @@
 #include "components/RefreshControl.h"
 #include "foundation/Value.h"
 #include "ui/EmptyListNotice.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/TableView.h"
 
@@ -75,8 +76,9 @@ public:
         // The rows the list holds.
         std::function<size_t()> rows{};
         size_t fullPage = 10;
-        // A refused answer, after the rows were reloaded; empty: "提示" / "rmg" / "确定".
+        // A refused answer, after the rows were reloaded; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
+        Refusal refusal = Refusal::Told;
         // After a failed transport was handled.
         std::function<void()> failed{};
     };

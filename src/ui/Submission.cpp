@@ -35,7 +35,7 @@ bool Submission::send(ViewController* page, Request request, const std::function
                 return;
             }
             if (shared->refused) shared->refused(answer);
-            else AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+            else Envelope::tell(answer, shared->refusal);
         },
         [flag, fail](const NetError& error) {
             *flag = false;

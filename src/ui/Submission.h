@@ -25,6 +25,7 @@
 #include <string>
 
 #include "foundation/Value.h"
+#include "ui/Envelope.h"
 
 class ViewController;
 
@@ -32,8 +33,9 @@ class Submission {
 public:
     struct Request {
         std::function<void(const Value& answer)> success{};
-        // Any code but "R0001" and "U0000"; empty: the alert "提示" / "rmg" / "确定".
+        // Any code but "R0001" and "U0000"; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
+        Refusal refusal = Refusal::Told;
         // After a failed transport (or an answer that is not JSON) was told.
         std::function<void()> failed{};
         // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.

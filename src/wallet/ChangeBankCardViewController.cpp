@@ -59,10 +59,7 @@ void ChangeBankCardViewController::viewWillAppear(bool animated) {
                                dic = answer;
                                tableView()->reloadData();
                            },
-                       .refused =
-                           [](const Value& answer) {
-                               AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                           }});
+                       .refusal = Refusal::ToldWithCancel});
 }
 
 void ChangeBankCardViewController::cancelAction() {

@@ -171,7 +171,6 @@ void KT_AddbankViewController::viewWillAppear(bool animated) {
 
 void KT_AddbankViewController::load() {
     realNameMissing_ = false;
-    askedByTap_ = false;
     // No overlay; a failed transport changes nothing (the next appearance, or "确认", asks again).
     bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .received = [this](const Value& answer) { apply(answer); },
@@ -191,13 +190,11 @@ void KT_AddbankViewController::refuse(const Value& answer) {
     }
     // A load that "确认" asked for again was told already; only the missing
     // verification says more.
-    const bool told = std::exchange(askedByTap_, false);
-    if (told && !missing) return;
+    if (bank_.askedAgain() && !missing) return;
     AlertView::show("提示", Envelope::message(answer), delegate, "确定");
 }
 
 void KT_AddbankViewController::apply(const Value& answer) {
-    askedByTap_ = false;
     dic = answer;
 
     const Value& status = answer["status"];
@@ -313,7 +310,6 @@ void KT_AddbankViewController::baocun() {
         return;
     }
     // The form is completed from the load ("registerTime", "phone", the bank list).
-    askedByTap_ = !bank_.arrived();
     if (!bank_.ready()) return;
     const std::string cardNo = topView->textField->text();
     const std::string branch = twoView->textField->text();

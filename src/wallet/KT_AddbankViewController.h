@@ -102,5 +102,4 @@ private:
     Submission submission_;
     bool sentToVerification_ = false;  // an alert has led to the verification page
     bool realNameMissing_ = false;     // the last load said the member is not verified
-    bool askedByTap_ = false;          // the load out was asked for again by "确认" (which told the failure)
 };

@@ -210,22 +210,15 @@ void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
 }
 
 void KT_ChongzhiAndTixianController::loadRecharge() {
-    tellsRechargeFailure_ = true;
+    // The appearance's load tells its failure (unless the page was left meanwhile).
     recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
                            .overlay = "数据加载中",
+                           .tellsFailure = true,
                            .received = [this](const Value& answer) { showCard(answer); },
-                           .refused = [this](const Value& answer) { refuseCard(answer); },
-                           .failed =
-                               [this] {
-                                   // The appearance's load tells its failure (unless the page was left
-                                   // meanwhile); one asked for again by a tap was told by the tap.
-                                   if (tellsRechargeFailure_ && navigationController()) transport::tellFailure();
-                                   tellsRechargeFailure_ = false;
-                               }});
+                           .refused = [this](const Value& answer) { refuseCard(answer); }});
 }
 
 void KT_ChongzhiAndTixianController::showCard(const Value& answer) {
-    tellsRechargeFailure_ = false;
     if (!navigationController()) return;  // left meanwhile
     const Value& status = answer["status"];
     noCard_ = status.isNil() || status.intValue() == 0;
@@ -239,7 +232,6 @@ void KT_ChongzhiAndTixianController::showCard(const Value& answer) {
 }
 
 void KT_ChongzhiAndTixianController::refuseCard(const Value& answer) {
-    tellsRechargeFailure_ = false;
     if (!navigationController()) return;
     if (Envelope::read(answer) == Verdict::NoBankCard) {
         noCard_ = true;
@@ -266,7 +258,7 @@ void KT_ChongzhiAndTixianController::loadCash() {
                                if (rendered_ && str == kWithdrawalMode) fillWithdrawalTexts();
                            },
                        // Nothing is told: the withdrawal asks for the terms again when it needs them.
-                       .refused = [](const Value&) {}});
+                       .refusal = Refusal::Quiet});
 }
 
 // ---- modes

@@ -99,7 +99,6 @@ private:
     void clearFields();
     bool rendered_ = false;
     bool noCard_ = false;  // the last card answer said no card is bound
-    bool tellsRechargeFailure_ = false;
     PageLoad recharge_;    // the bound card and the balance
     PageLoad cash_;        // the withdrawal terms
     Submission submission_;

@@ -85,10 +85,7 @@ void KT_MyBankViewController::viewWillAppear(bool animated) {
     // No overlay; a failed transport leaves the card as it is.
     card_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .received = [this](const Value& answer) { apply(answer); },
-                       .refused =
-                           [](const Value& answer) {
-                               AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                           }});
+                       .refusal = Refusal::ToldWithCancel});
 }
 
 void KT_MyBankViewController::apply(const Value& answer) {

@@ -105,14 +105,8 @@ void MyWithdrawDepositViewController::loadCash() {
                            [this](const Value& answer) {
                                dic = answer;
                                tableView()->reloadData();
-                               endRefreshing();
                            },
-                       .refused =
-                           [this](const Value& answer) {
-                               AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
-                               endRefreshing();
-                           },
-                       .failed = [this] { endRefreshing(); }});
+                       .ended = [this] { endRefreshing(); }});
 }
 
 // ---- rows
