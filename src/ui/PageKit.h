@@ -60,10 +60,14 @@
 //       }
 //   };
 //
-// What the page does not write: the overlay's dismissal, the refusal alert
-// ("提示" / "rmg" / "确定", unless the page names its own `refused`), the
+// What the page does not write: the overlay's dismissal (a load or a list
+// dismisses only the overlay it showed), the refusal alert (as the request's
+// `refusal` says: "提示" / "rmg" / "确定" by default, with "取消" as well, or
+// nothing; a page with more to do names its own `refused`), the
 // transport-failure alert of a submission, the end of a lost session, the
-// in-flight flag, the check that an answer is still the latest.
+// in-flight flag, the check that an answer is still the latest. A load calls
+// the page's `ended` after every end (its pull-to-refresh stops there), and a
+// load that ready() asked for again does not tell its failure a second time.
 #include "ui/Envelope.h"
 #include "ui/PageLoad.h"
 #include "ui/Pager.h"
