@@ -5,7 +5,7 @@
 
 #include "TestHost.h"
 #include "foundation/RunLoop.h"
-#include "uikit/Control.h"
+#include "uikit/TextField.h"
 #include "uikit/NavigationController.h"
 #include "uikit/ViewController.h"
 
@@ -33,13 +33,10 @@ inline std::shared_ptr<NavigationController> pushOverOpener(TestHost& host, cons
 inline std::string alertMessage(TestHost& host) { return host.alert() ? host.alert()->message() : ""; }
 inline std::string alertTitle(TestHost& host) { return host.alert() ? host.alert()->title() : ""; }
 
-// A tap that does not wait for the app to settle, for requests the service holds
-// (the driver's tap waits until nothing is in flight).
-inline void tapWhileBusy(TestHost& host, const std::string& text) {
-    auto view = host.driver().find(text);
-    if (!view) throw DriverError("nothing on screen shows \"" + text + "\"\n" + host.screen());
-    auto control = std::dynamic_pointer_cast<Control>(view);
-    if (!control || !control->handleTap()) throw DriverError("\"" + text + "\" did not react\n" + host.screen());
+// What the text field of that placeholder (or label beside it) shows.
+inline std::string fieldText(TestHost& host, const std::string& field) {
+    auto found = host.driver().findField(field);
+    return found ? found->text() : "<no field \"" + field + "\">";
 }
 
 // Runs the app until the service holds `count` requests.

@@ -97,16 +97,22 @@ TEST(LoginRecovery, TheRecoveryIgnoresTapsInFlightAndTellsATransportFailure) {
     auto page = make<ForgetLoginPasswordViewController>();
     pushOverOpener(host, page);
     host.service().hang("POST", "/rest/checklogp");
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
     ASSERT_TRUE(waitUntilHeld(host, 1));
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
     RunLoop::main().runOnce(0.2);
     EXPECT_EQ(host.service().count("/rest/checklogp"), 1u);
     host.service().release(FakeService::Answer{502, "text/plain", "bad gateway", {}});
     host.settle();
+    EXPECT_EQ(host.service().count("/rest/checklogp"), 1u);
     EXPECT_EQ(alertTitle(host), "提示");
     EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
-    EXPECT_FALSE(page->submitting());
+    host.answer("确定");
+    // Told: the next tap asks again.
+    host.service().stub("POST", "/rest/checklogp", R"({"rcd":"M0004","rmg":"短信验证码错误"})");
+    host.tap("确认");
+    EXPECT_EQ(host.service().count("/rest/checklogp"), 2u);
+    EXPECT_EQ(alertMessage(host), "短信验证码错误");
 }
 
 namespace {
@@ -205,20 +211,26 @@ TEST(ChangeLoginPassword, SuccessPopsHalfASecondAfterTheAlertAndKeepsTheSession)
 TEST(ChangeLoginPassword, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     TestHost host;
     host.logIn();
-    auto page = openChange(host);
+    openChange(host);
     typeChange(host, {"", "abc12345", "newpass88", "newpass88", ""});
     host.service().hang("GET", "/rest/userLoginPwdUpdate");
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
     EXPECT_EQ(StatusOverlay::text(), "正在提交数据,请稍等");
     ASSERT_TRUE(waitUntilHeld(host, 1));
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
     RunLoop::main().runOnce(0.2);
     EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 1u);
     host.service().release(FakeService::Answer{500, "text/plain", "down", {}});
     host.settle();
+    EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 1u);
     EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
     EXPECT_FALSE(StatusOverlay::isVisible());
-    EXPECT_FALSE(page->submitting());
+    host.answer("确定");
+    // Told: the next tap sends again.
+    host.service().stub("GET", "/rest/userLoginPwdUpdate", R"({"rcd":"M0009","rmg":"原登录密码错误"})");
+    host.tap("确认");
+    EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 2u);
+    EXPECT_EQ(alertMessage(host), "原登录密码错误");
 
     // Back dismisses the overlay and pops.
     host.answer("确定");

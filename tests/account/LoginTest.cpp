@@ -258,21 +258,24 @@ TEST(LoginRefusal, TapsWhileALoginIsOutOrHandedOffStartNoSecondSession) {
     ASSERT_TRUE(login);
     host.type(kPhone, "13800000000");
     host.type(kPassword, "abc12345");
-    tapWhileBusy(host, "登录");
-    tapWhileBusy(host, "登录");
+    host.tap("登录", {.settle = false});
+    EXPECT_EQ(StatusOverlay::text(), "正在登录请稍后");
+    host.tap("登录", {.settle = false});
     ASSERT_TRUE(waitUntilHeld(host, 1));
-    tapWhileBusy(host, "登录");
+    host.tap("登录", {.settle = false});
     RunLoop::main().runOnce(0.2);
     EXPECT_EQ(host.service().count("/rest/login"), 1u);
-    EXPECT_TRUE(login->submitting());
+    EXPECT_TRUE(StatusOverlay::isVisible());
 
-    // Answered: during the half second before the hand-off a tap sends nothing either.
+    // Answered: during the half second before the hand-off a tap sends nothing either
+    // (a second login would be answered at once, and counted).
     auto launchRoot = host.window()->rootViewController();
     host.service().release(FakeService::json(loginAnswer()));
     host.settle();
-    EXPECT_FALSE(login->submitting());
-    tapWhileBusy(host, "登录");
-    host.settle();
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    ASSERT_EQ(host.top(), login);
+    host.service().stub("POST", "/rest/login", loginAnswer());
+    host.tap("登录");
     EXPECT_EQ(host.service().count("/rest/login"), 1u);
     host.advance(0.5);
     auto root = host.window()->rootViewController();

@@ -58,7 +58,7 @@ TEST(OlderRealName, SendsNameAndNumberOnlyUnderASpinner) {
     EXPECT_TRUE(host.showing("注: 为了您的资金安全和权益, 请如实填写真实姓名和身份证号码。"));
     host.type("请输入您的真实姓名", "王小明");
     host.type("请输入您的身份证号码", kIdNumber);
-    page->sureAction();
+    host.tap("确定", {.settle = false});
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
     EXPECT_EQ(StatusOverlay::text(), "正在刷新数据");
     host.settle();

@@ -205,10 +205,10 @@ TEST(RealName, AnAnswerAfterTheUserLeftStillAlertsButPopsNothingElse) {
     r.host.service().hang("POST", "/rest/userReal");
     r.open("", 2);
     r.fill("王小明", kIdNumber, kPayPassword);
-    r.page->wancheng();
+    r.host.tap("完成", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return r.host.service().hanging() == 1; }));
     auto nav = r.nav();
-    nav->popViewControllerAnimated(false);  // the user swiped back meanwhile
+    r.host.tap("return.png", {.settle = false});  // the user went back meanwhile
     r.host.service().release(FakeService::json(okJson()));
     r.host.settle();
     ASSERT_TRUE(r.host.alert());

@@ -218,7 +218,7 @@ TEST(RegisterSubmit, SendsTheEightFieldsAsTypedEvenWithARuleBreakingNumber) {
     auto page = make<RegisterViewController>();
     pushOverOpener(host, page);
     fill(host, "14000000000", "654321", "x", "x");
-    tapWhileBusy(host, "确定");
+    host.tap("确定", {.settle = false});
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
     EXPECT_EQ(StatusOverlay::text(), "用户正在注册");
     ASSERT_TRUE(waitUntilHeld(host, 1));
@@ -240,7 +240,7 @@ TEST(RegisterSubmit, SendsTheEightFieldsAsTypedEvenWithARuleBreakingNumber) {
     EXPECT_TRUE(host.logContains("codeReg")) << "the request is logged";
 
     // A second tap while the first is in flight sends nothing.
-    tapWhileBusy(host, "确定");
+    host.tap("确定", {.settle = false});
     RunLoop::main().runOnce(0.2);
     EXPECT_EQ(host.service().count("/rest/reg"), 1u);
     host.service().release(FakeService::json(R"({"rcd":"M0004","rmg":"短信验证码错误"})"));
@@ -250,7 +250,7 @@ TEST(RegisterSubmit, SendsTheEightFieldsAsTypedEvenWithARuleBreakingNumber) {
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(host.defaults().string(SessionKey::Token), "T0KEN-abc123");  // nothing written
     host.answer("确定");
-    EXPECT_EQ(page->thirdView->textField->text(), "x");
+    EXPECT_EQ(fieldText(host, kPassword), "x");
 }
 
 TEST(RegisterSubmit, SuccessLogsInAndShowsThePurseTabOfAFreshRoot) {

@@ -27,9 +27,6 @@ void typeChange(TestHost& host, const ChangeCase& c) {
     if (*c.fresh) host.type("请输入8~20位新交易密码", c.fresh);
     if (*c.again) host.type("请再次输入新交易密码", c.again);
 }
-
-// Taps the back button without waiting for requests in flight.
-void backWhileBusy(TestHost& host) { host.top()->navigationItem().leftBarButtonItem->tap(); }
 }  // namespace
 
 TEST(ChangeTransactionPassword, LocalChecksInTheirOrder) {
@@ -113,11 +110,11 @@ TEST(ChangeTransactionPassword, BackWhileInFlightLeavesAtOnceAndTheAnswerStillSh
     pushOverOpener(host, page, opener);
     typeChange(host, {"", "123456", "pay12345", "pay12345", ""});
     host.service().hang("GET", "/rest/userSafePwdUpdate");
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
     EXPECT_EQ(StatusOverlay::text(), "正在提交数据,请稍等");
     ASSERT_TRUE(waitUntilHeld(host, 1));
-    tapWhileBusy(host, "确认");  // ignored while in flight
-    backWhileBusy(host);
+    host.tap("确认", {.settle = false});  // ignored while in flight
+    host.tap("return.png", {.settle = false});  // the back button
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(host.top(), opener);
     host.service().release(FakeService::json(okJson()));
@@ -139,7 +136,13 @@ TEST(ChangeTransactionPassword, ATransportFailureIsToldAndTheLinkOpensRecovery) 
     typeChange(host, {"", "123456", "pay12345", "pay12345", ""});
     host.tap("确认");
     EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
-    EXPECT_FALSE(page->submitting());
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    host.answer("确定");
+    // Told: the next tap sends again.
+    host.service().stub("GET", "/rest/userSafePwdUpdate", R"({"rcd":"M0009","rmg":"原交易密码错误"})");
+    host.tap("确认");
+    EXPECT_EQ(host.service().count("/rest/userSafePwdUpdate"), 2u);
+    EXPECT_EQ(alertMessage(host), "原交易密码错误");
     host.answer("确定");
     host.tap("忘记交易密码");
     EXPECT_TRUE(host.top<KT_ForgotPasswordViewController>());
@@ -330,16 +333,23 @@ TEST(TransactionRecovery, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.type("请输入短信验证码", "123456");
     host.type("请输入新的交易密码", "pay12345");
     host.service().hang("GET", "/rest/lostSafePwd");
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
+    EXPECT_EQ(StatusOverlay::text(), "正在提交数据,请稍等");
     ASSERT_TRUE(waitUntilHeld(host, 1));
-    tapWhileBusy(host, "确认");
+    host.tap("确认", {.settle = false});
     RunLoop::main().runOnce(0.2);
     EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 1u);
     host.service().release(FakeService::Answer{504, "text/plain", "timeout", {}});
     host.settle();
+    EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 1u);
     EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
     EXPECT_FALSE(StatusOverlay::isVisible());
-    EXPECT_FALSE(page->submitting());
+    host.answer("确定");
+    // Told: the next tap sends again.
+    host.service().stub("GET", "/rest/lostSafePwd", R"({"rcd":"M0004","rmg":"短信验证码错误"})");
+    host.tap("确认");
+    EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 2u);
+    EXPECT_EQ(alertMessage(host), "短信验证码错误");
 }
 
 TEST(OlderTransactionChange, ComparesOnlyTheNewPasswords) {
@@ -374,11 +384,11 @@ TEST(OlderTransactionChange, ComparesOnlyTheNewPasswords) {
     host.type("请输入交易密码", "p");
     host.type("请重复交易密码", "p");
     host.service().hang("POST", "/rest/userSafePwdUpdate");
-    tapWhileBusy(host, "修改");
+    host.tap("修改", {.settle = false});
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
     EXPECT_EQ(StatusOverlay::text(), "数据正在提交,请稍后");
     ASSERT_TRUE(waitUntilHeld(host, 1));
-    backWhileBusy(host);
+    host.tap("angle_left.png", {.settle = false});  // the back button
     EXPECT_TRUE(StatusOverlay::isVisible());  // the spinner waits for its answer
     host.service().release(FakeService::json(okJson()));
     host.settle();

@@ -383,20 +383,19 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     typeAmount("1000");
     host.type("请输入交易密码", "pw-9876");
     host.service().hang("POST", "/rest/investDo/1001");
-    page->sureToPayAction();
-    page->sureToPayAction();
+    // Taps while the investment is out send nothing more.
+    host.tap("确认支付", {.settle = false});
+    host.tap("确认支付", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    page->sureToPayAction();
-    EXPECT_TRUE(page->submitting());
+    host.tap("确认支付", {.settle = false});
     host.service().release();  // 503: no answer from the service
     host.settle();
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     host.answer("确定");
-    EXPECT_FALSE(page->submitting());
 
-    // A body that is not JSON has no message of its own.
+    // Told: the next tap invests again. A body that is not JSON has no message of its own.
     host.service().clearStubs();
     host.service().stubRaw("POST", "/rest/investDo/1001", 200, "text/html", "<html>oops</html>");
     host.tap("确认支付");

@@ -499,15 +499,26 @@ TEST_F(AutomaticBid, OneSaveOrResetAtATime) {
     open();
     host.type("请输入交易密码", "123456");
     host.service().hang("POST", "/rest/zdtzSave");
-    page->saveSet();
+    host.tap("保存", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    EXPECT_TRUE(page->saving());
-    page->saveSet();
-    page->resetSet();
-    host.service().release(FakeService::json(okJson()));
+    EXPECT_EQ(StatusOverlay::text(), "正在保存设置,请稍后");
+    // While the save is out neither button sends (a reset would say "正在设置,请稍后").
+    host.tap("保存", {.settle = false});
+    host.tap("重置", {.settle = false});
+    EXPECT_EQ(StatusOverlay::text(), "正在保存设置,请稍后");
+    host.service().release(FakeService::json(R"({"rcd":"M0005","rmg":"交易密码错误"})"));
     host.settle();
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 1u);
-    EXPECT_FALSE(page->saving());
+    EXPECT_EQ(sent("userAuto.autoTenderRule"), "1");  // the save's rule, not the reset's
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "交易密码错误");
+    host.answer("取消");
+    // Answered: the reset goes now.
+    host.service().stub("POST", "/rest/zdtzSave", okJson());
+    host.tap("重置");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 2u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "重置成功");
 }
 
 TEST_F(AutomaticBid, ResetSendsFixedValuesThenShowsTheLoadedSettings) {

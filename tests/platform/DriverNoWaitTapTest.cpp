@@ -10,6 +10,7 @@
 #include "foundation/RunLoop.h"
 #include "http/HttpClient.h"
 #include "uikit/Button.h"
+#include "uikit/TextField.h"
 #include "uikit/ViewController.h"
 
 namespace {
@@ -33,8 +34,12 @@ public:
         note->setTitle("记下");
         note->addTarget(this, "note", [this](Control&) { RunLoop::main().post([this] { ++noted; }); });
         view()->addSubview(note);
+        field = make<TextField>(Rect(20, 220, 200, 44));
+        field->setPlaceholder("备注");
+        view()->addSubview(field);
     }
     int sent = 0, answered = 0, noted = 0;
+    std::shared_ptr<TextField> field;
 
 private:
     std::string url_;
@@ -73,4 +78,25 @@ TEST(DriverTap, WithoutSettlingASecondTapMeetsTheFirstRequestStillOut) {
     EXPECT_EQ(page->noted, 1) << "the posted work waits for the app's next turn";
     host.settle();
     EXPECT_EQ(page->noted, 2);
+}
+
+TEST(DriverTap, TypingWithoutSettlingGoesOnWhileARequestIsOut) {
+    TestHost::Options options;
+    options.launch = false;
+    TestHost host(options);
+    host.service().hang("GET", "/held");
+    auto page = make<SendingPage>(host.service().baseUrl() + "/held");
+    host.showPage(page);
+
+    host.tap("发送", {.settle = false});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1; }));
+    // The request is still out: typing that waited for the app to settle would not come back.
+    host.type("备注", "五十", {.settle = false});
+    EXPECT_EQ(page->field->text(), "五十");
+    EXPECT_EQ(page->answered, 0);
+    EXPECT_THROW(host.type("没有这个输入框", "x", {.settle = false}), DriverError);
+
+    host.service().release(FakeService::json("{}"));
+    host.settle();
+    EXPECT_EQ(page->answered, 1);
 }

@@ -58,6 +58,10 @@ public:
     // so what it started is still under way (a second tap while a request is out).
     void tap(const std::string& text, Driver::TapOptions options) { driver_->tap(text, options); }
     void type(const std::string& field, const std::string& text) { driver_->type(field, text); }
+    // host.type("请输入交易密码", "123456", {.settle = false}): typed while a request is out.
+    void type(const std::string& field, const std::string& text, Driver::TypeOptions options) {
+        driver_->type(field, text, options);
+    }
     void answer(const std::string& button) { driver_->answer(button); }
     void tab(long index) { driver_->tab(index); }
     void tab(const std::string& title) { driver_->tab(title); }

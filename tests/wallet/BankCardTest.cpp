@@ -293,14 +293,16 @@ TEST_F(Binding, AFirstBindingSaysSoAndAFormWithoutLoadedTimeSendsItEmpty) {
 }
 
 TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
+    // A binding still signing: the button offers to bind again under that title.
     open(bankTo("0"));
-    page->threeView->textField->setText("pay12345");
+    ASSERT_FALSE(host.showing("确认")) << host.screen();
+    host.type("输入交易密码", "pay12345");
     host.service().hang("POST", "/rest/bankSignSave");
-    page->baocun();
-    page->baocun();
+    host.tap("签约中,再次绑定", {.settle = false});
+    EXPECT_EQ(StatusOverlay::text(), "数据正在提交,请稍后");
+    host.tap("签约中,再次绑定", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    page->baocun();
-    EXPECT_TRUE(page->submitting());
+    host.tap("签约中,再次绑定", {.settle = false});
     host.service().release(FakeService::json("{}", 500));
     host.settle();
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
@@ -308,7 +310,12 @@ TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     host.answer("确定");
-    EXPECT_FALSE(page->submitting());
+    // Told: the next tap binds again.
+    host.service().stub("POST", "/rest/bankSignSave", R"({"rcd":"M0034","rmg":"请输入正确的银行卡号"})");
+    host.tap("签约中,再次绑定");
+    EXPECT_EQ(host.service().count("/rest/bankSignSave"), 2u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入正确的银行卡号");
 }
 
 TEST_F(Binding, BeforeTheFirstLoadASubmitSaysSoAndLoadsAgainThenActs) {

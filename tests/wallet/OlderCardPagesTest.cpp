@@ -168,11 +168,11 @@ TEST_F(OlderAddCard, TheBindingCarriesTheLoadedHolderAndPaysOnTheKitPage) {
     Settings::set("cardpay.key", "TESTKEY0123456789abcdefghijkl");
     open(bankTo(kBound));
     host.service().hang("POST", "/rest/bankSignSave");
-    page->addBankCard();
-    page->addBankCard();
+    // Taps while the binding is out send nothing more.
+    host.tap("前往绑定", {.settle = false});
+    host.tap("前往绑定", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    page->addBankCard();
-    EXPECT_TRUE(page->submitting());
+    host.tap("前往绑定", {.settle = false});
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
     auto sent = host.service().lastRequest("/rest/bankSignSave");
     FakeService::Fields expected = {{"btype", "1"},
@@ -192,6 +192,7 @@ TEST_F(OlderAddCard, TheBindingCarriesTheLoadedHolderAndPaysOnTheKitPage) {
         R"({"rcd":"R0001","reqData":{"busi_partner":"101001","money_order":"0.01","no_order":"LL1","oid_partner":"P1","sign_type":"MD5",)"
         R"("card_no":"6217000010001234567","risk_item":"{\"user_info_id_no\":\"110101199001011234\"}"}})"));
     host.settle();
+    EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
     auto kit = host.top<CardPayKit>();
     ASSERT_TRUE(kit) << host.screen();
     EXPECT_EQ(kit->order()["money_order"], Value("0.01"));

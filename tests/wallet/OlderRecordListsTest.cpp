@@ -243,7 +243,7 @@ TEST(OlderFundRecords, BackDismissesTheSpinner) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
     EXPECT_EQ(StatusOverlay::text(), "数据加载中");
-    page->cancelAction();
+    host.tap("angle_left.png", {.settle = false});  // its back button, while the load is out
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     host.service().release();

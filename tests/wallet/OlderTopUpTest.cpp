@@ -5,6 +5,7 @@
 
 #include "PayTestSupport.h"
 #include "TestHost.h"
+#include "components/StatusOverlay.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "net/SessionKeys.h"
@@ -166,13 +167,15 @@ TEST_F(OlderTopUp, OneTopUpPerShowingEvenAfterATransportFailure) {
     open();
     host.service().hang("GET", "/rest/rechargeSave");
     fill();
-    page->submitButtonAction();
-    page->submitButtonAction();
+    host.tap("前往充值", {.settle = false});
+    EXPECT_EQ(StatusOverlay::text(), "正在提交中,请稍候");
+    host.tap("前往充值", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    page->submitButtonAction();
-    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 1u);
+    host.tap("前往充值", {.settle = false});
     host.service().release();
     host.settle();
+    EXPECT_EQ(host.service().count("/rest/rechargeSave"), 1u);
+    EXPECT_FALSE(StatusOverlay::isVisible());
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     host.answer("确定");

@@ -42,6 +42,11 @@ protected:
         return (row == 0 ? cell->balanceLabel() : cell->limitLabel())->text();
     }
     std::shared_ptr<ApplyWithdrawCell> application() { return page->topCell; }
+    // What the field of that placeholder shows.
+    std::string typed(const std::string& placeholder) {
+        auto field = host.driver().findField(placeholder);
+        return field ? field->text() : "<no field>";
+    }
 
     TestHost host;
     std::shared_ptr<ViewController> root = make<ViewController>();
@@ -233,27 +238,37 @@ TEST_F(OlderWithdrawal, TheApplicationIsSentOnceWithItsValuesEncodedAndEmptiesTh
     host.service().stub("GET", "/rest/cashChange", okJson());
     host.type("请输入提现金额", "100");
     host.type("请输入交易密码", "pa ss&+1");
-    page->submitAction();
-    page->submitAction();
+    // Taps while the application is out send nothing more.
+    host.tap("申请提现", {.settle = false});
+    host.tap("申请提现", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    page->submitAction();
-    EXPECT_TRUE(page->submitting());
+    host.tap("申请提现", {.settle = false});
     EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
     auto sent = host.service().lastRequest("/rest/cashSave");
+    ASSERT_TRUE(sent);
     FakeService::Fields expected = {{"cashMoney", "100"}, {"safepwd", "pa ss&+1"}, {"token", "T0KEN-abc123"}};
     EXPECT_EQ(sent->queryFields, expected);
     EXPECT_FALSE(host.logContains("pa ss"));
 
     host.service().release(FakeService::json(R"({"rcd":"M0005","rmg":"交易密码错误"})"));
     host.settle();
-    EXPECT_FALSE(page->submitting());
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "交易密码错误!");
     host.answer("确定");
-    EXPECT_EQ(application()->topView->textField->text(), "");
-    EXPECT_EQ(application()->bottomView->textField->text(), "");
+    EXPECT_EQ(typed("请输入提现金额"), "");
+    EXPECT_EQ(typed("请输入交易密码"), "");
     EXPECT_EQ(host.service().count("/rest/cashTo"), 1u);  // the figures are not asked again
     EXPECT_EQ(value(0), "￥5000.00");
+
+    // Answered: the next tap applies again.
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    host.type("请输入提现金额", "200");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 2u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "提现申请成功!");
 }
 
 TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndAFailureKeepsThem) {

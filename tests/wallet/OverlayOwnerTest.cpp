@@ -23,7 +23,7 @@ TEST(OverlayOwner, ALateAnswerOfALeftListLeavesTheNextListsOverlay) {
     nav->pushViewController(first, false);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
     EXPECT_EQ(StatusOverlay::owner(), first.get());
-    first->cancelAction();  // its back button, while its load is out
+    host.tap("return.png", {.settle = false});  // its back button, while its load is out
     // Its answer is on the way when the next list shows its own overlay.
     host.service().release(FakeService::json(okJson(R"("userRechargesList":[])")));
     auto second = Nib::controller<KT_TixianRecordController>("KT_TixianRecordController");

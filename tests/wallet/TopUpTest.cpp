@@ -2,6 +2,7 @@
 // submissions, and what it puts on the shared navigation bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "PayTestSupport.h"
@@ -37,6 +38,21 @@ protected:
     void show() {
         page = make<KT_ChongzhiAndTixianController>();
         nav = stackWith(host, page, root);
+    }
+    // What the field of that placeholder shows.
+    std::string typed(const std::string& placeholder) {
+        auto field = host.driver().findField(placeholder);
+        return field ? field->text() : "<no field>";
+    }
+    // The figure shown under the balance's title.
+    std::string balanceShown() {
+        auto title = host.driver().find("可用余额(元)");
+        if (!title || !title->superview()) return "<no balance>";
+        const auto& row = title->superview()->subviews();
+        auto it = std::find(row.begin(), row.end(), title);
+        if (it == row.end() || ++it == row.end()) return "<no balance>";
+        auto figure = std::dynamic_pointer_cast<Label>(*it);
+        return figure ? figure->text() : "<no balance>";
     }
     void fill(const std::string& amount, const std::string& password) {
         page->tf->setText(amount);
@@ -211,17 +227,21 @@ TEST_F(TopUp, TermsArrivingAfterTheWithdrawalModeFillItsTextsAndKeepTheTyping) {
     nav->setViewControllers({root}, false);
     host.showPage(nav, false);
     nav->pushViewController(page, true);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && !page->str.empty() && page->recordButton(); }));
-    page->segmented->tapSegment(1);
+    // The card came: the top-up is drawn, its records on the bar; the terms are still out.
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return host.service().hanging() == 1u && host.showing("确认充值") && host.showing("充值记录"); }));
+    host.tap("提现", {.settle = false});
     // No card to name and no fee to state before the terms came.
-    EXPECT_EQ(page->bLabel->text(), "");
-    EXPECT_EQ(page->bbbLabel->text(), "");
-    fill("50", "123456");
+    ASSERT_TRUE(host.showing("确认提现")) << host.screen();
+    EXPECT_EQ(host.screen().find("提现至"), std::string::npos) << host.screen();
+    EXPECT_EQ(host.screen().find("手续费"), std::string::npos) << host.screen();
+    host.type("请输入转出金额", "50", {.settle = false});
+    host.type("请输入交易密码", "123456", {.settle = false});
     host.service().release(FakeService::json(cashTo()));
     host.settle();
-    EXPECT_EQ(page->bLabel->text(), "提现至: 中国建设银行 (尾号 4567)");
-    EXPECT_EQ(page->bbbLabel->text(), "每月前3笔提现免手续费,超过每笔收2.00元手续费,本月您已累计提现 1 笔");
-    EXPECT_EQ(page->tf->text(), "50");
+    EXPECT_TRUE(host.showing("提现至: 中国建设银行 (尾号 4567)")) << host.screen();
+    EXPECT_TRUE(host.showing("每月前3笔提现免手续费,超过每笔收2.00元手续费,本月您已累计提现 1 笔")) << host.screen();
+    EXPECT_EQ(typed("请输入转出金额"), "50");
 }
 
 TEST_F(TopUp, NothingIsOrderedOrWithdrawnFromDataThatNeverCame) {
@@ -279,18 +299,22 @@ TEST_F(TopUp, AWithdrawalAcceptedBeforeTheBalanceCameEstimatesNoBalance) {
     nav->setViewControllers({root}, false);
     host.showPage(nav, false);
     nav->pushViewController(page, true);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && page->dicu.isObject(); }));
-    page->segmented->tapSegment(1);
-    fill("600", "123456");
-    page->submitButton->sendActionsForControlEvents(TouchUpInside);
+    // The card and the balance are still out; the terms come and name the card of the withdrawal.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && host.top() == page; }));
+    host.tap("提现", {.settle = false});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.showing("提现至: 中国建设银行 (尾号 4567)"); })) << host.screen();
+    host.type("请输入转出金额", "600", {.settle = false});
+    host.type("请输入交易密码", "123456", {.settle = false});
+    host.tap("确认提现", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.alert() != nullptr; }));
     EXPECT_EQ(host.alert()->message(), "提现申请成功");
     host.alert()->dismissWithClickedButtonIndex(0, false);  // (answered without settling: the card is still out)
-    EXPECT_EQ(page->moneyLabel->text(), "");  // not "-600.00"
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
+    EXPECT_EQ(balanceShown(), "");  // not "-600.00"
     // The service's figure comes.
     host.service().release(FakeService::json(rechargeTo("\"0.00\"")));
     host.settle();
-    EXPECT_EQ(page->moneyLabel->text(), "0.00");
+    EXPECT_EQ(balanceShown(), "0.00");
 }
 
 TEST_F(TopUp, TheUntitledButtonBeforeTheCardArrivesSaysSoAndLoadsItAgain) {
@@ -382,24 +406,35 @@ TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
         SCOPED_TRACE(segment);
         const bool topUp = std::string(segment) == "充值";
         const char* path = topUp ? "/rest/rechargeSave" : "/rest/cashSave";
+        const char* button = topUp ? "确认充值" : "确认提现";
         host.tap(segment);
-        fill("100", "123456");
+        host.type(topUp ? "请输入充值金额" : "请输入转出金额", "100");
+        host.type("请输入交易密码", "123456");
         host.service().hang(topUp ? "POST" : "GET", path);
-        page->submitButton->sendActionsForControlEvents(TouchUpInside);
-        page->submitButton->sendActionsForControlEvents(TouchUpInside);
+        host.tap(button, {.settle = false});
+        if (topUp) {
+            EXPECT_EQ(StatusOverlay::text(), "正在提交中,请稍候");
+        }
+        host.tap(button, {.settle = false});
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-        page->submitButton->sendActionsForControlEvents(TouchUpInside);
-        EXPECT_TRUE(page->submitting());
+        host.tap(button, {.settle = false});
         host.service().release(FakeService::json("{}", 502));
         host.settle();
         EXPECT_EQ(host.service().count(path), 1u);
+        EXPECT_FALSE(StatusOverlay::isVisible());
         ASSERT_TRUE(host.alert());
         EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
         host.answer("确定");
-        EXPECT_FALSE(page->submitting());
         EXPECT_EQ(host.top(), page);
+        // Told: the next tap submits again (what was typed stays).
         host.service().clearStubs();
         prepare();
+        host.service().stub(topUp ? "POST" : "GET", path, R"({"rcd":"M0005","rmg":"交易密码错误"})");
+        host.tap(button);
+        EXPECT_EQ(host.service().count(path), 2u);
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), topUp ? "交易密码错误" : "交易密码错误!");
+        host.answer(topUp ? "返回" : "确定");
     }
 }
 

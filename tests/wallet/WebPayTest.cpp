@@ -271,8 +271,8 @@ TEST_F(WebPay, AGatewayAnswerAfterThePageWasLeftPresentsNothing) {
     host.showPage(nav, false);
     nav->pushViewController(page, true);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    EXPECT_TRUE(page->posting());
-    page->cancelAction();
+    EXPECT_EQ(host.service().count("/gateway/pay"), 1u);
+    host.tap("return.png", {.settle = false});  // its back button, while the form is out
     host.service().release(FakeService::json(R"({"retCode":"0000","tradeNo":"T1"})"));
     host.settle();
     EXPECT_EQ(host.top(), caller);

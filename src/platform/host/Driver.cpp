@@ -374,10 +374,10 @@ std::shared_ptr<TextField> Driver::editableField(const std::string& field, const
     return tf;
 }
 
-void Driver::type(const std::string& field, const std::string& textToType) {
+void Driver::type(const std::string& field, const std::string& textToType, TypeOptions options) {
     auto tf = editableField(field, "type into");
     for (auto& cp : codePoints(textToType)) tf->typeText(cp);
-    settle();
+    if (options.settle) settle();
 }
 
 void Driver::clear(const std::string& field) {

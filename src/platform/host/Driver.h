@@ -8,7 +8,7 @@
 // something that is not on screen, hidden, covered (by an alert, a sheet or a
 // page on top) or disabled fails with a DriverError that carries the screen's
 // outline. After every action the driver lets the app settle (the host's settle
-// function: the run loop runs until idle), but for a tap asked not to: that one
+// function: the run loop runs until idle), but for a tap (or typing) asked not to: that one
 // returns as soon as the tap has landed, with whatever it started (a request)
 // still under way, so that a second tap can come while the first one's answer is
 // awaited, as a finger's would.
@@ -71,7 +71,13 @@ public:
     // touches (a button over a picture) gets the tap; else on the view itself.
     void tapView(const std::shared_ptr<View>& view, bool atCentre = true);
     void tapRow(long row, long section = 0);               // on the table on screen
-    void type(const std::string& field, const std::string& text);  // placeholder, label or current text
+    void type(const std::string& field, const std::string& text) { type(field, text, TypeOptions{}); }
+    // Typing so (`settle` false) does not let the app settle either: the field is
+    // typed into while a request is still out.
+    struct TypeOptions {
+        bool settle = true;
+    };
+    void type(const std::string& field, const std::string& text, TypeOptions options);  // placeholder, label or current text
     void clear(const std::string& field);                  // delete key until empty
     void pressReturn();                                    // on the field being edited
     void endEditing();
