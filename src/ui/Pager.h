@@ -24,10 +24,10 @@
 //  - Header and footer stop refreshing, the status overlay is dismissed and the
 //    empty-list notice (if the list has one) is shown or removed by row count.
 //
-// How a list page uses it (dataArray and its records are the page's; a
-// Paged<...> page (PagedList.h) has loadNewData and loadMoreData already:
-// loadDataWithPageNumber(pager.loadNew()) and, when pager.loadMore() gives a
-// page, loadDataWithPageNumber of it):
+// How a list page uses it (dataArray and its records are the page's). A
+// Paged<...> page (PagedList.h) already has the pull-down and the pull-up:
+// loadNewData sends loadDataWithPageNumber(pager.loadNew()), loadMoreData sends
+// the page pager.loadMore() answers, if any. What the list writes is:
 //
 //   void loadDataWithPageNumber(long long page) override {
 //       pager.request(this, page, {
