@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "account/SmsCountdown.h"
+#include "ui/GroupView.h"
 #include "uikit/Button.h"
 #include "uikit/ViewController.h"
 
@@ -21,6 +23,17 @@ Color olderAccent();      // RGB(253,124,26)
 // The action should hold the page weakly.
 std::shared_ptr<Button> setBackButton(ViewController& page, Size size, const std::string& imageName,
                                       std::function<void()> action);
+
+// The phone and SMS-code rows that registration and login-password recovery
+// open with: the phone row ("请输入手机号码") across the page, under it the code
+// row ("请输入短信验证码") and, beside it, the host of the send button (titled
+// `sendTitle`, calling `send` as "getNumber") and of the countdown label, with
+// the countdown that drives them. Added to the page's view.
+struct PhoneCodeRows {
+    std::shared_ptr<GroupView> phone, code, sendHost;
+    std::shared_ptr<SmsCountdown> sms;
+};
+PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitle, std::function<void()> send);
 
 // A system-type button with a white title on a coloured background.
 std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,

@@ -10,27 +10,23 @@
 // stays when a session ends.
 #include <memory>
 
-#include "account/SmsCountdown.h"
+#include "account/SmsCodePage.h"
 #include "ui/GroupView.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-class ForgetLoginPasswordViewController : public ViewController, public AlertViewDelegate, public Session::OpenToVisitors {
+class ForgetLoginPasswordViewController : public ViewController, public SmsCodePage, public AlertViewDelegate, public Session::OpenToVisitors {
 public:
     std::shared_ptr<GroupView> topView;     // phone number
     std::shared_ptr<GroupView> bottomView;  // SMS code
     std::shared_ptr<GroupView> midelView;   // host of the send button and the countdown label
 
-    long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }
-    std::shared_ptr<Timer> timer() const { return sms_ ? sms_->timer() : nullptr; }
-    std::shared_ptr<SmsCountdown> smsCountdown() const { return sms_; }
 
     void viewDidLoad() override;
     void loadControl();
     void getNumber();
-    void countdown();
     void changeSetLoginPassword();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
     void cancelAction();
@@ -39,6 +35,5 @@ public:
     bool submitting() const { return submission_.inFlight(); }
 
 private:
-    std::shared_ptr<SmsCountdown> sms_;
     Submission submission_;
 };

@@ -90,8 +90,6 @@ void ForgetSafePasswordViewController::getNumber() {
                    }});
 }
 
-void ForgetSafePasswordViewController::countdown() { sms_->countdown(); }
-
 void ForgetSafePasswordViewController::setSafeNumber() {
     if (reset_.inFlight()) return;  // one request at a time
     reset_.post(this, ServiceConfig::serviceBase() + "/lostSafePwd",

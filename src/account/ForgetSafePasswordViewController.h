@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "account/SmsCountdown.h"
+#include "account/SmsCodePage.h"
 #include "ui/GroupView.h"
 #include "ui/Submission.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class ForgetSafePasswordViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class ForgetSafePasswordViewController : public ViewController, public SmsCodePage, public TableViewDataSource, public TableViewDelegate {
 public:
     static constexpr int kCodeButtonTag = 105;
     static constexpr int kCountdownLabelTag = 106;
@@ -25,9 +25,6 @@ public:
     void setPhoneNumber(const std::string& phone) { phoneNumber = phone; }
     std::string phoneNumber;
 
-    long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }
-    std::shared_ptr<Timer> timer() const { return sms_ ? sms_->timer() : nullptr; }
-    std::shared_ptr<SmsCountdown> smsCountdown() const { return sms_; }
 
     // The one-row table of the phone number, made on first use.
     std::shared_ptr<TableView> tableView();
@@ -35,7 +32,6 @@ public:
     void viewDidLoad() override;
     void loadControl();
     void getNumber();
-    void countdown();
     void setSafeNumber();
     void cancelAction();
     void fingerTapped();
@@ -46,7 +42,6 @@ public:
 
 private:
     std::shared_ptr<TableView> tableView_;
-    std::shared_ptr<SmsCountdown> sms_;
     Submission code_;
     Submission reset_;
 };

@@ -1,6 +1,7 @@
 #include "account/KT_ForgotPasswordViewController.h"
 
 #include "account/AccountLook.h"
+#include "account/PasswordChangePage.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
@@ -108,22 +109,12 @@ void KT_ForgotPasswordViewController::getNumber() {
     sms_->request(this, ServiceConfig::serviceBase() + "/sendPCodeb", {{"phoneReg", phone}});
 }
 
-void KT_ForgotPasswordViewController::countdown() { sms_->countdown(); }
-
 void KT_ForgotPasswordViewController::queren() {
     if (submission_.inFlight()) return;  // one reset at a time
     const std::string cardTail = topView->textField->text();
     const std::string code = bottomView->textField->text();
     const std::string newPassword = threeView->textField->text();
-    if (cardTail.empty() || code.empty() || newPassword.empty()) {
-        AlertView::show("提示失败", "请填写完整的信息", nullptr, "确定");
-        return;
-    }
-    const size_t length = text::length(newPassword);
-    if (length < 8 || length > 20) {
-        AlertView::show("提示失败", "新密码字符长度8-20之间", nullptr, "确定");
-        return;
-    }
+    if (!PasswordChangePage::checkFilled({cardTail, code, newPassword}) || !PasswordChangePage::checkLength(newPassword)) return;
     StatusOverlay::showInfoWithStatus("正在提交数据,请稍等", this);
     submission_.get(this,
                     format("%@/lostSafePwd?newPassword=%@&codeReq=%@&cardId=%@", ServiceConfig::serviceBase(),

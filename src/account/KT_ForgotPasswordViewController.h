@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "account/SmsCountdown.h"
+#include "account/SmsCodePage.h"
 #include "foundation/Value.h"
 #include "ui/GroupView.h"
 #include "ui/PageLoad.h"
@@ -24,7 +24,7 @@
 #include "uikit/Label.h"
 #include "uikit/ViewController.h"
 
-class KT_ForgotPasswordViewController : public ViewController, public AlertViewDelegate {
+class KT_ForgotPasswordViewController : public ViewController, public SmsCodePage, public AlertViewDelegate {
 public:
     static constexpr int kCodeButtonTag = 110;
     static constexpr int kCountdownLabelTag = 111;
@@ -36,15 +36,11 @@ public:
     // The last successful user-centre answer; absent until one arrives.
     Value dic;
 
-    long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }
-    std::shared_ptr<Timer> timer() const { return sms_ ? sms_->timer() : nullptr; }
-    std::shared_ptr<SmsCountdown> smsCountdown() const { return sms_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void loadControll();
     void getNumber();
-    void countdown();
     void queren();
     void cancelAction();
     void fingerTapped();
@@ -57,6 +53,5 @@ public:
 private:
     void loadUserCentre();
     PageLoad userCentre_;
-    std::shared_ptr<SmsCountdown> sms_;
     Submission submission_;
 };

@@ -1,7 +1,6 @@
 #include "account/RegisterViewController.h"
 
 #include "account/AccountLook.h"
-#include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "net/ServiceConfig.h"
@@ -30,27 +29,11 @@ void RegisterViewController::loadControl() {
     const double W = Screen::width();
     const double H = AdaptiveClass::cellHeight(48);
     auto root = view();
-
-    topView = GroupView::initWithFrame(Rect(10, 15, W - 20, H), "Input_box.png",
-                                       IconFont::imageWithIcon("fa-mobile", Color::gray(), 20), "请输入手机号码");
-    root->addSubview(topView);
-    midelView = GroupView::initWithFrame(Rect(10, bottom(topView) + 15, W - 180, H), "Input_box.png",
-                                         IconFont::imageWithIcon("fa-comment-o", Color::gray(), 15), "请输入短信验证码");
-    root->addSubview(midelView);
-    bottomView = GroupView::initWithFrame(Rect(right(midelView) + 10, top(midelView), 150, H), "Input_box.png", "lock.png", "");
-    bottomView->textField->setUserInteractionEnabled(false);
-    root->addSubview(bottomView);
-
-    auto send = AccountLook::filledButton(bottomView->bounds(), "发送短信验证码", AccountLook::liveAccent(),
-                                          AdaptiveClass::syFontSize(16), 4);
-    send->addTarget(this, "getNumber", weakCall(this, &RegisterViewController::getNumber));
-    bottomView->addSubview(send);
-    auto label = make<Label>(Rect());
-    label->setBackgroundColor(Color::rgb(102, 102, 102));
-    label->setTextColor(Color::white());
-    label->setTextAlignment(TextAlignment::Center);
-    bottomView->addSubview(label);
-    sms_ = make<SmsCountdown>(send, label, bottomView->bounds(), 4);
+    auto rows = AccountLook::addPhoneCodeRows(*this, "发送短信验证码", weakCall(this, &RegisterViewController::getNumber));
+    topView = rows.phone;
+    midelView = rows.code;
+    bottomView = rows.sendHost;
+    sms_ = rows.sms;
 
     thirdView = GroupView::initWithFrame(Rect(10, bottom(midelView) + 15, W - 20, H), "Input_box.png", "lock.png",
                                          "请输入登录密码");
@@ -99,8 +82,6 @@ void RegisterViewController::getNumber() {
         StatusOverlay::setBackgroundColor(Color{0, 0, 0, 0.2});
     });
 }
-
-void RegisterViewController::countdown() { sms_->countdown(); }
 
 void RegisterViewController::registerUser() {
     view()->endEditing(true);

@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "account/SmsCountdown.h"
+#include "account/SmsCodePage.h"
 #include "ui/GroupView.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
-class RegisterViewController : public ViewController, public Session::OpenToVisitors {
+class RegisterViewController : public ViewController, public SmsCodePage, public Session::OpenToVisitors {
 public:
     std::shared_ptr<GroupView> topView;     // phone number
     std::shared_ptr<GroupView> midelView;   // SMS code
@@ -28,17 +28,12 @@ public:
     std::shared_ptr<GroupView> thirdView;   // login password (secure)
     std::shared_ptr<GroupView> UserView;    // login password again (secure)
 
-    // Seconds left in the SMS-code countdown (60 when none runs) and its timer.
-    long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }
-    std::shared_ptr<Timer> timer() const { return sms_ ? sms_->timer() : nullptr; }
-    std::shared_ptr<SmsCountdown> smsCountdown() const { return sms_; }
 
     void viewDidLoad() override;
     void loadControl();
     void getNumber();
     // Eleven digits opening with 13x, 15x (not 154), 17x or 18x, nothing else.
     static bool isValidateMobile(const std::string& mobile);
-    void countdown();
     void registerUser();
     void login();
     void cancelAction();
@@ -47,6 +42,5 @@ public:
     bool registering() const { return submission_.inFlight(); }
 
 private:
-    std::shared_ptr<SmsCountdown> sms_;
     Submission submission_;
 };

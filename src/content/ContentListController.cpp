@@ -18,16 +18,6 @@ void ContentListController::viewDidLoad() {
     loadNewData();
 }
 
-void ContentListController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void ContentListController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void ContentListController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
-
 void ContentListController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
                   {.url = format("%@/articleList/%@?pager.pageNumber=%lld&pager.pageSize=15&way=3", ServiceConfig::serviceBase(),

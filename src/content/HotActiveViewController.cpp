@@ -22,16 +22,6 @@ void HotActiveViewController::viewDidLoad() {
     loadNewData();
 }
 
-void HotActiveViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void HotActiveViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void HotActiveViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
-
 void HotActiveViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
                   {.url = format("%@/activity?pageNumber=%lld&pageSize=150", ServiceConfig::serviceBase(), page),

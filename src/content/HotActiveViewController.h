@@ -14,21 +14,17 @@
 #include "ui/MainViewController.h"
 #include "ui/Session.h"
 
-class HotActiveViewController : public MainViewController, public Session::OpenToVisitors {
+class HotActiveViewController : public Paged<MainViewController>, public Session::OpenToVisitors {
 public:
+    HotActiveViewController() { heights = {.row = std::nullopt, .header = 0.001, .footer = 65}; }
     static constexpr long long kPageSize = 150;
 
     void viewDidLoad() override;
-    void cancelAction();
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)dataArray.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
     double heightForRowAtIndexPath(TableView&, IndexPath) override;
-    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    double heightForFooterInSection(TableView&, long) override { return 65; }
     void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
 
     // The activities shown, in service order (the base's list of values is not used).

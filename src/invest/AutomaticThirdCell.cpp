@@ -1,39 +1,40 @@
 #include "invest/AutomaticThirdCell.h"
 
+#include <string>
+#include <tuple>
+
 #include "invest/AutomaticRowLook.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
 using namespace AutomaticRowLook;
 
+namespace {
+// A range panel: the caption, the lower bound, "至", the upper bound and the
+// unit, left to right, on the panel's picture. Every range panel lays them out alike.
+using RangePanel = std::tuple<std::shared_ptr<ImageView>, std::shared_ptr<Label>, std::shared_ptr<TextField>,
+                              std::shared_ptr<Label>, std::shared_ptr<TextField>, std::shared_ptr<Label>>;
+
+RangePanel rangePanel(Rect frame, const std::string& picture, const std::string& caption, const std::string& unit) {
+    auto view = panel(frame, picture);
+    auto captionLabel = label(Rect(10, 10, 150, 21), caption);
+    auto lower = field(Rect(right(captionLabel), 10, ((width(view) - 20) - 190) * 0.5, height(captionLabel)), TextAlignment::Center);
+    auto to = label(Rect(right(lower), 10, 20, 21), "至");
+    auto upper = field(Rect(right(to), 10, width(lower), 21), TextAlignment::Center);
+    auto unitLabel = label(Rect(right(upper), 10, 20, 21), unit);
+    addSubviews(view, {captionLabel, lower, to, upper, unitLabel});
+    return {view, captionLabel, lower, to, upper, unitLabel};
+}
+}  // namespace
+
 void AutomaticThirdCell::didMake() {
     TableViewCell::didMake();
-    const auto range = [](Rect frame) { return field(frame, TextAlignment::Center); };
-
-    firstView = panel(Rect(10, 10, Screen::width() - 20, 41), "input_top.png");
-    firstLabel = label(Rect(10, 10, 150, 21), "年利率范围");
-    oneField = range(Rect(right(firstLabel), 10, ((width(firstView) - 20) - 190) * 0.5, height(firstLabel)));
-    oneLabel = label(Rect(right(oneField), 10, 20, 21), "至");
-    twoField = range(Rect(right(oneLabel), 10, width(oneField), 21));
-    twoLabel = label(Rect(right(twoField), 10, 20, 21), "%");
-    addSubviews(firstView, {firstLabel, oneField, oneLabel, twoField, twoLabel});
-
-    secondView = panel(Rect(10, bottom(firstView), width(firstView), height(firstView)), "input_middle.png");
-    secondLabel = label(Rect(left(firstLabel), 10, width(firstLabel), height(firstLabel)), "奖励范围");
-    threeField = range(Rect(left(oneField), 10, width(oneField), 21));
-    threeLabel = label(Rect(right(threeField), 10, 20, 21), "至");
-    fourField = range(Rect(right(threeLabel), 10, width(threeField), 21));
-    fourLabel = label(Rect(right(fourField), 10, 20, 21), "%");
-    addSubviews(secondView, {secondLabel, threeField, threeLabel, fourField, fourLabel});
-
-    // The term panel's pieces line up with the reward panel's (same x positions).
-    thirdView = panel(Rect(10, bottom(secondView), width(firstView), height(firstView)), "input_middle.png");
-    thirdLabel = label(Rect(left(firstLabel), 10, width(firstLabel), height(firstLabel)), "项目期限");
-    fiveField = range(Rect(left(oneField), 10, width(oneField), 21));
-    fiveLabel = label(Rect(right(threeField), 10, 20, 21), "至");
-    sixField = range(Rect(right(threeLabel), 10, width(threeField), 21));
-    sixLabel = label(Rect(right(fourField), 10, 20, 21), "天");
-    addSubviews(thirdView, {thirdLabel, fiveField, fiveLabel, sixField, sixLabel});
+    std::tie(firstView, firstLabel, oneField, oneLabel, twoField, twoLabel) =
+        rangePanel(Rect(10, 10, Screen::width() - 20, 41), "input_top.png", "年利率范围", "%");
+    std::tie(secondView, secondLabel, threeField, threeLabel, fourField, fourLabel) =
+        rangePanel(Rect(10, bottom(firstView), width(firstView), height(firstView)), "input_middle.png", "奖励范围", "%");
+    std::tie(thirdView, thirdLabel, fiveField, fiveLabel, sixField, sixLabel) =
+        rangePanel(Rect(10, bottom(secondView), width(firstView), height(firstView)), "input_middle.png", "项目期限", "天");
 
     fourthView = panel(Rect(left(firstView), bottom(thirdView), width(thirdView), 123), "input_bottom.png");
     fourthLabel = label(Rect(10, 10, width(fourthView) * 0.5 - 10, height(fourthView) - 20), "还款方式");

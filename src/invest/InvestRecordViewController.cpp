@@ -5,31 +5,15 @@
 #include "net/ServiceConfig.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
-#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
-#include "uikit/Button.h"
-#include "uikit/NavigationController.h"
 
 void InvestRecordViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &InvestRecordViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     setTitle("投资记录");
     tableView()->separatorStyle = TableViewCellSeparatorStyle::None;
     loadNewData();
-}
-
-void InvestRecordViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void InvestRecordViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void InvestRecordViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void InvestRecordViewController::loadDataWithPageNumber(long long page) {

@@ -15,23 +15,18 @@
 #include "ui/ReminderView.h"
 #include "wallet/InvestRecord.h"
 
-class InvestRecordViewController : public MainViewController {
+class InvestRecordViewController : public Paged<MainViewController> {
 public:
+    InvestRecordViewController() { heights = {.row = 133, .header = 0.001, .footer = 70}; }
     // A page that brings fewer entries than this is the last one.
     static constexpr size_t kFullPage = 5;
     static constexpr const char* kEmptyText = "您还没有投资记录哦,赶紧去投资一笔吧!";
 
     void viewDidLoad() override;
-    void cancelAction();
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)dataArray.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 133; }
-    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    double heightForFooterInSection(TableView&, long) override { return 70; }
 
     // The investments shown, in service order (the base's list of values is not used).
     std::vector<InvestRecord> dataArray;

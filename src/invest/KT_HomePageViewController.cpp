@@ -46,21 +46,11 @@ void KT_HomePageViewController::viewDidLoad() {
 }
 
 void KT_HomePageViewController::configurationNavigationController() {
-    auto nav = navigationController();
-    if (!nav) return;
-    auto bar = nav->navigationBar();
-    bar->backgroundImage = Image::named("Top_Article.png");
-    bar->titleFont = Font::boldSystem(17);
-    bar->titleColor = Color::white();
+    if (!applyLiveBarLook()) return;
     navigationItem().title = "青禾通";
 }
 
-void KT_HomePageViewController::configurationRefreshing() {
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_HomePageViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HomePageViewController::loadMoreData));
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
-}
+void KT_HomePageViewController::configurationRefreshing() { pager.attachRefreshing(this, tableView); }
 
 void KT_HomePageViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);

@@ -33,23 +33,13 @@ void KT_InvestmentRecordViewController::viewDidLoad() {
 }
 
 void KT_InvestmentRecordViewController::addRefreshing() {
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_InvestmentRecordViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_InvestmentRecordViewController::loadMoreData));
     // Nothing to load more of until a full page has arrived.
-    footer->setHidden(true);
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
+    pager.attachRefreshing(this, tableView)->setHidden(true);
     pager.setEmptyNotice(view(), " 暂无投资记录.");
 }
 
 std::shared_ptr<ReminderView> KT_InvestmentRecordViewController::reminderView() const {
     return const_cast<Pager&>(pager).emptyNotice().reminderView();
-}
-
-void KT_InvestmentRecordViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void KT_InvestmentRecordViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {

@@ -25,7 +25,7 @@
 
 class ReminderView;
 
-class KT_InvestmentRecordViewController : public KT_GeneralViewController,
+class KT_InvestmentRecordViewController : public Paged<KT_GeneralViewController>,
                                           public TableViewDataSource,
                                           public TableViewDelegate,
                                           public Session::OpenToVisitors {
@@ -42,8 +42,6 @@ public:
     void viewDidLoad() override;
     void addRefreshing();
 
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
     void leftButton() override;
     void rightButton() override {}

@@ -62,12 +62,7 @@ void KT_ItemMaterialPublicityViewController::leftButton() {
 }
 
 void KT_ItemMaterialPublicityViewController::configurationNavigationController() {
-    if (auto nav = navigationController()) {
-        auto bar = nav->navigationBar();
-        bar->backgroundImage = Image::named("Top_Article.png");
-        bar->titleFont = Font::boldSystem(17);
-        bar->titleColor = Color::white();
-    }
+    applyLiveBarLook();
     setTitle("项目资料公示");
 }
 

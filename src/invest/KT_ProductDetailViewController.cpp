@@ -124,11 +124,7 @@ void KT_ProductDetailViewController::leftButton() {
 }
 
 void KT_ProductDetailViewController::configurationNavigationController() {
-    if (auto nav = navigationController()) {
-        auto bar = nav->navigationBar();
-        bar->titleFont = Font::boldSystem(17);
-        bar->titleColor = Color::white();
-        bar->backgroundImage = Image::named("Top_Article.png");
+    if (auto bar = applyLiveBarLook()) {
         bar->barStyle = 1;  // black
         bar->translucent = true;
     }

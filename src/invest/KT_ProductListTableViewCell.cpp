@@ -7,23 +7,13 @@
 
 #include "foundation/Format.h"
 #include "foundation/RunLoop.h"
-#include "uikit/TableView.h"
+#include "invest/ProjectCardLook.h"
 #include "ui/AdaptiveClass.h"
+#include "uikit/TableView.h"
+
+using namespace ProjectCardLook;
 
 namespace {
-const Color kOrange = Color::rgb(255, 127, 0);
-const Color kGrey = Color::rgb(181, 181, 181);
-const Color kDark = Color::rgb(51, 51, 51);
-const Color kMiddle = Color::rgb(102, 102, 102);
-
-Font font(float size, bool bold = false) { return AdaptiveClass::ultimateEditionBySize(size, bold); }
-
-std::shared_ptr<Label> label(const std::string& text = "") {
-    auto l = make<Label>(Rect());
-    l->setText(text);
-    return l;
-}
-
 // "%@" of a value the row shows beside a unit: a missing value shows nothing
 // rather than "(null)".
 std::string withUnit(const Value& v, std::string_view unit) {

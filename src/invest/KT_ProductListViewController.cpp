@@ -12,7 +12,6 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
-#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
@@ -50,22 +49,13 @@ void KT_ProductListViewController::initializeData() {
 }
 
 void KT_ProductListViewController::configurationNavigationController() {
-    auto nav = navigationController();
-    if (!nav) return;
-    auto bar = nav->navigationBar();
-    bar->backgroundImage = Image::named("Top_Article.png");
-    bar->titleFont = Font::boldSystem(17);
-    bar->titleColor = Color::white();
+    auto bar = applyLiveBarLook();
+    if (!bar) return;
     setTitle("产品列表");
     bar->translucent = false;
 }
 
-void KT_ProductListViewController::configurationRefreshing() {
-    auto header = RefreshHeader::attach(tableView, this, "loadNewData", weakCall(this, &KT_ProductListViewController::loadNewData));
-    auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_ProductListViewController::loadMoreData));
-    pager.attach(tableView, header, footer);
-    pager.setOverlayOwner(this);
-}
+void KT_ProductListViewController::configurationRefreshing() { pager.attachRefreshing(this, tableView); }
 
 void KT_ProductListViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);
@@ -79,12 +69,6 @@ void KT_ProductListViewController::viewDidAppear(bool animated) {
 }
 
 // ---- loading
-
-void KT_ProductListViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void KT_ProductListViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
 
 std::string KT_ProductListViewController::listUrl(long long pageNumber) const {
     return format("%@/borrow?businessType=%@&limitLevel=%@&pager.pageNumber=%ld&pager.pageSize=10&orderBy=&desc=%@",

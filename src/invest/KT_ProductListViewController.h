@@ -20,7 +20,7 @@
 #include "ui/Session.h"
 #include "uikit/TableView.h"
 
-class KT_ProductListViewController : public KT_GeneralViewController,
+class KT_ProductListViewController : public Paged<KT_GeneralViewController>,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
                                      public DropDownMenuDataSource,
@@ -34,8 +34,6 @@ public:
 
     // Set-up hooks.
     void initializeData() override;
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
     void leftButton() override {}
     void rightButton() override {}

@@ -53,12 +53,7 @@ void KT_ProductMessageViewController::leftButton() {
 }
 
 void KT_ProductMessageViewController::configurationNavigationController() {
-    if (auto nav = navigationController()) {
-        auto bar = nav->navigationBar();
-        bar->titleFont = Font::boldSystem(17);
-        bar->titleColor = Color::white();
-        bar->backgroundImage = Image::named("Top_Article.png");
-    }
+    applyLiveBarLook();
     setTitle("项目信息");
 }
 

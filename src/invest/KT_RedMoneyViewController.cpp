@@ -65,13 +65,7 @@ void KT_RedMoneyViewController::leftButton() {
 }
 
 void KT_RedMoneyViewController::configurationNavigationController() {
-    if (auto nav = navigationController()) {
-        auto bar = nav->navigationBar();
-        bar->backgroundImage = Image::named("Top_Article.png");
-        bar->titleFont = Font::boldSystem(17);
-        bar->titleColor = Color::white();
-        bar->translucent = false;
-    }
+    if (auto bar = applyLiveBarLook()) bar->translucent = false;
     setTitle("选择红包");
 }
 

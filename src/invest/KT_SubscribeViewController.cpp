@@ -145,13 +145,7 @@ void KT_SubscribeViewController::leftButton() {
 }
 
 void KT_SubscribeViewController::configurationNavigationController() {
-    if (auto nav = navigationController()) {
-        auto bar = nav->navigationBar();
-        bar->titleFont = Font::boldSystem(17);
-        bar->titleColor = Color::white();
-        bar->backgroundImage = Image::named("Top_Article.png");
-        bar->translucent = false;
-    }
+    if (auto bar = applyLiveBarLook()) bar->translucent = false;
     setTitle("投资确认页");
 }
 

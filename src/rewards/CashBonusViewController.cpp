@@ -4,9 +4,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/CashBonusCell.h"
 #include "rewards/CashBonusDetailCell.h"
-#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
-#include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
 void CashBonusViewController::viewDidLoad() {
@@ -20,21 +18,8 @@ void CashBonusViewController::viewDidLoad() {
 }
 
 void CashBonusViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &CashBonusViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     navigationItem().title = "现金奖励";
-}
-
-void CashBonusViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void CashBonusViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void CashBonusViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void CashBonusViewController::loadDataWithPageNumber(long long page) {

@@ -19,16 +19,13 @@
 #include "rewards/CashBonusModel.h"
 #include "ui/MainViewController.h"
 
-class CashBonusViewController : public MainViewController {
+class CashBonusViewController : public Paged<MainViewController> {
 public:
     static constexpr size_t kFullPage = 4;
 
     void viewDidLoad() override;
     void configurationNavigationController();
-    void cancelAction();
 
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfSectionsInTableView(TableView&) override { return 2; }

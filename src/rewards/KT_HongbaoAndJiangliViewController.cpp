@@ -118,12 +118,6 @@ void KT_HongbaoAndJiangliViewController::cancelAction() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void KT_HongbaoAndJiangliViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void KT_HongbaoAndJiangliViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
-
 void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
                   {.url = format("%@/awardCash?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),

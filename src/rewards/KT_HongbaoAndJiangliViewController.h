@@ -20,12 +20,12 @@
 #include "components/PagedTabs.h"
 #include "rewards/KT_HongBaoAward.h"
 #include "rewards/KT_HongbaoViewController.h"
-#include "ui/Pager.h"
+#include "ui/PagedTableController.h"
 #include "uikit/Controls.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class KT_HongbaoAndJiangliViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_HongbaoAndJiangliViewController : public Paged<PagedTableController> {
 public:
     static constexpr int kContainerTag = 1000;
     static constexpr long long kPageSize = 10;
@@ -38,9 +38,7 @@ public:
     void loadAllDataView();
     void changeSegment(SegmentedControl& sender);
     void cancelAction();
-    void loadNewData();
-    void loadMoreData();
-    void loadDataWithPageNumber(long long pageNumber);
+    void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)dataArray.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
@@ -52,11 +50,7 @@ public:
     std::shared_ptr<SegmentedControl> segmented;
     std::shared_ptr<PagedTabs> scroll;
     std::vector<std::shared_ptr<View>> viewArray;
-    std::shared_ptr<TableView> tableView;  // the awards
     std::vector<KT_HongBaoAward> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
 
 private:
     void putSegmentOnBar();

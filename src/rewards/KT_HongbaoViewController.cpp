@@ -40,12 +40,6 @@ void KT_HongbaoViewController::viewDidLoad() {
     loadNewData();
 }
 
-void KT_HongbaoViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void KT_HongbaoViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
-
 void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
     Log::f("hbList: asking for state %@, page %lld", statue, page);
     pager.request(this, page,

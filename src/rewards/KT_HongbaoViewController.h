@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "rewards/KT_Hongbao.h"
-#include "ui/Pager.h"
+#include "ui/PagedTableController.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class KT_HongbaoViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_HongbaoViewController : public Paged<PagedTableController> {
 public:
     static constexpr long long kPageSize = 10;
     static constexpr const char* kReuseIdentifier = "TouziDetailCell";
@@ -28,18 +28,12 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void loadNewData();
-    void loadMoreData();
-    void loadDataWithPageNumber(long long pageNumber);
+    void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)dataArray.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
     double heightForRowAtIndexPath(TableView&, IndexPath) override;
 
-    std::shared_ptr<TableView> tableView;
     std::string statue;
     std::vector<KT_Hongbao> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
 };

@@ -59,12 +59,6 @@ void KT_YaoqingFriendController::loadButtonView() {
     view()->addSubview(shareButton);
 }
 
-void KT_YaoqingFriendController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void KT_YaoqingFriendController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
-
 void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) { requestPage(page, true); }
 
 void KT_YaoqingFriendController::requestPage(long long page, bool tellsFailure) {

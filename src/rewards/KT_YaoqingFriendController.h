@@ -19,14 +19,12 @@
 #include "foundation/Value.h"
 #include "rewards/KT_FriendList.h"
 #include "services/ShareClient.h"
-#include "ui/Pager.h"
+#include "ui/PagedTableController.h"
 #include "uikit/Button.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class KT_YaoqingFriendController : public ViewController,
-                                   public TableViewDataSource,
-                                   public TableViewDelegate,
+class KT_YaoqingFriendController : public Paged<PagedTableController>,
                                    public ShareClient::Delegate {
 public:
     static constexpr long long kPageSize = 10;
@@ -38,9 +36,7 @@ public:
     void cancelAction();
     void loadButtonView();
     void yaoqinghaiyou();
-    void loadNewData();
-    void loadMoreData();
-    void loadDataWithPageNumber(long long pageNumber);
+    void loadDataWithPageNumber(long long pageNumber) override;
     // Whether the invitation data has arrived and the last load did not fail (the share button shares only then).
     bool canShare() const;
 
@@ -56,12 +52,8 @@ public:
     void didFinishGetUMSocialDataInViewController(const ShareClient::Response& response) override;
 
     Value dic = Value::object();
-    std::shared_ptr<TableView> tableView;
     std::shared_ptr<Button> shareButton;
     std::vector<KT_FriendList> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
 
 private:
     // Loads page `page`; a failure is told with the page's own alert when `tellsFailure`.

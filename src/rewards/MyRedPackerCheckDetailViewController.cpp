@@ -3,8 +3,6 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailCell2.h"
-#include "ui/WeakCall.h"
-#include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
 void MyRedPackerCheckDetailViewController::viewDidLoad() {
@@ -18,21 +16,8 @@ void MyRedPackerCheckDetailViewController::viewDidLoad() {
 }
 
 void MyRedPackerCheckDetailViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPackerCheckDetailViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     navigationItem().title = "红包明细";
-}
-
-void MyRedPackerCheckDetailViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void MyRedPackerCheckDetailViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void MyRedPackerCheckDetailViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page) {

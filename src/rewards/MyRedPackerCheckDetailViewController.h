@@ -16,23 +16,18 @@
 #include "rewards/MyRedPackerCheckDetailModel.h"
 #include "ui/MainViewController.h"
 
-class MyRedPackerCheckDetailViewController : public MainViewController {
+class MyRedPackerCheckDetailViewController : public Paged<MainViewController> {
 public:
+    MyRedPackerCheckDetailViewController() { heights = {.row = 80, .header = 0.001, .footer = 70}; }
     static constexpr size_t kFullPage = 6;
 
     void viewDidLoad() override;
     void configurationNavigationController();
-    void cancelAction();
 
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 80; }
-    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    double heightForFooterInSection(TableView&, long) override { return 70; }
 
     Value dic = Value::object();
     std::vector<MyRedPackerCheckDetailModel> records;

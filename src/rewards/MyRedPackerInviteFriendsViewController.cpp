@@ -4,9 +4,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailViewController.h"
 #include "rewards/MyRedPackerInviteFriendsCell2.h"
-#include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
-#include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
 void MyRedPackerInviteFriendsViewController::viewDidLoad() {
@@ -20,21 +18,8 @@ void MyRedPackerInviteFriendsViewController::viewDidLoad() {
 }
 
 void MyRedPackerInviteFriendsViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPackerInviteFriendsViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     navigationItem().title = "好友列表";
-}
-
-void MyRedPackerInviteFriendsViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void MyRedPackerInviteFriendsViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void MyRedPackerInviteFriendsViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long page) {

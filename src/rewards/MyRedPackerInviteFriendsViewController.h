@@ -17,23 +17,18 @@
 #include "rewards/MyRedPackerInviteFriendsModel.h"
 #include "ui/MainViewController.h"
 
-class MyRedPackerInviteFriendsViewController : public MainViewController {
+class MyRedPackerInviteFriendsViewController : public Paged<MainViewController> {
 public:
+    MyRedPackerInviteFriendsViewController() { heights = {.row = 161, .header = 0.001, .footer = 70}; }
     static constexpr size_t kFullPage = 4;
 
     void viewDidLoad() override;
     void configurationNavigationController();
-    void cancelAction();
 
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 161; }
-    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    double heightForFooterInSection(TableView&, long) override { return 70; }
     void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
 
     Value dic = Value::object();

@@ -28,10 +28,7 @@ void MyRedPackerToRedPackerViewController::viewDidLoad() {
 }
 
 void MyRedPackerToRedPackerViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPackerToRedPackerViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
 
     auto titleView = make<View>(Rect(0, 0, 150, 20));
     titleButton = make<Button>(Rect(0, 0, 120, 20), ButtonType::System);
@@ -81,10 +78,6 @@ void MyRedPackerToRedPackerViewController::viewWillDisappear(bool animated) {
     if (dropdownView) dropdownView->dismissNow();
 }
 
-void MyRedPackerToRedPackerViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 void MyRedPackerToRedPackerViewController::showState(long long index) {
     titleButton->setTitle(typeNames[(size_t)index]);
     markStr = typeNames[(size_t)index];
@@ -124,12 +117,6 @@ void MyRedPackerToRedPackerViewController::titleButtonTapped() {
     }
     if (dropdownView->isOpen()) dropdownView->hide();
     else dropdownView->showInView(view(), Rect(0, 64, Screen::width(), Screen::height() - 64));
-}
-
-void MyRedPackerToRedPackerViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void MyRedPackerToRedPackerViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page) {

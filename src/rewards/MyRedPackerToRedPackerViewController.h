@@ -28,7 +28,7 @@
 #include "ui/MainViewController.h"
 #include "uikit/Button.h"
 
-class MyRedPackerToRedPackerViewController : public MainViewController {
+class MyRedPackerToRedPackerViewController : public Paged<MainViewController> {
 public:
     static constexpr int kMenuTag = 500;
     static constexpr size_t kFullPage = 4;  // a page of this many records may have a next one
@@ -37,13 +37,10 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void configurationNavigationController();
-    void cancelAction();
 
     void setCurrentTypeIndex(long long index);
     void titleButtonTapped();
 
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     // One data source and delegate for the list and the state menu (tag 500).

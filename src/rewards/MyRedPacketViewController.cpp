@@ -13,7 +13,6 @@
 #include "rewards/MyRedPackerToRedPackerViewController.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
-#include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 
 namespace {
@@ -57,15 +56,8 @@ void MyRedPacketViewController::viewDidLoad() {
 }
 
 void MyRedPacketViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyRedPacketViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     navigationItem().title = "我的红包";
-}
-
-void MyRedPacketViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 void MyRedPacketViewController::viewWillAppear(bool animated) {

@@ -37,7 +37,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void configurationNavigationController();
-    void cancelAction();
     void loadNewData() override;
     void loadMoreData() override;
     void inviteButtonAction();

@@ -31,6 +31,16 @@ void KT_GeneralViewController::rightButton() {
     navigationItem().rightBarButtonItem = make<BarButtonItem>(noticeButton(Rect(0, 0, 20, 20), "icontubiao.png"));
 }
 
+std::shared_ptr<NavigationBar> KT_GeneralViewController::applyLiveBarLook() {
+    auto nav = navigationController();
+    if (!nav) return nullptr;
+    auto bar = nav->navigationBar();
+    bar->backgroundImage = Image::named("Top_Article.png");
+    bar->titleFont = Font::boldSystem(17);
+    bar->titleColor = Color::white();
+    return bar;
+}
+
 void KT_GeneralViewController::configurationNavigationController() {
     auto nav = navigationController();
     if (!nav) return;

@@ -12,25 +12,25 @@
 // the bar's background "daohanglan.png" and an orange (255, 127, 0) title in the
 // system font of 17. The other hooks are empty.
 //
-// It has the paging members but no table: a paged page makes its own table,
-// header and footer (in configurationRefreshing, say) and hands them to
-// pager.attach(...); see Pager.h.
+// It has the paging members (PagedList.h; its loadNewData, loadMoreData and
+// loadDataWithPageNumber are hooks here, empty) but no table: a paged page makes
+// its own table, header and footer (in configurationRefreshing, say) and hands
+// them to the pager; see Pager.h.
 #include <memory>
 #include <vector>
 
 #include "foundation/Value.h"
-#include "ui/Pager.h"
+#include "ui/PagedList.h"
 #include "uikit/Control.h"
 #include "uikit/ViewController.h"
 
-class KT_GeneralViewController : public ViewController {
+class NavigationBar;
+
+class KT_GeneralViewController : public ViewController, public PagedList {
 public:
     void viewDidLoad() override;
 
     virtual void initializeData() {}
-    virtual void loadNewData() {}
-    virtual void loadMoreData() {}
-    virtual void loadDataWithPageNumber(long long pageNumber) {}
     virtual void leftButton();
     virtual void rightButton();
     virtual void configurationNavigationController();
@@ -40,14 +40,13 @@ public:
     virtual void loginAction(Control& sender) {}
 
     std::vector<Value> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    void setPageNumber(long long n) { pager.setPageNumber(n); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    void setIsPullRefresh(bool b) { pager.setIsPullRefresh(b); }
-    Pager pager;
 
 protected:
     // A bar button of the default kind: system type, the frame, the background
     // picture, calling notice on touch-up-inside.
     std::shared_ptr<Button> noticeButton(Rect frame, const std::string& backgroundImageName);
+    // The live pages' bar look on the page's navigation bar: the background
+    // "Top_Article.png" and a bold white title of 17. Answers the bar, or null
+    // when the page is in no navigation controller (nothing done then).
+    std::shared_ptr<NavigationBar> applyLiveBarLook();
 };

@@ -2,6 +2,8 @@
 
 #include "foundation/Log.h"
 #include "ui/WeakCall.h"
+#include "uikit/Button.h"
+#include "uikit/NavigationController.h"
 
 std::shared_ptr<TableView> MainViewController::tableView() {
     if (!tableView_) {
@@ -19,12 +21,30 @@ void MainViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto table = tableView();
     view()->addSubview(table);
-    auto header = RefreshHeader::attach(table, this, "loadNewData", weakCall(this, &MainViewController::loadNewData));
-    auto footer = RefreshFooter::attach(table, this, "loadMoreData", weakCall(this, &MainViewController::loadMoreData));
-    footer->setHidden(true);
-    pager.attach(table, header, footer);
-    pager.setOverlayOwner(this);
-    setPageNumber(0);
+    pager.attachList(this, table);
+}
+
+double MainViewController::heightForRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
+    return heights.row ? *heights.row : TableViewDelegate::heightForRowAtIndexPath(tableView, indexPath);
+}
+
+double MainViewController::heightForHeaderInSection(TableView& tableView, long section) {
+    return heights.header ? *heights.header : TableViewDelegate::heightForHeaderInSection(tableView, section);
+}
+
+double MainViewController::heightForFooterInSection(TableView& tableView, long section) {
+    return heights.footer ? *heights.footer : TableViewDelegate::heightForFooterInSection(tableView, section);
+}
+
+void MainViewController::installBackButton() {
+    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
+    back->setBackgroundImage(Image::named("angle_left.png"));
+    back->addTarget(this, "cancelAction:", weakCall(this, &MainViewController::cancelAction));
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+}
+
+void MainViewController::cancelAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 long MainViewController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }

@@ -24,10 +24,11 @@
 //  - Header and footer stop refreshing, the status overlay is dismissed and the
 //    empty-list notice (if the list has one) is shown or removed by row count.
 //
-// How a list page uses it (dataArray and its records are the page's):
+// How a list page uses it (dataArray and its records are the page's). A
+// Paged<...> page (PagedList.h) already has the pull-down and the pull-up:
+// loadNewData sends loadDataWithPageNumber(pager.loadNew()), loadMoreData sends
+// the page pager.loadMore() answers, if any. What the list writes is:
 //
-//   void loadNewData() override { loadDataWithPageNumber(pager.loadNew()); }
-//   void loadMoreData() override { if (auto page = pager.loadMore()) loadDataWithPageNumber(*page); }
 //   void loadDataWithPageNumber(long long page) override {
 //       pager.request(this, page, {
 //           .url = format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page),
@@ -105,17 +106,22 @@ public:
     // The list furniture the pager drives; each may be null, all are held weakly.
     void attach(const std::shared_ptr<TableView>& table, const std::shared_ptr<RefreshHeader>& header,
                 const std::shared_ptr<RefreshFooter>& footer);
-    // The usual furniture of a live list: a pull-down header calling
-    // page->loadNewData() and a pull-up footer calling page->loadMoreData() (both
-    // holding the page weakly; the footer hidden until a full page arrives),
-    // attached with the table; the page owns the overlay; page number 0.
+    // A pull-down header calling page->loadNewData() and a pull-up footer calling
+    // page->loadMoreData() (both holding the page weakly), attached with the
+    // table; the page owns the overlay. Answers the footer.
     template <typename Page>
-    void attachList(Page* page, const std::shared_ptr<TableView>& table) {
+    std::shared_ptr<RefreshFooter> attachRefreshing(Page* page, const std::shared_ptr<TableView>& table) {
         auto header = RefreshHeader::attach(table, page, "loadNewData", weakCall(page, &Page::loadNewData));
         auto footer = RefreshFooter::attach(table, page, "loadMoreData", weakCall(page, &Page::loadMoreData));
-        footer->setHidden(true);
         attach(table, header, footer);
         setOverlayOwner(page);
+        return footer;
+    }
+    // The usual furniture of a live list: the above, with the footer hidden until
+    // a full page arrives; page number 0.
+    template <typename Page>
+    void attachList(Page* page, const std::shared_ptr<TableView>& table) {
+        attachRefreshing(page, table)->setHidden(true);
         setPageNumber(0);
     }
     std::shared_ptr<TableView> table() const { return table_.lock(); }

@@ -2,47 +2,33 @@
 
 #include "uikit/ScrollView.h"
 
-double left(const View& v) { return v.frame().origin.x; }
-void setLeft(View& v, double x) {
+namespace {
+// The view's frame with one change made to it.
+template <typename Change>
+void changeFrame(View& v, Change change) {
     Rect f = v.frame();
-    f.origin.x = x;
+    change(f);
     v.setFrame(f);
 }
+}  // namespace
+
+double left(const View& v) { return v.frame().origin.x; }
+void setLeft(View& v, double x) { changeFrame(v, [x](Rect& f) { f.origin.x = x; }); }
 
 double top(const View& v) { return v.frame().origin.y; }
-void setTop(View& v, double y) {
-    Rect f = v.frame();
-    f.origin.y = y;
-    v.setFrame(f);
-}
+void setTop(View& v, double y) { changeFrame(v, [y](Rect& f) { f.origin.y = y; }); }
 
 double right(const View& v) { return v.frame().origin.x + v.frame().size.width; }
-void setRight(View& v, double r) {
-    Rect f = v.frame();
-    f.origin.x = r - f.size.width;
-    v.setFrame(f);
-}
+void setRight(View& v, double r) { changeFrame(v, [r](Rect& f) { f.origin.x = r - f.size.width; }); }
 
 double bottom(const View& v) { return v.frame().origin.y + v.frame().size.height; }
-void setBottom(View& v, double b) {
-    Rect f = v.frame();
-    f.origin.y = b - f.size.height;
-    v.setFrame(f);
-}
+void setBottom(View& v, double b) { changeFrame(v, [b](Rect& f) { f.origin.y = b - f.size.height; }); }
 
 double width(const View& v) { return v.frame().size.width; }
-void setWidth(View& v, double w) {
-    Rect f = v.frame();
-    f.size.width = w;
-    v.setFrame(f);
-}
+void setWidth(View& v, double w) { changeFrame(v, [w](Rect& f) { f.size.width = w; }); }
 
 double height(const View& v) { return v.frame().size.height; }
-void setHeight(View& v, double h) {
-    Rect f = v.frame();
-    f.size.height = h;
-    v.setFrame(f);
-}
+void setHeight(View& v, double h) { changeFrame(v, [h](Rect& f) { f.size.height = h; }); }
 
 double centerX(const View& v) { return v.center().x; }
 void setCenterX(View& v, double x) { v.setCenter(Point{x, v.center().y}); }
@@ -51,18 +37,10 @@ double centerY(const View& v) { return v.center().y; }
 void setCenterY(View& v, double y) { v.setCenter(Point{v.center().x, y}); }
 
 Point origin(const View& v) { return v.frame().origin; }
-void setOrigin(View& v, Point p) {
-    Rect f = v.frame();
-    f.origin = p;
-    v.setFrame(f);
-}
+void setOrigin(View& v, Point p) { changeFrame(v, [p](Rect& f) { f.origin = p; }); }
 
 Size size(const View& v) { return v.frame().size; }
-void setSize(View& v, Size s) {
-    Rect f = v.frame();
-    f.size = s;
-    v.setFrame(f);
-}
+void setSize(View& v, Size s) { changeFrame(v, [s](Rect& f) { f.size = s; }); }
 
 bool visible(const View& v) { return !v.hidden(); }
 void setVisible(View& v, bool b) { v.setHidden(!b); }

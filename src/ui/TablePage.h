@@ -8,5 +8,7 @@
 #include "uikit/ViewController.h"
 
 namespace TablePage {
+// A table of `frame` and `style` whose data source and delegate are the page (not yet in any view).
+std::shared_ptr<TableView> table(ViewController& page, Rect frame, TableViewStyle style);
 std::shared_ptr<TableView> install(ViewController& page, const std::shared_ptr<View>& root, TableViewStyle style);
 }  // namespace TablePage

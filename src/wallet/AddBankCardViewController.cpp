@@ -9,6 +9,7 @@
 #include "net/SessionKeys.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -17,10 +18,8 @@
 
 std::shared_ptr<TableView> AddBankCardViewController::tableView() {
     if (!tableView_) {
-        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
+        tableView_ = TablePage::table(*this, view()->bounds(), TableViewStyle::Grouped);
         tableView_->scrollEnabled = false;
-        tableView_->setDataSource(selfAs<TableViewDataSource>());
-        tableView_->setDelegate(selfAs<TableViewDelegate>());
     }
     return tableView_;
 }

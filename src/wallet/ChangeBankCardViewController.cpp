@@ -6,18 +6,18 @@
 #include "net/ServiceConfig.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
+#include "wallet/RecordListParts.h"
 
 std::shared_ptr<TableView> ChangeBankCardViewController::tableView() {
     if (!tableView_) {
-        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
+        tableView_ = TablePage::table(*this, view()->bounds(), TableViewStyle::Grouped);
         tableView_->scrollEnabled = false;
-        tableView_->setDataSource(selfAs<TableViewDataSource>());
-        tableView_->setDelegate(selfAs<TableViewDelegate>());
     }
     return tableView_;
 }
@@ -26,10 +26,7 @@ void ChangeBankCardViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     setTitle("我的银行卡");
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &ChangeBankCardViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &ChangeBankCardViewController::cancelAction)));
     contentArray = {"开户名", "银行账号", "所属银行", "开户支行"};
     view()->addSubview(tableView());
 

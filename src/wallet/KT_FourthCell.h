@@ -1,20 +1,11 @@
 #pragma once
-// A plain menu row: an icon and a title. Account settings and the purse fill
-// both outlets on every use.
-#include <memory>
+// A plain menu row: an icon and a title (IconTitleCell). Account settings and
+// the purse fill both outlets on every use.
+#include "wallet/IconTitleCell.h"
 
-#include "uikit/ImageView.h"
-#include "uikit/Label.h"
-#include "uikit/TableViewCell.h"
-
-class KT_FourthCell : public TableViewCell {
+class KT_FourthCell : public IconTitleCell {
 public:
-    using TableViewCell::TableViewCell;
+    using IconTitleCell::IconTitleCell;
 
-    void loadFromNib(const std::string& name) override;
-    void prepareForReuse() override;
     void layoutSubviews() override;
-
-    std::shared_ptr<ImageView> iconImage;
-    std::shared_ptr<Label> nameLabel;
 };

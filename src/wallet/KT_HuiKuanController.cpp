@@ -92,12 +92,6 @@ void KT_HuiKuanController::changeSegment(SegmentedControl& segment) {
     loadNewData();
 }
 
-void KT_HuiKuanController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void KT_HuiKuanController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
-}
-
 void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
     // A segment switch (or a later load) supersedes a load still out: its rows belong to another status.
     auto request = RecordListParts::listRequest<KT_HuiKuan>(
@@ -116,19 +110,6 @@ void KT_HuiKuanController::cancelAction() {
     if (PushMessage == "push") nav->dismissViewControllerAnimated(true, [] {});
     else nav->popViewControllerAnimated(true);
 }
-
-long KT_HuiKuanController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
-
-std::shared_ptr<TableViewCell> KT_HuiKuanController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
-        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
-    if (!cell) return make<TableViewCell>();
-    cell->selectionStyle = TableViewCellSelectionStyle::None;
-    if ((size_t)indexPath.row < dataArray.size()) cell->setHuikuan(dataArray[(size_t)indexPath.row]);
-    return cell;
-}
-
-double KT_HuiKuanController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(80); }
 
 double KT_HuiKuanController::heightForHeaderInSection(TableView&, long) { return AdaptiveClass::cellHeight(50); }
 

@@ -18,14 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/Pager.h"
 #include "ui/ReminderView.h"
 #include "uikit/Controls.h"
-#include "uikit/TableView.h"
-#include "uikit/ViewController.h"
 #include "wallet/KT_HuiKuan.h"
+#include "wallet/PurseRecordList.h"
 
-class KT_HuiKuanController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_HuiKuanController : public PurseRecordList<KT_HuiKuan> {
 public:
     static constexpr long long kPageSize = 400;
 
@@ -39,27 +37,20 @@ public:
 
     void changeSegment(SegmentedControl& segment);
     void configurationNavigationController();
-    void loadNewData();
-    void loadMoreData();
-    void loadDataWithPageNumber(long long page);
-    void cancelAction();
+    void loadDataWithPageNumber(long long page) override;
+    void cancelAction() override;
 
-    long numberOfRowsInSection(TableView&, long section) override;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override;
     double heightForHeaderInSection(TableView&, long section) override;
     std::shared_ptr<View> viewForHeaderInSection(TableView&, long section) override;
 
-    std::shared_ptr<TableView> tableView;
     std::shared_ptr<TableView> tableView2;  // part of the interface file; hidden and unused
     std::shared_ptr<SegmentedControl> segmented;
     long long FlagNumber = 0;
-    std::vector<KT_HuiKuan> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
     // The page's empty-list notice while it shows (null otherwise).
     std::shared_ptr<ReminderView> reminderView() { return pager.emptyNotice().reminderView(); }
+
+protected:
+    void fill(KT_TouziDetailCell& cell, const KT_HuiKuan& record) override { cell.setHuikuan(record); }
 
 private:
     void putSegmentOnBar();

@@ -6,30 +6,19 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Pager.h"
-#include "uikit/TableView.h"
-#include "uikit/ViewController.h"
 #include "wallet/MoneyRecord.h"
+#include "wallet/PurseRecordList.h"
 
-class KT_MoneyRecordController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_MoneyRecordController : public PurseRecordList<MoneyRecord> {
 public:
     static constexpr long long kPageSize = 10;
 
-    void loadView() override;
     void viewDidLoad() override;
 
-    void loadNewData();
-    void loadMoreData();
-    void loadDataWithPageNumber(long long page);
-    void cancelAction();
+    void loadDataWithPageNumber(long long page) override;
 
-    long numberOfRowsInSection(TableView&, long section) override;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override;
 
-    std::shared_ptr<TableView> tableView;
-    std::vector<MoneyRecord> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
+
+protected:
+    void fill(KT_TouziDetailCell& cell, const MoneyRecord& record) override { cell.setMoneyRecord(record); }
 };

@@ -44,5 +44,3 @@ double KT_MyfirstCell::widthOf(const Label& caption, Measured& measured) {
     }
     return measured.width;
 }
-
-void KT_MyfirstCell::setSelected(bool selected, bool animated) { TableViewCell::setSelected(selected, animated); }

@@ -13,7 +13,6 @@ public:
     void loadFromNib(const std::string& name) override;
     void awakeFromNib() override;
     void layoutSubviews() override;
-    void setSelected(bool selected, bool animated = false) override;
     std::string className() const override { return "KT_MyfirstCell"; }
 
     std::shared_ptr<Label> one;         // caption

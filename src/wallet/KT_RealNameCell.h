@@ -1,18 +1,16 @@
 #pragma once
 // The row of a bank card's binding and verification state: an icon and a title
-// on the left, a state picture and a state text on the right. Account settings
+// on the left (IconTitleCell), a state picture and a state text on the right. Account settings
 // and the purse fill its outlets; the state picture starts as the cell's own
 // "not verified" mark, and a reused cell goes back to it, so a row that does not
 // set the picture never shows the mark of an earlier fill.
 #include <memory>
 
-#include "uikit/ImageView.h"
-#include "uikit/Label.h"
-#include "uikit/TableViewCell.h"
+#include "wallet/IconTitleCell.h"
 
-class KT_RealNameCell : public TableViewCell {
+class KT_RealNameCell : public IconTitleCell {
 public:
-    using TableViewCell::TableViewCell;
+    using IconTitleCell::IconTitleCell;
 
     void loadFromNib(const std::string& name) override;
     void prepareForReuse() override;
@@ -21,8 +19,6 @@ public:
     // The state picture the cell shows until a fill sets another.
     static constexpr const char* kDefaultStatueImage = "weirenz.png";
 
-    std::shared_ptr<ImageView> iconImage;
-    std::shared_ptr<Label> nameLabel;
     std::shared_ptr<ImageView> statueImage;
     std::shared_ptr<Label> statueLabel;
 

@@ -65,5 +65,3 @@ void KT_ThriedCell::layoutSubviews() {
     place(three, hongbaoLabel, top, 8, 15);
     place(four, five, bottom, 8, 15);
 }
-
-void KT_ThriedCell::setSelected(bool selected, bool animated) { TableViewCell::setSelected(selected, animated); }

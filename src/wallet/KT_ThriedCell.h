@@ -15,7 +15,6 @@ public:
     void loadFromNib(const std::string& name) override;
     void awakeFromNib() override;
     void layoutSubviews() override;
-    void setSelected(bool selected, bool animated = false) override;
     std::string className() const override { return "KT_ThriedCell"; }
 
     std::shared_ptr<Label> one, two, three, four;  // captions

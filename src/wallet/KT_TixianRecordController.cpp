@@ -1,26 +1,14 @@
 #include "wallet/KT_TixianRecordController.h"
 
-#include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
-#include "ui/AdaptiveClass.h"
-#include "ui/TablePage.h"
-#include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
-#include "wallet/KT_TouziDetailCell.h"
 #include "wallet/RecordListParts.h"
-
-void KT_TixianRecordController::loadView() {
-    // The interface file: a plain table filling the page.
-    tableView = TablePage::install(*this, make<View>(screenBounds()), TableViewStyle::Plain);
-}
 
 void KT_TixianRecordController::viewDidLoad() {
     ViewController::viewDidLoad();
-    view()->setBackgroundColor(Color::rgb(245, 245, 245));
-    tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_TixianRecordController::cancelAction)));
+    setUpList();
     tableView->setTableFooterView(make<View>());
     pager.attachList(this, tableView);
     pager.setEmptyNotice(view(), "");
@@ -32,13 +20,7 @@ void KT_TixianRecordController::configurationNavigationController() {
     if (auto nav = navigationController()) RecordListParts::applyPushedBarLook(*nav->navigationBar());
 }
 
-void KT_TixianRecordController::loadNewData() { load(pager.loadNew()); }
-
-void KT_TixianRecordController::loadMoreData() {
-    if (auto page = pager.loadMore()) load(*page);
-}
-
-void KT_TixianRecordController::load(long long page) {
+void KT_TixianRecordController::loadDataWithPageNumber(long long page) {
     if (listsTopUps()) loadChongZhiData(page);
     else loadTixainData(page);
 }
@@ -72,22 +54,10 @@ void KT_TixianRecordController::cancelAction() {
     else nav->popViewControllerAnimated(true);
 }
 
-long KT_TixianRecordController::numberOfRowsInSection(TableView&, long) { return (long)dataArray.size(); }
-
-std::shared_ptr<TableViewCell> KT_TixianRecordController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<KT_TouziDetailCell>(
-        table.dequeueReusableCellWithIdentifier(KT_TouziDetailCell::kReuseIdentifier, indexPath));
-    if (!cell) return make<TableViewCell>();
-    cell->selectionStyle = TableViewCellSelectionStyle::None;
-    const size_t row = (size_t)indexPath.row;
-    if (row >= dataArray.size()) return cell;
-    const Record& item = dataArray[row];
+void KT_TixianRecordController::fill(KT_TouziDetailCell& cell, const Record& item) {
     if (title() == kTopUpTitle) {
-        if (auto* topUp = std::get_if<VoucherRecordModel>(&item)) cell->setRecordModel(*topUp);
+        if (auto* topUp = std::get_if<VoucherRecordModel>(&item)) cell.setRecordModel(*topUp);
     } else if (title() == kWithdrawalTitle) {
-        if (auto* withdrawal = std::get_if<WithdrawDepositVoucherModel>(&item)) cell->setVoucherModel(*withdrawal);
+        if (auto* withdrawal = std::get_if<WithdrawDepositVoucherModel>(&item)) cell.setVoucherModel(*withdrawal);
     }
-    return cell;
 }
-
-double KT_TixianRecordController::heightForRowAtIndexPath(TableView&, IndexPath) { return AdaptiveClass::cellHeight(80); }

@@ -19,45 +19,36 @@
 #include <variant>
 #include <vector>
 
-#include "ui/Pager.h"
-#include "uikit/TableView.h"
-#include "uikit/ViewController.h"
+#include "wallet/PurseRecordList.h"
 #include "wallet/VoucherRecordModel.h"
 #include "wallet/WithdrawDepositVoucherModel.h"
 
-class KT_TixianRecordController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_TixianRecordController : public PurseRecordList<std::variant<VoucherRecordModel, WithdrawDepositVoucherModel>> {
 public:
     static constexpr const char* kTopUpTitle = "充值记录";
     static constexpr const char* kWithdrawalTitle = "提现记录";
     static constexpr long long kPageSize = 10;
 
-    void loadView() override;
     void viewDidLoad() override;
 
     void setPushMessage(const std::string& m) { PushMessage = m; }
     std::string PushMessage;
 
-    void loadNewData();
-    void loadMoreData();
+    // Loads page `page` of the kind the title selects.
+    void loadDataWithPageNumber(long long page) override;
     void loadChongZhiData(long long page);
     void loadTixainData(long long page);
-    void cancelAction();
+    void cancelAction() override;
     void configurationNavigationController();
 
-    long numberOfRowsInSection(TableView&, long section) override;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override;
 
     bool listsTopUps() const { return title() == kTopUpTitle; }
 
-    std::shared_ptr<TableView> tableView;
     using Record = std::variant<VoucherRecordModel, WithdrawDepositVoucherModel>;
-    std::vector<Record> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
+
+protected:
+    void fill(KT_TouziDetailCell& cell, const Record& record) override;
 
 private:
-    void load(long long page);
     void send(long long page, Pager::Request request);
 };

@@ -88,8 +88,6 @@ void KT_TouziDetailCell::layoutSubviews() {
     addLabel->setFrame(Rect(margin + half + 20, bottomY, half - 20, lineHeight));
 }
 
-void KT_TouziDetailCell::setSelected(bool selected, bool animated) { TableViewCell::setSelected(selected, animated); }
-
 void KT_TouziDetailCell::setRecord(const InvestRecord& value) {
     resetRow();
     record = value;

@@ -45,7 +45,6 @@ public:
     void awakeFromNib() override;
     void prepareForReuse() override;
     void layoutSubviews() override;
-    void setSelected(bool selected, bool animated = false) override;
 
     void setRecord(const InvestRecord& value);
     void setRecordModel(const VoucherRecordModel& value);

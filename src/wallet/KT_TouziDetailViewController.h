@@ -6,32 +6,20 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Pager.h"
-#include "uikit/TableView.h"
-#include "uikit/ViewController.h"
 #include "wallet/InvestRecord.h"
+#include "wallet/PurseRecordList.h"
 
-class KT_TouziDetailViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class KT_TouziDetailViewController : public PurseRecordList<InvestRecord> {
 public:
     static constexpr long long kPageSize = 10;
 
-    void loadView() override;
     void viewDidLoad() override;
 
-    void loadNewData();
-    void loadMoreData();
-    void loadDataWithPageNumber(long long page);
-    void cancelAction();
+    void loadDataWithPageNumber(long long page) override;
 
-    long numberOfRowsInSection(TableView&, long section) override;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override;
     double heightForHeaderInSection(TableView&, long section) override;
     std::shared_ptr<View> viewForHeaderInSection(TableView&, long section) override;
 
-    std::shared_ptr<TableView> tableView;
-    std::vector<InvestRecord> dataArray;
-    long long pageNumber() const { return pager.pageNumber(); }
-    bool isPullRefresh() const { return pager.isPullRefresh(); }
-    Pager pager;
+protected:
+    void fill(KT_TouziDetailCell& cell, const InvestRecord& record) override { cell.setRecord(record); }
 };

@@ -12,13 +12,10 @@ const Color kGrey = Color::rgb(132, 132, 132);
 }  // namespace
 
 void MoneyRecordCell::didMake() {
-    TableViewCell::didMake();
+    OlderRecordCell::didMake();
     const double W = Screen::width();
-    setBackgroundColor(Color::rgb(238, 238, 238));
     auto content = contentView();
 
-    leftImageView = make<ImageView>(Rect(10, 10, 16, 16));
-    leftImageView->setImage(Image::named("dot.png"));
     statusLabel = make<Label>(Rect(right(*leftImageView) + 10, 7.5, 100, 21));
     statusLabel->setFont(Font::system(15));
     statusLabel->setTextColor(kOrange);
@@ -54,7 +51,7 @@ void MoneyRecordCell::didMake() {
     remarkImage->addSubview(remarkLabel);
     remarkImage->addSubview(contentLabel);
 
-    for (auto& v : std::initializer_list<std::shared_ptr<View>>{leftImageView, statusLabel, DateLabel, moneyRewardImage, remarkImage})
+    for (auto& v : std::initializer_list<std::shared_ptr<View>>{statusLabel, DateLabel, moneyRewardImage, remarkImage})
         content->addSubview(v);
 }
 

@@ -7,15 +7,14 @@
 
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
-#include "uikit/TableViewCell.h"
 #include "wallet/MoneyRecord.h"
+#include "wallet/OlderRecordCell.h"
 
-class MoneyRecordCell : public TableViewCell {
+class MoneyRecordCell : public OlderRecordCell {
 public:
-    using TableViewCell::TableViewCell;
+    using OlderRecordCell::OlderRecordCell;
     void didMake() override;
 
-    std::shared_ptr<ImageView> leftImageView;
     std::shared_ptr<Label> statusLabel;
     std::shared_ptr<Label> DateLabel;
     std::shared_ptr<ImageView> moneyRewardImage;

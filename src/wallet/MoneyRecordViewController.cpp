@@ -3,8 +3,6 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
-#include "ui/WeakCall.h"
-#include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "wallet/MoneyRecordCell.h"
 #include "wallet/RecordListParts.h"
@@ -12,10 +10,7 @@
 void MoneyRecordViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MoneyRecordViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     setTitle("资金记录");
     pager.setEmptyNotice(view(), "暂时还没有资金记录.");
     loadNewData();
@@ -25,12 +20,6 @@ void MoneyRecordViewController::viewDidLoad() {
 void MoneyRecordViewController::cancelAction() {
     StatusOverlay::dismiss(this);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void MoneyRecordViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void MoneyRecordViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void MoneyRecordViewController::loadDataWithPageNumber(long long page) {

@@ -11,20 +11,16 @@
 #include "ui/MainViewController.h"
 #include "wallet/MoneyRecord.h"
 
-class MoneyRecordViewController : public MainViewController {
+class MoneyRecordViewController : public Paged<MainViewController> {
 public:
+    MoneyRecordViewController() { heights = {.row = 118, .header = 0.001, .footer = 67}; }
     static constexpr size_t kFullPage = 10;
     std::vector<MoneyRecord> records;
 
     void viewDidLoad() override;
-    void cancelAction();
-    void loadNewData() override;
-    void loadMoreData() override;
+    void cancelAction() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 118; }
-    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    double heightForFooterInSection(TableView&, long) override { return 67; }
 };

@@ -38,10 +38,7 @@ void MyWithdrawDepositViewController::viewDidLoad() {
 }
 
 void MyWithdrawDepositViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyWithdrawDepositViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     setTitle("我要提现");
 }
 

@@ -34,7 +34,7 @@ public:
     void loadNewData() override;
     void loadMoreData() override;
     void configurationNavigationController();
-    void cancelAction();
+    void cancelAction() override;
     void InputRecord();
     void handleTapGesture();
     void textFieldDidEndEditing(TextField& textField) override;

@@ -16,13 +16,10 @@ std::shared_ptr<Label> label(Rect frame, double fontSize) {
 }  // namespace
 
 void ReturnMoneyCell::didMake() {
-    TableViewCell::didMake();
+    OlderRecordCell::didMake();
     const double W = Screen::width();
-    setBackgroundColor(Color::rgb(238, 238, 238));
     auto content = contentView();
 
-    leftImageView = make<ImageView>(Rect(10, 10, 16, 16));
-    leftImageView->setImage(Image::named("dot.png"));
     waitTotalLabel = label(Rect(right(*leftImageView) + 10, 7.5, 100, 21), 15);
     waitTotalLabel->setTextColor(kOrange);
     statusLabel = label(Rect(right(*waitTotalLabel) + 10, top(*waitTotalLabel), 50, height(*waitTotalLabel)), 17);
@@ -49,7 +46,7 @@ void ReturnMoneyCell::didMake() {
     remarkImage->addSubview(borrowNameLabel);
     remarkImage->addSubview(periodsLabel);
 
-    for (auto& v : std::initializer_list<std::shared_ptr<View>>{leftImageView, waitTotalLabel, statusLabel, DateLabel, allMoneyImage,
+    for (auto& v : std::initializer_list<std::shared_ptr<View>>{waitTotalLabel, statusLabel, DateLabel, allMoneyImage,
                                                                remarkImage})
         content->addSubview(v);
 }

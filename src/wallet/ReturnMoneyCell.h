@@ -5,15 +5,14 @@
 
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
-#include "uikit/TableViewCell.h"
+#include "wallet/OlderRecordCell.h"
 #include "wallet/ReturnMoney.h"
 
-class ReturnMoneyCell : public TableViewCell {
+class ReturnMoneyCell : public OlderRecordCell {
 public:
-    using TableViewCell::TableViewCell;
+    using OlderRecordCell::OlderRecordCell;
     void didMake() override;
 
-    std::shared_ptr<ImageView> leftImageView;
     std::shared_ptr<Label> waitTotalLabel;
     std::shared_ptr<Label> statusLabel;
     std::shared_ptr<Label> DateLabel;

@@ -2,33 +2,17 @@
 
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
-#include "ui/WeakCall.h"
-#include "uikit/Button.h"
-#include "uikit/NavigationController.h"
 #include "wallet/ReturnMoneyCell.h"
 #include "wallet/RecordListParts.h"
 
 void ReturnMoneyDetailViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &ReturnMoneyDetailViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     setTitle("回款明细");
     pager.setEmptyNotice(view(), "您暂时还没有回款哦!");
     tableView()->separatorStyle = TableViewCellSeparatorStyle::None;
     loadNewData();
-}
-
-void ReturnMoneyDetailViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void ReturnMoneyDetailViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void ReturnMoneyDetailViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {

@@ -11,20 +11,15 @@
 #include "ui/MainViewController.h"
 #include "wallet/ReturnMoney.h"
 
-class ReturnMoneyDetailViewController : public MainViewController {
+class ReturnMoneyDetailViewController : public Paged<MainViewController> {
 public:
+    ReturnMoneyDetailViewController() { heights = {.row = 149, .header = 0.001, .footer = 65}; }
     static constexpr size_t kFullPage = 10;
     std::vector<ReturnMoney> records;
 
     void viewDidLoad() override;
-    void cancelAction();
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
 
     long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 149; }
-    double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    double heightForFooterInSection(TableView&, long) override { return 65; }
 };

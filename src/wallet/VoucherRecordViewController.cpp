@@ -4,8 +4,6 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
-#include "ui/WeakCall.h"
-#include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "wallet/VoucherRecordCell.h"
@@ -19,15 +17,8 @@ void VoucherRecordViewController::viewDidLoad() {
 }
 
 void VoucherRecordViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &VoucherRecordViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     setTitle("充值记录");
-}
-
-void VoucherRecordViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 void VoucherRecordViewController::endRefreshing() {

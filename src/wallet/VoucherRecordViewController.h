@@ -14,6 +14,7 @@
 
 class VoucherRecordViewController : public MainViewController {
 public:
+    VoucherRecordViewController() { heights = {.row = 160, .header = 44, .footer = 64}; }
     Value rechargeMoneySum;                  // the total of the last answer
     std::vector<VoucherRecordModel> records; // the rows, in answer order
 
@@ -22,13 +23,9 @@ public:
     void configurationNavigationController();
     void loadNewData() override;
     void loadMoreData() override;
-    void cancelAction();
 
     long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 160; }
-    double heightForHeaderInSection(TableView&, long) override { return 44; }
-    double heightForFooterInSection(TableView&, long) override { return 64; }
     std::shared_ptr<View> viewForHeaderInSection(TableView&, long section) override;
 
 private:

@@ -5,8 +5,6 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/Submission.h"
-#include "ui/WeakCall.h"
-#include "uikit/Button.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -20,21 +18,8 @@ void WithdrawDepositVoucherViewController::viewDidLoad() {
 }
 
 void WithdrawDepositVoucherViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &WithdrawDepositVoucherViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    installBackButton();
     setTitle("提现记录");
-}
-
-void WithdrawDepositVoucherViewController::cancelAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
-void WithdrawDepositVoucherViewController::loadNewData() { loadDataWithPageNumber(pager.loadNew()); }
-
-void WithdrawDepositVoucherViewController::loadMoreData() {
-    if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
 }
 
 void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page) {

@@ -11,22 +11,17 @@
 #include "ui/MainViewController.h"
 #include "wallet/WithdrawDepositVoucherModel.h"
 
-class WithdrawDepositVoucherViewController : public MainViewController {
+class WithdrawDepositVoucherViewController : public Paged<MainViewController> {
 public:
+    WithdrawDepositVoucherViewController() { heights = {.row = 200, .header = 50, .footer = 66}; }
     Value cashMoneySumString;  // the total of the last answer; "0.00" once the header found none
     std::vector<WithdrawDepositVoucherModel> records;
 
     void viewDidLoad() override;
     void configurationNavigationController();
-    void loadNewData() override;
-    void loadMoreData() override;
     void loadDataWithPageNumber(long long pageNumber) override;
-    void cancelAction();
 
     long numberOfRowsInSection(TableView&, long) override { return (long)records.size(); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 200; }
-    double heightForHeaderInSection(TableView&, long) override { return 50; }
-    double heightForFooterInSection(TableView&, long) override { return 66; }
     std::shared_ptr<View> viewForHeaderInSection(TableView&, long section) override;
 };

@@ -1,0 +1,24 @@
+#pragma once
+// SmsCodePage: what a page that sends SMS codes (registration, login-password
+// and transaction-password recovery) holds of its countdown (SmsCountdown.h),
+// made when the page lays out its rows, and what it shows of it.
+#include <memory>
+
+#include "account/SmsCountdown.h"
+
+class SmsCodePage {
+public:
+    virtual ~SmsCodePage() = default;
+
+    // Seconds left in the countdown (60 when none runs) and its timer.
+    long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }
+    std::shared_ptr<Timer> timer() const { return sms_ ? sms_->timer() : nullptr; }
+    std::shared_ptr<SmsCountdown> smsCountdown() const { return sms_; }
+    // One tick of the countdown.
+    void countdown() {
+        if (sms_) sms_->countdown();
+    }
+
+protected:
+    std::shared_ptr<SmsCountdown> sms_;
+};
