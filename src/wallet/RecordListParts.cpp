@@ -1,8 +1,6 @@
 #include "wallet/RecordListParts.h"
 
 #include "ui/AdaptiveClass.h"
-#include "ui/Envelope.h"
-#include "uikit/AlertView.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -41,7 +39,5 @@ void applyPushedBarLook(NavigationBar& bar) {
     bar.titleFont = Font::boldSystem(17);
     bar.titleColor = Color::white();
 }
-
-void tellRefusal(const Value& answer) { AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"}); }
 
 }  // namespace RecordListParts

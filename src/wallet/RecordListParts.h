@@ -23,9 +23,6 @@ std::shared_ptr<View> sectionHeader(const std::string& left, const std::string& 
 // Background "Top_Article.png" and a bold white title of 17.
 void applyPushedBarLook(NavigationBar& bar);
 
-// The lists' own refusal alert: "提示" with the service's "rmg", "取消" and "确定".
-void tellRefusal(const Value& answer);
-
 // The request of a page of a list (for Pager::request): the entries of
 // answer[listKey], each made by Record::initWithDictionary, go into `rows` (the
 // page's own: the pager holds the page while its load is out); a page of
@@ -45,13 +42,13 @@ Pager::Request listRequest(std::string url, std::string listKey, std::vector<Row
     return request;
 }
 
-// The same for the lists that tell a refusal (tellRefusal) under the spinning overlay "数据加载中".
+// The same for the lists that tell a refusal with "取消" and "确定" under the spinning overlay "数据加载中".
 template <typename Record, typename Row>
 Pager::Request toldListRequest(std::string url, std::string listKey, std::vector<Row>& rows, size_t fullPage) {
     Pager::Request request = listRequest<Record>(std::move(url), std::move(listKey), rows, fullPage);
     request.overlay = "数据加载中";
     request.overlaySpins = true;
-    request.refused = tellRefusal;
+    request.refusal = Refusal::ToldWithCancel;
     return request;
 }
 }  // namespace RecordListParts
