@@ -33,7 +33,7 @@ void globalInit() {
 // they go through our own HTTP/1.1 (PlainHttp), and "https://" always through libcurl.
 bool curlForEverything() {
     auto engine = Settings::get("http.engine");
-    return !engine || *engine == "curl";  // ours only when asked for, until it has run the whole suite
+    return engine && *engine == "curl";
 }
 
 // "http.maxBodyBytes": a positive whole number of bytes, else the default.
