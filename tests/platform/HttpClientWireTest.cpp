@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -36,6 +37,8 @@ public:
     struct Reply {
         std::string bytes;   // written as they are
         bool close = false;  // then the connection ends
+        // Offsets where the writing pauses a moment, so the bytes come in pieces.
+        std::vector<size_t> cuts = {};
     };
     // The request is read, nothing is written, and the connection ends.
     static Reply dropped() { return {"", true}; }
@@ -124,7 +127,13 @@ private:
                 seen_.push_back(std::move(seen));
                 if (next_ < replies_.size()) reply = replies_[next_++];
             }
-            if (!reply.bytes.empty()) ::send(fd, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+            size_t at = 0;
+            for (size_t cut : reply.cuts) {
+                ::send(fd, reply.bytes.data() + at, cut - at, MSG_NOSIGNAL);
+                at = cut;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (at < reply.bytes.size()) ::send(fd, reply.bytes.data() + at, reply.bytes.size() - at, MSG_NOSIGNAL);
             if (reply.close) return finish(fd);
         }
     }
@@ -220,6 +229,7 @@ TEST_P(HttpClientWireTest, AnswersEndAsLibcurlEndsThem) {
         // Where libcurl lets a malformed answer through, ours fails it: libcurl's outcome.
         std::optional<int> curlCode = std::nullopt;
         std::string curlBody = "";
+        std::vector<size_t> cuts = {};  // where the server pauses
     };
     const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
     const std::vector<Row> rows = {
@@ -227,6 +237,12 @@ TEST_P(HttpClientWireTest, AnswersEndAsLibcurlEndsThem) {
         {"no length: the body runs until the connection closes", ok + "\r\n" + json, 0, 200, json},
         {"HTTP/1.0", withLength("HTTP/1.0 200 OK\r\n", json), 0, 200, json},
         {"an interim 100 first", "HTTP/1.1 100 Continue\r\n\r\n" + withLength(ok, json), 0, 200, json},
+        // In pieces: inside the interim answer's end, inside the answer's own head and its
+        // blank line, inside a chunk's size line.
+        {"an interim 100 and a chunked answer in pieces",
+         "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Transfer-Encoding: chunked\r\n\r\n" + hex(json.size()) + "\r\n" + json +
+             "\r\n0\r\n\r\n",
+         0, 200, json, std::nullopt, "", {30, 25 + ok.size() + 28, 25 + ok.size() + 30, 25 + ok.size() + 33}},
         {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", 0, 200, "ok"},
         {"no reason phrase", withLength("HTTP/1.1 404\r\n", "gone"), 0, 404, "gone"},
         {"chunked, with an extension and a trailer",
@@ -254,7 +270,7 @@ TEST_P(HttpClientWireTest, AnswersEndAsLibcurlEndsThem) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScriptedServer server({{row.reply, true}});
+        ScriptedServer server({{row.reply, true, row.cuts}});
         HttpResponse r = get(server.url("/answer"));
         const bool curl = std::string(GetParam()) == "curl";
         const int errorCode = curl && row.curlCode ? *row.curlCode : row.errorCode;

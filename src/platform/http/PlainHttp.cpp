@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -57,6 +58,7 @@ void leaveRoomAfter(std::string& body) {
 
 namespace {
 
+using namespace std::string_view_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kReadBytes = 64 * 1024;        // one read from a socket
@@ -68,7 +70,7 @@ bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
@@ -102,13 +104,12 @@ std::string bareContentType(std::string_view type) {
 
 // What may stand in a request target as it is sent: printable ASCII but the
 // characters an address must escape.
-constexpr bool targetByte(unsigned char c) {
-    if (c <= 0x20 || c >= 0x7f) return false;
-    switch (c) {
-    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}': return false;
-    default: return true;
-    }
-}
+constexpr std::array<bool, 256> kTargetByte = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x21; c < 0x7f; ++c) t[c] = true;
+    for (unsigned char c : std::string_view("\"<>\\^`{|}")) t[c] = false;
+    return t;
+}();
 
 bool tokenByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -116,17 +117,23 @@ bool tokenByte(unsigned char c) {
            c == '+' || c == '^' || c == '`' || c == '|' || c == '~';
 }
 
-// A path with a "." or ".." segment, which would have to be normalised first.
-bool hasDotSegment(std::string_view path) {
-    size_t at = 0;
-    while (at < path.size()) {
-        size_t end = path.find('/', at + 1);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view segment = path.substr(at + 1, end - at - 1);
-        if (segment == "." || segment == "..") return true;
-        at = end;
+// A path and query that go out as they stand: no byte that would need escaping,
+// no "." or ".." segment in the path (which would have to be normalised first).
+bool plainTarget(std::string_view target) {
+    const size_t n = target.size();
+    bool inPath = true;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(target[i]);
+        if (!kTargetByte[c]) return false;
+        if (c == '?') inPath = false;
+        if (c == '/' && inPath && i + 1 < n && target[i + 1] == '.') {
+            std::string_view rest = target.substr(i + 1, 3);
+            if (rest == "." || rest.substr(0, 2) == "./" || rest.substr(0, 2) == ".?" || rest == ".." ||
+                rest == "../" || rest == "..?")
+                return false;
+        }
     }
-    return false;
+    return true;
 }
 
 struct Target {
@@ -174,9 +181,7 @@ bool parseTarget(std::string_view url, Target& t) {
     }
     std::string_view path = rest.substr(authorityEnd);
     path = path.substr(0, path.find('#'));
-    for (unsigned char c : path)
-        if (!targetByte(c)) return false;
-    if (hasDotSegment(path.substr(0, path.find('?')))) return false;
+    if (!plainTarget(path)) return false;
     t.path = path;
     return true;
 }
@@ -326,6 +331,7 @@ public:
     struct Host {
         std::string authority;   // as in the address
         std::string hostHeader;  // the Host header's value
+        std::string commonLines; // Host, Accept and Accept-Encoding, as a request without headers of its own sends them
         std::string name;        // for texts: "127.0.0.1"
         int port = 80;
         std::vector<sockaddr_storage> addresses;
@@ -548,6 +554,7 @@ private:
             host->hostHeader += ':';
             host->hostHeader += std::to_string(target.port);
         }
+        host->commonLines = "Host: " + host->hostHeader + "\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\n";
         if (hosts_.size() >= kHostsKept) {
             hosts_.erase(std::remove_if(hosts_.begin(), hosts_.end(), [](const auto& h) { return h->users == 0; }),
                          hosts_.end());
@@ -720,13 +727,13 @@ private:
         }
     }
 
-    // The end of the status line and headers in t.head: the index past the empty line.
-    static size_t headEnd(const std::string& head, size_t from) {
-        for (size_t at = head.find('\n', from); at != std::string::npos; at = head.find('\n', at + 1)) {
+    // The end of a status line and headers: the index past the empty line.
+    static size_t headEnd(std::string_view head, size_t from) {
+        for (size_t at = head.find('\n', from); at != std::string_view::npos; at = head.find('\n', at + 1)) {
             if (at + 1 < head.size() && head[at + 1] == '\n') return at + 2;
             if (at + 2 < head.size() && head[at + 1] == '\r' && head[at + 2] == '\n') return at + 3;
         }
-        return std::string::npos;
+        return std::string_view::npos;
     }
 
     void feed(Transfer& t, const char* data, size_t n) {
@@ -734,26 +741,35 @@ private:
             feedBody(t, data, n);
             return;
         }
-        const size_t from = t.head.size() >= 2 ? t.head.size() - 2 : 0;
-        t.head.append(data, n);
-        size_t end = headEnd(t.head, from);
-        while (end != std::string::npos) {
-            if (!readHead(t, std::string_view(t.head).substr(0, end))) return;
+        // Read where the bytes came in; only a head that comes in parts is gathered first.
+        std::string_view in(data, n);
+        size_t from = 0;
+        const bool gathered = !t.head.empty();
+        if (gathered) {
+            from = t.head.size() >= 2 ? t.head.size() - 2 : 0;
+            t.head.append(data, n);
+            in = t.head;
+        }
+        for (;;) {
+            const size_t end = headEnd(in, from);
+            if (end == std::string_view::npos) {
+                if (gathered) t.head.erase(0, static_cast<size_t>(in.data() - t.head.data()));
+                else t.head.assign(in.data(), in.size());
+                if (t.head.size() > kMaxHeadBytes) fail(t, CURLE_RECV_ERROR, "Too large response headers");
+                return;
+            }
+            if (!readHead(t, in.substr(0, end))) return;
+            in.remove_prefix(end);
+            from = 0;
             if (t.headDone) break;
             // An interim answer (100 Continue and the like): the real one follows.
-            t.head.erase(0, end);
-            end = headEnd(t.head, 0);
-        }
-        if (!t.headDone) {
-            if (t.head.size() > kMaxHeadBytes) fail(t, CURLE_RECV_ERROR, "Too large response headers");
-            return;
         }
         if (t.framing == Framing::None) {
-            if (t.head.size() > end) t.excess = true;
+            if (!in.empty()) t.excess = true;
             complete(t);
             return;
         }
-        if (t.head.size() > end) feedBody(t, t.head.data() + end, t.head.size() - end);
+        if (!in.empty()) feedBody(t, in.data(), in.size());
     }
 
     // The status line and headers; false when the answer failed.
@@ -1140,26 +1156,31 @@ private:
         out += ' ';
         if (target.path.empty() || target.path.front() != '/') out += '/';
         out.append(target.path);
-        out += " HTTP/1.1\r\n";
+        out += " HTTP/1.1\r\n"sv;
         const bool own = !request.headers.empty();
-        if (!own || !userHas(request, "Host")) {
-            out += "Host: ";
-            out += t.host->hostHeader;
-            out += "\r\n";
+        if (!own) {
+            out += t.host->commonLines;
+        } else {
+            // A header of the request's own takes the place of ours of that name.
+            if (!userHas(request, "Host")) {
+                out += "Host: "sv;
+                out += t.host->hostHeader;
+                out += "\r\n"sv;
+            }
+            if (!userHas(request, "Accept")) out += "Accept: */*\r\n"sv;
+            if (!userHas(request, "Accept-Encoding")) out += "Accept-Encoding: gzip, deflate\r\n"sv;
         }
-        if (!own || !userHas(request, "Accept")) out += "Accept: */*\r\n";
-        if (!own || !userHas(request, "Accept-Encoding")) out += "Accept-Encoding: gzip, deflate\r\n";
         for (const auto& [name, value] : request.headers) {
             // A header with no value is left out (as libcurl does); one that would break
             // the request's lines is not sent.
             if (name.empty() || trim(value).empty() || !cleanHeader(name) || !cleanHeader(value)) continue;
             out += name;
-            out += ": ";
+            out += ": "sv;
             out += value;
-            out += "\r\n";
+            out += "\r\n"sv;
         }
         if (!withBody) {
-            out += "\r\n";
+            out += "\r\n"sv;
             return;
         }
         const bool ownType = own && userHas(request, "Content-Type");
@@ -1167,10 +1188,10 @@ private:
             size_t length = 0;
             for (const auto& [name, value] : request.form) length += escapedSize(name) + 1 + escapedSize(value) + 1;
             if (length) --length;  // no "&" after the last
-            out += "Content-Length: ";
+            out += "Content-Length: "sv;
             appendNumber(out, length);
-            if (!ownType) out += "\r\nContent-Type: application/x-www-form-urlencoded";
-            out += "\r\n\r\n";
+            if (!ownType) out += "\r\nContent-Type: application/x-www-form-urlencoded"sv;
+            out += "\r\n\r\n"sv;
             out.reserve(out.size() + length);
             bool first = true;
             for (const auto& [name, value] : request.form) {
@@ -1193,42 +1214,46 @@ private:
         }
         std::string body;
         for (const auto& [name, value] : request.form) {
-            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"";
+            body += "--"sv;
+            body += boundary;
+            body += "\r\nContent-Disposition: form-data; name=\""sv;
             appendQuoted(body, name);
-            body += "\"\r\n\r\n";
+            body += "\"\r\n\r\n"sv;
             body += value;
-            body += "\r\n";
+            body += "\r\n"sv;
         }
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"";
+        body += "--"sv;
+        body += boundary;
+        body += "\r\nContent-Disposition: form-data; name=\""sv;
         appendQuoted(body, part.name);
         body += '"';
         if (!part.fileName.empty()) {
-            body += "; filename=\"";
+            body += "; filename=\""sv;
             appendQuoted(body, part.fileName);
             body += '"';
         }
-        body += "\r\n";
+        body += "\r\n"sv;
         const char* type = !part.contentType.empty() ? part.contentType.c_str() : typeOfFileName(part.fileName);
         if (type && cleanHeader(type)) {
-            body += "Content-Type: ";
+            body += "Content-Type: "sv;
             body += type;
-            body += "\r\n";
+            body += "\r\n"sv;
         }
-        body += "\r\n";
+        body += "\r\n"sv;
         const size_t length = body.size() + part.data.size() + 2 + 2 + boundary.size() + 4;
-        out += "Content-Length: ";
+        out += "Content-Length: "sv;
         appendNumber(out, length);
         if (!ownType) {
-            out += "\r\nContent-Type: multipart/form-data; boundary=";
+            out += "\r\nContent-Type: multipart/form-data; boundary="sv;
             out += boundary;
         }
-        out += "\r\n\r\n";
+        out += "\r\n\r\n"sv;
         out.reserve(out.size() + length);
         out += body;
         out += part.data;
-        out += "\r\n--";
+        out += "\r\n--"sv;
         out += boundary;
-        out += "--\r\n";
+        out += "--\r\n"sv;
     }
 
     std::vector<std::unique_ptr<Host>> hosts_;
