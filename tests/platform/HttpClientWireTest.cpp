@@ -350,6 +350,28 @@ TEST_P(HttpClientWireTest, AConnectionIsKeptOnlyAfterACleanAnswer) {
     }
 }
 
+// The request line's target as libcurl makes it of an address: no fragment, a "/"
+// for an address without a path, dot segments resolved (ours hands those to libcurl).
+TEST_P(HttpClientWireTest, TheTargetIsWhatLibcurlMakesOfTheAddress) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"/list?page=1&token=a%20b#top", "/list?page=1&token=a%20b"},
+        {"", "/"},
+        {"?a=1", "/?a=1"},
+        {"/x/../hello", "/hello"},
+        {"/./a/b/..?q=/../x", "/a/?q=/../x"},
+        {"/a/.hidden/..b", "/a/.hidden/..b"},
+    };
+    const std::string reply = withLength("HTTP/1.1 200 OK\r\n", "ok");
+    ScriptedServer server(std::vector<ScriptedServer::Reply>(rows.size(), {reply}));
+    for (const auto& [address, target] : rows) {
+        SCOPED_TRACE(address);
+        HttpResponse r = get("http://127.0.0.1:" + std::to_string(server.port()) + address);
+        ASSERT_TRUE(r.transportOk) << r.error;
+        const std::string head = server.seen().back().head;
+        EXPECT_EQ(head.substr(0, head.find("\r\n")), "GET " + target + " HTTP/1.1");
+    }
+}
+
 TEST_P(HttpClientWireTest, LocalhostIsReachedOnWhicheverAddressListens) {
     ScriptedServer server({{withLength("HTTP/1.1 200 OK\r\n", "here")}});
     HttpResponse r = get("http://localhost:" + std::to_string(server.port()) + "/x");

@@ -70,14 +70,14 @@ bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-inline bool equalsNoCase(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
-std::string_view trim(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -120,18 +120,19 @@ bool tokenByte(unsigned char c) {
 // A path and query that go out as they stand: no byte that would need escaping,
 // no "." or ".." segment in the path (which would have to be normalised first).
 bool plainTarget(std::string_view target) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(target.data());
     const size_t n = target.size();
-    bool inPath = true;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(target[i]);
-        if (!kTargetByte[c]) return false;
-        if (c == '?') inPath = false;
-        if (c == '/' && inPath && i + 1 < n && target[i + 1] == '.') {
-            std::string_view rest = target.substr(i + 1, 3);
-            if (rest == "." || rest.substr(0, 2) == "./" || rest.substr(0, 2) == ".?" || rest == ".." ||
-                rest == "../" || rest == "..?")
-                return false;
-        }
+    // Four at a time: an address is mostly letters and digits.
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        if (!(kTargetByte[bytes[i]] & kTargetByte[bytes[i + 1]] & kTargetByte[bytes[i + 2]] & kTargetByte[bytes[i + 3]]))
+            return false;
+    for (; i < n; ++i)
+        if (!kTargetByte[bytes[i]]) return false;
+    const std::string_view path = target.substr(0, target.find('?'));
+    for (size_t dot = path.find("/."); dot != std::string_view::npos; dot = path.find("/.", dot + 1)) {
+        const std::string_view segment = path.substr(dot + 1, path.find('/', dot + 1) - dot - 1);
+        if (segment == "." || segment == "..") return false;
     }
     return true;
 }
@@ -146,7 +147,9 @@ struct Target {
 bool parseTarget(std::string_view url, Target& t) {
     if (url.size() < 8 || url.compare(0, 7, "http://") != 0) return false;
     std::string_view rest = url.substr(7);
-    const size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    size_t authorityEnd = 0;
+    while (authorityEnd < rest.size() && rest[authorityEnd] != '/' && rest[authorityEnd] != '?' && rest[authorityEnd] != '#')
+        ++authorityEnd;
     t.authority = rest.substr(0, authorityEnd);
     std::string_view portText;
     if (!t.authority.empty() && t.authority.front() == '[') {
@@ -809,13 +812,24 @@ private:
             const size_t colon = line.find(':');
             if (colon == std::string_view::npos || colon == 0) continue;  // the empty line, or no header
             const std::string_view name = line.substr(0, colon);
-            const std::string_view value = trim(line.substr(colon + 1));
-            switch (lower(name[0])) {
-            case 'c':
+            // Only the headers read here are looked at closer (their names differ in length).
+            switch (name.size()) {
+            case 10:
+                if (equalsNoCase(name, "connection")) {
+                    const std::string_view value = trim(line.substr(colon + 1));
+                    if (listHas(value, "close")) t.keepAlive = false;
+                    else if (listHas(value, "keep-alive")) t.keepAlive = true;
+                }
+                break;
+            case 12:
                 if (equalsNoCase(name, "content-type")) {
-                    type = value;
+                    type = trim(line.substr(colon + 1));
                     haveType = true;
-                } else if (equalsNoCase(name, "content-length")) {
+                }
+                break;
+            case 14:
+                if (equalsNoCase(name, "content-length")) {
+                    const std::string_view value = trim(line.substr(colon + 1));
                     uint64_t n = 0;
                     if (value.empty()) return weird(t, "Invalid Content-Length value");
                     for (char c : value) {
@@ -826,15 +840,13 @@ private:
                     if (haveLength && n != length) return weird(t, "Conflicting Content-Length values");
                     haveLength = true;
                     length = n;
-                } else if (equalsNoCase(name, "content-encoding")) {
-                    encoding = value;
-                } else if (equalsNoCase(name, "connection")) {
-                    if (listHas(value, "close")) t.keepAlive = false;
-                    else if (listHas(value, "keep-alive")) t.keepAlive = true;
                 }
                 break;
-            case 't':
-                if (equalsNoCase(name, "transfer-encoding") && listHas(value, "chunked")) chunked = true;
+            case 16:
+                if (equalsNoCase(name, "content-encoding")) encoding = trim(line.substr(colon + 1));
+                break;
+            case 17:
+                if (equalsNoCase(name, "transfer-encoding") && listHas(line.substr(colon + 1), "chunked")) chunked = true;
                 break;
             default:
                 break;
