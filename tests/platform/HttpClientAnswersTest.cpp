@@ -24,12 +24,15 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "http/HttpClient.h"
+#include "HttpClientEngines.h"
 
 namespace {
 
-class HttpClientAnswersTest : public ::testing::Test {
+// Every case runs through both engines: our own HTTP/1.1 and libcurl ("http.engine" = "curl").
+class HttpClientAnswersTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
+        engine.emplace(GetParam());
         loop.reset();
         loop.setVirtualTime(true);
         service.start();
@@ -40,6 +43,7 @@ protected:
         EXPECT_TRUE(loop.runUntilIdle());
         Settings::unset("http.maxBodyBytes");
         loop.reset();
+        engine.reset();
     }
 
     HttpResponse get(const std::string& path) {
@@ -65,13 +69,14 @@ protected:
         return a;
     }
 
+    std::optional<http_engines::Use> engine;
     size_t bodyRoom = 0;  // the room of the last answer's body as the client held it
     FakeService service;
     RunLoop& loop = RunLoop::main();
     HttpClient& http = HttpClient::shared();
 };
 
-TEST_F(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
+TEST_P(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
     const std::string json = R"({"rcd":"R0001","rmg":"成功","list":[)" + std::string(20000, ' ') + "]}";
     FakeService::Answer compressed = FakeService::json(json);
     compressed.compress = true;
@@ -94,7 +99,7 @@ TEST_F(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
 
 // The cap holds for the body as declared, as received and as unpacked; an answer
 // past it is a transport failure with no body, one at the cap arrives whole.
-TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
+TEST_P(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
     struct Row {
         const char* name;
         std::optional<std::string> cap;  // the setting; none: not set (16 MB)
@@ -233,7 +238,7 @@ std::string chunked(const std::string& bytes) {
 // time limit runs out: the answer stalls after its first bytes, and the request
 // still ends at once, as too large (the watchdog of runUntilIdle is a third of
 // the time limit).
-TEST_F(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswerStalls) {
+TEST_P(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswerStalls) {
     Settings::set("http.maxBodyBytes", "1000");
     for (const std::string declared : {"1001", "1099511627776"}) {
         SCOPED_TRACE(declared);
@@ -262,7 +267,7 @@ TEST_F(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswe
 
 // A chunked, compressed answer declares no length: it is counted as it comes, as
 // received and as unpacked, and refused by whichever passes the cap first.
-TEST_F(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
+TEST_P(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
     const std::string json = "[\"" + std::string(200000, '0') + "\"]";  // 200 KB
     const std::string packed = KeptAliveServer::gzip(json);                // about 200 bytes
     ASSERT_LT(packed.size(), 1000u);
@@ -304,7 +309,7 @@ TEST_F(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
     }
 }
 
-TEST_F(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelledOne) {
+TEST_P(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelledOne) {
     service.stub("GET", "/a", R"({"a":1})");
     ASSERT_TRUE(get("/a").transportOk);
     ASSERT_TRUE(get("/a").transportOk);
@@ -336,5 +341,7 @@ TEST_F(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelle
     EXPECT_EQ(seen[1].clientPort, seen[0].clientPort);
     EXPECT_EQ(seen[2].clientPort, seen[0].clientPort);
 }
+
+HTTP_CLIENT_BOTH_ENGINES(HttpClientAnswersTest);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "http/HttpClient.h"
+#include "HttpClientEngines.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,8 @@ private:
     std::vector<Seen> seen_;
 };
 
-class HttpClientTest : public ::testing::Test {
+// Every case runs through both engines: our own HTTP/1.1 and libcurl ("http.engine" = "curl").
+class HttpClientTest : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() { server = new LocalServer(); }
     static void TearDownTestSuite() {
@@ -180,6 +182,7 @@ protected:
     }
 
     void SetUp() override {
+        engine.emplace(GetParam());
         loop.reset();
         loop.setVirtualTime(true);
         http.clearSent();
@@ -191,6 +194,7 @@ protected:
         EXPECT_TRUE(loop.runUntilIdle());
         HttpClient::setDefaultTimeout(60);
         loop.reset();
+        engine.reset();
     }
 
     HttpResponse fetch(HttpRequest request) {
@@ -212,13 +216,14 @@ protected:
     }
 
     static LocalServer* server;
+    std::optional<http_engines::Use> engine;
     RunLoop& loop = RunLoop::main();
     HttpClient& http = HttpClient::shared();
 };
 
 LocalServer* HttpClientTest::server = nullptr;
 
-TEST_F(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
+TEST_P(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
     HttpResponse r = get("/hello");
     EXPECT_TRUE(r.transportOk);
     EXPECT_EQ(r.errorCode, 0);
@@ -244,7 +249,7 @@ TEST_F(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
 }
 
 // The content type comes without its parameters, trimmed and in lower case.
-TEST_F(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
+TEST_P(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
     struct Case { std::string query; std::string expected; };
     for (const auto& c : std::vector<Case>{{"?t=Text/HTML%3B%20charset%3DUTF-8", "text/html"},
                                            {"?t=APPLICATION/Json%20%09%3B%20q%3D1", "application/json"},
@@ -258,7 +263,7 @@ TEST_F(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
     }
 }
 
-TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
+TEST_P(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
     struct Case { std::string path; long status; };
     for (const auto& c : std::vector<Case>{{"/status/500", 500}, {"/status/404", 404},
                                            {"/redirect", 302}, {"/nowhere", 404}}) {
@@ -270,7 +275,7 @@ TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
     for (const auto& seen : server->seen()) EXPECT_NE(seen.path, "/hello");
 }
 
-TEST_F(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
+TEST_P(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
     const std::vector<std::pair<std::string, std::string>> form = {
         {"userName", "13800000000"}, {"password", "a&b=c+d e%"},  {"memo", "中文 备注"},
         {"zeta", ""},                {"a+b", "x/y?z#"},          {"alpha", "1"},
@@ -307,7 +312,7 @@ TEST_F(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
     EXPECT_EQ(http.sent()[0].form, form);
 }
 
-TEST_F(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
+TEST_P(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     bytes += std::string(300 * 1024, '\xff');  // large enough that curl would otherwise ask to continue
     HttpRequest request;
@@ -331,7 +336,7 @@ TEST_F(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
 
 // Handles are reused from one request to the next: none carries its method, body,
 // headers or timeout over to the next one.
-TEST_F(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
+TEST_P(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
     const auto request = [&](const std::string& method, const std::string& path,
                              std::vector<std::pair<std::string, std::string>> form = {}) {
         HttpRequest r;
@@ -374,7 +379,7 @@ TEST_F(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
     EXPECT_EQ(answers[8].body, "hello 世界");
 }
 
-TEST_F(HttpClientTest, LargeBinaryBodyArrivesWhole) {
+TEST_P(HttpClientTest, LargeBinaryBodyArrivesWhole) {
     HttpResponse r = get("/big");
     ASSERT_TRUE(r.transportOk) << r.error;
     EXPECT_EQ(r.contentType, "application/octet-stream");
@@ -382,7 +387,7 @@ TEST_F(HttpClientTest, LargeBinaryBodyArrivesWhole) {
     EXPECT_TRUE(r.body == LocalServer::bigBody());
 }
 
-TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
+TEST_P(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     // A bound socket that does not listen: the connection is refused, and no one else can take the port.
     int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(sock, 0);
@@ -423,7 +428,7 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     EXPECT_TRUE(r.body.empty());
 }
 
-TEST_F(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
+TEST_P(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
     // A long session must not keep every address it ever asked for.
     const size_t total = 2 * HttpClient::kSentKept + 5;
     size_t answered = 0;
@@ -441,7 +446,7 @@ TEST_F(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
         ASSERT_EQ(sent[i].url, "file:///nowhere/" + std::to_string(total - sent.size() + i));
 }
 
-TEST_F(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
+TEST_P(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
     HttpRequest silent;
     silent.url = server->url("/silent");
     std::vector<HttpResponse> got;
@@ -471,7 +476,7 @@ TEST_F(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
 
 // A request cancelled with part of its body read leaves none of it to the next
 // request on its handle.
-TEST_F(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
+TEST_P(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
     HttpRequest partial;
     partial.url = server->url("/partial");
     HttpRequest after;
@@ -496,7 +501,7 @@ TEST_F(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
     }
 }
 
-TEST_F(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
+TEST_P(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
     HttpRequest silent;
     silent.url = server->url("/silent");
     HttpRequest hello;
@@ -521,5 +526,7 @@ TEST_F(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
     EXPECT_EQ(http.inFlight(), 0u);
     EXPECT_EQ(http.sent().size(), 3u);
 }
+
+HTTP_CLIENT_BOTH_ENGINES(HttpClientTest);
 
 }  // namespace

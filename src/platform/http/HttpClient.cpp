@@ -1,4 +1,5 @@
 #include "HttpClient.h"
+#include "PlainHttp.h"
 
 #include "foundation/RunLoop.h"
 #include "host/Environment.h"
@@ -21,11 +22,18 @@ double gDefaultTimeout = 60.0;
 constexpr size_t kIdleHandlesKept = 8;
 
 // A delivered answer's body buffer up to this size is kept for the next answer.
-constexpr size_t kSpareBodyBytes = 256 * 1024;
+constexpr size_t kSpareBodyBytes = httpbody::kSpareBodyBytes;
 
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// "http.engine": "curl" sends "http://" requests through libcurl too; by default
+// they go through our own HTTP/1.1 (PlainHttp), and "https://" always through libcurl.
+bool curlForEverything() {
+    auto engine = Settings::get("http.engine");
+    return engine && *engine == "curl";
 }
 
 // "http.maxBodyBytes": a positive whole number of bytes, else the default.
@@ -89,11 +97,7 @@ public:
             if (headers) curl_slist_free_all(headers);
         }
     };
-    struct Finished {
-        RequestId id;
-        HttpResponse response;
-        Completion completion;
-    };
+    using Finished = HttpFinished;
 
     Impl() {
         globalInit();
@@ -113,19 +117,32 @@ public:
         curl_slist_free_all(expectNothing_);
     }
 
-    bool busy() const override { return !transfers_.empty() || pending() > 0; }
+    bool busy() const override { return !transfers_.empty() || plain_.inFlight() > 0 || pending() > 0; }
 
     void poll(int timeoutMs) override {
+        int running = 0;
         if (!transfers_.empty()) {
-            int running = 0;
             curl_multi_perform(multi_, &running);
             collect();
-            if (pending() == 0 && !transfers_.empty()) {
+        }
+        if (!transfers_.empty() || plain_.inFlight() > 0) {
+            // Both engines' sockets in one wait: libcurl's, with ours as extra descriptors.
+            int wait = pending() > 0 ? 0 : std::max(0, timeoutMs);
+            std::vector<PlainHttp::Wait>& waits = plain_.waits();
+            if (plain_.inFlight() > 0) plain_.prepare(wait);
+            else waits.clear();
+            if (!transfers_.empty()) {
+                extra_.resize(waits.size());
+                for (size_t i = 0; i < waits.size(); ++i) extra_[i] = {waits[i].fd, waits[i].events, 0};
                 int fds = 0;
-                curl_multi_poll(multi_, nullptr, 0, std::max(0, timeoutMs), &fds);
+                curl_multi_poll(multi_, extra_.data(), static_cast<unsigned>(extra_.size()), wait, &fds);
+                for (size_t i = 0; i < waits.size(); ++i) waits[i].revents = extra_[i].revents;
                 curl_multi_perform(multi_, &running);
                 collect();
+            } else {
+                plain_.wait(wait);
             }
+            if (!waits.empty()) plain_.service(finished_);
         }
         deliver();
     }
@@ -135,11 +152,16 @@ public:
         if (sent_.size() >= 2 * kSentKept) sent_.erase(sent_.begin(), sent_.end() - (kSentKept - 1));
         sent_.push_back({request.method, request.url, request.form});
 
+        const size_t maxBody = maxBodyBytesSetting();
+        double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : gDefaultTimeout;
+        if (!curlForEverything() && plain_.start(id, request, completion, maxBody, timeout, spare_, finished_))
+            return id;
+
         std::unique_ptr<Transfer> transfer = takeHandle();
         transfer->id = id;
         transfer->url = std::move(request.url);
         transfer->completion = std::move(completion);
-        transfer->maxBody = maxBodyBytesSetting();
+        transfer->maxBody = maxBody;
         transfer->overCap = false;
         transfer->errorText[0] = '\0';
         if (transfer->body.capacity() < spare_.capacity()) transfer->body.swap(spare_);
@@ -153,7 +175,6 @@ public:
         // The cap: a declared length past it is refused at once; the bytes as
         // received are counted by the progress callback, as unpacked by writeBody.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBody));
-        double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : gDefaultTimeout;
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::llround(timeout * 1000.0)));
 
         bool isGet = request.method.empty() || request.method == "GET";
@@ -210,9 +231,13 @@ public:
         response.errorCode = HttpResponse::kCancelled;
         response.error = "cancelled";
         Completion completion;
+        HttpFinished plain;
         auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                [&](const auto& transfer) { return transfer->id == id; });
-        if (it != transfers_.end()) {
+        if (plain_.cancel(id, plain)) {
+            response.url = std::move(plain.response.url);
+            completion = std::move(plain.completion);
+        } else if (it != transfers_.end()) {
             curl_multi_remove_handle(multi_, (*it)->easy);
             std::unique_ptr<Transfer> transfer = std::move(*it);
             transfers_.erase(it);
@@ -238,11 +263,12 @@ public:
     void cancelAll() {
         std::vector<RequestId> ids;
         for (const auto& transfer : transfers_) ids.push_back(transfer->id);
+        plain_.appendIds(ids);
         for (size_t i = finishedHead_; i < finished_.size(); ++i) ids.push_back(finished_[i].id);
         for (RequestId id : ids) cancel(id);
     }
 
-    size_t inFlight() const { return transfers_.size(); }
+    size_t inFlight() const { return transfers_.size() + plain_.inFlight(); }
 
     std::vector<Sent> sent_;
 
@@ -352,33 +378,13 @@ private:
             const char* type = nullptr;
             curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
             response.contentType = bareContentType(type);
-            leaveRoomAfter(transfer.body);
+            httpbody::leaveRoomAfter(transfer.body);
             response.body = std::move(transfer.body);
             curl_multi_remove_handle(multi_, easy);
             std::unique_ptr<Transfer> owned = std::move(*it);
             transfers_.erase(it);
             recycle(std::move(owned));
         }
-    }
-
-    // Moves s to a buffer of exactly `room`. (The string's own growth doubles even on a
-    // reserve; only a new string takes exactly the room it is given.)
-    static void moveToRoom(std::string& s, size_t room) {
-        std::string roomy;
-        roomy.reserve(room);
-        roomy.append(s);
-        s.swap(roomy);
-    }
-
-    // A reader may then read a little past the body's end instead of copying it. (A body
-    // that fills its buffer moves to one with exactly that room; a larger body is left as
-    // it is.)
-    static void leaveRoomAfter(std::string& body) {
-        const size_t size = body.size();
-        if (size > kSpareBodyBytes) return;
-        if (body.capacity() - size < HttpResponse::kRoomAfterBody) moveToRoom(body, size + HttpResponse::kRoomAfterBody);
-        body.append(HttpResponse::kRoomAfterBody, '\0');
-        body.resize(size);
     }
 
     static size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -395,16 +401,7 @@ private:
             if (declared > static_cast<curl_off_t>(n))
                 transfer.body.reserve(std::min(static_cast<size_t>(declared), transfer.maxBody));
         }
-        // Grown by doubling, but never past the cap: a body that ends near the cap
-        // must not hold twice its room.
-        std::string& body = transfer.body;
-        const size_t needed = body.size() + n;
-        if (needed > body.capacity()) {
-            const size_t room = std::min(std::max(needed, 2 * body.capacity()), transfer.maxBody);
-            if (room >= 2 * body.capacity()) body.reserve(room);
-            else moveToRoom(body, room);
-        }
-        transfer.body.append(data, n);
+        httpbody::appendCapped(transfer.body, data, n, transfer.maxBody);  // within the cap: checked above
         return n;
     }
 
@@ -429,6 +426,8 @@ private:
         }
     }
 
+    PlainHttp plain_;
+    std::vector<curl_waitfd> extra_;  // our engine's sockets in libcurl's wait
     CURLM* multi_ = nullptr;
     curl_slist* expectNothing_ = nullptr;  // the header list of a request with none of its own
     RequestId nextId_ = 1;
