@@ -25,6 +25,7 @@
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
+#include "uikit/Controls.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "uikit/TableView.h"
@@ -165,7 +166,9 @@ TEST(KT_GeneralViewControllerTest, APageWithNoOverridesGetsTheDefaultBar) {
 
 // ---- The paging rules -----------------------------------------------------
 
-// A list of named items, three to a page, loaded from "/sample/<category>".
+// A list of named items, three to a page, loaded from "/sample/<category>". A
+// segmented control over the rows picks the category by its name: a change
+// reloads page 1, as the filters of the app's lists do.
 class SampleListPage : public MainViewController {
 public:
     static constexpr int kPageSize = 3;
@@ -173,6 +176,20 @@ public:
 
     void viewDidLoad() override {
         MainViewController::viewDidLoad();
+        const std::vector<std::string> categories = {"all", "old", "new"};
+        auto filter = make<SegmentedControl>(categories);
+        filter->setFrame(Rect(0, 0, view()->bounds().width(), 30));
+        auto at = std::find(categories.begin(), categories.end(), category);
+        if (at != categories.end()) filter->setSelectedSegmentIndex(at - categories.begin());
+        filter->addTarget(
+            this, "filterChanged:",
+            [this](Control& control) {
+                auto& segments = static_cast<SegmentedControl&>(control);
+                category = segments.titleForSegment((size_t)segments.selectedSegmentIndex());
+                loadNewData();
+            },
+            ValueChanged);
+        tableView()->setTableHeaderView(filter);
         pager.setEmptyNotice(view(), "暂无记录");
         loadNewData();
     }
@@ -410,11 +427,9 @@ TEST_F(PagingTest, TheAnswerOfASupersededLoadIsDropped) {
 
     // A filter change while the first filter's page is still out.
     fake.hang("GET", "/rest/sample/old");
-    page->category = "old";
-    page->loadNewData();
+    driver->tap("old", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return fake.hanging() == 1; }));
-    page->category = "new";
-    page->loadNewData();
+    driver->tap("new", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->pager.isLoading(); }));
     EXPECT_EQ(shown(), (Names{"N1", "N2", "N3"}));
 

@@ -114,11 +114,15 @@ TEST_F(HomePageTest, FirstDisplayLoadsTheIndexOnceAndEveryAppearanceProbes) {
     EXPECT_EQ(page->tableView->numberOfRowsInSection(0), 2);
     EXPECT_EQ(page->dataArray.size(), 3u);
 
-    // The index request shows the info notice while it is out.
-    page->loadNewData();
+    // A pull: the index request shows the info notice while it is out, and a
+    // second pull meanwhile sends nothing.
+    ASSERT_TRUE(host.pull({.settle = false}));
     EXPECT_EQ(StatusOverlay::text(), "数据加载中,请稍后");
+    EXPECT_TRUE(host.showing("正在刷新数据中..."));
+    EXPECT_FALSE(host.pull({.settle = false}));
     host.settle();
     EXPECT_FALSE(StatusOverlay::isVisible());
+    EXPECT_TRUE(host.showing("下拉可以刷新"));
 
     host.defaults().setObject("down", SessionKey::TimeFlag);
     returnToHome();

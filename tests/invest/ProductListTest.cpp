@@ -96,12 +96,18 @@ TEST_F(ProductListTest, FirstDisplaySendsPageOneTwiceAndOneProbe) {
     EXPECT_EQ(page->pageNumber(), 1);
     EXPECT_NE(page->pager.footer(), nullptr);
 
-    // Every load shows the info notice while it is out.
-    page->loadNewData();
+    // Every load shows the info notice while it is out; the list says it is
+    // refreshing, and a second pull meanwhile sends nothing.
+    host.service().clearRequests();
+    ASSERT_TRUE(host.pull({.settle = false}));
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Info);
     EXPECT_EQ(StatusOverlay::text(), "数据加载中,请稍后");
+    EXPECT_TRUE(host.showing("正在刷新数据中..."));
+    EXPECT_FALSE(host.pull({.settle = false}));
     host.settle();
     EXPECT_FALSE(StatusOverlay::isVisible());
+    EXPECT_TRUE(host.showing("下拉可以刷新"));
+    EXPECT_EQ(listRequests().size(), 1u);
 
     // Coming back to the tab: one probe and one page-1 load.
     host.tab(0L);
@@ -273,9 +279,12 @@ TEST_F(ProductListTest, AReloadOnAppearanceDropsALoadMoreStillOut) {
     auto page = openList();
     ASSERT_TRUE(host.pullUp());
     ASSERT_EQ(rows(*page), 20);
-    // A load-more goes out, then the tab is shown again before it is answered.
-    page->loadMoreData();
-    page->viewDidAppear(false);
+    // A load-more goes out, then the tab is left and shown again before it is answered.
+    ASSERT_TRUE(host.pullUp({.settle = false}));
+    EXPECT_TRUE(host.showing("正在加载更多的数据..."));
+    host.tap("首页", {.settle = false});
+    host.tap("产品列表", {.settle = false});
+    ASSERT_EQ(host.top(), page);
     host.settle();
     auto loads = listRequests();
     ASSERT_GE(loads.size(), 2u);
@@ -288,7 +297,8 @@ TEST_F(ProductListTest, AReloadOnAppearanceDropsALoadMoreStillOut) {
     EXPECT_EQ(rowName(*page, 0), "项目1-1");
     EXPECT_EQ(rowName(*page, 9), "项目1-10");
     EXPECT_EQ(page->pageNumber(), 1);
-    EXPECT_FALSE(page->pager.footer()->isRefreshing());
+    EXPECT_TRUE(host.showing("点击或上拉加载更多"));
+    EXPECT_FALSE(host.showing("正在加载更多的数据..."));
 
     // The next pull-up continues from page 1.
     ASSERT_TRUE(host.pullUp());

@@ -303,10 +303,15 @@ TEST(OlderRedPacketList, AFailedSwitchGoesBackToTheStateOnScreen) {
 
 TEST(OlderRedPacketList, AnAnswerWhileThePanelIsOpenLeavesThePanel) {
     List l({{"0", packets(0, 0)}});
-    l.host.tap("我的红包-未使用");
+    // The list is pulled, and the panel opened while the load is out.
     l.answers["0"] = packets(2, 0);
-    l.page->loadNewData();
+    ASSERT_TRUE(l.host.pull({.settle = false}));
+    ASSERT_TRUE(l.host.showing("正在刷新数据中..."));
+    l.host.tap("我的红包-未使用", {.settle = false});
+    ASSERT_TRUE(l.page->dropdownView->isOpen());
+    EXPECT_EQ(l.rows(), 0);  // the answer is still to come
     l.host.settle();
+    EXPECT_TRUE(l.host.showing("下拉可以刷新"));
     EXPECT_EQ(l.rows(), 2);
     EXPECT_TRUE(l.page->dropdownView->isOpen());
     EXPECT_EQ(l.page->dropdownView->superview(), l.page->view());

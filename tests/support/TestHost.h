@@ -68,8 +68,10 @@ public:
     void tab(const char* title) { driver_->tab(std::string(title)); }
     void back() { driver_->back(); }
     bool swipeBack() { return driver_->swipeBack(); }
-    bool pull() { return driver_->pull(); }
-    bool pullUp() { return driver_->pullUp(); }
+    // host.pull({.settle = false}): the list is pulled and the app does not settle,
+    // so the load is still out (its notice on screen, a second pull meanwhile).
+    bool pull(Driver::PullOptions options = {}) { return driver_->pull(options); }
+    bool pullUp(Driver::PullOptions options = {}) { return driver_->pullUp(options); }
     bool showing(const std::string& text) const { return driver_->isShowing(text); }
     std::shared_ptr<ViewController> top() const { return driver_->topController(); }
     template <typename T>

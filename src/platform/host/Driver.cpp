@@ -545,25 +545,25 @@ void Driver::swipe(SwipeDirection direction) {
     fail("nothing on screen turns with a swipe that way");
 }
 
-bool Driver::pull() {
+bool Driver::pull(PullOptions options) {
     requireNoModal("pull the list");
     auto table = topTable();
     if (!table) fail("no list on screen");
     auto header = RefreshHeader::of(table);
     if (!header) fail("the list on screen cannot be pulled down");
     bool acted = header->pull();
-    settle();
+    if (options.settle) settle();
     return acted;
 }
 
-bool Driver::pullUp() {
+bool Driver::pullUp(PullOptions options) {
     requireNoModal("pull the list up");
     auto table = topTable();
     if (!table) fail("no list on screen");
     auto footer = RefreshFooter::of(table);
     if (!footer || footer->hidden()) return false;
     bool acted = footer->pull();
-    settle();
+    if (options.settle) settle();
     return acted;
 }
 

@@ -8,10 +8,10 @@
 // something that is not on screen, hidden, covered (by an alert, a sheet or a
 // page on top) or disabled fails with a DriverError that carries the screen's
 // outline. After every action the driver lets the app settle (the host's settle
-// function: the run loop runs until idle), but for a tap (or typing) asked not to: that one
-// returns as soon as the tap has landed, with whatever it started (a request)
-// still under way, so that a second tap can come while the first one's answer is
-// awaited, as a finger's would.
+// function: the run loop runs until idle), but for a tap, typing or a pull asked not
+// to: that one returns as soon as the finger is off, with whatever it started (a
+// request) still under way, so that a second tap or pull can come, and the screen
+// be read, while the first one's answer is awaited, as a person would.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -90,8 +90,15 @@ public:
     // a photo browser or a carousel on screen, else performs the swipe recognizer of
     // that direction on the topmost view that has one.
     void swipe(SwipeDirection direction);
-    bool pull();                                           // pull the list on screen down; false when it cannot
-    bool pullUp();                                         // pull it up (load more); false when the footer is hidden
+    // A pull made so (`settle` false) does not let the app settle: the load it
+    // started is still out when it returns (its notice, the footer's state).
+    struct PullOptions {
+        bool settle = true;
+    };
+    bool pull() { return pull(PullOptions{}); }            // pull the list on screen down; false when it cannot
+    bool pull(PullOptions options);
+    bool pullUp() { return pullUp(PullOptions{}); }        // pull it up (load more); false when the footer is hidden
+    bool pullUp(PullOptions options);
     void scrollTo(const std::string& text);               // scroll lists until the text shows
     void segment(const std::string& title);               // tap a segment of a segmented control
 
