@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestHost.h"
+#include "components/StatusOverlay.h"
 #include "foundation/RunLoop.h"
 #include "uikit/TextField.h"
 #include "uikit/NavigationController.h"
@@ -32,6 +33,19 @@ inline std::shared_ptr<NavigationController> pushOverOpener(TestHost& host, cons
 // The texts of the alert on top ("" when none).
 inline std::string alertMessage(TestHost& host) { return host.alert() ? host.alert()->message() : ""; }
 inline std::string alertTitle(TestHost& host) { return host.alert() ? host.alert()->title() : ""; }
+
+// After a form's GET to `path` failed once: the failure is told with no overlay left; once
+// the alert is closed, the next tap on "确认" sends again and tells the service's refusal `rmg`.
+inline void expectToldThenSentAgain(TestHost& host, const std::string& path, const std::string& refusal,
+                                    const std::string& rmg) {
+    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    host.answer("确定");
+    host.service().stub("GET", path, refusal);
+    host.tap("确认");
+    EXPECT_EQ(host.service().count(path), 2u);
+    EXPECT_EQ(alertMessage(host), rmg);
+}
 
 // What the text field of that placeholder (or label beside it) shows.
 inline std::string fieldText(TestHost& host, const std::string& field) {

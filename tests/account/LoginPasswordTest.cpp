@@ -223,14 +223,8 @@ TEST(ChangeLoginPassword, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.service().release(FakeService::Answer{500, "text/plain", "down", {}});
     host.settle();
     EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 1u);
-    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
-    EXPECT_FALSE(StatusOverlay::isVisible());
-    host.answer("确定");
     // Told: the next tap sends again.
-    host.service().stub("GET", "/rest/userLoginPwdUpdate", R"({"rcd":"M0009","rmg":"原登录密码错误"})");
-    host.tap("确认");
-    EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 2u);
-    EXPECT_EQ(alertMessage(host), "原登录密码错误");
+    expectToldThenSentAgain(host, "/rest/userLoginPwdUpdate", R"({"rcd":"M0009","rmg":"原登录密码错误"})", "原登录密码错误");
 
     // Back dismisses the overlay and pops.
     host.answer("确定");

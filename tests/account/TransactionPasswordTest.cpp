@@ -135,14 +135,8 @@ TEST(ChangeTransactionPassword, ATransportFailureIsToldAndTheLinkOpensRecovery) 
     pushOverOpener(host, page);
     typeChange(host, {"", "123456", "pay12345", "pay12345", ""});
     host.tap("确认");
-    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
-    EXPECT_FALSE(StatusOverlay::isVisible());
-    host.answer("确定");
     // Told: the next tap sends again.
-    host.service().stub("GET", "/rest/userSafePwdUpdate", R"({"rcd":"M0009","rmg":"原交易密码错误"})");
-    host.tap("确认");
-    EXPECT_EQ(host.service().count("/rest/userSafePwdUpdate"), 2u);
-    EXPECT_EQ(alertMessage(host), "原交易密码错误");
+    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", R"({"rcd":"M0009","rmg":"原交易密码错误"})", "原交易密码错误");
     host.answer("确定");
     host.tap("忘记交易密码");
     EXPECT_TRUE(host.top<KT_ForgotPasswordViewController>());
@@ -342,14 +336,8 @@ TEST(TransactionRecovery, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.service().release(FakeService::Answer{504, "text/plain", "timeout", {}});
     host.settle();
     EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 1u);
-    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
-    EXPECT_FALSE(StatusOverlay::isVisible());
-    host.answer("确定");
     // Told: the next tap sends again.
-    host.service().stub("GET", "/rest/lostSafePwd", R"({"rcd":"M0004","rmg":"短信验证码错误"})");
-    host.tap("确认");
-    EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 2u);
-    EXPECT_EQ(alertMessage(host), "短信验证码错误");
+    expectToldThenSentAgain(host, "/rest/lostSafePwd", R"({"rcd":"M0004","rmg":"短信验证码错误"})", "短信验证码错误");
 }
 
 TEST(OlderTransactionChange, ComparesOnlyTheNewPasswords) {

@@ -61,12 +61,7 @@ using Texts = std::vector<std::string>;
 const std::string kFailure = "获取数据失败,请检查您的网络 | 确定";
 
 struct Fixture {
-    static TestHost::Options unlaunched() {
-        TestHost::Options options;
-        options.launch = false;
-        return options;
-    }
-    TestHost host{unlaunched()};
+    TestHost host{TestHost::Options::unlaunched()};
     std::shared_ptr<LoadPage> page = make<LoadPage>();
     Fixture() { host.showPage(page); }
     void start() {

@@ -141,9 +141,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
     const Page& page = k.page;
     const Case& c = k.hostileCase;
 
-    TestHost::Options options;
-    options.launch = false;
-    TestHost host(options);
+    TestHost host(TestHost::Options::unlaunched());
     HostileService service(host, page.loggedIn);
     const std::string token = host.defaults().string(SessionKey::Token);
     if (boundedMemory(c.kind)) compressedBomb();  // made before the heap is watched
@@ -231,9 +229,7 @@ TEST(HostileService, AFiveMegabyteEnvelopeIsReadWholeAndItsMessageShown) {
     for (auto& p : pages())
         if (p.name == "Login") page = p;
     ASSERT_TRUE(page.open);
-    TestHost::Options options;
-    options.launch = false;
-    TestHost host(options);
+    TestHost host(TestHost::Options::unlaunched());
     HostileService service(host, page.loggedIn);
     host.launch();
     if (host.showing("关闭")) host.tap("关闭");

@@ -124,9 +124,7 @@ TEST_P(PageLoadsTest, NoControlActsOnAbsentData) {
     hostile::Page page = pageNamed(row.page);
     ASSERT_TRUE(page.open) << "no page \"" << row.page << "\" in the registry";
 
-    TestHost::Options options;
-    options.launch = false;
-    TestHost host(options);
+    TestHost host(TestHost::Options::unlaunched());
     hostile::HostileService service(host, page.loggedIn);
     bool failingNow = true;
     auto failOnly = [&](bool on) {

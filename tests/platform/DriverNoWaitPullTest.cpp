@@ -52,9 +52,7 @@ private:
 }  // namespace
 
 TEST(DriverPull, WithoutSettlingTheLoadIsStillOutAndASecondPullDoesNothing) {
-    TestHost::Options options;
-    options.launch = false;
-    TestHost host(options);
+    TestHost host(TestHost::Options::unlaunched());
     host.service().hang("GET", "/held");
     auto page = make<PulledPage>(host.service().baseUrl() + "/held");
     host.showPage(page);

@@ -48,9 +48,7 @@ private:
 }  // namespace
 
 TEST(DriverTap, WithoutSettlingASecondTapMeetsTheFirstRequestStillOut) {
-    TestHost::Options options;
-    options.launch = false;
-    TestHost host(options);
+    TestHost host(TestHost::Options::unlaunched());
     host.service().hang("GET", "/held");
     auto page = make<SendingPage>(host.service().baseUrl() + "/held");
     host.showPage(page);
@@ -81,9 +79,7 @@ TEST(DriverTap, WithoutSettlingASecondTapMeetsTheFirstRequestStillOut) {
 }
 
 TEST(DriverTap, TypingWithoutSettlingGoesOnWhileARequestIsOut) {
-    TestHost::Options options;
-    options.launch = false;
-    TestHost host(options);
+    TestHost host(TestHost::Options::unlaunched());
     host.service().hang("GET", "/held");
     auto page = make<SendingPage>(host.service().baseUrl() + "/held");
     host.showPage(page);

@@ -197,17 +197,7 @@ protected:
         engine.reset();
     }
 
-    HttpResponse fetch(HttpRequest request) {
-        HttpResponse out;
-        int calls = 0;
-        http.send(std::move(request), [&](const HttpResponse& r) {
-            out = r;
-            ++calls;
-        });
-        EXPECT_TRUE(loop.runUntilIdle());
-        EXPECT_EQ(calls, 1);
-        return out;
-    }
+    HttpResponse fetch(HttpRequest request) { return http_engines::fetch(http, loop, std::move(request)); }
 
     HttpResponse get(const std::string& path) {
         HttpRequest request;

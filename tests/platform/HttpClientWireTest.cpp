@@ -50,15 +50,7 @@ public:
     };
 
     explicit ScriptedServer(std::vector<Reply> replies) : replies_(std::move(replies)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener_, 8);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        listener_ = http_engines::listenOnLoopback(port_);
         acceptor_ = std::thread([this] { acceptAll(); });
     }
 
@@ -193,17 +185,7 @@ protected:
         engine.reset();
     }
 
-    HttpResponse fetch(HttpRequest request) {
-        HttpResponse out;
-        int calls = 0;
-        http.send(std::move(request), [&](const HttpResponse& r) {
-            out = r;
-            ++calls;
-        });
-        EXPECT_TRUE(loop.runUntilIdle());
-        EXPECT_EQ(calls, 1);
-        return out;
-    }
+    HttpResponse fetch(HttpRequest request) { return http_engines::fetch(http, loop, std::move(request)); }
 
     HttpResponse get(const std::string& url) {
         HttpRequest request;

@@ -30,6 +30,12 @@ public:
         // A started service to use instead of a new one (the fuzzer's, shared by
         // many hosts): left running, its stubs and journal cleared.
         FakeService* sharedService = nullptr;
+        // A host whose app is not launched (a test shows its own page).
+        static Options unlaunched() {
+            Options options;
+            options.launch = false;
+            return options;
+        }
     };
     TestHost();
     explicit TestHost(Options options);
