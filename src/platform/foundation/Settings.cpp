@@ -1,9 +1,13 @@
 #include "Settings.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <vector>
+
+#include <unistd.h>  // environ
 
 #include "host/Environment.h"
 #include "host/EnvironmentState.h"
@@ -12,6 +16,31 @@ namespace Settings {
 namespace {
 
 SettingsState& store() { return Environment::shared().settingsState(); }
+
+std::atomic<uint64_t> gVersion{1};
+void changed() { gVersion.fetch_add(1, std::memory_order_relaxed); }
+
+// The environment's entries when version() last looked (under the store's mutex). The
+// C library never changes an entry's text in place: setenv() puts a new pointer in the
+// entry, unsetenv() moves the later entries down, an added variable lengthens the list.
+std::vector<const char*> gEnvironmentSeen;
+
+bool environmentChanged() {
+    const char* const* env = environ;
+    const size_t seen = gEnvironmentSeen.size();
+    size_t i = 0;
+    if (env) {
+        for (; env[i]; ++i)
+            if (i >= seen || env[i] != gEnvironmentSeen[i]) break;
+        if (!env[i] && i == seen) return false;
+    } else if (seen == 0) {
+        return false;
+    }
+    gEnvironmentSeen.clear();
+    if (env)
+        for (size_t j = 0; env[j]; ++j) gEnvironmentSeen.push_back(env[j]);
+    return true;
+}
 
 std::string trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -43,22 +72,32 @@ std::optional<std::string> get(const std::string& key) {
 
 std::string get(const std::string& key, const std::string& fallback) { return get(key).value_or(fallback); }
 
+uint64_t version() {
+    auto& s = store();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (environmentChanged()) changed();
+    return gVersion.load(std::memory_order_relaxed);
+}
+
 void set(const std::string& key, const std::string& value) {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrides[key] = value;
+    changed();
 }
 
 void unset(const std::string& key) {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrides.erase(key);
+    changed();
 }
 
 void clearOverrides() {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrides.clear();
+    changed();
 }
 
 bool loadFile(const std::string& path) {
@@ -78,6 +117,7 @@ bool loadFile(const std::string& path) {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (auto& [k, v] : read) s.file[k] = v;
+    changed();
     return true;
 }
 
@@ -85,6 +125,7 @@ void clearLoaded() {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.file.clear();
+    changed();
 }
 
 }  // namespace Settings
