@@ -17,6 +17,21 @@
 static_assert(Value::kReadAhead >= simdjson::SIMDJSON_PADDING, "simdjson reads this far past a text");
 
 namespace {
+// Every text of a read document, keys included, lies in the document's string buffer,
+// which has SIMDJSON_PADDING bytes of room past the most its texts can take: the 15
+// bytes from a text's start are always there to read, whatever its length.
+constexpr size_t kShortText = 15;  // what a std::string holds without a buffer
+static_assert(simdjson::SIMDJSON_PADDING >= kShortText, "a short text is read as 15 bytes");
+
+// A text of the document of at most kShortText bytes is made as its first 15 bytes (a
+// copy of a known length, done in place rather than by a call) and then cut to its length.
+inline std::string& cut(std::string& s, std::string_view t) {
+    s.resize(t.size());
+    return s;
+}
+}  // namespace
+
+namespace {
 
 // Deeper input is refused: the nesting would make destruction and printing recurse too far.
 constexpr size_t kMaxDepth = 512;
@@ -101,7 +116,9 @@ public:
             case element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), v, previous);
             case element_type::STRING: {
                 const std::string_view t = e.get_string().value_unsafe();
-                if (ArenaRecycler::fitsInline(t) || !arena_.recycled) {
+                if (ArenaRecycler::fitsInline(t)) {
+                    borrow(v, Value::Type::String, &cut(arena_.strings.emplace_back(t.data(), kShortText), t));
+                } else if (!arena_.recycled) {
                     borrow(v, Value::Type::String, &arena_.strings.emplace_back(t));
                 } else {
                     std::string& text = arena_.strings.emplace_back(recycler_.longText(t));
@@ -155,12 +172,15 @@ private:
             if (same) same = sameKey((*before)[members.size()].first, field.key);
             // A key too long for the string itself takes a kept buffer; it goes back when
             // the list is taken again (or now, for a key longer than the recycler keeps).
-            const bool inPlace = ArenaRecycler::fitsInline(field.key) || !arena_.recycled;
+            const bool isShort = ArenaRecycler::fitsInline(field.key);
+            const bool inPlace = isShort || !arena_.recycled;
             if (!inPlace && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
-            auto& member = inPlace
-                               ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
-                               : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
-                                                      std::forward_as_tuple());
+            auto& member = isShort ? members.emplace_back(std::piecewise_construct,
+                                                          std::forward_as_tuple(field.key.data(), kShortText), std::forward_as_tuple())
+                           : inPlace ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
+                                     : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
+                                                            std::forward_as_tuple());
+            if (isShort) cut(member.first, field.key);
             if (!build(field.value, member.second)) return false;
         }
         if (!same) dedupeMembers(members);
