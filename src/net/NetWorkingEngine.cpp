@@ -45,7 +45,7 @@ NetWorkingEngine::NetWorkingEngine(SuccessBlock success, FailBlock fail)
     : successfulBlock(std::move(success)), failBlock(std::move(fail)) {}
 
 bool NetWorkingEngine::isServiceUrl(const std::string& url) {
-    std::string base = ServiceConfig::serviceBase();
+    const std::string& base = ServiceConfig::serviceBaseRef();
     if (!text::startsWith(url, base)) return false;
     // "https://host/rest" must not match "https://host/restless".
     if (url.size() == base.size()) return true;

@@ -9,6 +9,8 @@
 namespace ServiceConfig {
 // The service base address: https://<operator host>/rest, no trailing "/".
 std::string serviceBase();
+// The same, kept: valid until the next call on this thread.
+const std::string& serviceBaseRef();
 // The picture base address: https://<operator host>/mobile, no trailing "/".
 std::string pictureBase();
 // The operator's web host name without scheme (the share channels' link).

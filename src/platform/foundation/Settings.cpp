@@ -20,25 +20,23 @@ SettingsState& store() { return Environment::shared().settingsState(); }
 std::atomic<uint64_t> gVersion{1};
 void changed() { gVersion.fetch_add(1, std::memory_order_relaxed); }
 
-// The environment's entries when version() last looked (under the store's mutex). The
-// C library never changes an entry's text in place: setenv() puts a new pointer in the
-// entry, unsetenv() moves the later entries down, an added variable lengthens the list.
-std::vector<const char*> gEnvironmentSeen;
+// The environment's entries when version() last looked on this thread, ended by a null
+// (each thread keeps its own: no lock; a change seen by two threads moves the number
+// twice, which only costs a second reading). The C library never changes an entry's text in place: setenv() puts
+// a new pointer in the entry, unsetenv() moves the later entries down, an added
+// variable lengthens the list.
+thread_local std::vector<const char*> gEnvironmentSeen{nullptr};
 
 bool environmentChanged() {
-    const char* const* env = environ;
-    const size_t seen = gEnvironmentSeen.size();
-    size_t i = 0;
-    if (env) {
-        for (; env[i]; ++i)
-            if (i >= seen || env[i] != gEnvironmentSeen[i]) break;
-        if (!env[i] && i == seen) return false;
-    } else if (seen == 0) {
-        return false;
-    }
+    static const char* const kNone[] = {nullptr};
+    const char* const* env = environ ? environ : kNone;
+    const char* const* seen = gEnvironmentSeen.data();
+    // Both lists end in a null: the walk stops at the first difference or at the end of both.
+    for (size_t i = 0; env[i] == seen[i]; ++i)
+        if (!env[i]) return false;
     gEnvironmentSeen.clear();
-    if (env)
-        for (size_t j = 0; env[j]; ++j) gEnvironmentSeen.push_back(env[j]);
+    for (size_t j = 0; env[j]; ++j) gEnvironmentSeen.push_back(env[j]);
+    gEnvironmentSeen.push_back(nullptr);
     return true;
 }
 
@@ -73,8 +71,6 @@ std::optional<std::string> get(const std::string& key) {
 std::string get(const std::string& key, const std::string& fallback) { return get(key).value_or(fallback); }
 
 uint64_t version() {
-    auto& s = store();
-    std::lock_guard<std::mutex> lock(s.mutex);
     if (environmentChanged()) changed();
     return gVersion.load(std::memory_order_relaxed);
 }
