@@ -168,21 +168,40 @@ private:
         // no key repeats, and the check for repeated keys is saved.
         const Value::Members* before = previous ? *previous : nullptr;
         bool same = before && o.size() <= before->size();
+        // A kept list's members are written over (see ArenaRecycler::takeMembers).
+        const size_t kept = members.size();
+        size_t at = 0;
         for (const simdjson::dom::key_value_pair field : o) {
-            if (same) same = sameKey((*before)[members.size()].first, field.key);
-            // A key too long for the string itself takes a kept buffer; it goes back when
-            // the list is taken again (or now, for a key longer than the recycler keeps).
+            if (same) same = sameKey((*before)[at].first, field.key);
             const bool isShort = ArenaRecycler::fitsInline(field.key);
-            const bool inPlace = isShort || !arena_.recycled;
-            if (!inPlace && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
-            auto& member = isShort ? members.emplace_back(std::piecewise_construct,
-                                                          std::forward_as_tuple(field.key.data(), kShortText), std::forward_as_tuple())
-                           : inPlace ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
-                                     : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
-                                                            std::forward_as_tuple());
-            if (isShort) cut(member.first, field.key);
-            if (!build(field.value, member.second)) return false;
+            if (!isShort && arena_.recycled && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
+            Value* value;
+            if (at < kept) {
+                auto& member = members[at];
+                if (!sameKey(member.first, field.key)) member.first.assign(field.key.data(), field.key.size());
+                value = &member.second;
+                value->store_ = Value::Store::Heap;
+                value->n_ = Value::Scalar{};
+                value->p_.reset();
+            } else {
+                // A key too long for the string itself takes a kept buffer; it stays with
+                // the list when the list goes back (or goes now, for a key longer than the
+                // recycler keeps).
+                auto& member =
+                    isShort ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key.data(), kShortText),
+                                                   std::forward_as_tuple())
+                    : !arena_.recycled ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                                              std::forward_as_tuple())
+                                       : members.emplace_back(std::piecewise_construct,
+                                                              std::forward_as_tuple(recycler_.longText(field.key)),
+                                                              std::forward_as_tuple());
+                if (isShort) cut(member.first, field.key);
+                value = &member.second;
+            }
+            ++at;
+            if (!build(field.value, *value)) return false;
         }
+        if (at < kept) members.erase(members.begin() + static_cast<std::ptrdiff_t>(at), members.end());
         if (!same) dedupeMembers(members);
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);
