@@ -78,11 +78,16 @@ void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
 }
 
 void NetWorkingEngine::getString(const std::string& url) {
-    std::string full = url;
+    std::string full;
     if (isServiceUrl(url)) {
         auto token = storedToken();
+        const std::string_view value = token ? std::string_view(*token) : std::string_view("(null)");
+        full.reserve(url.size() + 7 + value.size());  // made once, not grown
+        full = url;
         full += (url.find('?') == std::string::npos ? "?token=" : "&token=");
-        full += token ? *token : "(null)";
+        full += value;
+    } else {
+        full = url;
     }
     sentUrl_ = Url::escapeWhole(full);
     HttpRequest req;
