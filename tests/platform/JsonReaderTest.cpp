@@ -509,6 +509,17 @@ TEST(JsonReader, KeysKeptFromTheAnswerBeforeGiveWayToTheNewOnes) {
             EXPECT_EQ(Value::parse(row.next).toJson(), row.reads);
         }
     }
+
+    // An answer refused halfway leaves no list behind with its keys repeated: the next
+    // answer with those keys still takes the later value.
+    const std::string pastReals = "1" + std::string(400, '0');  // refused while its record is built
+    for (const char* keys : {R"("a":1,"a":2)", R"("a":1,"b":0,"a":2)"}) {
+        SCOPED_TRACE(keys);
+        EXPECT_FALSE(Value::parse(std::string("[{") + keys + ",\"z\":" + pastReals + "}]"));
+        EXPECT_EQ(Value::parse(std::string("{") + keys + "}")["a"].intValue(), 2);
+        EXPECT_FALSE(Value::parse(std::string("[{") + keys + ",\"z\":" + pastReals + "}]"));
+        EXPECT_EQ(Value::parse(std::string("[{") + keys + "}]")[0].size(), std::string(keys).find('b') != std::string::npos ? 2u : 1u);
+    }
 }
 
 // A received body is read where it lies when its buffer has room after it: whatever that

@@ -164,21 +164,24 @@ private:
         Value::Members& members =
             arena_.recycled ? arena_.objects.emplace_back(recycler_.takeMembers(o.size())) : arena_.objects.emplace_back();
         if (!arena_.recycled) members.reserve(o.size());
-        // Records of a list repeat the keys of the one before in its order: while they do,
-        // no key repeats, and the check for repeated keys is saved.
-        const Value::Members* before = previous ? *previous : nullptr;
-        bool same = before && o.size() <= before->size();
-        // A kept list's members are written over (see ArenaRecycler::takeMembers).
+        // A kept list's members are written over (see ArenaRecycler::takeMembers). A kept
+        // list's keys never repeat (every list given back was checked, or emptied): while
+        // the keys are those it had, in its order, no key repeats, and the check for
+        // repeated keys is saved. So it is when they are the keys of the record before
+        // among the elements of an array (checked afterwards, if the first does not hold).
         const size_t kept = members.size();
+        bool keptKeys = o.size() <= kept;
         size_t at = 0;
         for (const simdjson::dom::key_value_pair field : o) {
-            if (same) same = sameKey((*before)[at].first, field.key);
             const bool isShort = ArenaRecycler::fitsInline(field.key);
             if (!isShort && arena_.recycled && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
             Value* value;
             if (at < kept) {
                 auto& member = members[at];
-                if (!sameKey(member.first, field.key)) member.first.assign(field.key.data(), field.key.size());
+                if (!sameKey(member.first, field.key)) {
+                    member.first.assign(field.key.data(), field.key.size());
+                    keptKeys = false;
+                }
                 value = &member.second;
                 value->store_ = Value::Store::Heap;
                 value->n_ = Value::Scalar{};
@@ -199,9 +202,18 @@ private:
                 value = &member.second;
             }
             ++at;
-            if (!build(field.value, *value)) return false;
+            if (!build(field.value, *value)) {
+                members.clear();  // half written: its keys may repeat
+                return false;
+            }
         }
         if (at < kept) members.erase(members.begin() + static_cast<std::ptrdiff_t>(at), members.end());
+        const Value::Members* before = previous ? *previous : nullptr;
+        const bool same = keptKeys || (before && members.size() <= before->size() && [&] {
+                              for (size_t i = 0; i < members.size(); ++i)
+                                  if (!sameKey((*before)[i].first, members[i].first)) return false;
+                              return true;
+                          }());
         if (!same) dedupeMembers(members);
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);
