@@ -22,9 +22,9 @@ void changed() { gVersion.fetch_add(1, std::memory_order_relaxed); }
 
 // The environment's entries when version() last looked on this thread, ended by a null
 // (each thread keeps its own: no lock; a change seen by two threads moves the number
-// twice, which only costs a second reading). The C library never changes an entry's text in place: setenv() puts
-// a new pointer in the entry, unsetenv() moves the later entries down, an added
-// variable lengthens the list.
+// twice, which only costs a second reading). The C library never changes an entry's
+// text in place: setenv() puts a new pointer in the entry, unsetenv() moves the later
+// entries down, an added variable lengthens the list.
 thread_local std::vector<const char*> gEnvironmentSeen{nullptr};
 
 bool environmentChanged() {
