@@ -72,7 +72,7 @@ void KT_ProductListViewController::viewDidAppear(bool animated) {
 
 std::string KT_ProductListViewController::listUrl(long long pageNumber) const {
     return format("%@/borrow?businessType=%@&limitLevel=%@&pager.pageNumber=%ld&pager.pageSize=10&orderBy=&desc=%@",
-                  ServiceConfig::serviceBase(), Url::encodeQueryValue(currentItemString),
+                  ServiceConfig::serviceBaseRef(), Url::encodeQueryValue(currentItemString),
                   Url::encodeQueryValue(currentLimitTimeString), pageNumber, Url::encodeQueryValue(currentSortString));
 }
 

@@ -45,7 +45,7 @@ NetWorkingEngine::NetWorkingEngine(SuccessBlock success, FailBlock fail)
     : successfulBlock(std::move(success)), failBlock(std::move(fail)) {}
 
 bool NetWorkingEngine::isServiceUrl(const std::string& url) {
-    std::string base = ServiceConfig::serviceBase();
+    const std::string& base = ServiceConfig::serviceBaseRef();
     if (!text::startsWith(url, base)) return false;
     // "https://host/rest" must not match "https://host/restless".
     if (url.size() == base.size()) return true;
@@ -78,11 +78,16 @@ void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
 }
 
 void NetWorkingEngine::getString(const std::string& url) {
-    std::string full = url;
+    std::string full;
     if (isServiceUrl(url)) {
         auto token = storedToken();
+        const std::string_view value = token ? std::string_view(*token) : std::string_view("(null)");
+        full.reserve(url.size() + 7 + value.size());  // made once, not grown
+        full = url;
         full += (url.find('?') == std::string::npos ? "?token=" : "&token=");
-        full += token ? *token : "(null)";
+        full += value;
+    } else {
+        full = url;
     }
     sentUrl_ = Url::escapeWhole(full);
     HttpRequest req;

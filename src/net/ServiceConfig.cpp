@@ -11,10 +11,29 @@ std::string trimmedSlash(std::string s) {
     while (!s.empty() && s.back() == '/') s.pop_back();
     return s;
 }
+
+// A base address as last read, read again when the settings may have changed (every
+// request builds on the service base, some twice). One per thread: nothing shared.
+struct KeptBase {
+    uint64_t version = 0;
+    std::string value;
+    const std::string& get(const char* key, const char* fallback) {
+        const uint64_t now = Settings::version();
+        if (now != version) {
+            value = trimmedSlash(Settings::get(key, fallback));
+            version = now;
+        }
+        return value;
+    }
+};
 }  // namespace
 
 namespace ServiceConfig {
-std::string serviceBase() { return trimmedSlash(Settings::get("service.base", kDefaultServiceBase)); }
+const std::string& serviceBaseRef() {
+    thread_local KeptBase kept;
+    return kept.get("service.base", kDefaultServiceBase);
+}
+std::string serviceBase() { return serviceBaseRef(); }
 std::string pictureBase() { return trimmedSlash(Settings::get("picture.base", kDefaultPictureBase)); }
 std::string webHost() { return Settings::get("web.host", kDefaultWebHost); }
 std::string pictureUrl(const std::string& relativePath) { return pictureBase() + relativePath; }

@@ -9,6 +9,9 @@
 namespace ServiceConfig {
 // The service base address: https://<operator host>/rest, no trailing "/".
 std::string serviceBase();
+// The same, as kept on this thread (read again once the settings or the environment
+// changed): valid until the next call of serviceBase() or serviceBaseRef() on the thread.
+const std::string& serviceBaseRef();
 // The picture base address: https://<operator host>/mobile, no trailing "/".
 std::string pictureBase();
 // The operator's web host name without scheme (the share channels' link).

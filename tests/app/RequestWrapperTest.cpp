@@ -2,10 +2,14 @@
 // each kind of answer, with which error, and only once.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "TestHost.h"
+#include "foundation/Settings.h"
 #include "net/NetWorkingEngine.h"
+#include "net/ServiceConfig.h"
 
 namespace {
 
@@ -96,4 +100,22 @@ TEST(RequestWrapper, NoAnswerAtAllFailsBothKindsWithTheTransportError) {
         EXPECT_NE(out.error.code, 0);
         EXPECT_FALSE(out.error.message.empty());
     }
+}
+
+// The service base every request is built on is kept between requests: a change of the
+// settings or of the environment made meanwhile is still what the next request uses.
+TEST(RequestWrapper, TheServiceBaseFollowsTheSettingsAndTheEnvironmentAsTheyChange) {
+    Settings::unset("service.base");
+    unsetenv("LENDCLIENT_SERVICE_BASE");
+    const std::string before = ServiceConfig::serviceBase();
+    setenv("LENDCLIENT_SERVICE_BASE", "http://127.0.0.1:9/rest/", 1);
+    EXPECT_EQ(ServiceConfig::serviceBase(), "http://127.0.0.1:9/rest");
+    setenv("LENDCLIENT_SERVICE_BASE", "http://127.0.0.1:10/rest", 1);
+    EXPECT_EQ(ServiceConfig::serviceBaseRef(), "http://127.0.0.1:10/rest");
+    Settings::set("service.base", "http://127.0.0.1:11/rest");
+    EXPECT_EQ(ServiceConfig::serviceBase(), "http://127.0.0.1:11/rest");
+    Settings::unset("service.base");
+    EXPECT_EQ(ServiceConfig::serviceBaseRef(), "http://127.0.0.1:10/rest");
+    unsetenv("LENDCLIENT_SERVICE_BASE");
+    EXPECT_EQ(ServiceConfig::serviceBase(), before);
 }

@@ -226,6 +226,21 @@ std::string chunked(const std::string& bytes) {
 
 }  // namespace
 
+// The client keeps what it read of its settings between requests; a change made
+// while it runs, in the environment as much as through Settings, reaches the next one.
+TEST_P(HttpClientAnswersTest, TheCapFollowsChangesMadeBetweenRequests) {
+    service.stubAnswer("GET", "/answer", FakeService::json(std::string(2000, ' ')));
+    EXPECT_TRUE(get("/answer").transportOk);
+    setenv("LENDCLIENT_HTTP_MAXBODYBYTES", "1000", 1);
+    EXPECT_EQ(get("/answer").errorCode, CURLE_FILESIZE_EXCEEDED) << "the environment set after the first request";
+    Settings::set("http.maxBodyBytes", "3000");
+    EXPECT_TRUE(get("/answer").transportOk) << "an override over the environment";
+    Settings::unset("http.maxBodyBytes");
+    EXPECT_EQ(get("/answer").errorCode, CURLE_FILESIZE_EXCEEDED) << "the environment again";
+    unsetenv("LENDCLIENT_HTTP_MAXBODYBYTES");
+    EXPECT_TRUE(get("/answer").transportOk) << "the default again";
+}
+
 // A declared length past the cap is refused when the headers arrive, not when the
 // time limit runs out: the answer stalls after its first bytes, and the request
 // still ends at once, as too large (the watchdog of runUntilIdle is a third of

@@ -483,6 +483,45 @@ TEST(JsonReader, RecycledMembersOfEveryKindAreWrittenOver) {
     }
 }
 
+// A kept list keeps the keys it had where the next answer has the same ones: keys that
+// match only partly, move, repeat or go must still read as sent (a repeated key's later
+// value in the place of the first).
+TEST(JsonReader, KeysKeptFromTheAnswerBeforeGiveWayToTheNewOnes) {
+    const std::string before = R"([{"id":1,"showBorrowStatus":"a","k":2},{"id":3,"showBorrowStatus":"b","k":4}])";
+    const struct {
+        const char* next;
+        const char* reads;  // as toJson() writes it
+    } rows[] = {
+        {R"([{"id":5,"showBorrowStatus":"c","k":6},{"id":7,"showBorrowStatus":"d","k":8}])",
+         R"([{"id":5,"showBorrowStatus":"c","k":6},{"id":7,"showBorrowStatus":"d","k":8}])"},
+        {R"([{"k":1,"id":2,"showBorrowStatus":3},{"showBorrowStatus":4,"k":5,"id":6}])",
+         R"([{"k":1,"id":2,"showBorrowStatus":3},{"showBorrowStatus":4,"k":5,"id":6}])"},
+        {R"([{"id":1,"id":2,"k":3},{"id":4,"k":5,"k":6}])", R"([{"id":2,"k":3},{"id":4,"k":6}])"},
+        {R"([{"id":1},{"showBorrowStatu":2,"showBorrowStatusX":3}])", R"([{"id":1},{"showBorrowStatu":2,"showBorrowStatusX":3}])"},
+        {R"([{"i":98765432109876543210987,"showBorrowStatus":null,"k":{}}])",
+         R"([{"i":98765432109876543210987,"showBorrowStatus":null,"k":{}}])"},
+        {R"([{},{"id":true}])", R"([{},{"id":true}])"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.next);
+        for (int twice = 0; twice < 2; ++twice) {
+            ASSERT_TRUE(Value::parse(before).isArray());  // released at once: its lists are kept
+            EXPECT_EQ(Value::parse(row.next).toJson(), row.reads);
+        }
+    }
+
+    // An answer refused halfway leaves no list behind with its keys repeated: the next
+    // answer with those keys still takes the later value.
+    const std::string pastReals = "1" + std::string(400, '0');  // refused while its record is built
+    for (const char* keys : {R"("a":1,"a":2)", R"("a":1,"b":0,"a":2)"}) {
+        SCOPED_TRACE(keys);
+        EXPECT_FALSE(Value::parse(std::string("[{") + keys + ",\"z\":" + pastReals + "}]"));
+        EXPECT_EQ(Value::parse(std::string("{") + keys + "}")["a"].intValue(), 2);
+        EXPECT_FALSE(Value::parse(std::string("[{") + keys + ",\"z\":" + pastReals + "}]"));
+        EXPECT_EQ(Value::parse(std::string("[{") + keys + "}]")[0].size(), std::string(keys).find('b') != std::string::npos ? 2u : 1u);
+    }
+}
+
 // A received body is read where it lies when its buffer has room after it: whatever that
 // room holds (here bytes that would continue a number, a text, a literal or the structure
 // if they were read as part of it), it reads as the text alone does.

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "foundation/Settings.h"
@@ -55,6 +57,39 @@ TEST_F(SettingsTest, OverridesBeatEnvironmentWhichBeatsFilesWhichBeatTheFallback
     EXPECT_EQ(Settings::get("test.base", "x"), "http://from-env");
     setenv("LENDCLIENT_TEST_BASE", "", 1);  // an emptied variable is no setting
     EXPECT_EQ(Settings::get("test.base", "x"), "http://from-file");
+}
+
+// version() must move on every change that can alter what get() answers, the
+// environment's included; a cache keyed by it would otherwise keep a stale value.
+TEST_F(SettingsTest, VersionMovesOnEveryKindOfChange) {
+    const std::string path = file("test.base=http://from-file\n");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"set", [] { Settings::set("test.base", "a"); }},
+        {"set again, another value", [] { Settings::set("test.base", "b"); }},
+        {"unset", [] { Settings::unset("test.base"); }},
+        {"clearOverrides", [] { Settings::clearOverrides(); }},
+        {"loadFile", [&] { Settings::loadFile(path); }},
+        {"clearLoaded", [] { Settings::clearLoaded(); }},
+        {"setenv, a new variable", [] { setenv("LENDCLIENT_TEST_BASE", "http://one", 1); }},
+        {"setenv, a new value", [] { setenv("LENDCLIENT_TEST_BASE", "http://two", 1); }},
+        {"setenv, the first value again", [] { setenv("LENDCLIENT_TEST_BASE", "http://one", 1); }},
+        {"unsetenv", [] { unsetenv("LENDCLIENT_TEST_BASE"); }},
+        {"putenv", [] { static char entry[] = "LENDCLIENT_TEST_SHARE_SECRET=p"; putenv(entry); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = Settings::version();
+        EXPECT_EQ(Settings::version(), before) << "nothing changed, before: " << what;
+        change();
+        EXPECT_NE(Settings::version(), before) << what;
+    }
+    // A variable of the environment that is no setting moves it too (harmless), and a
+    // value read after a change is the new one.
+    setenv("LENDCLIENT_TEST_BASE", "http://three", 1);
+    const uint64_t v = Settings::version();
+    EXPECT_EQ(Settings::get("test.base", ""), "http://three");
+    setenv("LENDCLIENT_TEST_BASE", "http://four", 0);  // no overwrite: nothing changes
+    EXPECT_EQ(Settings::version(), v);
+    EXPECT_EQ(Settings::get("test.base", ""), "http://three");
 }
 
 TEST_F(SettingsTest, FileLinesCommentsAndLaterLoadsWin) {

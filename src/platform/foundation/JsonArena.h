@@ -109,17 +109,16 @@ public:
     // The thread's own; null once it is gone (while the thread ends).
     static ArenaRecycler* current();
 
-    // An empty list with room for n members. A kept list still holds the members it had
-    // (they own no memory): they end here, where the new members are about to be written,
-    // rather than when their answer was released, which saves reading the list twice.
+    // A list with room for n members. A kept list still holds the members it had (their
+    // values own nothing but a big integer's digits): the reader writes the new members
+    // over them, keeping each key that is the same as before (a page that reloads reads
+    // the keys it read last time, in their order) with its buffer, and ends the rest.
     Value::Members takeMembers(size_t n) {
         Value::Members m;
         if (!members_.empty()) {
             m = std::move(members_.back());
             members_.pop_back();
             keptSlots_ -= m.capacity();
-            for (auto& member : m) give(member.first);  // its longer keys' buffers, for the texts to come
-            m.clear();
         }
         m.reserve(n);
         return m;
@@ -136,8 +135,8 @@ public:
         s.assign(t.data(), t.size());
         return s;
     }
-    // Keeps m's buffer (m is left empty). Its members are ended when it is taken again,
-    // unless `now` (some key's buffer is larger than the kept ones: not held on to).
+    // Keeps m's buffer (m is left empty). Its members are written over when it is taken
+    // again, unless `now` (some key's buffer is larger than the kept ones: not held on to).
     void give(Value::Members& m, bool now) {
         if (m.capacity() == 0 || m.capacity() > kLongestList || keptSlots_ + m.capacity() > kMostSlots) return;
         if (now) m.clear();

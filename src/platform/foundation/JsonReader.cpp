@@ -17,6 +17,21 @@
 static_assert(Value::kReadAhead >= simdjson::SIMDJSON_PADDING, "simdjson reads this far past a text");
 
 namespace {
+// Every text of a read document, keys included, lies in the document's string buffer,
+// which has SIMDJSON_PADDING bytes of room past the most its texts can take: the 15
+// bytes from a text's start are always there to read, whatever its length.
+constexpr size_t kShortText = 15;  // what a std::string holds without a buffer
+static_assert(simdjson::SIMDJSON_PADDING >= kShortText, "a short text is read as 15 bytes");
+
+// A text of the document of at most kShortText bytes is made as its first 15 bytes (a
+// copy of a known length, done in place rather than by a call) and then cut to its length.
+inline std::string& cut(std::string& s, std::string_view t) {
+    s.resize(t.size());
+    return s;
+}
+}  // namespace
+
+namespace {
 
 // Deeper input is refused: the nesting would make destruction and printing recurse too far.
 constexpr size_t kMaxDepth = 512;
@@ -101,7 +116,9 @@ public:
             case element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), v, previous);
             case element_type::STRING: {
                 const std::string_view t = e.get_string().value_unsafe();
-                if (ArenaRecycler::fitsInline(t) || !arena_.recycled) {
+                if (ArenaRecycler::fitsInline(t)) {
+                    borrow(v, Value::Type::String, &cut(arena_.strings.emplace_back(t.data(), kShortText), t));
+                } else if (!arena_.recycled) {
                     borrow(v, Value::Type::String, &arena_.strings.emplace_back(t));
                 } else {
                     std::string& text = arena_.strings.emplace_back(recycler_.longText(t));
@@ -147,22 +164,56 @@ private:
         Value::Members& members =
             arena_.recycled ? arena_.objects.emplace_back(recycler_.takeMembers(o.size())) : arena_.objects.emplace_back();
         if (!arena_.recycled) members.reserve(o.size());
-        // Records of a list repeat the keys of the one before in its order: while they do,
-        // no key repeats, and the check for repeated keys is saved.
-        const Value::Members* before = previous ? *previous : nullptr;
-        bool same = before && o.size() <= before->size();
+        // A kept list's members are written over (see ArenaRecycler::takeMembers). A kept
+        // list's keys never repeat (every list given back was checked, or emptied): while
+        // the keys are those it had, in its order, no key repeats, and the check for
+        // repeated keys is saved. So it is when they are the keys of the record before
+        // among the elements of an array (checked afterwards, if the first does not hold).
+        const size_t kept = members.size();
+        bool keptKeys = o.size() <= kept;
+        size_t at = 0;
         for (const simdjson::dom::key_value_pair field : o) {
-            if (same) same = sameKey((*before)[members.size()].first, field.key);
-            // A key too long for the string itself takes a kept buffer; it goes back when
-            // the list is taken again (or now, for a key longer than the recycler keeps).
-            const bool inPlace = ArenaRecycler::fitsInline(field.key) || !arena_.recycled;
-            if (!inPlace && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
-            auto& member = inPlace
-                               ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple())
-                               : members.emplace_back(std::piecewise_construct, std::forward_as_tuple(recycler_.longText(field.key)),
-                                                      std::forward_as_tuple());
-            if (!build(field.value, member.second)) return false;
+            const bool isShort = ArenaRecycler::fitsInline(field.key);
+            if (!isShort && arena_.recycled && !ArenaRecycler::keepsText(field.key)) arena_.longKeys = true;
+            Value* value;
+            if (at < kept) {
+                auto& member = members[at];
+                if (!sameKey(member.first, field.key)) {
+                    member.first.assign(field.key.data(), field.key.size());
+                    keptKeys = false;
+                }
+                value = &member.second;
+                value->store_ = Value::Store::Heap;
+                value->n_ = Value::Scalar{};
+                value->p_.reset();
+            } else {
+                // A key too long for the string itself takes a kept buffer; it stays with
+                // the list when the list goes back (or goes now, for a key longer than the
+                // recycler keeps).
+                auto& member =
+                    isShort ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key.data(), kShortText),
+                                                   std::forward_as_tuple())
+                    : !arena_.recycled ? members.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                                              std::forward_as_tuple())
+                                       : members.emplace_back(std::piecewise_construct,
+                                                              std::forward_as_tuple(recycler_.longText(field.key)),
+                                                              std::forward_as_tuple());
+                if (isShort) cut(member.first, field.key);
+                value = &member.second;
+            }
+            ++at;
+            if (!build(field.value, *value)) {
+                members.clear();  // half written: its keys may repeat
+                return false;
+            }
         }
+        if (at < kept) members.erase(members.begin() + static_cast<std::ptrdiff_t>(at), members.end());
+        const Value::Members* before = previous ? *previous : nullptr;
+        const bool same = keptKeys || (before && members.size() <= before->size() && [&] {
+                              for (size_t i = 0; i < members.size(); ++i)
+                                  if (!sameKey((*before)[i].first, members[i].first)) return false;
+                              return true;
+                          }());
         if (!same) dedupeMembers(members);
         if (previous) *previous = &members;
         borrow(v, Value::Type::Object, &members);

@@ -1,9 +1,13 @@
 #include "Settings.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <vector>
+
+#include <unistd.h>  // environ
 
 #include "host/Environment.h"
 #include "host/EnvironmentState.h"
@@ -12,6 +16,29 @@ namespace Settings {
 namespace {
 
 SettingsState& store() { return Environment::shared().settingsState(); }
+
+std::atomic<uint64_t> gVersion{1};
+void changed() { gVersion.fetch_add(1, std::memory_order_relaxed); }
+
+// The environment's entries when version() last looked on this thread, ended by a null
+// (each thread keeps its own: no lock; a change seen by two threads moves the number
+// twice, which only costs a second reading). The C library never changes an entry's
+// text in place: setenv() puts a new pointer in the entry, unsetenv() moves the later
+// entries down, an added variable lengthens the list.
+thread_local std::vector<const char*> gEnvironmentSeen{nullptr};
+
+bool environmentChanged() {
+    static const char* const kNone[] = {nullptr};
+    const char* const* env = environ ? environ : kNone;
+    const char* const* seen = gEnvironmentSeen.data();
+    // Both lists end in a null: the walk stops at the first difference or at the end of both.
+    for (size_t i = 0; env[i] == seen[i]; ++i)
+        if (!env[i]) return false;
+    gEnvironmentSeen.clear();
+    for (size_t j = 0; env[j]; ++j) gEnvironmentSeen.push_back(env[j]);
+    gEnvironmentSeen.push_back(nullptr);
+    return true;
+}
 
 std::string trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -43,22 +70,30 @@ std::optional<std::string> get(const std::string& key) {
 
 std::string get(const std::string& key, const std::string& fallback) { return get(key).value_or(fallback); }
 
+uint64_t version() {
+    if (environmentChanged()) changed();
+    return gVersion.load(std::memory_order_relaxed);
+}
+
 void set(const std::string& key, const std::string& value) {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrides[key] = value;
+    changed();
 }
 
 void unset(const std::string& key) {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrides.erase(key);
+    changed();
 }
 
 void clearOverrides() {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.overrides.clear();
+    changed();
 }
 
 bool loadFile(const std::string& path) {
@@ -78,6 +113,7 @@ bool loadFile(const std::string& path) {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (auto& [k, v] : read) s.file[k] = v;
+    changed();
     return true;
 }
 
@@ -85,6 +121,7 @@ void clearLoaded() {
     auto& s = store();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.file.clear();
+    changed();
 }
 
 }  // namespace Settings

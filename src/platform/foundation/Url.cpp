@@ -78,8 +78,13 @@ std::string escapeWhole(std::string_view url) {
     size_t i = 0;
     while (i < n) {
         // The allowed characters up to the next one to look at, copied at once.
+        // (Four at a time while all four are: a whole address mostly is.)
         size_t run = i;
-        while (run < n && allowedInWhole(static_cast<unsigned char>(url[run]))) ++run;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(url.data());
+        while (run + 4 <= n && (kAllowedInWhole[bytes[run]] & kAllowedInWhole[bytes[run + 1]] &
+                                kAllowedInWhole[bytes[run + 2]] & kAllowedInWhole[bytes[run + 3]]))
+            run += 4;
+        while (run < n && allowedInWhole(bytes[run])) ++run;
         out.append(url.data() + i, run - i);
         if (run == n) break;
         const unsigned char c = static_cast<unsigned char>(url[run]);

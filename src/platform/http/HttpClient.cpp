@@ -29,22 +29,34 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// "http.engine": "curl" sends "http://" requests through libcurl too; by default
-// they go through our own HTTP/1.1 (PlainHttp), and "https://" always through libcurl.
-bool curlForEverything() {
-    auto engine = Settings::get("http.engine");
-    return engine && *engine == "curl";
-}
+// The client's two settings, read again only when Settings::version() says they may
+// have changed (every request would otherwise read them: two lookups of the environment).
+struct ClientSettings {
+    uint64_t version = 0;
+    // "http.engine": "curl" sends "http://" requests through libcurl too; by default
+    // they go through our own HTTP/1.1 (PlainHttp), and "https://" always through libcurl.
+    bool curlForEverything = false;
+    // "http.maxBodyBytes": a positive whole number of bytes, else the default.
+    size_t maxBodyBytes = HttpClient::kDefaultMaxBodyBytes;
 
-// "http.maxBodyBytes": a positive whole number of bytes, else the default.
-size_t maxBodyBytesSetting() {
-    auto text = Settings::get("http.maxBodyBytes");
-    if (!text) return HttpClient::kDefaultMaxBodyBytes;
-    unsigned long long value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (ec != std::errc() || end != text->data() + text->size() || value == 0) return HttpClient::kDefaultMaxBodyBytes;
-    return static_cast<size_t>(std::min<unsigned long long>(value, SIZE_MAX / 2));
-}
+    const ClientSettings& current() {
+        const uint64_t now = Settings::version();
+        if (now == version) return *this;
+        version = now;
+        auto engine = Settings::get("http.engine");
+        curlForEverything = engine && *engine == "curl";
+        maxBodyBytes = maxBodyBytesOf(Settings::get("http.maxBodyBytes"));
+        return *this;
+    }
+
+    static size_t maxBodyBytesOf(const std::optional<std::string>& text) {
+        if (!text) return HttpClient::kDefaultMaxBodyBytes;
+        unsigned long long value = 0;
+        auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+        if (ec != std::errc() || end != text->data() + text->size() || value == 0) return HttpClient::kDefaultMaxBodyBytes;
+        return static_cast<size_t>(std::min<unsigned long long>(value, SIZE_MAX / 2));
+    }
+};
 
 std::string escape(CURL* easy, const std::string& text) {
     char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
@@ -152,9 +164,10 @@ public:
         if (sent_.size() >= 2 * kSentKept) sent_.erase(sent_.begin(), sent_.end() - (kSentKept - 1));
         sent_.push_back({request.method, request.url, request.form});
 
-        const size_t maxBody = maxBodyBytesSetting();
+        const ClientSettings& settings = settings_.current();
+        const size_t maxBody = settings.maxBodyBytes;
         double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : gDefaultTimeout;
-        if (!curlForEverything() && plain_.start(id, request, completion, maxBody, timeout, spare_, finished_))
+        if (!settings.curlForEverything && plain_.start(id, request, completion, maxBody, timeout, spare_, finished_))
             return id;
 
         std::unique_ptr<Transfer> transfer = takeHandle();
@@ -427,6 +440,7 @@ private:
     }
 
     PlainHttp plain_;
+    ClientSettings settings_;
     std::vector<curl_waitfd> extra_;  // our engine's sockets in libcurl's wait
     CURLM* multi_ = nullptr;
     curl_slist* expectNothing_ = nullptr;  // the header list of a request with none of its own
