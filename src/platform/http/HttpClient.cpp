@@ -372,16 +372,8 @@ private:
             if (it == transfers_.end()) continue;
             Transfer& transfer = **it;
             Finished& done = finished_.emplace_back();
-            done.id = transfer.id;
-            done.completion = std::move(transfer.completion);
-            HttpResponse& response = done.response;
-            response.url = std::move(transfer.url);
-            response.errorCode = code;
-            if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-                response.errorCode = CURLE_FILESIZE_EXCEEDED;
-                response.error = "the answer is larger than " + std::to_string(transfer.maxBody) + " bytes";
-                transfer.body.clear();
-            }
+            HttpResponse& response = done.begin(transfer.id, transfer.completion, transfer.url, code);
+            done.takeBody(transfer.body, transfer.overCap || code == CURLE_FILESIZE_EXCEEDED, transfer.maxBody);
             response.transportOk = response.errorCode == CURLE_OK;
             if (!response.transportOk && response.error.empty())
                 response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
@@ -391,8 +383,6 @@ private:
             const char* type = nullptr;
             curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
             response.contentType = bareContentType(type);
-            httpbody::leaveRoomAfter(transfer.body);
-            response.body = std::move(transfer.body);
             curl_multi_remove_handle(multi_, easy);
             std::unique_ptr<Transfer> owned = std::move(*it);
             transfers_.erase(it);

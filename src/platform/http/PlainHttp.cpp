@@ -56,6 +56,16 @@ void leaveRoomAfter(std::string& body) {
 
 }  // namespace httpbody
 
+void HttpFinished::takeBody(std::string& body, bool overCap, size_t maxBody) {
+    if (overCap) {
+        response.errorCode = CURLE_FILESIZE_EXCEEDED;
+        response.error = "the answer is larger than " + std::to_string(maxBody) + " bytes";
+        body.clear();
+    }
+    httpbody::leaveRoomAfter(body);
+    response.body = std::move(body);
+}
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -1063,23 +1073,14 @@ private:
         if (t.ended) return;
         t.ended = true;
         HttpFinished& done = ended_.emplace_back();
-        done.id = t.id;
-        done.completion = std::move(t.completion);
-        HttpResponse& response = done.response;
-        response.url = std::move(t.url);
-        response.errorCode = code;
+        HttpResponse& response = done.begin(t.id, t.completion, t.url, code);
         response.transportOk = code == CURLE_OK;
         response.error = std::move(text);
         if (t.headDone) {
             response.status = t.status;
             response.contentType = std::move(t.contentType);
         }
-        if (code == CURLE_FILESIZE_EXCEEDED) {
-            response.error = "the answer is larger than " + std::to_string(t.maxBody) + " bytes";
-            t.body.clear();
-        }
-        httpbody::leaveRoomAfter(t.body);
-        response.body = std::move(t.body);
+        done.takeBody(t.body, code == CURLE_FILESIZE_EXCEEDED, t.maxBody);
         if (code == CURLE_OK && t.keepAlive && !t.excess && t.fd >= 0) keep(t);
         else closeFd(t.fd);
     }

@@ -23,6 +23,18 @@ struct HttpFinished {
     HttpClient::RequestId id = 0;
     HttpResponse response;
     HttpClient::Completion completion;
+
+    // Takes over a transfer's id, completion and address, with its error code.
+    HttpResponse& begin(HttpClient::RequestId requestId, HttpClient::Completion& from, std::string& url, int code) {
+        id = requestId;
+        completion = std::move(from);
+        response.url = std::move(url);
+        response.errorCode = code;
+        return response;
+    }
+    // Takes over the body; one past the cap of `maxBody` bytes is dropped and the
+    // request fails with CURLE_FILESIZE_EXCEEDED.
+    void takeBody(std::string& body, bool overCap, size_t maxBody);
 };
 
 namespace httpbody {
