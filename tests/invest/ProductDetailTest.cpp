@@ -371,6 +371,22 @@ TEST_F(ProductDetail, ALostSessionLeavesThePageShowingItselfLoggedOut) {
     EXPECT_FALSE(page->realStatu);
 }
 
+TEST_F(ProductDetail, AVisitorsPullEndsWhateverTheDetailAnswers) {
+    // A visitor's "U0000" ends no session and calls nothing else: the pull must end all the same.
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    open();
+    for (const char* answer : {R"({"rcd":"U0000","rmg":"请登录"})", R"({"rcd":"M0002","rmg":"项目不存在"})"}) {
+        SCOPED_TRACE(answer);
+        host.service().stubPrefix("GET", "/rest/borrow/", answer);
+        ASSERT_TRUE(host.pull());
+        while (host.alert()) host.answer("确定");
+        EXPECT_TRUE(host.showing("下拉可以刷新"));
+        EXPECT_FALSE(host.showing("正在刷新数据中..."));
+        EXPECT_EQ(host.top(), page);
+        EXPECT_FALSE(Session::loginPresented());
+    }
+}
+
 TEST_F(ProductDetail, InvestButtonOpensTheConfirmationWithTheRecord) {
     host.logIn();
     host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
