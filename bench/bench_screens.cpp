@@ -51,6 +51,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchScreens.h"
 #include "BenchSupport.h"
 #include "TestHost.h"
 #include "app/AppDelegate.h"
@@ -137,10 +138,7 @@ void BM_ScreenProductListPage(benchmark::State& state) {
     Log::setSink(nullptr);
     const bool compressed = state.range(0) != 0;
     const auto answer = bench::jsonAnswer(bench::productPageJson(1), compressed);
-    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(), compressed));
-    host.service().stubAnswer("GET", "/rest/borrow", answer);
-    host.tab(1);
-    auto list = host.top<KT_ProductListViewController>();
+    auto list = bench::openList(host, bench::jsonAnswer(okJson(), compressed), answer);
     if (!list) {
         state.SkipWithError("the product list is not on screen");
         return;
@@ -165,20 +163,14 @@ void BM_ScreenProductDetail(benchmark::State& state) {
     host.logIn();
     const bool compressed = state.range(0) != 0;
     const auto answer = bench::jsonAnswer(bench::detailJson(), compressed);
-    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(R"("realStatus":1)"), compressed));
-    host.service().stubAnswer("GET", "/rest/borrow", bench::jsonAnswer(bench::productPageJson(1), compressed));
     host.service().stubAnswer("GET", "/rest/borrow/1001", answer);
-    host.tab(1);
-    auto list = host.top<KT_ProductListViewController>();
+    auto list = bench::openList(host, bench::jsonAnswer(okJson(R"("realStatus":1)"), compressed),
+                                bench::jsonAnswer(bench::productPageJson(1), compressed));
     if (!list) {
         state.SkipWithError("the product list is not on screen");
         return;
     }
-    auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
-    detail->idString = "1001";
-    detail->nameString = "新手专享标 第1期";
-    detail->hidesBottomBarWhenPushed = true;
-    list->navigationController()->pushViewController(detail, true);
+    auto detail = bench::openDetail(*list);
     ScreenSampler sampler(host);
     for (auto _ : state) {
         sampler.sample("/rest/borrow/1001", answer, [&] { detail->loadNewData(); });
@@ -199,24 +191,14 @@ void BM_ScreenPurse(benchmark::State& state) {
     host.logIn();
     const bool compressed = state.range(0) != 0;
     const auto answer = bench::jsonAnswer(bench::purseJson(), compressed);
-    host.service().stubAnswer("GET", "/rest/userCenter", answer);
-    FakeService::Answer picture;
-    picture.contentType = "image/png";
-    picture.body = bench::tinyPng();
-    host.service().stubAnswer("GET", "/mobile/upload/avatar.png", picture);
-    host.tab("我的钱袋");
-    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
-    auto purse = nav ? std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front()) : nullptr;
-    if (!purse || host.top() != purse) {
+    auto [nav, purse] = bench::openPurse(host, answer);
+    if (!purse) {
         state.SkipWithError("the purse is not on screen");
         return;
     }
     ScreenSampler sampler(host);
     for (auto _ : state) {
-        // Another page over the purse, then back: the purse checks the session again.
-        auto other = make<ViewController>();
-        other->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(other, false);
+        bench::pushOverPurse(*nav);
         sampler.sample("/rest/userCenter", answer, [&] { nav->popViewControllerAnimated(false); });
         if (purse->nameLabel->text() != "138****0000" || host.top() != purse) {
             state.SkipWithError("the purse summary is not on screen");

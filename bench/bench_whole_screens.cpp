@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchScreens.h"
 #include "BenchSupport.h"
 #include "TestHost.h"
 #include "app/AppDelegate.h"
@@ -144,10 +145,7 @@ void BM_WholeScreenListPull(benchmark::State& state) {
     DroppedLog log;
     TestHost host;
     log.afterHost();
-    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(), false));
-    host.service().stubAnswer("GET", "/rest/borrow", bench::jsonAnswer(bench::productPageJson(1), false));
-    host.tab(1);
-    auto list = host.top<KT_ProductListViewController>();
+    auto list = bench::openList(host, bench::jsonAnswer(okJson(), false), bench::jsonAnswer(bench::productPageJson(1), false));
     if (!list) {
         state.SkipWithError("the product list is not on screen");
         return;
@@ -171,20 +169,14 @@ void BM_WholeScreenDetailPull(benchmark::State& state) {
     TestHost host;
     log.afterHost();
     host.logIn();
-    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(okJson(R"("realStatus":1)"), false));
-    host.service().stubAnswer("GET", "/rest/borrow", bench::jsonAnswer(bench::productPageJson(1), false));
     host.service().stubAnswer("GET", "/rest/borrow/1001", bench::jsonAnswer(bench::detailJson(), false));
-    host.tab(1);
-    auto list = host.top<KT_ProductListViewController>();
+    auto list = bench::openList(host, bench::jsonAnswer(okJson(R"("realStatus":1)"), false),
+                                bench::jsonAnswer(bench::productPageJson(1), false));
     if (!list) {
         state.SkipWithError("the product list is not on screen");
         return;
     }
-    auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
-    detail->idString = "1001";
-    detail->nameString = "新手专享标 第1期";
-    detail->hidesBottomBarWhenPushed = true;
-    list->navigationController()->pushViewController(detail, true);
+    auto detail = bench::openDetail(*list);
     WholeSampler sampler(host);
     const auto header = headerOf(detail->tableView);
     for (auto _ : state) {
@@ -204,23 +196,14 @@ void BM_WholeScreenPurseComeBack(benchmark::State& state) {
     TestHost host;
     log.afterHost();
     host.logIn();
-    host.service().stubAnswer("GET", "/rest/userCenter", bench::jsonAnswer(bench::purseJson(), false));
-    FakeService::Answer picture;
-    picture.contentType = "image/png";
-    picture.body = bench::tinyPng();
-    host.service().stubAnswer("GET", "/mobile/upload/avatar.png", picture);
-    host.tab("我的钱袋");
-    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
-    auto purse = nav ? std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front()) : nullptr;
-    if (!purse || host.top() != purse) {
+    auto [nav, purse] = bench::openPurse(host, bench::jsonAnswer(bench::purseJson(), false));
+    if (!purse) {
         state.SkipWithError("the purse is not on screen");
         return;
     }
     WholeSampler sampler(host);
     for (auto _ : state) {
-        auto other = make<ViewController>();
-        other->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(other, false);
+        bench::pushOverPurse(*nav);
         sampler.sample([&] { nav->popViewControllerAnimated(false); });
         if (purse->nameLabel->text() != "138****0000" || host.top() != purse) {
             state.SkipWithError("the purse summary is not on screen");

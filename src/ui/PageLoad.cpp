@@ -16,8 +16,7 @@ bool onScreen(ViewController& page) { return page.isViewLoaded() && page.view()-
 void PageLoad::start(ViewController* page, Request request) {
     request_ = std::move(request);
     page_ = page->shared_from_this();
-    quiet_ = false;
-    send();
+    again();
 }
 
 void PageLoad::again() {

@@ -5,7 +5,6 @@
 #include "net/NetWorkingEngine.h"
 #include "ui/Envelope.h"
 #include "ui/Session.h"
-#include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
 void Pager::setPageNumber(long long n) {

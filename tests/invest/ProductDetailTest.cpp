@@ -217,9 +217,7 @@ TEST(ProductDetailButton, TitleFollowsLoginRealNameAndStateInEitherAnswerOrder) 
     for (bool centreFirst : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.userFlg + " / " + c.centre + " / " + c.state + (centreFirst ? " (centre first)" : " (detail first)"));
-            TestHost::Options options;
-            options.launch = false;  // the page alone is enough
-            TestHost local(options);
+            TestHost local(TestHost::Options::unlaunched());  // the page alone is enough
             local.logIn();
             auto detail = Nib::controller<KT_ProductDetailViewController>("KT_ProductDetailViewController");
             detail->idString = "1001";

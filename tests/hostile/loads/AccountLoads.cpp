@@ -106,9 +106,7 @@ std::vector<Row> accountRows() {
 TEST(AccountLoads, RealNameBackJustAfterVerificationKeepsThePageUnderIt) {
     for (const char* flag : {"bank", "chongzhi", ""}) {
         SCOPED_TRACE(std::string("Flagstr \"") + flag + "\"");
-        TestHost::Options options;
-        options.launch = false;
-        TestHost host(options);
+        TestHost host(TestHost::Options::unlaunched());
         hostile::HostileService service(host, true);
         host.launch();
         if (host.showing("关闭")) host.tap("关闭");
