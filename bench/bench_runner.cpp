@@ -12,6 +12,7 @@
 //   steps                               commands timed per pass
 //   within_20ms                         share of commands that took at most 20 ms
 #include <benchmark/benchmark.h>
+#include "SourcePaths.h"
 
 #include <unistd.h>
 

@@ -10,6 +10,7 @@
 //   input  0  the product list above (1 MB), 1 ../shared/testdata/json-bench/twitter.json
 //             (631 KB; set LC_TESTDATA_DIR to read it from elsewhere)
 #include <benchmark/benchmark.h>
+#include "SourcePaths.h"
 #include <simdjson.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // investing, automatic investment), called as the app calls them, and one
 // investment with a red packet made through the pages on the demo service.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <map>
 #include <mutex>

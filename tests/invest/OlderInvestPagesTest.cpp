@@ -3,6 +3,7 @@
 // rows (the password gate, the settings shown, the scratch keys, the number
 // checks, save and reset, the keyboard lift); and the demo service answering them.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <algorithm>
 #include <map>

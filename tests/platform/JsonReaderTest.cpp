@@ -1,6 +1,7 @@
 // The JSON reader behind Value::parse, case by case, and against nlohmann's strict
 // reader (which it replaced) on many damaged answers.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,5 @@
 #include "Snapshots.h"
+#include "SourcePaths.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The demo service's account-settings endpoints: the user record, logout and
 // real-name verification, called through the router as the service calls them.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <map>
 #include <string>

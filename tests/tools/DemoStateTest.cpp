@@ -1,6 +1,7 @@
 // The demo service's world: the demo user, users, sessions, SMS codes, the
 // sample data, and the router that picks a handler for a request.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <algorithm>
 #include <filesystem>

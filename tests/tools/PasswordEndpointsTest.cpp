@@ -1,6 +1,7 @@
 // The demo service's registration and password endpoints, called through the
 // router as the service calls them.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <map>
 #include <string>

@@ -2,6 +2,7 @@
 // scripts against the in-process demo service (real time, kept short), the
 // tours among them.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 #include <unistd.h>
 
 #include <algorithm>

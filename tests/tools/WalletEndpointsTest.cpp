@@ -1,5 +1,6 @@
 // The demo service's record lists and avatar upload, called through the router.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <map>
 #include <string>

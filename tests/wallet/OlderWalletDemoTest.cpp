@@ -1,6 +1,7 @@
 // The demo service's answers to the older wallet pages' requests, beside the
 // live forms of the same paths, and the older pages driven against it.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 
 #include <map>
 #include <mutex>

@@ -2,6 +2,7 @@
 // them, and the whole road (top-up, withdrawal, binding) driven through the
 // pages against the running demo service.
 #include <gtest/gtest.h>
+#include "SourcePaths.h"
 #include <httplib.h>
 
 #include <map>

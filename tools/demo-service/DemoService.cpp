@@ -1,4 +1,5 @@
 #include "DemoService.h"
+#include "SourcePaths.h"
 
 #include <httplib.h>
 
@@ -16,10 +17,6 @@
 #include "DemoState.h"
 #include "foundation/Crypto.h"
 #include "foundation/Url.h"
-
-#ifndef LC_DEMO_DATA_DIR
-#define LC_DEMO_DATA_DIR "tools/demo-service/data"
-#endif
 
 namespace {
 

@@ -1,13 +1,10 @@
 #include "Bundle.h"
+#include "SourcePaths.h"
 
 #include <filesystem>
 
 #include "Settings.h"
 #include "Url.h"
-
-#ifndef LC_RESOURCE_DIR
-#define LC_RESOURCE_DIR "resources"
-#endif
 
 namespace Bundle {
 std::string resourcePath() { return Settings::get("resource.dir", LC_RESOURCE_DIR); }

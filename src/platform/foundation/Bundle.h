@@ -1,6 +1,6 @@
 #pragma once
 // The application bundle's resources: files shipped in the source tree's
-// resources/ folder (the build compiles its place in as LC_RESOURCE_DIR; the
+// resources/ folder (the build writes its place into SourcePaths.h; the
 // setting "resource.dir" points elsewhere, for an installed copy or a test).
 // pathForResource answers only files that exist, so a page can tell a missing
 // resource from a present one instead of loading a path to nothing.
