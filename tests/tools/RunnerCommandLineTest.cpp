@@ -138,7 +138,8 @@ TEST(RunnerCommandLine, DamagedStoredFilesAreKeptAsideAndNamedOnce) {
     }
     Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(count(o.err, "defaults.json is damaged; kept as " + (work / "data/defaults.json.damaged")), 1u) << o.err;
+    EXPECT_EQ(count(o.err, "defaults.json is damaged (cut short or garbled at byte "), 1u) << o.err;
+    EXPECT_EQ(count(o.err, "; kept as " + (work / "data/defaults.json.damaged")), 1u) << o.err;
     EXPECT_EQ(count(o.err, "demo-service.json is damaged (cut short or not JSON"), 1u) << o.err;
     EXPECT_EQ(o.err.find("sample data changed"), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(work / "data/defaults.json.damaged"));
