@@ -222,6 +222,12 @@ TEST_F(DemoDataTest, TheDemoUsersFiguresAndDatesHoldOnAnyDay) {
             if (state == "已还完") {
                 EXPECT_LE(termEnd, now());
             }
+            // Its investors came while it was raising, and before now.
+            const Value investors = get("/borrowTenderList/" + p["id"].stringValue(), {{"pageNumber", "1"}, {"pageSize", "100"}});
+            for (const auto& t : investors["borrowTenderItemList"].elements()) {
+                EXPECT_GE(t["createDate"].doubleValue(), published) << t.toJson();
+                EXPECT_LE(t["createDate"].doubleValue(), std::min(end, now())) << t.toJson();
+            }
         }
         const Value featured = get("/index")["indexBorrow"];
         EXPECT_EQ(featured["showBorrowStatus"].stringValue(), "募集中");

@@ -47,7 +47,11 @@ Value tendersOf(DemoState& state, Value& product) {
     Value made = Value::array();
     const long long count = std::max(0LL, product["tenderSize"].longLongValue());
     const double raised = product["accountYes"].doubleValue();
-    const double start = product["verifyTime"].doubleValue() > 0 ? product["verifyTime"].doubleValue() : state.now();
+    // Spread over the time from the publication to now (or to the end of raising), in whole minutes.
+    const double now = state.now();
+    const double start = product["verifyTime"].doubleValue() > 0 ? std::min(product["verifyTime"].doubleValue(), now) : now;
+    const double end = product["overDate"].doubleValue() > start ? std::min(product["overDate"].doubleValue(), now) : now;
+    const double step = std::floor((end - start) / static_cast<double>(count + 1) / 60000) * 60000;
     double left = raised;
     for (long long i = 0; i < count; ++i) {
         double share = (i + 1 == count) ? left : std::floor(raised / count / 100) * 100;
@@ -57,7 +61,7 @@ Value tendersOf(DemoState& state, Value& product) {
         std::snprintf(phone, sizeof phone, "139%08lld", 10000000 + (i * 7919) % 90000000);
         made.append(Value::object({
             {"username", maskedPhone(phone)},
-            {"createDate", static_cast<long long>(start + (i + 1) * 3600 * 1000.0)},
+            {"createDate", static_cast<long long>(start + static_cast<double>(i + 1) * step)},
             {"money", DemoState::money(share)},
             {"account", DemoState::money(share)},
             {"status", 1},
