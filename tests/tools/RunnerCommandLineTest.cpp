@@ -174,6 +174,16 @@ TEST(RunnerCommandLine, ScriptLinesItCannotRunFailTheRunAndAreShownSafely) {
     EXPECT_EQ(o.out.find("! type lines"), std::string::npos) << o.out.substr(0, 2000);
 }
 
+// --help names every way to run it: the soak's options too, and every command.
+TEST(RunnerCommandLine, HelpNamesTheSoakAndEveryCommand) {
+    Folder work;
+    Outcome o = runLendclient({"--help"}, work);
+    EXPECT_EQ(o.status, 0);
+    for (const char* part : {"--soak N", "--seed S", "--warmup N", "--no-login", "--script FILE", "slow PATH SECONDS", "fail PATH",
+                             "clear PLACEHOLDER", "5002000"})
+        EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
+}
+
 TEST(RunnerCommandLine, TheSoaksNumbersMustBeWholeNumbers) {
     Folder work;
     const std::vector<std::vector<std::string>> cases = {

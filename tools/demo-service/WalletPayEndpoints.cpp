@@ -94,6 +94,14 @@ std::string branchOf(const DemoUser& user) {
 const Value& signing(const DemoUser& user) { return user.extra["bankSigning"]; }
 bool isSigning(const DemoUser& user) { return signing(user).isObject(); }
 
+// What the binding page asks for, by the card's "status" of "/bankTo":
+// the transaction password set (with the real-name verification or an earlier
+// signing) while no card is bound yet, or a card is being signed; a new one to
+// set otherwise (none set yet, or a card bound: a new card sets a new password).
+bool asksForTheSetPassword(const DemoUser& user) {
+    return !user.payPassword.empty() && (!user.bankBound || isSigning(user));
+}
+
 // Withdrawals since the first of this month (UTC).
 int withdrawalsThisMonth(const DemoUser& user, double now) {
     std::time_t t = static_cast<std::time_t>(now / 1000);
@@ -260,17 +268,15 @@ void registerWalletPayEndpoints(DemoRouter& router) {
     });
 
     // The card: the banks on offer, the holder, and the bound card or the one
-    // being signed. "status": 1 with a bound card; without one, 0 once a
-    // transaction password is set (the binding page then asks for it rather than
-    // for a new one; a card being signed, its verification debit outstanding, has
-    // one), and null while none is.
+    // being signed. "status" 0 while the binding page is to ask for the
+    // transaction password set (no card bound yet but a password set, or a card
+    // being signed, its verification debit outstanding), 1 with a bound card, null
+    // with neither card nor password (the page shows "设置交易密码" for both).
     router.get("/bankTo", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (user->realStatus != 1) return DemoResponse::refuse("M0008_11", "请先进行实名认证");
-        const Value status = user->bankBound && !isSigning(*user) ? Value(1)
-                             : !user->payPassword.empty()         ? Value(0)
-                                                                  : Value::null();
+        const Value status = asksForTheSetPassword(*user) ? Value(0) : user->bankBound ? Value(1) : Value::null();
         Value answer = Value::object({{"status", status},
                                       {"bankCardList", bankList()},
                                       {"realName", user->realName},
@@ -292,10 +298,10 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         return DemoResponse::ok(answer);
     });
 
-    // Signing a card: the holder must be the verified one. A member without a
-    // transaction password sets it with the signing; one who has one (set with the
-    // real-name verification, or by an earlier signing) must give it. Answers the
-    // verification debit's order.
+    // Signing a card: the holder must be the verified one. Where the binding page
+    // asks for the transaction password set (asksForTheSetPassword), it must be
+    // that one; elsewhere the signing sets the one given. Answers the verification
+    // debit's order.
     router.post("/bankSignSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -309,7 +315,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (bankNameFor(bankId).empty()) return DemoResponse::refuse("M0033", "请选择银行");
         if (!plausibleCardNumber(card)) return DemoResponse::refuse("M0034", "请输入正确的银行卡号");
         if (branch.empty()) return DemoResponse::refuse("M0035", "请输入开户行");
-        if (!user->payPassword.empty()) {
+        if (asksForTheSetPassword(*user)) {
             if (password != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
         } else {
             const size_t length = text::length(password);
