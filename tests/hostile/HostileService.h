@@ -303,7 +303,11 @@ public:
         host.service().stubPrefixHandler("*", "/mobile/", handler);
         host.service().stubPrefixHandler("*", "/gateway/", handler);
     }
-    ~HostileService() { release(); }
+    // Its handlers go before it: a request the app still had out may be in one of them.
+    ~HostileService() {
+        release();
+        host_.service().clearStubsAndWait();
+    }
     HostileService(const HostileService&) = delete;
     HostileService& operator=(const HostileService&) = delete;
 

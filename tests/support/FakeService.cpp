@@ -268,6 +268,12 @@ void FakeService::clearStubs() {
     stubs_.clear();
 }
 
+void FakeService::clearStubsAndWait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stubs_.clear();
+    changed_.wait(lock, [&] { return handlersRunning_ == 0; });
+}
+
 FakeService::Answer FakeService::handle(Request request) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::string rawPath = request.target.substr(0, request.target.find('?'));
@@ -299,12 +305,18 @@ FakeService::Answer FakeService::handle(Request request) {
     }
     if (found->handler) {
         Handler handler = found->handler;
+        ++handlersRunning_;
         lock.unlock();
+        Answer answer;
         try {
-            return handler(request);
+            answer = handler(request);
         } catch (const std::exception&) {
-            return json(R"({"error":"handler threw"})", 500);
+            answer = json(R"({"error":"handler threw"})", 500);
         }
+        lock.lock();
+        --handlersRunning_;
+        changed_.notify_all();
+        return answer;
     }
     size_t index = std::min(found->next, found->answers.size() - 1);
     ++found->next;

@@ -100,6 +100,9 @@ public:
     void release(Answer answer = json(R"({"error":"released"})", 503));
     size_t hanging() const;
     void clearStubs();
+    // Clears the stubs and returns once no handler runs any more: whatever a
+    // handler uses may then go.
+    void clearStubsAndWait();
 
     // Journal.
     std::vector<Request> requests() const;
@@ -140,6 +143,7 @@ private:
     std::vector<Request> unmatched_;
     bool stopping_ = false;
     size_t hanging_ = 0;
+    size_t handlersRunning_ = 0;
     unsigned long long releaseGeneration_ = 0;
     Answer releaseAnswer_;
 };
