@@ -23,10 +23,10 @@
 #include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
+#include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "host/Driver.h"
 #include "host/Environment.h"
-#include "host/Outline.h"
 #include "http/HttpClient.h"
 #include "render/Render.h"
 #include "services/AnalyticsClient.h"
@@ -42,7 +42,7 @@ namespace {
 
 // Texts from a script or the app, shown as the outline shows texts: escaped, so
 // that a line never moves the cursor, clears the terminal or hides what follows.
-std::string escapeControls(const std::string& s) { return Outline::escaped(s); }
+std::string escapeControls(const std::string& s) { return text::escapedForLine(s); }
 
 // The reason of a driver error, without the screen it carries (printed afresh).
 std::string reasonOf(const std::exception& e) {
