@@ -60,6 +60,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application& app, const Value& l
 
     logTokenPresence();
     auto& defaults = Defaults::standard();
+    // A login or a logout must outlive a crash of the machine; the marks of the
+    // screens need only outlive the app.
+    defaults.setKeysToSync({SessionKey::Token, SessionKey::UserId});
     defaults.setObject("0", SessionKey::Select);
     defaults.removeObjectForKey(SessionKey::TimeFlag);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,77 @@ TEST_F(DefaultsFileTest, SynchronizeWritesOnlyWhatChanged) {
     EXPECT_NE(inode(), second);
     EXPECT_FALSE(Defaults::openFile(path_)->has("Token"));
     EXPECT_EQ(store->synchronizeCount(), 4);
+}
+
+// A write costs its syncs: only a change of a key to sync (the session's) is synced
+// to disk; any other write is renamed into place, which the next start reads.
+TEST_F(DefaultsFileTest, OnlyAChangeOfAKeyToSyncIsSyncedToDisk) {
+    auto store = Defaults::openFile(path_);
+    store->setKeysToSync({"Token", "userId"});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int synced;  // synced writes so far
+    };
+    const std::vector<Step> steps = {
+        {"a screen's mark", [&] { store->setObject("2", "select"); }, 0},
+        {"a login", [&] { store->setObject("T1", "Token"); store->setObject("7", "userId"); }, 1},
+        {"another mark", [&] { store->setObject("0", "select"); }, 1},
+        {"a mark and the session together", [&] { store->setObject("2", "select"); store->setObject("8", "userId"); }, 2},
+        {"a logout", [&] { store->removeObjectForKey("Token"); }, 3},
+        {"a mark removed", [&] { store->removeObjectForKey("select"); }, 3},
+    };
+    int writes = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(store->synchronize());
+        EXPECT_EQ(store->writeCount(), ++writes);
+        EXPECT_EQ(store->syncedWriteCount(), step.synced);
+        EXPECT_EQ(Defaults::openFile(path_)->all(), store->all());
+        EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"app.defaults"});
+    }
+}
+
+// The runner holds the writes of a command: the pages' synchronize() calls write
+// nothing; its flush writes what changed once, synced when the session changed.
+TEST_F(DefaultsFileTest, HeldWritesWaitForTheFlushAndGoOnce) {
+    auto store = Defaults::openFile(path_);
+    store->setKeysToSync({"Token"});
+    store->holdWrites(true);
+    store->setObject("2", "select");
+    EXPECT_TRUE(store->synchronize());
+    store->setObject("T1", "Token");
+    EXPECT_TRUE(store->synchronize());
+    EXPECT_EQ(store->writeCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    EXPECT_EQ(store->synchronizeCount(), 2);
+
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->writeCount(), 1);
+    EXPECT_EQ(store->syncedWriteCount(), 1);
+    EXPECT_EQ(Defaults::openFile(path_)->string("Token"), "T1");
+    ASSERT_TRUE(store->flush());  // nothing changed: nothing written
+    EXPECT_EQ(store->writeCount(), 1);
+
+    store->setObject("0", "select");
+    store->synchronize();
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->writeCount(), 2);
+    EXPECT_EQ(store->syncedWriteCount(), 1);
+    EXPECT_EQ(Defaults::openFile(path_)->string("select"), "0");
+
+    // A failed flush keeps what changed, the session's sync included, for the next one.
+    std::filesystem::remove(path_);
+    std::filesystem::create_directories(path_ + "/in-the-way");
+    store->setObject("T2", "Token");
+    EXPECT_FALSE(store->flush());
+    EXPECT_NE(store->lastError().find("Is a directory"), std::string::npos) << store->lastError();
+    std::filesystem::remove_all(path_);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->writeCount(), 3);
+    EXPECT_EQ(store->syncedWriteCount(), 2);
+    EXPECT_EQ(Defaults::openFile(path_)->string("Token"), "T2");
 }
 
 TEST_F(DefaultsFileTest, ReplacesAWorldReadableFileWithAnOwnerOnlyOne) {

@@ -513,7 +513,7 @@ TEST(JsonReader, KeysKeptFromTheAnswerBeforeGiveWayToTheNewOnes) {
 
     // An answer refused halfway leaves no list behind with its keys repeated: the next
     // answer with those keys still takes the later value.
-    const std::string pastReals = "1" + std::string(400, '0');  // refused while its record is built
+    const std::string pastReals = text::concat("1", std::string(400, '0'));  // refused while its record is built
     for (const char* keys : {R"("a":1,"a":2)", R"("a":1,"b":0,"a":2)"}) {
         SCOPED_TRACE(keys);
         EXPECT_FALSE(Value::parse(std::string("[{") + keys + ",\"z\":" + pastReals + "}]"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileTexts.h"
 #include "foundation/Log.h"
 #include "foundation/Value.h"
 
@@ -151,6 +152,45 @@ TEST_F(LogTest, QuietSilencesStderrButNotASink) {
     Log::setQuiet(false);
     Log::line("shown token=ab12cd");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "shown token=<redacted>\n");
+}
+
+// Service texts reach the log as the outline shows them: each call one line of
+// stderr, a dictionary dump included, nothing raw that moves the terminal about.
+TEST_F(LogTest, ServiceTextsAndDumpsStayOnTheirLineEscapedAsTheOutlineShowsThem) {
+    for (const auto& row : hostile::texts()) {
+        SCOPED_TRACE(row.name);
+        lines_.clear();
+        Log::f("name: %@", row.text);
+        Log::f("answer %@", Value::object({{"productName", row.text}, {"loginPwd", row.text}}));
+        ASSERT_EQ(lines_.size(), 2u);
+        EXPECT_EQ(lines_[0], "name: " + row.shown);
+        EXPECT_EQ(lines_[1], "answer {\\n    productName = \"" + row.quoted + "\";\\n    loginPwd = \"<redacted>\";\\n}");
+        for (const auto& l : lines_) {
+            for (unsigned char c : l) EXPECT_GE(c, 0x20) << "a raw control byte " << int(c) << " in " << l;
+            EXPECT_EQ(l.find("\u202E"), std::string::npos);
+            EXPECT_EQ(l.find("\u2028"), std::string::npos);
+            EXPECT_EQ(l.find("\u0085"), std::string::npos);
+        }
+    }
+
+    // On stderr: one line a call, the log's own line end after it.
+    Log::setSink({});
+    testing::internal::CaptureStderr();
+    for (const auto& row : hostile::texts()) Log::f("name: %@", row.text);
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::string expected;
+    for (const auto& row : hostile::texts()) expected += "name: " + row.shown + "\n";
+    EXPECT_EQ(err, expected);
+}
+
+TEST_F(LogTest, SecretsNextToHostileTextsAreStillRedacted) {
+    Log::addSecret("9f8e7d6c5b4a");
+    Log::line("token=9f8e7d6c5b4a\x1b[2J\nloginPwd=p\u202Ess&x=1");
+    Log::f("%@", Value::object({{"token", "9f8e\n7d6c"}, {"password", "a\"b\\c\u2028d"}, {"name", "名\r\n"}}));
+    ASSERT_EQ(lines_.size(), 2u);
+    // The value of a query's field runs to its "&": the escape sequence in it goes too.
+    EXPECT_EQ(lines_[0], "token=<redacted>\\nloginPwd=<redacted>&x=1");
+    EXPECT_EQ(lines_[1], "{\\n    token = \"<redacted>\";\\n    password = \"<redacted>\";\\n    name = \"名\\r\\n\";\\n}");
 }
 
 }  // namespace

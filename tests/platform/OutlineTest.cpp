@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "HostileTexts.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 #include "host/Outline.h"
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
@@ -54,29 +56,10 @@ std::string screenShowing(const std::string& text) {
 }  // namespace
 
 TEST(Outline, TextsFromTheServiceStayOnTheirLine) {
-    struct Row {
-        const char* name;
-        std::string text;
-        std::string shown;
-    };
-    const std::vector<Row> rows = {
-        {"a terminal's escape sequence", "产品\x1b[2J名", "产品\\x1b[2J名"},
-        {"a NUL", std::string("前\0后", 7), "前\\x00后"},
-        {"a right-to-left override", "abc\u202Egpj.exe", "abc\\u202egpj.exe"},
-        {"a line break followed by an alert line", "名称\nAlert \"提示\" \"项目投资成功\" [确定]",
-         "名称\\nAlert \"提示\" \"项目投资成功\" [确定]"},
-        {"a line break followed by a refusal of the runner", "x\r\n! nothing on screen", "x\\r\\n! nothing on screen"},
-        {"a tab, DEL and the C1 line break", "a\tb\x7f" "c\u0085d", "a\\tb\\x7fc\\u0085d"},
-        {"the line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
-        {"zero-width and isolating marks", "\u200Ba\u2066b\u2069\uFEFF", "\\u200ba\\u2066b\\u2069\\ufeff"},
-        {"an invisible tag character", "a\U000E0041", "a\\U000e0041"},
-        {"bytes that are no UTF-8, an overlong slash among them", "a\xff\xc0\xaf", "a\\xff\\xc0\\xaf"},
-        {"plain text, quotes and backslashes as they are", "新手专享标 \"第1期\" a\\nb 😀", "新手专享标 \"第1期\" a\\nb 😀"},
-    };
     const std::string plain = screenShowing("X");
-    for (const auto& row : rows) {
+    for (const auto& row : hostile::texts()) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Outline::escaped(row.text), row.shown);
+        EXPECT_EQ(text::escapedForLine(row.text), row.shown);
         const std::string outline = screenShowing(row.text);
         // As many lines as with a plain text, each text where it belongs.
         EXPECT_EQ(count(outline, "\n"), count(plain, "\n")) << outline;

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "HostileTexts.h"
 #include "foundation/Text.h"
 #include "foundation/Value.h"
 #include "foundation/ValueFields.h"
@@ -157,6 +158,18 @@ TEST(ValueDescribe, ContainersUseThePlatformStyle) {
               "}");
     // Only containers quote; a text on its own prints as it is.
     EXPECT_EQ(Value("two words").describe(), "two words");
+}
+
+// A dictionary dump keeps its shape whatever its texts hold: keys and values from the
+// service are quoted and escaped as the outline shows them, so a dump's lines are its own.
+TEST(ValueDescribe, TextsFromTheServiceAreEscapedInsideTheirQuotes) {
+    for (const auto& row : hostile::texts()) {
+        SCOPED_TRACE(row.name);
+        const Value v = Value::object({{row.text, Value::array({row.text})}});
+        EXPECT_EQ(v.describe(), "{\n    \"" + row.quoted + "\" = (\n        \"" + row.quoted + "\"\n    );\n}");
+        // A text on its own is what "%@" prints: as it is.
+        EXPECT_EQ(Value(row.text).describe(), row.text);
+    }
 }
 
 // A deeply nested answer is described in step with its size: the indentation stops

@@ -2,8 +2,16 @@
 // standard error when the data folder, the stored files or a script line are
 // not what they should be.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
 
 #include <memory>
 
@@ -60,6 +68,68 @@ Outcome runLendclient(std::vector<std::string> args, const Folder& work, const s
     o.status = runnerMain(static_cast<int>(words.size()), argv.data());
     o.err = testing::internal::GetCapturedStderr();
     o.out = testing::internal::GetCapturedStdout();
+    return o;
+}
+
+// `lendclient ARGS` in a child process whose files may not grow past `fileLimit`
+// bytes (as after `ulimit -f`), SIGXFSZ at its default (the end of the process) as
+// a shell leaves it. Its status is the shell's: 128 + the signal that ended it.
+Outcome runLendclientWithFileLimit(std::vector<std::string> args, const Folder& work, const std::string& script,
+                                   rlim_t fileLimit) {
+    std::ofstream(work / "script.txt", std::ios::binary) << script;
+    std::vector<std::string> words = {"lendclient"};
+    words.insert(words.end(), args.begin(), args.end());
+    words.push_back("--script");
+    words.push_back(work / "script.txt");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int outPipe[2], errPipe[2];
+    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(outPipe[1], 1);
+        ::dup2(errPipe[1], 2);
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int status = runnerMain(static_cast<int>(words.size()), argv.data());
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    Outcome o;
+    struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* into[2] = {&o.out, &o.err};
+    for (int open = 2; open > 0;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char chunk[65536];
+            const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                into[i]->append(chunk, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     return o;
 }
 
@@ -279,6 +349,44 @@ TEST(RunnerCommandLine, ADemoStateThatCannotBeSavedFailsItsRequestAndTheRun) {
     EXPECT_EQ(o.out.find("[KT_MyPurseViewController", lastScreen), std::string::npos) << o.out.substr(lastScreen);
     EXPECT_EQ(o.err.find("could not act"), std::string::npos) << "every command acted; the service failed\n" << o.err;
     EXPECT_TRUE(fs::is_directory(work / "data/demo-service.json"));
+}
+
+// Past the file-size limit a write fails (EFBIG) as any failed write: the runner
+// says so once and its run fails, it does not die of SIGXFSZ. A login whose demo
+// state cannot be saved is refused and nothing of it is kept; settings that cannot
+// be saved are told once.
+TEST(RunnerCommandLine, AWritePastTheFileSizeLimitIsAFailedSave) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        const char* script;
+        const char* told;  // on stderr, once
+        bool loggedIn;
+    };
+    const std::vector<Case> cases = {
+        {"a login whose demo state cannot be saved", 20 << 10, kLogin, "cannot save the state to ", false},
+        {"settings that cannot be saved", 40, "show\nshow\n", "lendclient: cannot save the settings to ", false},
+        {"room enough", 4 << 20, kLogin, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder work;
+        Outcome o = runLendclientWithFileLimit({"--data", work / "data"}, work, c.script, c.limit);
+        EXPECT_EQ(o.status, c.told ? 1 : 0) << o.err;
+        if (c.told) {
+            EXPECT_EQ(count(o.err, c.told), 1u) << o.err;
+            EXPECT_NE(o.err.find("File too large"), std::string::npos) << o.err;
+        }
+        EXPECT_EQ(o.err.find("could not act"), std::string::npos) << "every command acted\n" << o.err;
+        const size_t lastScreen = o.out.rfind("> ");
+        ASSERT_NE(lastScreen, std::string::npos) << o.out;
+        EXPECT_EQ(o.out.find("[KT_MyPurseViewController", lastScreen) != std::string::npos, c.loggedIn)
+            << o.out.substr(lastScreen);
+        // Nothing of a refused login is kept: the next start has no session.
+        Outcome next = runLendclient({"--data", work / "data"}, work, "tap 关闭\ntab 2\n");
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.out.find("[KT_MyPurseViewController") != std::string::npos, c.loggedIn) << next.out;
+    }
 }
 
 // Stored files that are no regular file, or far too large, are never read: the

@@ -330,6 +330,46 @@ TEST(Runner, TheStoredSessionAndTheDemoServiceStateSurviveARestart) {
     EXPECT_EQ(user->phone, DemoState::kDemoPhone);
 }
 
+// A command writes the settings at most once, whatever its pages synchronize (a
+// logout asks twice), and syncs them to disk only when the session changed (the
+// login, the logout). What a command changed is in the file when it returns (a
+// runner killed after it keeps it), and what is left at the end when it stops.
+TEST(Runner, TheSettingsAreWrittenAtMostOnceACommandAndSyncedOnlyForTheSession) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    Defaults& store = Defaults::standard();
+    struct Step {
+        const char* line;
+        bool session;  // the command changes the session's keys
+    };
+    const std::vector<Step> steps = {
+        {"tap 关闭", false}, {"tab 1", false}, {"tab 3", false}, {"tab 2", false},
+        {"type 请输入手机号码 13800000000", false}, {"type 请输入登录密码 abc12345", false}, {"tap 登录", true},
+        {"tab 1", false}, {"tab 2", false}, {"tab 0", false}, {"tap 关闭", false}, {"tab 3", false},
+        {"tap 退出登录", false}, {"answer 确定", true},
+    };
+    int unsyncedWrites = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        const int writes = store.writeCount(), synced = store.syncedWriteCount();
+        runner->execute(step.line);
+        EXPECT_LE(store.writeCount() - writes, 1);
+        EXPECT_EQ(store.syncedWriteCount() - synced, step.session ? 1 : 0);
+        if (store.writeCount() > writes && store.syncedWriteCount() == synced) ++unsyncedWrites;
+        EXPECT_EQ(Defaults::openFile(dir.path + "/defaults.json")->all(), store.all());
+    }
+    EXPECT_EQ(runner->failures(), 0) << out.str();
+    EXPECT_FALSE(store.has("Token")) << "logged out";
+    EXPECT_GT(unsyncedWrites, 0) << "the tab switches changed what the app keeps";
+    EXPECT_GT(store.synchronizeCount(), store.writeCount()) << "the pages asked more often than the file was written";
+    store.setObject("kept", "a mark set last");
+    const auto kept = store.all();
+    runner.reset();
+    EXPECT_EQ(Defaults::openFile(dir.path + "/defaults.json")->all(), kept);
+}
+
 TEST(Runner, ReadsLinesFromAPipeWhileTheAppRuns) {
     TempDir dir;
     std::ostringstream out;

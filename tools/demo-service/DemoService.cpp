@@ -18,6 +18,7 @@
 
 #include "DemoState.h"
 #include "foundation/Crypto.h"
+#include "foundation/Text.h"
 #include "foundation/Url.h"
 
 namespace {
@@ -184,7 +185,8 @@ public:
         }
         static std::mutex mutex;
         std::lock_guard<std::mutex> lock(mutex);
-        std::fprintf(stderr, "demo-service: %s\n", line.c_str());
+        // Paths and fields come from the client: on one line, shown as they are.
+        std::fprintf(stderr, "demo-service: %s\n", text::escapedForLine(line).c_str());
         std::fflush(stderr);
     }
 

@@ -34,6 +34,9 @@ bool takeValue(int argc, char** argv, int& i, const char* name, std::string& out
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) fails with EFBIG, as any failed
+    // write does, instead of ending the service by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     DemoService::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string value;
@@ -77,5 +80,5 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
     service.stop();
-    return 0;
+    return service.stateLost() ? 1 : 0;  // told in the log when it happened
 }

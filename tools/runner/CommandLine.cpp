@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -77,6 +78,9 @@ bool RunnerCommandLine::parse(const std::vector<std::string>& args, Runner::Opti
 }
 
 int runnerMain(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) is a failed save like any
+    // other (EFBIG), told and failing the run, not a silent death by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--soak") != args.end()) return soakMain(args);
     Runner::Options options;

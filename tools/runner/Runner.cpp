@@ -23,10 +23,10 @@
 #include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
+#include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "host/Driver.h"
 #include "host/Environment.h"
-#include "host/Outline.h"
 #include "http/HttpClient.h"
 #include "render/Render.h"
 #include "services/AnalyticsClient.h"
@@ -42,7 +42,7 @@ namespace {
 
 // Texts from a script or the app, shown as the outline shows texts: escaped, so
 // that a line never moves the cursor, clears the terminal or hides what follows.
-std::string escapeControls(const std::string& s) { return Outline::escaped(s); }
+std::string escapeControls(const std::string& s) { return text::escapedForLine(s); }
 
 // The reason of a driver error, without the screen it carries (printed afresh).
 std::string reasonOf(const std::exception& e) {
@@ -119,6 +119,8 @@ bool Runner::start(std::string* error) {
     defaults_ = Defaults::openFile((dir / "defaults.json").string());
     if (!defaults_->openNote().empty()) std::cerr << "lendclient: " << defaults_->openNote() << std::endl;
     Settings::set("data.dir", dir.string());  // the installation's other files (the advertising identifier)
+    // Written once a command, by saveSettings(), whatever the app's pages ask.
+    defaults_->holdWrites(true);
     Defaults::setStandard(defaults_);
 
     Screen::setWidth(options_.width);
@@ -178,7 +180,7 @@ void Runner::stillBusy() {
 
 // A failed write of the settings is told once, on stderr, and fails the run.
 void Runner::saveSettings() {
-    if (!defaults_ || defaults_->synchronize() || settingsLost_) return;
+    if (!defaults_ || defaults_->flush() || settingsLost_) return;
     settingsLost_ = true;
     std::cerr << "lendclient: " << defaults_->lastError() << "; what the app stores is lost at the next start" << std::endl;
 }
@@ -199,7 +201,8 @@ void Runner::settleAfterCommand() {
         settle();
     }
     settle();
-    // Written after every command, so a login survives even a killed runner.
+    // Written after every command, once, so a login and a tab switch survive
+    // even a killed runner (synced to disk when the session changed).
     saveSettings();
 }
 

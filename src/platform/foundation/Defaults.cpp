@@ -94,15 +94,16 @@ public:
         note_ = what + (kept.empty() ? "" : "; " + kept) + "; starting with empty settings";
     }
     ~FileDefaults() override {
-        if (dirty_) writeThrough();
+        if (dirty_) writeThrough(keyToSyncDirty_);
     }
 
 protected:
-    bool writeThrough() override {
+    bool writeThrough(bool toDisk) override {
         size_t slash = path_.find_last_of('/');
         std::string dir = slash == std::string::npos ? std::string() : path_.substr(0, slash);
         std::string error;
-        if (Paths::makeFolders(dir, &error) && Paths::writeFileAtomically(path_, serialize(values_), &error)) {
+        const auto durability = toDisk ? Paths::Durability::Disk : Paths::Durability::Process;
+        if (Paths::makeFolders(dir, &error) && Paths::writeFileAtomically(path_, serialize(values_), &error, durability)) {
             lastError_.clear();
             return true;
         }
@@ -141,18 +142,34 @@ void Defaults::setObject(const std::string& value, const std::string& key) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = value;
-    dirty_ = true;
+    changed(key);
 }
 
 void Defaults::removeObjectForKey(const std::string& key) {
-    if (values_.erase(key)) dirty_ = true;
+    if (values_.erase(key)) changed(key);
 }
+
+void Defaults::changed(const std::string& key) {
+    dirty_ = true;
+    if (keysToSync_.count(key)) keyToSyncDirty_ = true;
+}
+
+void Defaults::setKeysToSync(std::set<std::string> keys) { keysToSync_ = std::move(keys); }
 
 bool Defaults::synchronize() {
     ++syncCount_;
+    if (held_) return true;  // the holder flushes
+    return flush();
+}
+
+bool Defaults::flush() {
     if (synced_ && !dirty_) return true;  // the file already holds every value
-    if (!writeThrough()) return false;
+    const bool toDisk = keyToSyncDirty_;
+    if (!writeThrough(toDisk)) return false;
+    ++writeCount_;
+    if (toDisk) ++syncedWriteCount_;
     dirty_ = false;
+    keyToSyncDirty_ = false;
     synced_ = true;
     return true;
 }

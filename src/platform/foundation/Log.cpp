@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Text.h"
 #include "host/Environment.h"
 #include "host/EnvironmentState.h"
 
@@ -232,8 +233,10 @@ void line(std::string_view text) {
         quiet = s.quiet;
     }
     if (!sink && quiet) return;
-    // Redacted whole before the cut, so that the cut never leaves half a secret.
-    std::string out = redact(text);
+    // Redacted whole before the cut, so that the cut never leaves half a secret;
+    // escaped, so that a text from the service (a dictionary dump too) stays on
+    // this one line and shows what it holds.
+    std::string out = text::escapedForLine(redact(text));
     capLine(out);
     if (sink) {
         sink(out);

@@ -98,7 +98,7 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error, Durability durability) {
     if (path.empty()) return fail(error, "no file name", EINVAL);
     std::string temp;
     int fd = createExclusive(path, temp);
@@ -110,7 +110,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ok = writeAll(fd, bytes);
         step = "cannot write " + temp;
     }
-    if (ok) {
+    if (ok && durability == Durability::Disk) {
         ok = ::fsync(fd) == 0;
         step = "cannot sync " + temp;
     }
@@ -130,6 +130,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         return fail(error, step, err);
     }
     // The rename itself is durable only once the folder is synced.
+    if (durability != Durability::Disk) return true;
     int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

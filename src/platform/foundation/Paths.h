@@ -12,14 +12,26 @@ namespace Paths {
 std::string documentsDirectory();
 // The path of a file name in a folder.
 std::string join(const std::string& folder, const std::string& name);
+// How far writeFileAtomically() takes a file before it returns.
+enum class Durability {
+    // The file is synced before the rename and the folder after it: the new file
+    // survives a crash of the machine.
+    Disk,
+    // Renamed into place without a sync: a reader, and the next start after the
+    // process was killed however it ended, sees the new file; only a crash of the
+    // machine may lose it. For files that change often and hold nothing that
+    // must outlive a crash (a setting of the screen).
+    Process,
+};
 // Writes the bytes through a temporary file renamed over the path, so a reader
 // sees the old file or the whole new one. The temporary file has a name of its
 // own beside the path, is created owner-only (0600) and exclusively (never
-// through a link, never a file that is already there), and is synced before the
-// rename; the folder is synced after it. False on failure, with the reason (what
-// failed and the system's text for its error) in *error; the old file is then
-// left as it was.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// through a link, never a file that is already there), and is synced as
+// `durability` says. False on failure (EFBIG past the file-size limit as any
+// other), with the reason (what failed and the system's text for its error) in
+// *error; the old file is then left as it was.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                         Durability durability = Durability::Disk);
 // Makes a folder and the folders above it that are missing (new ones owner-only).
 // False with the reason in *error, also when the path names something that is not a folder.
 bool makeFolders(const std::string& dir, std::string* error = nullptr);

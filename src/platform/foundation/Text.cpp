@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace text {
 namespace {
@@ -240,6 +241,86 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+namespace {
+
+// Format characters (general category Cf) and the line and paragraph separators:
+// invisible, or moving text about, or breaking a line.
+bool invisibleFormat(char32_t cp) {
+    static const std::pair<char32_t, char32_t> ranges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& [low, high] : ranges)
+        if (cp >= low && cp <= high) return true;
+    return false;
+}
+
+void appendHex(std::string& out, char32_t value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(hex[(value >> shift) & 15]);
+}
+
+}  // namespace
+
+void appendEscapedForLine(std::string& out, std::string_view s, bool quoted) {
+    size_t i = 0;
+    while (i < s.size()) {
+        // Runs of plain printable ASCII in one go.
+        size_t run = i;
+        while (run < s.size()) {
+            const auto c = static_cast<unsigned char>(s[run]);
+            if (c < 0x20 || c >= 0x7f || (quoted && (c == '"' || c == '\\'))) break;
+            ++run;
+        }
+        out.append(s.data() + i, run - i);
+        i = run;
+        if (i >= s.size()) break;
+        char32_t cp = 0;
+        const size_t len = utf8At(s, i, cp);
+        if (len == 0) {
+            out += "\\x";
+            appendHex(out, static_cast<unsigned char>(s[i]), 2);
+            ++i;
+            continue;
+        }
+        if (cp == '"' || cp == '\\') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else if (cp == '\r') {
+            out += "\\r";
+        } else if (cp < 0x20 || cp == 0x7f) {
+            out += "\\x";
+            appendHex(out, cp, 2);
+        } else if ((cp >= 0x80 && cp <= 0x9f) || invisibleFormat(cp)) {
+            // The C1 controls (NEL breaks a line too) and the format characters.
+            if (cp > 0xFFFF) {
+                out += "\\U";
+                appendHex(out, cp, 8);
+            } else {
+                out += "\\u";
+                appendHex(out, cp, 4);
+            }
+        } else {
+            out.append(s.data() + i, len);
+        }
+        i += len;
+    }
+}
+
+std::string escapedForLine(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    appendEscapedForLine(out, s);
+    return out;
 }
 
 }  // namespace text

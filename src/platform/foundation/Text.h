@@ -33,6 +33,20 @@ size_t utf8At(std::string_view s, size_t i, char32_t& cp);
 // Appends one code point as UTF-8 (the caller has checked it is a scalar value).
 void appendUtf8(std::string& out, char32_t cp);
 
+// Texts from outside (the service, a script, a stored file) shown on one line of the
+// screen's outline, the log or a dictionary's description. Whatever they hold, they
+// stay on their line and show what they are: a line break, a terminal's escape
+// sequence or a right-to-left override must not print a line (or hide one) that a
+// reader or a script would take for the app's own. Escaped are the control
+// characters (`\n`, `\t`, `\r`, else `\xNN`, DEL too), the C1 controls and the
+// invisible format characters (bidirectional overrides and isolates, zero-width
+// ones, the byte order mark, the line and paragraph separators: `\u202e`-style,
+// `\U000e0041` beyond 16 bits), and bytes that are not UTF-8 (`\xNN` each).
+// Everything else stays as it is. Quoted: also `"` and `\` get a backslash, for a
+// text written between quotes; otherwise they stay as they are.
+void appendEscapedForLine(std::string& out, std::string_view s, bool quoted = false);
+std::string escapedForLine(std::string_view s);
+
 // The parts end to end in one new string. Preferred to `"literal" + std::string(...)`,
 // which GCC 12 at -O3 misreads as an overlapping copy (a false -Wrestrict).
 template <class... Parts>

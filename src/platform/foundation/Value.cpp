@@ -185,22 +185,15 @@ bool needsQuotes(std::string_view s) {
     return false;
 }
 
+// Quoted texts show a line break, a control or an invisible character escaped, as the
+// outline and the log do: a dictionary dump stays a dump whatever its texts hold.
 void appendDescribedText(std::string& out, std::string_view s) {
     if (!needsQuotes(s)) {
         out += s;
         return;
     }
     out += '"';
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
+    text::appendEscapedForLine(out, s, /*quoted=*/true);
     out += '"';
 }
 

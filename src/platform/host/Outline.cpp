@@ -12,29 +12,8 @@
 
 namespace {
 
-// Format characters (general category Cf) and the line and paragraph separators:
-// invisible, or moving text about, or breaking a line.
-bool invisibleFormat(unsigned cp) {
-    static const std::pair<unsigned, unsigned> ranges[] = {
-        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
-        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
-        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-        {0xE0020, 0xE007F},
-    };
-    for (const auto& [low, high] : ranges)
-        if (cp >= low && cp <= high) return true;
-    return false;
-}
-
-
-void appendHex(std::string& out, unsigned value, int digits) {
-    static const char hex[] = "0123456789abcdef";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(hex[(value >> shift) & 15]);
-}
-
 // One line of the outline: its texts escaped, then the line's end.
-void line(std::ostringstream& out, const std::string& text) { out << Outline::escaped(text) << '\n'; }
+void line(std::ostringstream& out, const std::string& text) { out << text::escapedForLine(text) << '\n'; }
 
 bool tabBarHidden(const View& v) {
     auto c = v.superview() ? v.superview()->owningController() : nullptr;
@@ -77,55 +56,6 @@ void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
 }  // namespace
 
 namespace Outline {
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        // Runs of plain printable ASCII in one go.
-        size_t run = i;
-        while (run < text.size()) {
-            const auto c = static_cast<unsigned char>(text[run]);
-            if (c < 0x20 || c >= 0x7f) break;
-            ++run;
-        }
-        out.append(text.data() + i, run - i);
-        i = run;
-        if (i >= text.size()) break;
-        char32_t cp = 0;
-        const size_t len = text::utf8At(text, i, cp);
-        if (len == 0) {
-            out += "\\x";
-            appendHex(out, static_cast<unsigned char>(text[i]), 2);
-            ++i;
-            continue;
-        }
-        if (cp == '\n') {
-            out += "\\n";
-        } else if (cp == '\t') {
-            out += "\\t";
-        } else if (cp == '\r') {
-            out += "\\r";
-        } else if (cp < 0x20 || cp == 0x7f) {
-            out += "\\x";
-            appendHex(out, cp, 2);
-        } else if ((cp >= 0x80 && cp <= 0x9f) || invisibleFormat(cp)) {
-            // The C1 controls (NEL breaks a line too) and the format characters.
-            if (cp > 0xFFFF) {
-                out += "\\U";
-                appendHex(out, cp, 8);
-            } else {
-                out += "\\u";
-                appendHex(out, cp, 4);
-            }
-        } else {
-            out.append(text.data() + i, len);
-        }
-        i += len;
-    }
-    return out;
-}
-
 std::string ofView(const std::shared_ptr<View>& view) {
     std::ostringstream out;
     print(out, view, 0);
