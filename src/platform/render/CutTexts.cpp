@@ -58,7 +58,7 @@ struct Walk {
         return s;
     }
 
-    // A text placed at `extent` (screen points) in the box of `v`.
+    // A text drawn in `box` (in the points of `v`, whose origin is at `at` on the screen).
     void check(const View& v, const TextStyle& style, const Rect& box, const Point& at, const std::vector<Clip>& clips, bool placed) {
         // A text no one is meant to read: clear, or in a face too small to see (a state kept in a title).
         if (style.text.empty() || style.color.a < 0.05 || style.font.size < kSmallestFace) return;
