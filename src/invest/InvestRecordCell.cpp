@@ -2,6 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -56,4 +57,6 @@ void InvestRecordCell::setInvest(const InvestRecord& invest) {
     aprLabel->setText(format("年利率 %@%%", invest.apr));
     dataLabel->setText(invest.hasCreateDate ? Dates::formatMillis(invest.createDate, "yyyy-MM-dd HH:mm:ss") : std::string());
     statusLabel->setText(invest.borrowStatusShow.stringValue());
+    // The project's name (its number with it) and the amount share the top line, each whole where the line has the room.
+    FigureLayout::shareLine(*nameLabel, *moneyLabel, 10, width(*nameImage) - 10, width(*nameImage) / 2, 10, 21);
 }

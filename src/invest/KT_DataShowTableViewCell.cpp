@@ -187,7 +187,9 @@ void KT_DataShowTableViewCell::layoutSubviews() {
     y = titleLabel->frame().maxY() + title_circleConstraint->constant;
     double ring = circleImageWidthConstraint->constant;
     cirleImageView->setFrame(Rect((w - ring) / 2, y, ring, circleImageHeightConstraint->constant));
-    percentLabel->setFrame(Rect(0, top->constant, ring / 2 + kuadu->constant, 54));
+    // The rate ends where the ring's middle puts it, further right when its text needs the room.
+    const double rateWidth = std::max(ring / 2 + kuadu->constant, percentLabel->sizeThatFits(Size{}).width);
+    percentLabel->setFrame(Rect(0, top->constant, rateWidth, 54));
     baiFenHaoFixLabel->setFrame(Rect(percentLabel->frame().maxX(), top->constant + 18, 30, 30));
     nhsyLabel->setFrame(Rect(0, gdu->constant + nianHuaShouYi_circleConstraint->constant, ring, 24));
     jiaImage->setFrame(Rect((ring - AdaptiveClass::cellWidth(87)) / 2, nhsyLabel->frame().maxY() + baiFenBi_nianHuaShouYiMarginConstraint->constant,

@@ -22,6 +22,11 @@ std::string KT_ProductDetailSecondCell::getPublishTimeBy(const Value& millis) {
     return Dates::formatMillis(millis.doubleValue(), "yyyy-MM-dd HH:mm:ss");
 }
 
+double KT_ProductDetailSecondCell::rowHeight() {
+    // The card's top margin, then four lines with their gaps, a gap above the first and below the last.
+    return AdaptiveClass::cellHeight(15) + 4 * AdaptiveClass::cellHeight(20) + 5 * AdaptiveClass::cellHeight(10);
+}
+
 void KT_ProductDetailSecondCell::loadFromNib(const std::string&) {
     auto content = contentView();
     back_View = make<View>(Rect());

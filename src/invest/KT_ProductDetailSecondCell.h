@@ -23,6 +23,8 @@ public:
     // Milliseconds since 1970 (a text or a number) as "yyyy-MM-dd HH:mm:ss" in the
     // device's time zone; a missing time gives "" rather than 1970-01-01.
     static std::string getPublishTimeBy(const Value& millis);
+    // The row's height: its card holds the four lines whole at every width.
+    static double rowHeight();
 
     std::shared_ptr<Label> jiXiFangShiFixLabel, jiXiFangShiContentLabel;
     std::shared_ptr<Label> ziJinBaoZhangFixLabel, ziJiinBaoZhangContentLabel;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "invest/ObjectText.h"
 #include "ui/AdaptiveClass.h"
 #include "uikit/Screen.h"
@@ -141,21 +142,29 @@ void KT_ProductDetailTopCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (!percentLabel) return;
     const double w = Screen::width();
-    // The frames depend on the screen and the constraints only, not on the row's size.
+    auto needed = [](const std::shared_ptr<Label>& l) { return l->sizeThatFits(Size{}).width; };
+    // The frames depend on the screen, the constraints and how wide the figures' texts are, not on the row's size.
     if (!laidOutFor_.changed({w, nianHuaShouYi_topHeightCon->constant, baiFenHao_nianHuaShouYiCon->constant,
                               tian_baiFenHaoHeightCon->constant, slider_tianHeightCon->constant,
                               lastYuan_sliderHeightCon->constant, sliderViewHeightCon->constant,
                               sliderViewWidthCon->constant, spacea->constant, imageHight->constant,
-                              imageimagewidth->constant, space22->constant}))
+                              imageimagewidth->constant, space22->constant, needed(percentLabel), needed(jiaShouyiLabel),
+                              needed(sumMoneyLabel), needed(residueLabel)}))
         return;
     // The row starts under the page's own header (64 points).
     double y = 64 + nianHuaShouYi_topHeightCon->constant;
     nianHuaShouYiFixLabel->setFrame(Rect(0, y, w, 20));
     y += 20 + baiFenHao_nianHuaShouYiCon->constant;
     const double rateHeight = AdaptiveClass::cellHeight(64);
-    percentLabel->setFrame(Rect(0, y, w / 2 + 40, rateHeight));
-    baiFenHaoFixLabel->setFrame(Rect(w / 2 + 40, y + rateHeight / 2, 24, rateHeight / 2));
-    jiaImage->setFrame(Rect(w / 2 + 40 + spacea->constant, y, imageimagewidth->constant, imageHight->constant));
+    // The rate ends right of the middle, further right when its text needs the room; "%" and the award follow it.
+    const double rateEnd = std::max(w / 2 + 40, needed(percentLabel));
+    percentLabel->setFrame(Rect(0, y, rateEnd, rateHeight));
+    baiFenHaoFixLabel->setFrame(Rect(rateEnd, y + rateHeight / 2, 24, rateHeight / 2));
+    // The award's badge holds its "+" and its whole rate.
+    const double awardWidth = std::max(AdaptiveClass::cellWidth(52), needed(jiaShouyiLabel));
+    jiaShouyiLabel->setFrame(Rect(plusLabel_->frame().maxX(), 0, awardWidth, jiaShouyiLabel->frame().height()));
+    jiaImage->setFrame(Rect(rateEnd + spacea->constant, y, std::max(imageimagewidth->constant, jiaShouyiLabel->frame().maxX()),
+                            imageHight->constant));
     y += rateHeight + tian_baiFenHaoHeightCon->constant;
     const double half = w / 2;
     qiXianFixLabel->setFrame(Rect(20, y, 70, 20));
@@ -168,10 +177,9 @@ void KT_ProductDetailTopCell::layoutSubviews() {
     progressBar->setFrame(Rect(20, y, w - 40, sliderViewHeightCon->constant));
     sliderView_->setFrame(Rect(20, y, sliderViewWidthCon->constant, sliderViewHeightCon->constant));
     y += sliderViewHeightCon->constant + lastYuan_sliderHeightCon->constant;
-    zongJinEFixLabel->setFrame(Rect(20, y, 50, 20));
-    sumMoneyLabel->setFrame(Rect(70, y, half - 110, 20));
-    yuanFixLabel->setFrame(Rect(half - 40, y, 20, 20));
-    shengYuKeTouFixLabel->setFrame(Rect(half, y, 70, 20));
-    residueLabel->setFrame(Rect(half + 70, y, half - 110, 20));
-    lastYuanFixLabel->setFrame(Rect(w - 40, y, 20, 20));
+    // Caption, amount and "元" in each half (a large amount starts sooner and pushes its "元" along).
+    FigureLayout::amountRow(*zongJinEFixLabel, *sumMoneyLabel, *yuanFixLabel, Rect(20, y, 50, 20), Rect(70, y, half - 110, 20),
+                     Rect(half - 40, y, 20, 20));
+    FigureLayout::amountRow(*shengYuKeTouFixLabel, *residueLabel, *lastYuanFixLabel, Rect(half, y, 70, 20), Rect(half + 70, y, half - 110, 20),
+                     Rect(w - 40, y, 20, 20));
 }

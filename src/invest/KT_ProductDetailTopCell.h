@@ -41,7 +41,7 @@ public:
         lastYuan_sliderHeightCon, sliderViewHeightCon, sliderViewWidthCon, spacea, imageHight, imageimagewidth, space22;
 
 private:
-    LayoutInputs<12> laidOutFor_;
+    LayoutInputs<16> laidOutFor_;
     std::shared_ptr<View> sliderView_;
     std::shared_ptr<Label> plusLabel_;
 };

@@ -304,7 +304,7 @@ std::shared_ptr<TableViewCell> KT_ProductDetailViewController::cellForRowAtIndex
 double KT_ProductDetailViewController::heightForRowAtIndexPath(TableView&, IndexPath ip) {
     switch (ip.row) {
     case 0: return AdaptiveClass::cellHeight(220) + 64;
-    case 1: return AdaptiveClass::cellHeight(131);
+    case 1: return KT_ProductDetailSecondCell::rowHeight();
     case 2:
     case 3:
     case 4: return AdaptiveClass::cellHeight(58);

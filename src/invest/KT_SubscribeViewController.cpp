@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
+#include "invest/FigureLayout.h"
 #include "invest/InvestMoney.h"
 #include "invest/KT_RedMoneyViewController.h"
 #include "net/ServiceConfig.h"
@@ -35,6 +36,21 @@ std::string figure(const Value& v) {
 }
 
 const InvestDetail& record(const InvestDetailPtr& detail) { return detail ? *detail : InvestDetail::empty(); }
+
+// The first row, 15 points from the top: the minimum amount and what is left to
+// buy, each with its caption before it and its "元" after it.
+constexpr double kFirstRowY = 15, kFirstRowHeight = 24;
+struct FigureFrames {
+    Rect caption, amount, unit;
+};
+FigureFrames lowestFrames(double w) {
+    return {Rect(15, kFirstRowY, 80, kFirstRowHeight), Rect(95, kFirstRowY, w / 2 - 120, kFirstRowHeight),
+            Rect(w / 2 - 25, kFirstRowY, 20, kFirstRowHeight)};
+}
+FigureFrames leftFrames(double w) {
+    return {Rect(w / 2, kFirstRowY, 80, kFirstRowHeight), Rect(w / 2 + 80, kFirstRowY, w / 2 - 120, kFirstRowHeight),
+            Rect(w - 35, kFirstRowY, 20, kFirstRowHeight)};
+}
 }  // namespace
 
 void KT_SubscribeViewController::loadView() {
@@ -80,7 +96,7 @@ void KT_SubscribeViewController::loadView() {
     daoQiBenJinShouYiZiDongGuiFixLabel = label("到期本金及收益自动归还至账户余额");
 
     // Rows from the top, each 48 high (the page scales them in its constraints).
-    double y = 15;
+    double y = kFirstRowY;
     auto row = [&](std::initializer_list<std::pair<std::shared_ptr<View>, Rect>> items, double height = 48) {
         for (auto& [v, r] : items) {
             v->setFrame(Rect(r.minX(), y + r.minY(), r.width(), r.height() > 0 ? r.height() : height));
@@ -88,10 +104,11 @@ void KT_SubscribeViewController::loadView() {
         }
         y += height + 10;
     };
-    row({{qiGouJinEFixLabel, Rect(15, 0, 80, 24)}, {subScribeSectionLabel, Rect(95, 0, w / 2 - 120, 24)},
-         {yuanFixLabel, Rect(w / 2 - 25, 0, 20, 24)}, {shengYuKeGouFixLabel, Rect(w / 2, 0, 80, 24)},
-         {shengYuKeGouLabel, Rect(w / 2 + 80, 0, w / 2 - 120, 24)}, {shengYuKeGou_yuanFixLabel, Rect(w - 35, 0, 20, 24)}},
-        24);
+    for (auto& v : {qiGouJinEFixLabel, subScribeSectionLabel, yuanFixLabel, shengYuKeGouFixLabel, shengYuKeGouLabel,
+                    shengYuKeGou_yuanFixLabel})
+        root->addSubview(v);
+    placeFigures();
+    y += kFirstRowHeight + 10;
     row({{niXuShenGouFixLabel, Rect(15, 0, 80, 0)}, {subscribeMoneyLabel, Rect(95, 0, w - 140, 0)},
          {niXuShenGou_yuanFixLabel, Rect(w - 35, 0, 20, 0)}});
     row({{zuiDuoKeYongFixLabel, Rect(15, 0, w - 30, 20)}}, 20);
@@ -157,6 +174,7 @@ void KT_SubscribeViewController::initializeDataByInvestDetailData() {
         l->setFont(font(16));
         l->setTextColor(kOrange);
     }
+    placeFigures();
     showBalance();
 
     // Red packets whose validity has run out are not offered; the rest keep their order.
@@ -172,6 +190,13 @@ void KT_SubscribeViewController::initializeDataByInvestDetailData() {
     moneyNumLabel->setTextColor(kDark);
     redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", weakCall(this, &KT_SubscribeViewController::handleSingleTapFrom)));
     sureToPayButton->addTarget(this, "sureToPayAction:", weakCall(this, &KT_SubscribeViewController::sureToPayAction));
+}
+
+void KT_SubscribeViewController::placeFigures() {
+    const double w = Screen::width();
+    const FigureFrames lowest = lowestFrames(w), left = leftFrames(w);
+    FigureLayout::amountRow(*qiGouJinEFixLabel, *subScribeSectionLabel, *yuanFixLabel, lowest.caption, lowest.amount, lowest.unit);
+    FigureLayout::amountRow(*shengYuKeGouFixLabel, *shengYuKeGouLabel, *shengYuKeGou_yuanFixLabel, left.caption, left.amount, left.unit);
 }
 
 void KT_SubscribeViewController::showBalance() {

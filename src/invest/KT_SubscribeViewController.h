@@ -88,6 +88,8 @@ public:
     void alertViewDidDismissWithButtonIndex(AlertView& alert, long index) override;
 
 private:
+    // The first row's figures and their captions and "元", each as wide as its text needs.
+    void placeFigures();
     void showBalance();
     void refreshBalance();
     void showResidue();

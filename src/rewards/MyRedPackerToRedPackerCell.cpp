@@ -1,7 +1,9 @@
 #include "rewards/MyRedPackerToRedPackerCell.h"
 
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "rewards/OlderRecordText.h"
+#include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
 namespace {
@@ -75,4 +77,7 @@ void MyRedPackerToRedPackerCell::setRedPackerModel(const MyRedPackerToRedPackerM
     endTimeLabel->setText(OlderRecordText::date(model.endTime, OlderRecordText::kDay));
     sourceStringLabel->setText(OlderRecordText::plain(model.sourceString));
     MoneyLabel->setText(format("%@", model.money));
+    // The state and the date share the line after their caption, each whole.
+    const double cardWidth = width(*cardImageView);
+    FigureLayout::shareLine(*pastDueLabel, *endTimeLabel, 16 + 60 + 2, cardWidth - 16, 86 + 80 + 3, 20, 20, 3);
 }

@@ -118,6 +118,9 @@ void KT_MyPurseViewController::viewDidLoad() {
     navigationItem().leftBarButtonItem = make<BarButtonItem>(none);
 
     tableView->contentInset = EdgeInsets{scaled(177), 0, 0, 0};
+    // The header lives in the inset, above the rows: the table starts scrolled to it,
+    // so the avatar, the phone and the verification show when the page first appears.
+    tableView->setContentOffset(Point{0, -tableView->contentInset.top});
     tableView->setBackgroundColor(Color::rgb(245, 245, 245));
     loadCustomHeaderView();
     view()->addSubview(BackView);

@@ -1,5 +1,7 @@
 #include "wallet/KT_RealNameCell.h"
 
+#include <algorithm>
+
 #include "ui/AdaptiveClass.h"
 
 void KT_RealNameCell::loadFromNib(const std::string& name) {
@@ -31,7 +33,8 @@ void KT_RealNameCell::layoutSubviews() {
     if (!iconImage) return;
     Rect b = contentView()->bounds();
     double textHeight = AdaptiveClass::cellHeight(20);
-    double statusWidth = AdaptiveClass::cellWidth(60);
+    // The state text (a balance on the purse) is as wide as it needs; the title gives way.
+    double statusWidth = std::max(AdaptiveClass::cellWidth(60), statueLabel->sizeThatFits(Size{}).width);
     statueLabel->setFrame(Rect(b.width() - statusWidth - 8, (b.height() - textHeight) / 2, statusWidth, textHeight));
     double mark = AdaptiveClass::cellWidth(18);
     statueImage->setFrame(Rect(statueLabel->frame().minX() - mark - 4, (b.height() - mark) / 2, mark, mark));

@@ -1,5 +1,6 @@
 #include "wallet/KT_ThriedCell.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "ui/AdaptiveClass.h"
@@ -56,12 +57,27 @@ void KT_ThriedCell::layoutSubviews() {
     hongbaoButton->setFrame(Rect(half, 0, half, b.height()));
     touziPlate_->setFrame(Rect(0, 0, half, b.height()));
     hongbaoPlate_->setFrame(Rect(0, 0, half, b.height()));
-    auto place = [&](const std::shared_ptr<Label>& caption, const std::shared_ptr<Label>& figure, double y, double left, double right) {
-        caption->setFrame(Rect(left, y, half * 0.55 - left, h));
-        figure->setFrame(Rect(half * 0.55, y, half * 0.45 - right, h));
+    // Each half's figures start at 55 % of the half. Longer ones start sooner (not
+    // before their captions' texts end) and take the margin on their right, then
+    // the one on the left, down to 4 points each.
+    auto place = [&](const std::shared_ptr<Label>& upperCaption, const std::shared_ptr<Label>& upperFigure,
+                     const std::shared_ptr<Label>& lowerCaption, const std::shared_ptr<Label>& lowerFigure, double left, double right) {
+        auto needed = [](const std::shared_ptr<Label>& l) { return l->sizeThatFits(Size{}).width; };
+        const double caption = std::max(needed(upperCaption), needed(lowerCaption));
+        const double figure = std::max(needed(upperFigure), needed(lowerFigure));
+        double x = half * 0.55, end = half - right;
+        if (x + figure > end) x = std::max(left + caption + 2, end - figure);
+        if (x + figure > end) end = std::min(half - 4, x + figure);
+        if (x + figure > end) {
+            const double shift = std::min(left - 4, x + figure - end);
+            left -= shift;
+            x -= shift;
+        }
+        upperCaption->setFrame(Rect(left, top, x - left, h));
+        upperFigure->setFrame(Rect(x, top, end - x, h));
+        lowerCaption->setFrame(Rect(left, bottom, x - left, h));
+        lowerFigure->setFrame(Rect(x, bottom, end - x, h));
     };
-    place(one, accountMoney, top, 15, 8);
-    place(two, six, bottom, 15, 8);
-    place(three, hongbaoLabel, top, 8, 15);
-    place(four, five, bottom, 8, 15);
+    place(one, accountMoney, two, six, 15, 8);
+    place(three, hongbaoLabel, four, five, 8, 15);
 }

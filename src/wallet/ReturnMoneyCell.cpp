@@ -2,6 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -61,4 +62,8 @@ void ReturnMoneyCell::setReturnMoney(const ReturnMoney& record) {
     serviceChargeLabel->setText(format("利息管理费 ￥%@", record.serviceCharge));
     borrowNameLabel->setText(record.borrowName.stringValue());
     periodsLabel->setText(format("%@/%@", record.repaymentPeriods, record.periods));
+    // Each line of two texts: both whole where the line has the room.
+    const double inner = width(*allMoneyImage);
+    FigureLayout::shareLine(*waitAccountLabel, *waitInterestLabel, 10, inner - 10, inner / 2, 10, 21);
+    FigureLayout::shareLine(*borrowNameLabel, *periodsLabel, 10, inner - 10, inner / 2, 10, 21);
 }

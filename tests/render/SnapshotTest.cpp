@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CutFigures.h"
 #include "Snapshots.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
@@ -26,45 +27,66 @@ namespace {
 
 // ---- the service's answers
 
-Value product(long id, const std::string& name, double schedule, const std::string& apr, int days) {
+// The amounts the screens show: those of the pictures, or seven-digit ones
+// (for the check that every figure shows whole).
+struct Amounts {
+    std::string account = "100000.00", balance = "75000.00", able = "5000.00";
+    std::string totalIncome = "1520.5", tenderMoney = "11000", repaymentMoney = "10250.456";
+    std::string baseApr = "12.00", awardApr = "2.00", listAwardApr = "1.00";
+    // The home page's featured product, as the service sends it there.
+    std::string featuredAccount = "100000", featuredBaseApr = "12", featuredAwardApr = "2";
+    static Amounts large() {
+        return {.account = "1250000.00", .balance = "1036000.00", .able = "1250000.00",
+                .totalIncome = "1250000.55", .tenderMoney = "1250000", .repaymentMoney = "1250000.456",
+                .baseApr = "12.50", .awardApr = "1.05", .listAwardApr = "1.05",
+                .featuredAccount = "1250000.00", .featuredBaseApr = "12.50", .featuredAwardApr = "1.05"};
+    }
+};
+
+Value product(long id, const std::string& name, double schedule, const std::string& apr, int days, const Amounts& a) {
     return Value::object({{"id", id},
                           {"name", name},
                           {"type", "2"},
                           {"baseApr", apr},
-                          {"awardApr", "1.00"},
+                          {"awardApr", a.listAwardApr},
                           {"timeLimit", days},
                           {"lowestAccount", "100"},
                           {"schedule", schedule},
-                          {"account", "100000.00"}});
+                          {"account", a.account}});
 }
 
-std::string listJson() {
-    Value list = Value::array({product(1001, "稳盈宝 第42期", 25.0, "12.00", 90), product(1002, "月月盈 第7期", 68.5, "9.50", 30),
-                               product(1003, "季季享 第3期", 100.0, "10.00", 90), product(1004, "新手专享 第1期", 5.0, "13.00", 15)});
+std::string listJson(const Amounts& a) {
+    Value list = Value::array({product(1001, "稳盈宝 第42期", 25.0, "12.00", 90, a), product(1002, "月月盈 第7期", 68.5, "9.50", 30, a),
+                               product(1003, "季季享 第3期", 100.0, "10.00", 90, a), product(1004, "新手专享 第1期", 5.0, "13.00", 15, a)});
     return Value::object({{"rcd", "R0001"}, {"rmg", "成功"}, {"borrowItemList", list}}).toJson();
 }
 
-std::string indexJson() {
+std::string indexJson(const Amounts& a) {
     Value banners = Value::array({Value::object({{"imageUrl", "/upload/banner-1.png"}, {"typeTarget", "http://h/mobile/help"}}),
                                   Value::object({{"imageUrl", "/upload/banner-2.png"}, {"typeTarget", "http://h/mobile/help"}})});
-    Value featured = Value::object({{"id", 1001}, {"name", "稳盈宝 第42期"}, {"baseApr", "12"}, {"awardApr", "2"}, {"timeLimit", "90"},
-                                    {"account", "100000"}, {"schedule", "25"}, {"lowestAccount", "100"}});
+    Value featured = Value::object({{"id", 1001}, {"name", "稳盈宝 第42期"}, {"baseApr", a.featuredBaseApr},
+                                    {"awardApr", a.featuredAwardApr}, {"timeLimit", "90"}, {"account", a.featuredAccount},
+                                    {"schedule", "25"}, {"lowestAccount", "100"}});
     return Value::object({{"rcd", "R0001"}, {"indexImageItemList", banners}, {"indexBorrow", featured}}).toJson();
 }
 
-std::string detailJson() {
-    return okJson(R"("id":1001,"name":"稳盈宝 第42期","account":"100000.00","balance":"75000.00","lowestAccount":"100",)"
-                  R"("timeLimit":90,"baseApr":"12.00","awardApr":"2.00","showSchedule":25.0,)"
+std::string detailJson(const Amounts& a) {
+    return okJson(R"("id":1001,"name":"稳盈宝 第42期","account":")" + a.account + R"(","balance":")" + a.balance +
+                  R"(","lowestAccount":"100",)"
+                  R"("timeLimit":90,"baseApr":")" + a.baseApr + R"(","awardApr":")" + a.awardApr + R"(","showSchedule":25.0,)"
                   R"("styleName":"按月付息,到期还本","verifyTime":1763769600000,"awardScale":"1",)"
                   R"("content":"借款用途:经营扩张。","borrowVerifyJson":{"idCard":"1","income":1},)"
                   R"("borImage":[{"name":"材料1","url":"/upload/a.png"},{"name":"材料2","url":"/upload/b.png"}],)"
-                  R"("userAbleMoney":"5000.00","userFlg":1,"showBorrowStatus":"募集中")");
+                  R"("userAbleMoney":")" + a.able + R"(","userFlg":1,"showBorrowStatus":"募集中")");
 }
 
 const char* const kLoggedOut = R"({"rcd":"U0000","rmg":"登录已失效"})";
-const char* const kUser = R"({"rcd":"R0001","rmg":"成功","username":"13800000000","litpic":"/upload/face.png",
-    "realStatus":1,"realName":"王小明","totalIncome":1520.5,"tenderMoney":11000,"tenderTime":1765497600000,
-    "repaymentMoney":10250.456,"repaymentTime":1768089600000,"ableMoney":"5000.00"})";
+std::string userJson(const Amounts& a) {
+    return R"({"rcd":"R0001","rmg":"成功","username":"13800000000","litpic":"/upload/face.png",
+    "realStatus":1,"realName":"王小明","totalIncome":)" + a.totalIncome + R"(,"tenderMoney":)" + a.tenderMoney +
+           R"(,"tenderTime":1765497600000,"repaymentMoney":)" + a.repaymentMoney + R"(,"repaymentTime":1768089600000,"ableMoney":")" +
+           a.able + R"("})";
+}
 
 // A picture the service serves for any path: a smooth blend whose hues come from
 // the path, so each picture is told apart and every run draws the same.
@@ -87,12 +109,12 @@ std::string pictureFor(const std::string& path) {
     return Render::encodePng(p);
 }
 
-void serve(FakeService& service, bool loggedIn) {
-    service.stub("GET", "/rest/userCenter", loggedIn ? kUser : kLoggedOut);
-    service.stub("GET", "/rest/index", indexJson());
+void serve(FakeService& service, bool loggedIn, const Amounts& amounts) {
+    service.stub("GET", "/rest/userCenter", loggedIn ? userJson(amounts) : kLoggedOut);
+    service.stub("GET", "/rest/index", indexJson(amounts));
     service.stub("GET", "/rest/scrollpic", R"({"rcd":"E0001","rmg":"暂无"})");
-    service.stub("GET", "/rest/borrow", listJson());
-    service.stubPrefix("GET", "/rest/borrow/", detailJson());
+    service.stub("GET", "/rest/borrow", listJson(amounts));
+    service.stubPrefix("GET", "/rest/borrow/", detailJson(amounts));
     service.stub("POST", "/rest/firstStarting", okJson());
     service.stubPrefixHandler("GET", "/mobile/", [](const FakeService::Request& r) {
         FakeService::Answer a;
@@ -154,8 +176,8 @@ private:
 struct Shown {
     Zone zone;
     TestHost host;
-    explicit Shown(const Screen& screen, double width) : host(options(width)) {
-        serve(host.service(), screen.loggedIn);
+    explicit Shown(const Screen& screen, double width, const Amounts& amounts = {}) : host(options(width)) {
+        serve(host.service(), screen.loggedIn, amounts);
         if (screen.loggedIn) host.logIn();
         host.launch();
         dismissNotices();
@@ -221,6 +243,30 @@ TEST_P(ScreenPictures, MatchTheirReferenceWithinTheTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(Render, ScreenPictures, ::testing::Values("home", "products", "detail", "purse"),
                          [](const auto& info) { return info.param; });
+
+// Every figure on these screens shows whole, at each width, with the pictures'
+// amounts and with seven-digit ones.
+class ScreenFigures : public ::testing::TestWithParam<std::tuple<std::string, double, bool>> {};
+
+TEST_P(ScreenFigures, ShowWhole) {
+    const auto& [name, width, large] = GetParam();
+    const Screen* screen = nullptr;
+    for (auto& s : screens())
+        if (s.name == name) screen = &s;
+    ASSERT_TRUE(screen);
+    Shown shown(*screen, width, large ? Amounts::large() : Amounts{});
+    const auto cut = figures::cut(shown.host.window());
+    EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + label(width) + (large ? " with seven-digit amounts" : ""))
+                             << shown.outline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ScreenFigures,
+                         ::testing::Combine(::testing::Values("home", "products", "purse", "more", "login", "detail", "confirmation"),
+                                            ::testing::Values(320.0, 375.0, 414.0), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + label(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) ? "_large" : "");
+                         });
 
 // ---- the checks themselves
 

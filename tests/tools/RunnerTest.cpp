@@ -13,16 +13,19 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "DemoService.h"
 #include "HeapPeak.h"
 #include "DemoState.h"
 #include "CommandLine.h"
+#include "CutFigures.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunLoop.h"
 #include "http/HttpClient.h"
 #include "host/Driver.h"
+#include "uikit/Application.h"
 #include "uikit/ViewController.h"
 
 namespace fs = std::filesystem;
@@ -55,9 +58,10 @@ Runner::Options quickOptions(const std::string& dataDir) {
 
 // A runner that settles as a person's run does, its app's timers on the tests'
 // virtual clock (a `wait` costs no real time).
-std::unique_ptr<Runner> startPersonsRunner(const std::string& dataDir, std::ostream& out) {
+std::unique_ptr<Runner> startPersonsRunner(const std::string& dataDir, std::ostream& out, double width = 375) {
     Runner::Options o = quickOptions(dataDir);
     o.settleExtra = Runner::Options{}.settleExtra;
+    o.width = width;
     auto runner = std::make_unique<Runner>(o, out);
     if (!runner->start()) return nullptr;
     RunLoop::main().setVirtualTime(true);
@@ -401,7 +405,7 @@ std::vector<std::string> tourFiles() {
     return names;
 }
 
-class Tour : public ::testing::TestWithParam<std::string> {};
+class Tour : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
 }  // namespace
 
 TEST(Tours, TheMainTourIsThere) {
@@ -409,21 +413,37 @@ TEST(Tours, TheMainTourIsThere) {
     EXPECT_NE(std::find(names.begin(), names.end(), "tour.txt"), names.end()) << toursDir();
 }
 
-TEST_P(Tour, EveryStepActs) {
+// Every step acts, at each of the phone's widths, and no screen on the way cuts a
+// figure (an amount, a rate, a count, a date, a phone): each is named once, with
+// the first command after which it showed.
+TEST_P(Tour, EveryStepActsAndEveryFigureShowsWhole) {
+    const auto& [name, width] = GetParam();
     TempDir dir;
     std::ostringstream out;
-    auto runner = startPersonsRunner(dir.path, out);
+    auto runner = startPersonsRunner(dir.path, out, width);
     ASSERT_TRUE(runner);
-    std::ifstream file(toursDir() / GetParam());
+    std::ifstream file(toursDir() / name);
     ASSERT_TRUE(file);
-    EXPECT_EQ(runner->run(file), 0) << out.str();
+    std::vector<std::string> cut;
+    std::set<std::string> seen;
+    for (std::string line; std::getline(file, line);) {
+        if (!runner->execute(line)) break;
+        if (RunnerCommand::parse(line).kind == K::Nothing) continue;
+        for (auto& figure : figures::cut(Application::shared().keyWindow()))
+            if (seen.insert(figure).second) cut.push_back(figure + " (after \"" + line + "\")");
+    }
+    EXPECT_EQ(runner->failures(), 0) << out.str();
+    EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + std::to_string((int)width));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tours, Tour, ::testing::ValuesIn(tourFiles()), [](const ::testing::TestParamInfo<std::string>& info) {
-    std::string name;
-    for (char c : info.param.substr(0, info.param.size() - 4)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Tours, Tour, ::testing::Combine(::testing::ValuesIn(tourFiles()), ::testing::Values(320.0, 375.0, 414.0)),
+                         [](const auto& info) {
+                             const std::string& file = std::get<0>(info.param);
+                             std::string name;
+                             for (char c : file.substr(0, file.size() - 4))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + "_" + std::to_string((int)std::get<1>(info.param));
+                         });
 
 // A command returns as soon as the app is idle: it waits for the one-shot work
 // due within the settle time, never for repeating timers nor for work due later.

@@ -181,6 +181,26 @@ TEST_F(Purse, TheIncomeCaptionsAreMeasuredAgainWhenTheirTextOrFontChanges) {
     EXPECT_GT(secondCaptionAt(), longer);
 }
 
+// The header lives in the table's top inset, above the rows: on its first
+// showing the table is scrolled to it, so a new member sees "绑卡认证" unscrolled.
+TEST_F(Purse, TheHeaderShowsWhenThePageFirstAppears) {
+    auto page = open(R"({"rcd":"R0001","rmg":"成功","username":"13600000000","realStatus":0,"ableMoney":"0"})");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->signBtn->currentTitle(), "绑卡认证");
+    auto table = page->tableView;
+    EXPECT_GT(table->contentInset.top, 0);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, -table->contentInset.top);
+    const Rect shown = table->bounds();
+    for (const auto& part : std::initializer_list<std::shared_ptr<View>>{page->iconImage, page->nameLabel, page->signBtn}) {
+        const Rect band = part->superview()->frame(), r = part->frame();
+        const double top = band.minY() + r.minY(), bottom = band.minY() + r.maxY();
+        EXPECT_GE(top, shown.minY()) << part->className() << " " << r.describe() << " above the table's shown part " << shown.describe();
+        EXPECT_LE(bottom, shown.maxY()) << part->className() << " " << r.describe();
+    }
+    // The rows follow the header, in sight too.
+    EXPECT_LE(cell<KT_RealNameCell>(2, 0)->frame().maxY(), shown.maxY());
+}
+
 TEST_F(Purse, AnAnswerThatComesAfterThePurseWasLeftLeavesTheNextPagesBar) {
     auto page = open();
     auto nav = purseNav();

@@ -22,6 +22,8 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
+class Button;
+class Label;
 class NavigationBar;
 class TabBar;
 class TableView;
@@ -82,6 +84,20 @@ struct TextStyle {
     bool verticalCenter = true;
 };
 
+// How a block of text sits in a box: the lines the kit wraps it into, those the
+// box shows (the last of them shortened with an ellipsis when more follow), and
+// where the shown text lies.
+struct TextFit {
+    std::vector<std::string> lines;
+    std::vector<size_t> starts;  // byte offset of each shown line in the text
+    size_t shown = 0;
+    bool truncated = false;      // lines were left out, or the last one shortened
+    bool squeezed = false;       // a line in faces of its own runs wider than the box and is drawn narrower
+    Rect extent;                 // the shown lines, as wide as their text (at most the box)
+};
+TextFit fitText(const TextStyle& style, const Rect& box);
+// The width of a text with the faces its runs give (from byte `offset` of the whole text).
+double styledWidth(const std::string& text, const TextStyle& style, size_t offset = 0);
 // A block of text in a box, wrapped where the kit wraps it, lines centred
 // vertically as a label centres them.
 void drawText(cairo_t* cr, const TextStyle& style, const Rect& box);
@@ -124,6 +140,17 @@ void drawImage(Canvas& cv, const ImagePtr& image, const Rect& box, ContentMode m
 
 // ---- widgets
 
+// What a label draws: its text, faces and lines (the face made smaller when the label shrinks its text to fit).
+TextStyle labelStyle(Label& label, const Rect& b);
+// Where a button's picture and title go in its bounds.
+struct ButtonLayout {
+    TextStyle title;
+    Rect titleBox;  // empty when no title shows
+    ImagePtr image;
+    Rect imageBox;
+};
+ButtonLayout layoutButton(Canvas& cv, Button& button, const Rect& b);
+
 // The drawing of a view's kind (null for a plain view), by the view's type.
 const WidgetDrawing* widgetDrawing(Canvas& cv, View& v);
 // Every kind of widget that draws something of its own.
@@ -152,6 +179,9 @@ void drawSheet(cairo_t* cr, const ActionSheet& sheet, const Rect& screen);
 
 // ---- the tree
 
+// How far down the picture moves a container's subview: the top page of a
+// navigation stack starts below an opaque bar (0 for any other view).
+double pageOffset(const View& container, const View& sub);
 // A view and its subviews, at its frame's origin or at `at`.
 void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at = nullptr);
 

@@ -24,8 +24,6 @@ extern "C" __attribute__((used)) const char* __lsan_default_options() { return "
 
 namespace Render::detail {
 
-namespace {
-
 // On the phone a page's view starts below an opaque navigation bar (one that is
 // not translucent, or whose background is a picture of its own), or below any bar
 // when the page does not extend under bars; the pages lay their views out from there. The kit gives the page the whole container, so the
@@ -40,6 +38,8 @@ double pageOffset(const View& container, const View& sub) {
     bool opaque = !bar->translucent || bar->backgroundImage;
     return opaque || top->edgesForExtendedLayout == 0 ? bar->frame().maxY() : 0;
 }
+
+namespace {
 
 struct Surface {
     SurfacePtr surface;

@@ -37,6 +37,24 @@ Picture screen(const std::shared_ptr<Window>& window, double scale = 2);
 // One view and its subviews alone, at its own size (on white).
 Picture view(const std::shared_ptr<View>& view, double scale = 2);
 
+// Texts the screen does not show whole: a label's text, or a button's title,
+// that the drawing shortens (an ellipsis, lines left out) or draws narrower than
+// its faces are, or that a view which clips cuts: one that clips to its bounds,
+// a table's row (the next row covers what runs past it), the screen, a scroll
+// view past what it can scroll to. A text wholly beyond a scroll view's reach
+// (a pull-to-refresh header) is out of sight, not cut. The walk is the screen's
+// picture's: hidden views and what they hold are left out, and so are texts
+// not there to be read (clear, or in a face under 4 pt).
+struct CutText {
+    std::string text;  // the whole text
+    std::string page;  // the class of the page that holds it
+    std::string view;  // the view's class and frame
+    std::string why;
+};
+std::vector<CutText> cutTexts(const std::shared_ptr<Window>& window);
+// "PAGE: VIEW \"TEXT\": WHY".
+std::string describe(const CutText& cut);
+
 bool writePng(const Picture& picture, const std::string& path, std::string* error = nullptr);
 bool readPng(const std::string& path, Picture& picture, std::string* error = nullptr);
 // PNG bytes of a picture ("" when it cannot be encoded).

@@ -157,38 +157,72 @@ void drawLine(cairo_t* cr, const std::string& text, const TextStyle& style, size
 
 }  // namespace
 
-void drawText(cairo_t* cr, const TextStyle& style, const Rect& box) {
-    if (style.text.empty() || box.width() <= 0) return;
+double styledWidth(const std::string& text, const TextStyle& style, size_t offset) {
+    double w = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = offset + i;
+        char32_t c = nextCodePoint(text, i);
+        if (c == '\n') continue;
+        Font font = style.font;
+        for (auto& run : style.runs)
+            if (run.font && at >= run.begin && at < run.end) font = *run.font;
+        w += TextMetrics::advance(c, font);
+    }
+    return w;
+}
+
+TextFit fitText(const TextStyle& style, const Rect& box) {
+    TextFit fit;
+    if (style.text.empty() || box.width() <= 0) return fit;
     const double lineHeight = style.font.lineHeight();
-    std::vector<std::string> lines = TextMetrics::wrap(style.text, style.font, box.width(), 0);
+    fit.lines = TextMetrics::wrap(style.text, style.font, box.width(), 0);
     int limit = style.lines;
     if (limit <= 0) {
         // As many as the box holds, and at least one.
         limit = (int)std::floor((box.height() + style.lineSpacing + 0.5) / (lineHeight + style.lineSpacing));
         limit = std::max(1, limit);
     }
-    bool truncated = (int)lines.size() > limit;
-    size_t count = std::min(lines.size(), (size_t)limit);
+    fit.truncated = (int)fit.lines.size() > limit;
+    fit.shown = std::min(fit.lines.size(), (size_t)limit);
     // Where each line starts in the text, for its attributes and for the rest of a truncated line.
-    std::vector<size_t> starts;
     size_t cursor = 0;
-    for (size_t i = 0; i < count; ++i) {
-        size_t at = style.text.find(lines[i], cursor);
+    for (size_t i = 0; i < fit.shown; ++i) {
+        size_t at = style.text.find(fit.lines[i], cursor);
         if (at == std::string::npos) at = cursor;
-        starts.push_back(at);
-        cursor = at + lines[i].size();
+        fit.starts.push_back(at);
+        cursor = at + fit.lines[i].size();
     }
-    double total = count * lineHeight + (count > 1 ? (count - 1) * style.lineSpacing : 0);
-    double y = style.verticalCenter ? box.y() + (box.height() - total) / 2 : box.y();
-    for (size_t i = 0; i < count; ++i) {
-        std::string line = lines[i];
-        bool last = i + 1 == count;
-        if (last && truncated) {
-            line = style.text.substr(starts[i]);
+    // A line in faces of its own may run wider than the kit's wrapping says.
+    double widest = 0;
+    for (size_t i = 0; i < fit.shown; ++i) widest = std::max(widest, styledWidth(fit.lines[i], style, fit.starts[i]));
+    if (!fit.truncated && widest > box.width() + 0.01) fit.squeezed = true;
+    const double total = fit.shown * lineHeight + (fit.shown > 1 ? (fit.shown - 1) * style.lineSpacing : 0);
+    const double y = style.verticalCenter ? box.y() + (box.height() - total) / 2 : box.y();
+    const double w = std::min(widest, box.width());
+    double x = box.x();
+    switch (style.alignment) {
+    case TextAlignment::Center: x += (box.width() - w) / 2; break;
+    case TextAlignment::Right: x += box.width() - w; break;
+    default: break;
+    }
+    fit.extent = Rect(x, y, w, total);
+    return fit;
+}
+
+void drawText(cairo_t* cr, const TextStyle& style, const Rect& box) {
+    if (style.text.empty() || box.width() <= 0) return;
+    const double lineHeight = style.font.lineHeight();
+    const TextFit fit = fitText(style, box);
+    double y = fit.extent.y();
+    for (size_t i = 0; i < fit.shown; ++i) {
+        std::string line = fit.lines[i];
+        bool last = i + 1 == fit.shown;
+        if (last && fit.truncated) {
+            line = style.text.substr(fit.starts[i]);
             for (auto& ch : line)
                 if (ch == '\n') ch = ' ';
         }
-        drawLine(cr, line, style, starts[i], Rect(box.x(), y, box.width(), lineHeight), last && truncated);
+        drawLine(cr, line, style, fit.starts[i], Rect(box.x(), y, box.width(), lineHeight), last && fit.truncated);
         y += lineHeight + style.lineSpacing;
     }
 }

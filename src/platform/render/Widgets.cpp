@@ -22,9 +22,7 @@
 
 namespace Render::detail {
 
-namespace {
-
-void drawLabel(Canvas& cv, Label& label, const Rect& b) {
+TextStyle labelStyle(Label& label, const Rect& b) {
     TextStyle style;
     if (auto& a = label.attributedText()) {
         style.text = a->text;
@@ -47,15 +45,13 @@ void drawLabel(Canvas& cv, Label& label, const Rect& b) {
             style.font.size *= scale;
         }
     }
-    drawText(cv.cr, style, b);
+    return style;
 }
 
-void drawButton(Canvas& cv, Button& button, const Rect& b) {
-    cairo_t* cr = cv.cr;
-    if (auto bg = button.currentBackgroundImage())
-        drawImage(cv, bg, b, ContentMode::ScaleToFill, false, button.currentTitle().empty() && !button.currentImage());
+ButtonLayout layoutButton(Canvas& cv, Button& button, const Rect& b) {
+    ButtonLayout out;
     auto titleLabel = button.titleLabel();
-    TextStyle style;
+    TextStyle& style = out.title;
     style.font = titleLabel ? titleLabel->font() : Font::system(15);
     style.color = button.currentTitleColor();
     style.alignment = TextAlignment::Center;
@@ -107,14 +103,26 @@ void drawButton(Canvas& cv, Button& button, const Rect& b) {
     };
     if (image) {
         Point d = shift(button.imageEdgeInsets);
-        Rect r(x0 + d.x, content.midY() - imageSize.height / 2 + d.y, imageSize.width, imageSize.height);
-        drawImage(cv, image, r, ContentMode::ScaleAspectFit);
+        out.image = image;
+        out.imageBox = Rect(x0 + d.x, content.midY() - imageSize.height / 2 + d.y, imageSize.width, imageSize.height);
     }
     if (!style.text.empty() && titleWidth > 0) {
         Point d = shift(button.titleEdgeInsets);
-        Rect r(x0 + imageSize.width + d.x, content.midY() - titleHeight / 2 + d.y, titleWidth, titleHeight);
-        drawText(cr, style, r);
+        out.titleBox = Rect(x0 + imageSize.width + d.x, content.midY() - titleHeight / 2 + d.y, titleWidth, titleHeight);
     }
+    return out;
+}
+
+namespace {
+
+void drawLabel(Canvas& cv, Label& label, const Rect& b) { drawText(cv.cr, labelStyle(label, b), b); }
+
+void drawButton(Canvas& cv, Button& button, const Rect& b) {
+    if (auto bg = button.currentBackgroundImage())
+        drawImage(cv, bg, b, ContentMode::ScaleToFill, false, button.currentTitle().empty() && !button.currentImage());
+    const ButtonLayout layout = layoutButton(cv, button, b);
+    if (layout.image) drawImage(cv, layout.image, layout.imageBox, ContentMode::ScaleAspectFit);
+    if (!layout.title.text.empty() && layout.titleBox.width() > 0) drawText(cv.cr, layout.title, layout.titleBox);
 }
 
 void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
