@@ -331,6 +331,8 @@ std::shared_ptr<TableViewCell> KT_MyPurseViewController::cellForRowAtIndexPath(T
         if (!cell) return make<TableViewCell>();
         cell->nameLabel->setText(firstArray[0]);
         cell->statueLabel->setText(rows_.balance);
+        // The row shows the balance; the verification mark belongs to account settings.
+        cell->statueImage->setImage(nullptr);
         cell->iconImage->setImage(icon);
         return cell;
     }

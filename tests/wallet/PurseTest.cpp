@@ -89,6 +89,7 @@ TEST_F(Purse, ShowsTheSummaryOfASessionThatHolds) {
     ASSERT_TRUE(balance);
     EXPECT_EQ(balance->nameLabel->text(), "充值提现");
     EXPECT_EQ(balance->statueLabel->text(), "1200.5元");
+    EXPECT_FALSE(balance->statueImage->image());  // no "not verified" mark beside the balance
     std::vector<std::string> menu;
     for (long row = 1; row < 4; ++row) menu.push_back(cell<KT_FourthCell>(2, row)->nameLabel->text());
     EXPECT_EQ(menu, (std::vector<std::string>{"红包及奖励", "资金记录", "自动投资"}));
