@@ -218,35 +218,49 @@ TEST(SessionEnd, ThePurseTabsFirstTapAfterASessionEndGivesTheLoginPage) {
     EXPECT_EQ(root->selectedIndex(), 3) << host.screen();
 }
 
-// A logout from the settings on the purse tab: the home tab comes forward, and
-// its pop-up notice waits until the login page is closed.
+// A session end on the purse tab (a logout from the settings, "U0000" to the
+// purse's check): the login page is on top, and the home page's pop-up notice
+// waits until it is closed.
 TEST(SessionEnd, TheHomePagesNoticeWaitsUntilTheLoginPageIsClosed) {
-    TestHost::Options options;
-    options.token = "T";
-    TestHost host(options);
-    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
-    host.service().stub("GET", "/rest/logout", okJson());
-    host.service().stub("GET", "/rest/user", okJson());
-    auto noticeUp = [&] {
-        for (auto& v : host.window()->subviews())
-            if (std::dynamic_pointer_cast<KT_BackImageHomeView>(v)) return true;
-        return false;
-    };
-    host.tab("我的钱袋");
-    host.service().stub("GET", "/rest/scrollpic",
-                        okJson(R"("imageUrl":"/upload/n1.png","typeTarget":"http://h/activity/detail?id=3")"));
-    host.tap("Set_up.png");
-    host.tap("退出登录");
-    host.answer("确定");
-    EXPECT_EQ(token(host), "");
-    ASSERT_EQ(loginPages(host), 1) << host.screen();
-    EXPECT_EQ(tabs(host)->selectedIndex(), 0);
-    EXPECT_FALSE(noticeUp()) << "the notice is over the login page\n" << host.screen();
-    EXPECT_TRUE(host.top<KODULoginViewController>()) << host.screen();
+    for (bool logout : {true, false}) {
+        SCOPED_TRACE(logout ? "a logout from the settings" : "U0000 to the purse's check");
+        TestHost::Options options;
+        options.token = "T";
+        options.launch = false;
+        TestHost host(options);
+        host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+        host.service().stub("GET", "/rest/logout", okJson());
+        host.service().stub("GET", "/rest/user", okJson());
+        host.service().stub("GET", "/rest/scrollpic",
+                            okJson(R"("imageUrl":"/upload/n1.png","typeTarget":"http://h/activity/detail?id=3")"));
+        host.launch();
+        auto noticeUp = [&] {
+            for (auto& v : host.window()->subviews())
+                if (std::dynamic_pointer_cast<KT_BackImageHomeView>(v)) return true;
+            return false;
+        };
+        ASSERT_TRUE(noticeUp());
+        host.tap("关闭");
+        if (logout) {
+            host.tab("我的钱袋");
+            host.tap("Set_up.png");
+            host.tap("退出登录");
+            host.answer("确定");
+        } else {
+            host.service().stub("GET", "/rest/userCenter", kLost);
+            host.tab("我的钱袋");
+        }
+        EXPECT_EQ(token(host), "");
+        ASSERT_EQ(loginPages(host), 1) << host.screen();
+        EXPECT_FALSE(noticeUp()) << "the notice is over the login page\n" << host.screen();
+        EXPECT_TRUE(host.top<KODULoginViewController>()) << host.screen();
 
-    host.back();
-    EXPECT_EQ(loginPages(host), 0);
-    EXPECT_TRUE(noticeUp()) << "the notice did not come once the login page closed\n" << host.screen();
+        host.service().stub("GET", "/rest/userCenter", kLost);
+        host.back();
+        EXPECT_EQ(loginPages(host), 0);
+        EXPECT_EQ(tabs(host)->selectedIndex(), 0);
+        EXPECT_TRUE(noticeUp()) << "the notice did not come once the login page closed\n" << host.screen();
+    }
 }
 
 // A notice already up when a session ends goes, so that the login page is on
