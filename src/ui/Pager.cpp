@@ -121,7 +121,7 @@ void Pager::request(ViewController* page, long long number, Request listRequest)
         [owner, self, load, shared](const Value& answer, const Session::SentWith& sentWith) {
             if (!self->isCurrent(load)) return;  // a later load took over
             if (!Session::current(sentWith)) {
-                // A session began or ended while the page was out: its answer says
+                // A session began or ended while the load was out: its answer says
                 // nothing of the session now held. A list that stays across
                 // sessions asks for the page again; any other was closed with its session.
                 if (!std::dynamic_pointer_cast<Session::Stays>(owner)) return self->failed(load);

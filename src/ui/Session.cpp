@@ -218,10 +218,10 @@ using Failed = std::function<void(const NetError&)>;
 
 // The user centre's answer for the session now held: one for a session that
 // began or ended while the probe was out is not handed on; the probe goes again.
-void probeHeld(Answered answered, Failed failed) {
+void askUserCentre(Answered answered, Failed failed) {
     NetWorkingEngine::make(
         [answered, failed](const Value& answer, const SentWith& sentWith) {
-            if (!current(sentWith)) return probeHeld(answered, failed);
+            if (!current(sentWith)) return askUserCentre(answered, failed);
             answered(answer, sentWith);
         },
         failed)
@@ -230,13 +230,13 @@ void probeHeld(Answered answered, Failed failed) {
 }  // namespace
 
 void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed) {
-    probeHeld([answered = std::move(answered)](const Value& answer, const SentWith&) { answered(answer); },
+    askUserCentre([answered = std::move(answered)](const Value& answer, const SentWith&) { answered(answer); },
               std::move(failed));
 }
 
 void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
                      const std::string& logPrefix) {
-    probeHeld(
+    askUserCentre(
         [state = std::move(state), loggedOutMark](const Value& answer, const SentWith& sentWith) {
             switch (Envelope::read(answer)) {
             case Verdict::SessionLost: {
