@@ -71,6 +71,7 @@ void replaceRootWithPurseTab() {
     auto window = delegate ? delegate->window : nullptr;
     if (!window) return;
     auto tabs = KT_MyTabBarController::create();
+    tabs->setDelegate(std::static_pointer_cast<TabBarControllerDelegate>(delegate));
     tabs->setSelectedIndex(2);
     window->setRootViewController(tabs);
 }

@@ -40,9 +40,10 @@ std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color
                                      double cornerRadius);
 
 // After a login or a registration: a new four-tab root replaces the window's
-// root, showing the purse tab. It gets no tab-bar delegate (so no purse-tab
-// gate), and the application delegate's tabBarController keeps naming the
-// launch root. The tab is chosen before the root goes on screen, so the home
+// root, showing the purse tab. The application delegate is its tab-bar delegate
+// too, so that after a later session end the purse tab's first tap gives the
+// login page (the purse-tab gate); its tabBarController keeps naming the launch
+// root. The tab is chosen before the root goes on screen, so the home
 // tab never appears in between.
 void replaceRootWithPurseTab();
 }  // namespace AccountLook

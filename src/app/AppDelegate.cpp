@@ -44,11 +44,12 @@ void AppDelegate::registerApp() {
 bool AppDelegate::didFinishLaunchingWithOptions(Application& app, const Value& launchOptions) {
     app.statusBarStyle = StatusBarStyle::LightContent;
 
-    // The login page every end of a session presents.
-    Session::setLoginPage([] {
-        auto nav = NavigationController::withRoot(make<KODULoginViewController>());
-        nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-        return nav;
+    // The one login page: every page that shows it asks the kit for it.
+    Session::setLoginPage([](Session::LoginHandOff handOff) -> std::shared_ptr<ViewController> {
+        auto login = make<KODULoginViewController>();
+        if (handOff == Session::LoginHandOff::Opener) login->setMarkString("markString");
+        else if (handOff == Session::LoginHandOff::Notice) login->setPushMessage("push");
+        return login;
     });
 
     tabBarController = make<KT_MyTabBarController>();
@@ -136,14 +137,11 @@ bool AppDelegate::openURL(Application&, const std::string& url, const std::strin
     return ShareClient::shared().handleOpenURL(url);
 }
 
-bool AppDelegate::shouldSelectViewController(TabBarController& tabs, const std::shared_ptr<ViewController>& vc) {
+bool AppDelegate::shouldSelectViewController(TabBarController&, const std::shared_ptr<ViewController>& vc) {
     logTokenPresence();
     auto token = Defaults::standard().string(SessionKey::Token);
     if (token.empty() && vc && vc->tabBarItem().title == "我的钱袋") {
-        auto login = make<KODULoginViewController>();
-        auto nav = NavigationController::withRoot(login);
-        nav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-        if (auto from = tabs.selectedViewController()) from->presentViewController(nav, true);
+        Session::presentLogin();
         return false;
     }
     return true;
@@ -219,10 +217,8 @@ void AppDelegate::presentViewControllerWithPushInfo(const std::string& kindName)
         page = list;
     } else if (kindName == kLogout) {
         // The session ended; a login page already up is the one to log in again with.
-        if (Session::loginPresented()) return;
-        auto login = make<KODULoginViewController>();
-        login->setPushMessage("push");
-        page = login;
+        Session::presentLogin(Session::LoginHandOff::Notice);
+        return;
     }
     if (!page || !window || !window->rootViewController()) return;
     // Over whatever is presented already (an earlier push's page, the login page,

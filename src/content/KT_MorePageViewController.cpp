@@ -131,7 +131,8 @@ void KT_MorePageViewController::didSelectRowAtIndexPath(TableView& table, IndexP
     }
     switch (indexPath.row) {
         case 0:
-            if (isLogin) {
+            // Only for the session that the probe confirmed and that is still held.
+            if (isLogin && Session::active()) {
                 push(Nib::controller<KT_YaoqingFriendController>("KT_YaoqingFriendController"));
             } else if (!Session::active()) {
                 AlertView::show("提示", "登录账户后邀请好友", nullptr, "确定");

@@ -99,6 +99,9 @@ void KT_HomePageViewController::stopRefreshing() {
 
 void KT_HomePageViewController::sessionEnded() {
     isLogin = false;
+    // The login page comes on top: a notice up goes, to come again when the
+    // page next appears.
+    if (backImageView_) backImageView_->removeFromSuperview();
     // A lost session may have been the index's own answer.
     stopRefreshing();
 }
@@ -184,6 +187,9 @@ void KT_HomePageViewController::requestNotice() {
 void KT_HomePageViewController::handleNotice(const Value& answer) {
     Log::f("________%@", answer.describe());
     if (answer["typeTarget"].isNull()) return;
+    // The login page stays on top: the notice waits until it is closed (the
+    // page then appears again and asks for it anew).
+    if (Session::loginPresented()) return;
     // Without a picture there is no notice to show, and nothing to remember.
     const Value& picture = answer["imageUrl"];
     std::string imageUrl = picture.isNil() ? "" : picture.stringValue();

@@ -3,7 +3,8 @@
 // table of two rows, the banner carousel and the featured project's card, both
 // loaded by one index request at set-up and on pull-to-refresh (never on later
 // appearances). Each time it is about to appear it asks for the pop-up notice
-// (shown over the whole window unless that very picture was already tapped),
+// (shown over the whole window unless that very picture was already tapped, and
+// not while a login page is presented: it waits until that one is closed),
 // ends the logged-out state ("timeFlag") and asks the user centre whether the
 // login still holds.
 //
@@ -66,7 +67,8 @@ public:
     Value name;  // its "name"
     bool isLogin = false;
 
-    // The page is the same for a visitor: only the login mark goes.
+    // The page is the same for a visitor: only the login mark goes, and the
+    // notice, so that the login page is on top.
     void sessionEnded() override;
 
 private:

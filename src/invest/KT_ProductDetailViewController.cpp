@@ -1,6 +1,5 @@
 #include "invest/KT_ProductDetailViewController.h"
 
-#include "account/KODULoginViewController.h"
 #include "foundation/Format.h"
 #include "foundation/Url.h"
 #include "foundation/ValueFields.h"
@@ -174,9 +173,18 @@ void KT_ProductDetailViewController::endRefreshing() {
 }
 
 void KT_ProductDetailViewController::sessionEnded() {
-    // The member's real-name status went with the session; the detail is asked
-    // for again as a visitor sees it.
+    // The member's real-name status, balance and red packets went with the
+    // session, at once (also while the detail is asked for again, or if that
+    // fails): the project's own figures stay. The detail is asked for again as a
+    // visitor sees it.
     realStatu.reset();
+    if (detail) {
+        auto project = std::make_shared<InvestDetail>(*detail);
+        project->userFlg = Value();
+        project->userAbleMoney = Value();
+        project->userHongbaoItem = Value();
+        detail = project;
+    }
     if (!isViewLoaded()) return;  // its loading will ask for the detail
     endRefreshing();
     tableView->reloadData();
@@ -226,13 +234,7 @@ void KT_ProductDetailViewController::commonAction(Button& sender) {
     }
 }
 
-void KT_ProductDetailViewController::presentLogin() {
-    auto login = make<KODULoginViewController>();
-    login->setMarkString("markString");
-    auto loginNav = NavigationController::withRoot(login);
-    loginNav->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    presentViewController(loginNav, true, [] {});
-}
+void KT_ProductDetailViewController::presentLogin() { Session::presentLogin(Session::LoginHandOff::Opener); }
 
 void KT_ProductDetailViewController::pushSubscribe() {
     auto subscribe = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
@@ -243,11 +245,7 @@ void KT_ProductDetailViewController::pushSubscribe() {
 
 void KT_ProductDetailViewController::subscribeBtnAction() { pushSubscribe(); }
 
-void KT_ProductDetailViewController::pushToLogin() {
-    auto login = make<KODULoginViewController>();
-    login->setMarkString("push");
-    if (auto nav = navigationController()) nav->pushViewController(login, true);
-}
+void KT_ProductDetailViewController::pushToLogin() { Session::pushLogin(navigationController()); }
 
 void KT_ProductDetailViewController::cancelAction() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -23,7 +23,8 @@
 //
 // The navigation bar is hidden while the page shows: the page draws its own
 // back button and title on the table. A visitor may see the page: when a
-// session ends it stays, forgets the real-name status and loads the detail again.
+// session ends it stays, forgets at once the member's real-name status, balance
+// and red packets, and loads the detail again.
 #include <memory>
 #include <optional>
 #include <string>

@@ -41,6 +41,12 @@ std::shared_ptr<NetWorkingEngine> NetWorkingEngine::make(SuccessBlock success, F
     return std::make_shared<NetWorkingEngine>(std::move(success), std::move(fail));
 }
 
+std::shared_ptr<NetWorkingEngine> NetWorkingEngine::make(AnsweredBlock answered, FailBlock fail) {
+    auto engine = std::make_shared<NetWorkingEngine>(nullptr, std::move(fail));
+    engine->answeredBlock = std::move(answered);
+    return engine;
+}
+
 NetWorkingEngine::NetWorkingEngine(SuccessBlock success, FailBlock fail)
     : successfulBlock(std::move(success)), failBlock(std::move(fail)) {}
 
@@ -72,6 +78,8 @@ void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
     }
     if (error) {
         if (failBlock) failBlock(*error);
+    } else if (answeredBlock) {
+        answeredBlock(v, sentToken_);
     } else if (successfulBlock) {
         successfulBlock(v);
     }
@@ -81,6 +89,7 @@ void NetWorkingEngine::getString(const std::string& url, Sends sends) {
     std::string full;
     if (isServiceUrl(url)) {
         auto token = storedToken();
+        sentToken_ = token.value_or("");
         const std::string_view value = token ? std::string_view(*token) : std::string_view("(null)");
         full.reserve(url.size() + 7 + value.size());  // made once, not grown
         full = url;
@@ -107,6 +116,7 @@ void NetWorkingEngine::postGetData(const std::string& url, const std::map<std::s
     if (toService && fields.find("deviceToken") == fields.end()) {
         if (token) fields["token"] = *token;
         else fields.erase("token");
+        sentToken_ = token.value_or("");
     }
     Log::f("%@", dictionaryDump(fields));
     sentFields_ = fields;

@@ -21,9 +21,14 @@
 //
 // The token goes only to the service's own base address: a request to any
 // other address (the payment gateway that the service names) carries none.
+//
+// The wrapper remembers the token it put in (sentToken), and a success callback
+// made as an AnsweredBlock gets it with the answer: an answer says something of
+// the session it was sent under, not of whichever is held when it comes.
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/Value.h"
@@ -40,9 +45,17 @@ class NetWorkingEngine : public std::enable_shared_from_this<NetWorkingEngine> {
 public:
     using SuccessBlock = std::function<void(const Value&)>;
     using FailBlock = std::function<void(const NetError&)>;
+    // The session token a request went out with: the token; empty for a
+    // visitor's request ("token=(null)", a form without one); absent for a
+    // request that carries no session at all (another address, a form that
+    // names its device).
+    using SentToken = std::optional<std::string>;
+    using AnsweredBlock = std::function<void(const Value& answer, const SentToken& sentToken)>;
 
     // initWithSuccessfulBlock:failBlock:
     static std::shared_ptr<NetWorkingEngine> make(SuccessBlock success, FailBlock fail);
+    // The same, the success callback getting the token the request went out with.
+    static std::shared_ptr<NetWorkingEngine> make(AnsweredBlock answered, FailBlock fail);
     NetWorkingEngine(SuccessBlock success, FailBlock fail);
 
     enum class Sends { Load, Once };
@@ -52,11 +65,13 @@ public:
     void stopingPostData();
 
     SuccessBlock successfulBlock;
+    AnsweredBlock answeredBlock;  // called instead of successfulBlock when set
     FailBlock failBlock;
 
     // What the wrapper sent (for logs and tests): the escaped URL and the fields.
     const std::string& sentUrl() const { return sentUrl_; }
     const std::map<std::string, std::string>& sentFields() const { return sentFields_; }
+    const SentToken& sentToken() const { return sentToken_; }
 
     // True when the URL is under the service base address (the token may go there).
     static bool isServiceUrl(const std::string& url);
@@ -71,4 +86,5 @@ private:
     bool done_ = false;
     std::string sentUrl_;
     std::map<std::string, std::string> sentFields_;
+    SentToken sentToken_;
 };

@@ -18,11 +18,13 @@
 //                                  a session or saves a setting: one at a time, its
 //                                  overlay dismissed on its own page's behalf, its
 //                                  transport failure told from one place.
-//   Session     (ui/Session.h)     the one end of a session ("U0000" in any answer,
-//                                  the logouts, the "tc" push): token removed, pages
+//   Session     (ui/Session.h)     the one end of a session ("U0000" answering a
+//                                  request sent with the token now held, the
+//                                  logouts, the "tc" push): token removed, pages
 //                                  that need the session closed on every tab, one
-//                                  login page. Pages a visitor may see derive from
-//                                  Session::OpenToVisitors and stay.
+//                                  login page, from the one factory. Pages a visitor
+//                                  may see derive from Session::OpenToVisitors and
+//                                  stay; every page that stays hears sessionEnded().
 //
 // All of them read the answer once through Envelope (ui/Envelope.h): success,
 // refused (with "rmg"), session lost, the named codes ("M0008_11", "M00010"),
@@ -65,7 +67,8 @@
 // `refusal` says: "提示" / "rmg" / "确定" by default, with "取消" as well, or
 // nothing; a page with more to do names its own `refused`), the
 // transport-failure alert of a submission, the end of a lost session, the
-// in-flight flag, the check that an answer is still the latest. A load calls
+// in-flight flag, the check that an answer is still the latest and that it
+// answers a request of the session now held. A load calls
 // the page's `ended` after every end (its pull-to-refresh stops there), and a
 // load that ready() asked for again does not tell its failure a second time.
 #include "ui/Envelope.h"

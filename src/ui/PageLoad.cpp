@@ -44,13 +44,14 @@ void PageLoad::send() {
         if (self->request_.ended) self->request_.ended();
     };
     NetWorkingEngine::make(
-        [self, generation, dismiss, end](const Value& answer) {
+        [self, generation, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
             if (generation != self->generation_) return;  // a later load took over
             dismiss();
+            if (!Session::current(sentWith)) return self->answeredForAnotherSession(end);
             const Verdict verdict = Envelope::read(answer);
             if (verdict == Verdict::SessionLost) {
                 self->state_ = State::Refused;
-                Session::endIfLost(answer);
+                Session::endIfLost(answer, sentWith);
                 end();
                 return;
             }
@@ -77,6 +78,16 @@ void PageLoad::send() {
             end();
         })
         ->getString(request_.url);
+}
+
+void PageLoad::answeredForAnotherSession(const std::function<void()>& end) {
+    // A session began or ended while the load was out: its answer says nothing
+    // of the session now held. A page that stays across sessions asks again;
+    // any other page was closed with its session, and its load ends with nothing.
+    auto page = page_.lock();
+    if (page && std::dynamic_pointer_cast<Session::Stays>(page)) return send();
+    state_ = State::NotYet;
+    end();
 }
 
 bool PageLoad::arrived() const {

@@ -29,7 +29,9 @@
 // own `refused` can ask askedAgain() to say less.
 //
 // Only the latest start counts: an answer of a load that a later start replaced
-// is dropped. The callbacks hold the page, so it lives until its answer has been
+// is dropped. So is an answer to a load sent before a session began or ended
+// (Session::current): a page that stays across sessions (Session::Stays) asks
+// for it again under the session now held; on any other page the load ends. The callbacks hold the page, so it lives until its answer has been
 // handled (as on the phone); `this` in the handlers is then always valid.
 #include <cstdint>
 #include <functional>
@@ -92,4 +94,5 @@ private:
     uint64_t generation_ = 0;
     bool quiet_ = false;
     void send();
+    void answeredForAnotherSession(const std::function<void()>& end);
 };

@@ -101,10 +101,10 @@ void Pager::failed(const Load& load) {
     if (dismissesOverlay) dismissOverlay();
 }
 
-bool Pager::endsSession(const Load& load, const Value& answer, size_t rows) {
+bool Pager::endsSession(const Load& load, const Value& answer, const Session::SentWith& sentWith, size_t rows) {
     if (!isCurrent(load) || !Session::lost(answer)) return false;
     refused(load, rows);
-    Session::endIfLost(answer);
+    Session::endIfLost(answer, sentWith);
     return true;
 }
 
@@ -118,11 +118,19 @@ void Pager::request(ViewController* page, long long number, Request listRequest)
     Pager* self = this;  // the page's own, alive while `owner` is
     auto shared = std::make_shared<Request>(std::move(listRequest));
     NetWorkingEngine::make(
-        [owner, self, load, shared](const Value& answer) {
+        [owner, self, load, shared](const Value& answer, const Session::SentWith& sentWith) {
             if (!self->isCurrent(load)) return;  // a later load took over
+            if (!Session::current(sentWith)) {
+                // A session began or ended while the load was out: its answer says
+                // nothing of the session now held. A list that stays across
+                // sessions asks for the page again; any other was closed with its session.
+                if (!std::dynamic_pointer_cast<Session::Stays>(owner)) return self->failed(load);
+                self->isPullRefresh_ = load.replace;
+                return self->request(owner.get(), load.pageNumber, *shared);
+            }
             if (load.replace && shared->clear) shared->clear();
             const size_t rows = shared->rows ? shared->rows() : 0;
-            if (self->endsSession(load, answer, rows)) return;
+            if (self->endsSession(load, answer, sentWith, rows)) return;
             const Verdict verdict = Envelope::read(answer);
             if (verdict != Verdict::Success && shared->readsEnvelope) {
                 self->refused(load, rows);

@@ -6,6 +6,8 @@
 // last one and appends it. The pager remembers, for every request, which page it
 // asked for and whether it replaces the list (its Load), and promises:
 //
+//  - An answer to a load sent before a session began or ended is dropped: a
+//    list that stays across sessions (Session::Stays) asks for the page again.
 //  - Only the latest load counts. A replacing load supersedes every load still
 //    out; the answer of a superseded load is dropped whole (isCurrent() is false
 //    and received/refused/failed do nothing for it).
@@ -42,9 +44,10 @@
 //           .fullPage = 10});
 //   }
 //
-// request() reads the answer through Envelope: "U0000" ends a held session and
-// the load as refused; another code is refused (the alert "提示" / "rmg" / "确定"
-// unless the list names its own); a failed transport is logged.
+// request() reads the answer through Envelope: "U0000" ends the session the
+// load went out with (Session::endIfLost) and the load as refused; another code
+// is refused (the alert "提示" / "rmg" / "确定" unless the list names its own); a
+// failed transport is logged.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +58,7 @@
 #include "foundation/Value.h"
 #include "ui/EmptyListNotice.h"
 #include "ui/Envelope.h"
+#include "ui/Session.h"
 #include "ui/WeakCall.h"
 #include "uikit/TableView.h"
 
@@ -166,10 +170,11 @@ public:
     void refused(const Load& load, size_t rows);
     // Transport failure: the rows stay; pageNumber goes back.
     void failed(const Load& load);
-    // An answer that says the session is lost ("U0000") ends the session (token
-    // removed, login presented) and ends the load as refused; answers true then.
-    // Any other answer: false, nothing done.
-    bool endsSession(const Load& load, const Value& answer, size_t rows);
+    // An answer that says the session is lost ("U0000") ends the load as refused
+    // and answers true; it ends the session (token removed, login presented) when
+    // the load went out with the token now held (Session::endIfLost). Any other
+    // answer: false, nothing done.
+    bool endsSession(const Load& load, const Value& answer, const Session::SentWith& sentWith, size_t rows);
 
 private:
     bool arrived_ = false;

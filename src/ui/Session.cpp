@@ -17,8 +17,8 @@
 
 namespace {
 
-std::function<std::shared_ptr<ViewController>()>& loginFactory() {
-    static std::function<std::shared_ptr<ViewController>()> factory;
+std::function<std::shared_ptr<ViewController>(Session::LoginHandOff)>& loginFactory() {
+    static std::function<std::shared_ptr<ViewController>(Session::LoginHandOff)> factory;
     return factory;
 }
 
@@ -43,7 +43,7 @@ bool openToVisitors(const std::shared_ptr<ViewController>& page) {
 }
 
 void tellEnded(const std::shared_ptr<ViewController>& page) {
-    if (auto visitor = std::dynamic_pointer_cast<Session::OpenToVisitors>(page)) visitor->sessionEnded();
+    if (auto stays = std::dynamic_pointer_cast<Session::Stays>(page)) stays->sessionEnded();
 }
 
 // A stack keeps its root and the pages open to visitors above it, up to the
@@ -108,12 +108,21 @@ void forget() {
 
 namespace Session {
 
-void setLoginPage(std::function<std::shared_ptr<ViewController>()> factory) { loginFactory() = std::move(factory); }
+void setLoginPage(std::function<std::shared_ptr<ViewController>(LoginHandOff)> factory) {
+    loginFactory() = std::move(factory);
+}
 
 bool active() {
     auto& defaults = Defaults::standard();
     return defaults.has(SessionKey::Token) && !defaults.string(SessionKey::Token).empty();
 }
+
+namespace {
+// The token of the session now held; empty while none is.
+std::string heldToken() { return active() ? Defaults::standard().string(SessionKey::Token) : std::string(); }
+}  // namespace
+
+bool current(const SentWith& sentWith) { return !sentWith || *sentWith == heldToken(); }
 
 namespace {
 std::optional<std::string> storableText(const Value& v) {
@@ -148,9 +157,10 @@ void logout() {
 
 bool lost(const Value& answer) { return Envelope::sessionLost(answer); }
 
-bool endIfLost(const Value& answer) {
+bool endIfLost(const Value& answer, const SentWith& sentWith) {
     if (!lost(answer)) return false;
-    if (active()) end();
+    // Only the session's own request says that it is lost.
+    if (sentWith && !sentWith->empty() && *sentWith == heldToken()) end();
     return true;
 }
 
@@ -172,14 +182,25 @@ bool loginPresented() {
     return false;
 }
 
-void presentLogin() {
-    Transition::run([] {
+void presentLogin(LoginHandOff handOff) {
+    Transition::run([handOff] {
         // Several answers may say so, and a login page may be up already: one is enough.
         auto window = appWindow();
         auto top = window ? topPresented(window) : nullptr;
         if (!top || loginPresented() || !loginFactory()) return;
-        top->presentViewController(loginFactory()(), true);
+        auto stack = NavigationController::withRoot(loginFactory()(handOff));
+        stack->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+        top->presentViewController(stack, true);
     });
+}
+
+void pushLogin(const std::shared_ptr<NavigationController>& stack) {
+    if (!stack || !loginFactory() || loginPresented()) return;
+    for (auto& page : stack->viewControllers())
+        if (isLoginPage(page)) return;
+    auto page = loginFactory()(LoginHandOff::PurseTab);
+    page->hidesBottomBarWhenPushed = true;
+    stack->pushViewController(page, true);
 }
 
 void presentOnTop(const std::shared_ptr<ViewController>& page) {
@@ -191,20 +212,38 @@ void presentOnTop(const std::shared_ptr<ViewController>& page) {
     });
 }
 
+namespace {
+using Answered = std::function<void(const Value& answer, const SentWith& sentWith)>;
+using Failed = std::function<void(const NetError&)>;
+
+// The user centre's answer for the session now held: one for a session that
+// began or ended while the probe was out is not handed on; the probe goes again.
+void askUserCentre(Answered answered, Failed failed) {
+    NetWorkingEngine::make(
+        [answered, failed](const Value& answer, const SentWith& sentWith) {
+            if (!current(sentWith)) return askUserCentre(answered, failed);
+            answered(answer, sentWith);
+        },
+        failed)
+        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+}
+}  // namespace
+
 void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed) {
-    NetWorkingEngine::make(std::move(answered), std::move(failed))->getString(ServiceConfig::serviceBase() + "/userCenter");
+    askUserCentre([answered = std::move(answered)](const Value& answer, const SentWith&) { answered(answer); },
+              std::move(failed));
 }
 
 void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
                      const std::string& logPrefix) {
-    probe(
-        [state = std::move(state), loggedOutMark](const Value& answer) {
+    askUserCentre(
+        [state = std::move(state), loggedOutMark](const Value& answer, const SentWith& sentWith) {
             switch (Envelope::read(answer)) {
             case Verdict::SessionLost: {
                 auto& defaults = Defaults::standard();
                 defaults.setObject(loggedOutMark, SessionKey::Select);
                 defaults.synchronize();
-                endIfLost(answer);
+                endIfLost(answer, sentWith);
                 state(false);
                 break;
             }

@@ -3,40 +3,53 @@
 // whatever shows.
 //
 // A session ends in one way, whoever learns of it: the settings logout, the
-// more page's logout, the "tc" push and "U0000" in any answer (PageLoad,
-// Pager::request and Submission call endIfLost for every answer). Ending:
+// more page's logout, the "tc" push and "U0000" in an answer to a request sent
+// with the token now held (PageLoad, Pager::request, Submission and the probes
+// call endIfLost with the token their request went out with, as the request
+// wrapper hands it with the answer). An answer to a visitor's request, or to a
+// request of a session that has ended since, never ends the session now held.
+// Ending:
 //
 //  - the token is removed (here and nowhere else) and "timeFlag" becomes "down",
 //    so the purse, when it next appears, sends the member to the home tab;
 //  - on every tab, each page above the tab's root that needs the session is
 //    closed: the stack goes back to the page under the first such page. Pages
 //    open to visitors (those deriving from Session::OpenToVisitors: the home
-//    page, the product list, a product's detail, the articles) stay and hear
-//    sessionEnded(), to show themselves as logged out. A presented page that
-//    needs the session is dismissed;
+//    page, the product list, a product's detail, the articles) stay. Every page
+//    that stays and derives from Session::Stays (the pages open to visitors, and
+//    a tab's root that needs the session) hears sessionEnded() at once, to show
+//    what a visitor sees. A presented page that needs the session is dismissed;
 //  - at most one login page is presented (none when one is up already): end()
 //    presents it, close() does not (the "tc" push offers it through its alert).
 //
-// The kit knows no page of the app: the app names its login page with
-// setLoginPage at start-up, and the login page derives from Session::LoginPage.
+// The login page comes from one factory: the app names it with setLoginPage at
+// start-up (the kit knows no page of the app), and every page that shows the
+// login page asks for it here: presentLogin (presented on top, unless one is up)
+// or pushLogin (onto a stack). The login page derives from Session::LoginPage.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/Value.h"
 
 class ViewController;
+class NavigationController;
 struct NetError;
 
 namespace Session {
 
-// A page a visitor may see without logging in: it stays when a session ends.
-class OpenToVisitors {
+// A page that stays when a session ends (a tab's root) and hears of it.
+class Stays {
 public:
-    virtual ~OpenToVisitors() = default;
-    // The session ended while the page stays open: show it as logged out.
+    virtual ~Stays() = default;
+    // The session ended while the page stays open: show at once what a visitor
+    // sees, nothing of the member who left (also while the next load is out).
     virtual void sessionEnded() {}
 };
+
+// A page a visitor may see without logging in: it stays when a session ends.
+class OpenToVisitors : public Stays {};
 
 // The app's login page (its navigation stack counts as the login page).
 class LoginPage {
@@ -44,8 +57,14 @@ public:
     virtual ~LoginPage() = default;
 };
 
-// The factory of the login page, in a navigation stack ready to present.
-void setLoginPage(std::function<std::shared_ptr<ViewController>()> factory);
+// How the login page hands the member back after a login.
+enum class LoginHandOff {
+    PurseTab,  // a new four-tab root on the purse tab
+    Opener,    // it dismisses itself; the opener refreshes when it shows again
+    Notice,    // opened from a notice: its whole stack is dismissed
+};
+// The factory of the app's login page (the page itself, not in a stack).
+void setLoginPage(std::function<std::shared_ptr<ViewController>(LoginHandOff)> factory);
 
 // Whether a token is stored.
 bool active();
@@ -59,27 +78,42 @@ bool start(const Value& answer);
 void logout();
 // The answer says the session is lost ("U0000").
 bool lost(const Value& answer);
-// When the answer says the session is lost and a session was held, ends it and
-// answers true. A visitor's "U0000" (no token stored) ends nothing and answers true.
-bool endIfLost(const Value& answer);
+// The token a request went out with, as the request wrapper hands it with the
+// answer (NetWorkingEngine::SentToken): empty for a visitor's request, absent
+// for a request that carries no session.
+using SentWith = std::optional<std::string>;
+// Whether an answer speaks of the session now held: its request went out with
+// the token now stored (a visitor's request while none is), or with none at all.
+// An answer to a request sent before a session began or ended does not.
+bool current(const SentWith& sentWith);
+// When the answer says the session is lost: ends the session when the request
+// went out with the token now held, and answers true. "U0000" to a visitor's
+// request, or to one of a session that has ended since, ends nothing and
+// answers true as well. Any other answer: false.
+bool endIfLost(const Value& answer, const SentWith& sentWith);
 // Ends the session and presents one login page.
 void end();
 // Ends the session without presenting a login page.
 void close();
 // A login page is presented already (one is enough).
 bool loginPresented();
-// Presents the app's login page on top, unless one is up already.
-void presentLogin();
+// Presents the app's login page on top, in its own navigation stack, unless one
+// is up already.
+void presentLogin(LoginHandOff handOff = LoginHandOff::PurseTab);
+// Pushes the app's login page onto `stack` (the bottom bar hidden), unless a
+// login page is up already, presented or on that stack.
+void pushLogin(const std::shared_ptr<NavigationController>& stack);
 // Presents `page` from the top-most presented page of the window, once no
 // transition is under way.
 void presentOnTop(const std::shared_ptr<ViewController>& page);
 
 // Asks the user centre ("/userCenter") about the session: `answered` gets the
-// answer, `failed` a failed transport.
+// answer, `failed` a failed transport. An answer to a probe sent before a
+// session began or ended is not handed on: the user centre is asked again.
 void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed);
 // The probe of the pages that only want to know whether a session holds:
 // "U0000" stores `loggedOutMark` as "select" and calls state(false) (and ends
-// a stored session), "R0001" calls state(true), any other answer nothing; a
+// the session the probe went out with), "R0001" calls state(true), any other answer nothing; a
 // failed transport is logged behind `logPrefix`.
 void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
                      const std::string& logPrefix);

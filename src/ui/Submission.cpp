@@ -21,13 +21,14 @@ bool Submission::send(ViewController* page, Request request, const std::function
         if (shared->failed) shared->failed();
     };
     auto engine = NetWorkingEngine::make(
-        [flag, owner, shared, fail](const Value& answer) {
+        [flag, owner, shared, fail](const Value& answer, const Session::SentWith& sentWith) {
             *flag = false;
             const Verdict verdict = Envelope::read(answer);
             if (verdict == Verdict::NotJson) return fail("the answer is not JSON");
             StatusOverlay::dismiss(owner.get());
             if (verdict == Verdict::SessionLost) {
-                Session::endIfLost(answer);
+                // The session it went out with is lost: ended, if it is still the one held.
+                Session::endIfLost(answer, sentWith);
                 return;
             }
             if (verdict == Verdict::Success || !shared->readsEnvelope) {

@@ -13,8 +13,9 @@
 //   }
 //
 // The answer is read once through Envelope, after the page's overlay has been
-// dismissed: "R0001" goes to `success`; "U0000" ends a held session (Session)
-// and nothing else; "M0008_11" and "M00010" go to `refused` like any other
+// dismissed: "R0001" goes to `success`; "U0000" ends the session the request
+// went out with, if it is still the one held (Session::endIfLost), and nothing
+// else; "M0008_11" and "M00010" go to `refused` like any other
 // code (Envelope::read tells them apart); `refused` defaults to the alert
 // "提示" / "rmg" / "确定". A failed transport, or a body that is not JSON, is
 // logged and told ("提示" / "获取数据失败,请检查您的网络" / "确定") from here, then

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "account/KODULoginViewController.h"
 #include "account/KT_AccountCenterViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -394,7 +393,7 @@ void KT_MyPurseViewController::touziDetail() {
     push(Nib::controller<KT_TouziDetailViewController>("KT_TouziDetailViewController"));
 }
 
-void KT_MyPurseViewController::login() { push(make<KODULoginViewController>()); }
+void KT_MyPurseViewController::login() { Session::pushLogin(navigationController()); }
 
 void KT_MyPurseViewController::cancelAction() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
@@ -461,12 +460,13 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
     StatusOverlay::showInfoWithStatus("正在上传请稍后", this);
     auto& defaults = Defaults::standard();
     const std::string token = defaults.has(SessionKey::Token) ? defaults.string(SessionKey::Token) : "(null)";
+    const Session::SentWith sentWith = defaults.has(SessionKey::Token) ? token : std::string();
     HttpRequest request;
     request.method = "POST";
     request.url = Url::escapeWhole(ServiceConfig::serviceBase() + "/upHeadImg?token=") + Url::encodeQueryValue(token);
     request.part = HttpPart{name, filename, mimeType, data};
     auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
-    HttpClient::shared().send(std::move(request), [self](const HttpResponse& response) {
+    HttpClient::shared().send(std::move(request), [self, sentWith](const HttpResponse& response) {
         if (!response.transportOk) {
             Log::f("upHeadImg: %@", response.error);
             self->uploadFailed(std::nullopt);
@@ -478,7 +478,7 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
             Log::f("upHeadImg: status %@ code %@", (long long)response.status, Envelope::code(answer));
             if (verdict == Verdict::SessionLost) {
                 self->uploadFailed(std::string());
-                Session::endIfLost(answer);
+                Session::endIfLost(answer, sentWith);
                 return;
             }
             const std::string message = answer["rmg"].stringValue();

@@ -121,7 +121,7 @@ TEST(LoginHandOff, FromThePurseGateANewRootShowsThePurseTabHalfASecondLater) {
     ASSERT_TRUE(root);
     EXPECT_NE(root, launchRoot);
     EXPECT_EQ(root->selectedIndex(), 2);
-    EXPECT_FALSE(root->hasDelegate());                    // no purse gate on this root
+    EXPECT_TRUE(root->hasDelegate());                     // the purse gate, for a later session end
     EXPECT_EQ(host.app()->tabBarController, launchRoot);  // the delegate still names the launch root
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_FALSE(host.alert());

@@ -252,10 +252,33 @@ void FakeService::hang(const std::string& method, const std::string& path) {
 void FakeService::release(Answer answer) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        releaseAnswer_ = std::move(answer);
-        ++releaseGeneration_;
+        for (auto& held : held_) held->answer = answer;
+        held_.clear();
     }
     changed_.notify_all();
+}
+
+bool FakeService::releaseOldest(Answer answer) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (held_.empty()) return false;
+        held_.front()->answer = std::move(answer);
+        held_.erase(held_.begin());
+    }
+    changed_.notify_all();
+    return true;
+}
+
+std::vector<FakeService::Request> FakeService::held() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Request> out;
+    for (auto& held : held_) out.push_back(held->request);
+    return out;
+}
+
+size_t FakeService::heldCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_.size();
 }
 
 size_t FakeService::hanging() const {
@@ -297,11 +320,15 @@ FakeService::Answer FakeService::handle(Request request) {
 
     if (found->hang) {
         ++hanging_;
-        const auto generation = releaseGeneration_;
-        changed_.wait(lock, [&] { return stopping_ || releaseGeneration_ != generation; });
+        auto held = std::make_shared<Held>(Held{request, std::nullopt});
+        held_.push_back(held);
+        changed_.wait(lock, [&] { return stopping_ || held->answer; });
         --hanging_;
-        if (stopping_) return json(R"({"error":"stopped"})", 503);
-        return releaseAnswer_;
+        if (!held->answer) {
+            held_.erase(std::remove(held_.begin(), held_.end(), held), held_.end());
+            return json(R"({"error":"stopped"})", 503);
+        }
+        return *held->answer;
     }
     if (found->handler) {
         Handler handler = found->handler;

@@ -94,10 +94,18 @@ public:
     // Every path that starts with `prefix` ("/borrow/" answers "/borrow/12").
     void stubPrefix(const std::string& method, const std::string& prefix, std::string json, int status = 200);
     void stubPrefixHandler(const std::string& method, const std::string& prefix, Handler handler);
-    // Holds the request without answering until release() or stop().
+    // Holds the request without answering until release() or stop(): a slow
+    // answer the test lets come when it chooses. While requests are held the
+    // host's settle() waits for everything else, not for them (TestHost.h).
     void hang(const std::string& method, const std::string& path);
     // Answers every request held so far with `answer`; the hang stays for later requests.
     void release(Answer answer = json(R"({"error":"released"})", 503));
+    // Answers the request held longest with `answer`; false when none is held.
+    bool releaseOldest(Answer answer);
+    // The requests held and not yet answered, oldest first.
+    std::vector<Request> held() const;
+    size_t heldCount() const;
+    // Handlers still waiting (held, or answered and not yet sent).
     size_t hanging() const;
     void clearStubs();
     // Clears the stubs and returns once no handler runs any more: whatever a
@@ -144,6 +152,10 @@ private:
     bool stopping_ = false;
     size_t hanging_ = 0;
     size_t handlersRunning_ = 0;
-    unsigned long long releaseGeneration_ = 0;
-    Answer releaseAnswer_;
+    // A held request, answered by release() or releaseOldest().
+    struct Held {
+        Request request;
+        std::optional<Answer> answer;
+    };
+    std::vector<std::shared_ptr<Held>> held_;  // not yet answered, oldest first
 };

@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include <chrono>
+
 #include "app/AppDelegate.h"
 #include "components/ImageCache.h"
 #include "components/StatusOverlay.h"
@@ -69,10 +71,28 @@ std::shared_ptr<Window> TestHost::window() const { return window_; }
 std::shared_ptr<AppDelegate> TestHost::app() const { return std::dynamic_pointer_cast<AppDelegate>(Application::shared().delegate()); }
 
 void TestHost::settle() {
-    if (!RunLoop::main().runUntilIdle(20)) throw DriverError("the app did not settle within 20 s\n" + screen());
+    auto& loop = RunLoop::main();
+    // Answers the service holds are slow ones: the app goes on meanwhile. Runs
+    // until nothing is posted, due or out, or until nothing is out but held
+    // answers and a few turns in a row have found it so (work posted by the
+    // last turn has run).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int quietTurns = 0; quietTurns < 4;) {
+        if (loop.runUntilIdle(0)) return;
+        if (std::chrono::steady_clock::now() > deadline)
+            throw DriverError("the app did not settle within 20 s\n" + screen());
+        loop.runOnce(0.002);
+        const size_t held = service_->heldCount();
+        const bool onlyHeld = held > 0 && HttpClient::shared().inFlight() <= held && !(loop.nextDueTime() <= loop.now());
+        quietTurns = onlyHeld ? quietTurns + 1 : 0;
+    }
 }
 
 void TestHost::advance(double seconds) {
+    // The run loop's clock waits for the network to settle first, and a held
+    // answer never does: let the held ones come before moving time.
+    if (service_->heldCount() > 0)
+        throw DriverError("advance() while the service holds answers: release them first\n" + screen());
     RunLoop::main().advance(seconds);
     settle();
 }

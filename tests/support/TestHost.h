@@ -50,8 +50,10 @@ public:
     std::shared_ptr<Window> window() const;
     std::shared_ptr<AppDelegate> app() const;
 
-    // The run loop: settle runs until idle (posted work and the network); advance
-    // moves virtual time, firing timers in order.
+    // The run loop: settle runs until idle (posted work and the network), but for
+    // the answers the service holds (FakeService::hang): those stay out, as slow
+    // answers do, until the test releases them. advance moves virtual time,
+    // firing timers in order (not while answers are held).
     void settle();
     void advance(double seconds);
     std::string screen() const;
