@@ -77,7 +77,7 @@ void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
     }
 }
 
-void NetWorkingEngine::getString(const std::string& url) {
+void NetWorkingEngine::getString(const std::string& url, Sends sends) {
     std::string full;
     if (isServiceUrl(url)) {
         auto token = storedToken();
@@ -93,6 +93,7 @@ void NetWorkingEngine::getString(const std::string& url) {
     HttpRequest req;
     req.method = "GET";
     req.url = sentUrl_;
+    req.sendOnce = sends == Sends::Once;
     auto self = shared_from_this();
     manager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) { self->answer(r, true); });
 }
@@ -112,6 +113,7 @@ void NetWorkingEngine::postGetData(const std::string& url, const std::map<std::s
     HttpRequest req;
     req.method = "POST";
     req.url = sentUrl_;
+    req.sendOnce = true;
     for (auto& [k, v] : fields) req.form.emplace_back(k, v);  // ascending name order
     auto self = shared_from_this();
     postManager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) { self->answer(r, false); });

@@ -14,6 +14,11 @@
 //  in ascending name order; a 2xx answer reaches the success callback parsed, or
 //  as an absent value when the body is not JSON.
 //
+// A request that changes something is sent once and never again by the client:
+// every POST, and a GET sent with Sends::Once (the GETs that submit, such as the
+// withdrawal). A load (a plain GET) may be asked once more when a kept
+// connection died before its answer.
+//
 // The token goes only to the service's own base address: a request to any
 // other address (the payment gateway that the service names) carries none.
 #include <functional>
@@ -40,7 +45,8 @@ public:
     static std::shared_ptr<NetWorkingEngine> make(SuccessBlock success, FailBlock fail);
     NetWorkingEngine(SuccessBlock success, FailBlock fail);
 
-    void getString(const std::string& url);
+    enum class Sends { Load, Once };
+    void getString(const std::string& url, Sends sends = Sends::Load);
     void postGetData(const std::string& url, const std::map<std::string, std::string>& dic);
     void stopGetLoading();
     void stopingPostData();

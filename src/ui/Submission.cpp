@@ -46,7 +46,9 @@ bool Submission::send(ViewController* page, Request request, const std::function
 }
 
 bool Submission::get(ViewController* page, const std::string& url, Request request) {
-    return send(page, std::move(request), [&url](NetWorkingEngine& engine) { engine.getString(url); });
+    return send(page, std::move(request), [&url](NetWorkingEngine& engine) {
+        engine.getString(url, NetWorkingEngine::Sends::Once);
+    });
 }
 
 bool Submission::post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,

@@ -19,6 +19,8 @@
 // "提示" / "rmg" / "确定". A failed transport, or a body that is not JSON, is
 // logged and told ("提示" / "获取数据失败,请检查您的网络" / "确定") from here, then
 // goes to `failed`. The callbacks hold the page until the answer is handled.
+// A submission, GET or POST, is sent once: the client never sends it again by
+// itself, so an answer that never came is a failure told here.
 #include <functional>
 #include <map>
 #include <memory>

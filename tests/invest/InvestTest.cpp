@@ -10,6 +10,7 @@
 #include "invest/KT_RedMoneyCell.h"
 #include "invest/KT_RedMoneyViewController.h"
 #include "invest/KT_SubscribeViewController.h"
+#include "net/NetWorkingEngine.h"
 #include "net/SessionKeys.h"
 #include "uikit/Nib.h"
 #include "wallet/KT_ChongzhiAndTixianController.h"
@@ -402,6 +403,26 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 2u);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+}
+
+// The service takes the investment and its answer is lost on the way (the
+// connection closes before any byte of it): the client does not send it again,
+// and the member is told the transport failed, never that it succeeded.
+TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsFailed) {
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+    openWith("\"5000\"", "");
+    // A connection to the service is kept from a load before the investment.
+    NetWorkingEngine::make([](const Value&) {}, [](const NetError&) {})->getString(host.service().baseUrl() + "/rest/userCenter");
+    host.settle();
+    host.service().stubAnswer("POST", "/rest/investDo/1001", FakeService::droppedAnswer());
+    typeAmount("2000");
+    pay("123456");
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(host.top(), page);
 }
 
 TEST_F(Investing, SuccessIsToldAndReturnsToTheDetail) {

@@ -135,22 +135,27 @@ TEST_F(DefaultsFileTest, ReplacesAWorldReadableFileWithAnOwnerOnlyOne) {
 }
 
 TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
-    const std::vector<std::string> damaged = {
-        "",
-        "not a defaults file",
-        "lendclient-defaults 1\n5 3\nToken",              // cut short
-        "lendclient-defaults 1\n99999999999999999999999 1\nx",  // absurd length
-        "lendclient-defaults 1\n1 1\nab",                 // missing newline
-        "lendclient-defaults 1\n-1 2\nab\n",
-        std::string("\0\0\0\xff", 4),
+    struct Case {
+        std::string content;
+        std::string reason;  // what the note says is wrong
     };
-    for (const auto& content : damaged) {
+    const std::vector<Case> damaged = {
+        {"", "(empty)"},
+        {"not a defaults file", "(not a settings file, 19 bytes)"},
+        {"lendclient-defaults 1\n5 3\nToken", "(cut short or garbled at byte 22 of 31 bytes)"},
+        {"lendclient-defaults 1\n99999999999999999999999 1\nx", "(cut short or garbled at byte 22 of"},
+        {"lendclient-defaults 1\n1 1\nab", "(cut short or garbled at byte 22 of"},  // missing newline
+        {"lendclient-defaults 1\n1 1\nab\n-1 2\nab\n", "(cut short or garbled at byte 29 of"},
+        {std::string("\0\0\0\xff", 4), "(not a settings file, 4 bytes)"},
+    };
+    for (const auto& [content, reason] : damaged) {
         writeFile(content);
         auto store = Defaults::openFile(path_);
         EXPECT_TRUE(store->all().empty()) << content;
-        // The damaged file is kept beside it, whole, and the store says so.
+        // The damaged file is kept beside it, whole, and the store says so, and why.
         EXPECT_EQ(Paths::readFile(path_ + ".damaged"), content);
         EXPECT_NE(store->openNote().find(path_ + ".damaged"), std::string::npos) << store->openNote();
+        EXPECT_NE(store->openNote().find(path_ + " is damaged " + reason), std::string::npos) << store->openNote();
         store->setObject("1", "fresh");  // and the store still works
         EXPECT_TRUE(store->synchronize());
         EXPECT_EQ(Defaults::openFile(path_)->string("fresh"), "1");

@@ -24,15 +24,13 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "http/HttpClient.h"
-#include "HttpClientEngines.h"
+#include "HttpClientSupport.h"
 
 namespace {
 
-// Every case runs through both engines: our own HTTP/1.1 and libcurl ("http.engine" = "curl").
-class HttpClientAnswersTest : public ::testing::TestWithParam<const char*> {
+class HttpClientAnswersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.emplace(GetParam());
         loop.reset();
         loop.setVirtualTime(true);
         service.start();
@@ -43,7 +41,6 @@ protected:
         EXPECT_TRUE(loop.runUntilIdle());
         Settings::unset("http.maxBodyBytes");
         loop.reset();
-        engine.reset();
     }
 
     HttpResponse get(const std::string& path) {
@@ -69,14 +66,13 @@ protected:
         return a;
     }
 
-    std::optional<http_engines::Use> engine;
     size_t bodyRoom = 0;  // the room of the last answer's body as the client held it
     FakeService service;
     RunLoop& loop = RunLoop::main();
     HttpClient& http = HttpClient::shared();
 };
 
-TEST_P(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
+TEST_F(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
     const std::string json = R"({"rcd":"R0001","rmg":"成功","list":[)" + std::string(20000, ' ') + "]}";
     FakeService::Answer compressed = FakeService::json(json);
     compressed.compress = true;
@@ -99,7 +95,7 @@ TEST_P(HttpClientAnswersTest, CompressedAnswersArriveUnpacked) {
 
 // The cap holds for the body as declared, as received and as unpacked; an answer
 // past it is a transport failure with no body, one at the cap arrives whole.
-TEST_P(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
+TEST_F(HttpClientAnswersTest, AnAnswerPastTheCapIsATransportFailure) {
     struct Row {
         const char* name;
         std::optional<std::string> cap;  // the setting; none: not set (16 MB)
@@ -168,7 +164,7 @@ namespace {
 class RawServer {
 public:
     RawServer(std::string answer, bool stall) : answer_(std::move(answer)), stall_(stall) {
-        listener_ = http_engines::listenOnLoopback(port_);
+        listener_ = http_test::listenOnLoopback(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~RawServer() {
@@ -228,7 +224,7 @@ std::string chunked(const std::string& bytes) {
 
 // The client keeps what it read of its settings between requests; a change made
 // while it runs, in the environment as much as through Settings, reaches the next one.
-TEST_P(HttpClientAnswersTest, TheCapFollowsChangesMadeBetweenRequests) {
+TEST_F(HttpClientAnswersTest, TheCapFollowsChangesMadeBetweenRequests) {
     service.stubAnswer("GET", "/answer", FakeService::json(std::string(2000, ' ')));
     EXPECT_TRUE(get("/answer").transportOk);
     setenv("LENDCLIENT_HTTP_MAXBODYBYTES", "1000", 1);
@@ -245,7 +241,7 @@ TEST_P(HttpClientAnswersTest, TheCapFollowsChangesMadeBetweenRequests) {
 // time limit runs out: the answer stalls after its first bytes, and the request
 // still ends at once, as too large (the watchdog of runUntilIdle is a third of
 // the time limit).
-TEST_P(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswerStalls) {
+TEST_F(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswerStalls) {
     Settings::set("http.maxBodyBytes", "1000");
     for (const std::string declared : {"1001", "1099511627776"}) {
         SCOPED_TRACE(declared);
@@ -274,7 +270,7 @@ TEST_P(HttpClientAnswersTest, ADeclaredLengthPastTheCapFailsAtOnceEvenIfTheAnswe
 
 // A chunked, compressed answer declares no length: it is counted as it comes, as
 // received and as unpacked, and refused by whichever passes the cap first.
-TEST_P(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
+TEST_F(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
     const std::string json = "[\"" + std::string(200000, '0') + "\"]";  // 200 KB
     const std::string packed = KeptAliveServer::gzip(json);                // about 200 bytes
     ASSERT_LT(packed.size(), 1000u);
@@ -316,7 +312,7 @@ TEST_P(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
     }
 }
 
-TEST_P(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelledOne) {
+TEST_F(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelledOne) {
     service.stub("GET", "/a", R"({"a":1})");
     ASSERT_TRUE(get("/a").transportOk);
     ASSERT_TRUE(get("/a").transportOk);
@@ -349,6 +345,5 @@ TEST_P(HttpClientAnswersTest, RequestsInTurnShareOneConnectionAlsoAfterACancelle
     EXPECT_EQ(seen[2].clientPort, seen[0].clientPort);
 }
 
-HTTP_CLIENT_BOTH_ENGINES(HttpClientAnswersTest);
 
 }  // namespace

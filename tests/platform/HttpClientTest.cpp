@@ -1,5 +1,5 @@
 #include "http/HttpClient.h"
-#include "HttpClientEngines.h"
+#include "HttpClientSupport.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -172,8 +172,7 @@ private:
     std::vector<Seen> seen_;
 };
 
-// Every case runs through both engines: our own HTTP/1.1 and libcurl ("http.engine" = "curl").
-class HttpClientTest : public ::testing::TestWithParam<const char*> {
+class HttpClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = new LocalServer(); }
     static void TearDownTestSuite() {
@@ -182,7 +181,6 @@ protected:
     }
 
     void SetUp() override {
-        engine.emplace(GetParam());
         loop.reset();
         loop.setVirtualTime(true);
         http.clearSent();
@@ -194,10 +192,9 @@ protected:
         EXPECT_TRUE(loop.runUntilIdle());
         HttpClient::setDefaultTimeout(60);
         loop.reset();
-        engine.reset();
     }
 
-    HttpResponse fetch(HttpRequest request) { return http_engines::fetch(http, loop, std::move(request)); }
+    HttpResponse fetch(HttpRequest request) { return http_test::fetch(http, loop, std::move(request)); }
 
     HttpResponse get(const std::string& path) {
         HttpRequest request;
@@ -206,14 +203,13 @@ protected:
     }
 
     static LocalServer* server;
-    std::optional<http_engines::Use> engine;
     RunLoop& loop = RunLoop::main();
     HttpClient& http = HttpClient::shared();
 };
 
 LocalServer* HttpClientTest::server = nullptr;
 
-TEST_P(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
+TEST_F(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
     HttpResponse r = get("/hello");
     EXPECT_TRUE(r.transportOk);
     EXPECT_EQ(r.errorCode, 0);
@@ -239,7 +235,7 @@ TEST_P(HttpClientTest, GetDeliversStatusBareContentTypeAndBody) {
 }
 
 // The content type comes without its parameters, trimmed and in lower case.
-TEST_P(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
+TEST_F(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
     struct Case { std::string query; std::string expected; };
     for (const auto& c : std::vector<Case>{{"?t=Text/HTML%3B%20charset%3DUTF-8", "text/html"},
                                            {"?t=APPLICATION/Json%20%09%3B%20q%3D1", "application/json"},
@@ -253,7 +249,7 @@ TEST_P(HttpClientTest, ContentTypeIsBareTrimmedAndLowerCase) {
     }
 }
 
-TEST_P(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
+TEST_F(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
     struct Case { std::string path; long status; };
     for (const auto& c : std::vector<Case>{{"/status/500", 500}, {"/status/404", 404},
                                            {"/redirect", 302}, {"/nowhere", 404}}) {
@@ -265,7 +261,7 @@ TEST_P(HttpClientTest, ErrorStatusesAndRedirectsAreReportedAsTheyCame) {
     for (const auto& seen : server->seen()) EXPECT_NE(seen.path, "/hello");
 }
 
-TEST_P(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
+TEST_F(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
     const std::vector<std::pair<std::string, std::string>> form = {
         {"userName", "13800000000"}, {"password", "a&b=c+d e%"},  {"memo", "中文 备注"},
         {"zeta", ""},                {"a+b", "x/y?z#"},          {"alpha", "1"},
@@ -302,7 +298,7 @@ TEST_P(HttpClientTest, PostFormFieldsArriveDecodedAndInOrder) {
     EXPECT_EQ(http.sent()[0].form, form);
 }
 
-TEST_P(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
+TEST_F(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     bytes += std::string(300 * 1024, '\xff');  // large enough that curl would otherwise ask to continue
     HttpRequest request;
@@ -326,7 +322,7 @@ TEST_P(HttpClientTest, MultipartUploadCarriesThePartAndTheQuery) {
 
 // Handles are reused from one request to the next: none carries its method, body,
 // headers or timeout over to the next one.
-TEST_P(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
+TEST_F(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
     const auto request = [&](const std::string& method, const std::string& path,
                              std::vector<std::pair<std::string, std::string>> form = {}) {
         HttpRequest r;
@@ -369,7 +365,7 @@ TEST_P(HttpClientTest, ReusedHandlesCarryNothingOverFromTheLastRequest) {
     EXPECT_EQ(answers[8].body, "hello 世界");
 }
 
-TEST_P(HttpClientTest, LargeBinaryBodyArrivesWhole) {
+TEST_F(HttpClientTest, LargeBinaryBodyArrivesWhole) {
     HttpResponse r = get("/big");
     ASSERT_TRUE(r.transportOk) << r.error;
     EXPECT_EQ(r.contentType, "application/octet-stream");
@@ -377,7 +373,7 @@ TEST_P(HttpClientTest, LargeBinaryBodyArrivesWhole) {
     EXPECT_TRUE(r.body == LocalServer::bigBody());
 }
 
-TEST_P(HttpClientTest, TransportFailuresAreReportedAsSuch) {
+TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     // A bound socket that does not listen: the connection is refused, and no one else can take the port.
     int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(sock, 0);
@@ -418,7 +414,7 @@ TEST_P(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     EXPECT_TRUE(r.body.empty());
 }
 
-TEST_P(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
+TEST_F(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
     // A long session must not keep every address it ever asked for.
     const size_t total = 2 * HttpClient::kSentKept + 5;
     size_t answered = 0;
@@ -436,7 +432,7 @@ TEST_P(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {
         ASSERT_EQ(sent[i].url, "file:///nowhere/" + std::to_string(total - sent.size() + i));
 }
 
-TEST_P(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
+TEST_F(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
     HttpRequest silent;
     silent.url = server->url("/silent");
     std::vector<HttpResponse> got;
@@ -466,7 +462,7 @@ TEST_P(HttpClientTest, CancelDeliversOneCancelledCompletionOnTheNextTurn) {
 
 // A request cancelled with part of its body read leaves none of it to the next
 // request on its handle.
-TEST_P(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
+TEST_F(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
     HttpRequest partial;
     partial.url = server->url("/partial");
     HttpRequest after;
@@ -491,7 +487,7 @@ TEST_P(HttpClientTest, CancelledHalfwayTheHandleKeepsNothingOfItsBody) {
     }
 }
 
-TEST_P(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
+TEST_F(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
     HttpRequest silent;
     silent.url = server->url("/silent");
     HttpRequest hello;
@@ -517,6 +513,5 @@ TEST_P(HttpClientTest, CompletionMaySendAnotherRequestAndCancelOthers) {
     EXPECT_EQ(http.sent().size(), 3u);
 }
 
-HTTP_CLIENT_BOTH_ENGINES(HttpClientTest);
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The HTTP client on the wire: answers framed every way a server frames them (and
-// some ways it should not), connections kept, dropped and retried, and the bytes
-// of a request as they leave. Most cases run through both engines: ours must end
-// every answer as libcurl ends it.
+// some ways it should not), connections kept, dropped and retried (or not), and
+// the bytes of a request as they leave.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "HttpClientEngines.h"
+#include "HttpClientSupport.h"
 #include "KeptAliveServer.h"
 #include "foundation/RunLoop.h"
 #include "http/HttpClient.h"
@@ -50,7 +49,7 @@ public:
     };
 
     explicit ScriptedServer(std::vector<Reply> replies) : replies_(std::move(replies)) {
-        listener_ = http_engines::listenOnLoopback(port_);
+        listener_ = http_test::listenOnLoopback(port_);
         acceptor_ = std::thread([this] { acceptAll(); });
     }
 
@@ -147,6 +146,46 @@ private:
     size_t next_ = 0;
 };
 
+// Answers every connection with `reply` as soon as the request's head has come,
+// without waiting for its body, then stops writing and reads what still comes
+// until the client closes (as a server that refuses a large upload politely).
+class EarlyAnswerServer {
+public:
+    explicit EarlyAnswerServer(std::string reply) : reply_(std::move(reply)) {
+        listener_ = http_test::listenOnLoopback(port_);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~EarlyAnswerServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    void serve() {
+        const int fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0) return;
+        std::string in;
+        char buffer[65536];
+        while (in.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            in.append(buffer, static_cast<size_t>(n));
+        }
+        ::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+        ::close(fd);
+    }
+
+    std::string reply_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 std::string deflated(const std::string& text, bool wrapped) {
     z_stream z{};
     deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, wrapped ? MAX_WBITS : -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -171,10 +210,9 @@ std::string withLength(const std::string& head, const std::string& body) {
     return head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-class HttpClientWireTest : public ::testing::TestWithParam<const char*> {
+class HttpClientWireTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.emplace(GetParam());
         loop.reset();
         loop.setVirtualTime(true);
     }
@@ -182,10 +220,9 @@ protected:
         http.cancelAll();
         EXPECT_TRUE(loop.runUntilIdle());
         loop.reset();
-        engine.reset();
     }
 
-    HttpResponse fetch(HttpRequest request) { return http_engines::fetch(http, loop, std::move(request)); }
+    HttpResponse fetch(HttpRequest request) { return http_test::fetch(http, loop, std::move(request)); }
 
     HttpResponse get(const std::string& url) {
         HttpRequest request;
@@ -193,14 +230,14 @@ protected:
         return fetch(request);
     }
 
-    std::optional<http_engines::Use> engine;
     RunLoop& loop = RunLoop::main();
     HttpClient& http = HttpClient::shared();
 };
 
-// Every way an answer may be framed, and the faults a server may make: each ends
-// with the same outcome and failure code through either engine.
-TEST_P(HttpClientWireTest, AnswersEndAsLibcurlEndsThem) {
+// Every way an answer may be framed, and the faults a server may make: what the
+// client makes of each. Where libcurl alone would take a broken head as an answer
+// (cut before its blank line, a length that is not one number), the client fails it.
+TEST_F(HttpClientWireTest, EachAnswerEndsAsTheClientPromises) {
     const std::string json = R"({"rcd":"R0001","list":[1,2,3]})";
     struct Row {
         const char* name;
@@ -208,12 +245,11 @@ TEST_P(HttpClientWireTest, AnswersEndAsLibcurlEndsThem) {
         int errorCode;     // 0: the answer arrives
         long status;
         std::string body;  // when it arrives
-        // Where libcurl lets a malformed answer through, ours fails it: libcurl's outcome.
-        std::optional<int> curlCode = std::nullopt;
-        std::string curlBody = "";
         std::vector<size_t> cuts = {};  // where the server pauses
     };
     const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const std::string chunked = ok + "Transfer-Encoding: chunked\r\n\r\n" + hex(json.size()) + "\r\n" + json + "\r\n0\r\n";
+    const std::string gz = KeptAliveServer::gzip(json);
     const std::vector<Row> rows = {
         {"a declared length", withLength(ok, json), 0, 200, json},
         {"no length: the body runs until the connection closes", ok + "\r\n" + json, 0, 200, json},
@@ -221,70 +257,133 @@ TEST_P(HttpClientWireTest, AnswersEndAsLibcurlEndsThem) {
         {"an interim 100 first", "HTTP/1.1 100 Continue\r\n\r\n" + withLength(ok, json), 0, 200, json},
         // In pieces: inside the interim answer's end, inside the answer's own head and its
         // blank line, inside a chunk's size line.
-        {"an interim 100 and a chunked answer in pieces",
-         "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Transfer-Encoding: chunked\r\n\r\n" + hex(json.size()) + "\r\n" + json +
-             "\r\n0\r\n\r\n",
-         0, 200, json, std::nullopt, "", {30, 25 + ok.size() + 28, 25 + ok.size() + 30, 25 + ok.size() + 33}},
+        {"an interim 100 and a chunked answer in pieces", "HTTP/1.1 100 Continue\r\n\r\n" + chunked + "\r\n", 0, 200, json,
+         {30, 25 + ok.size() + 28, 25 + ok.size() + 30, 25 + ok.size() + 33}},
         {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", 0, 200, "ok"},
         {"no reason phrase", withLength("HTTP/1.1 404\r\n", "gone"), 0, 404, "gone"},
         {"chunked, with an extension and a trailer",
          ok + "Transfer-Encoding: chunked\r\n\r\n4;x=1\r\n" + json.substr(0, 4) + "\r\n" + hex(json.size() - 4) + "\r\n" +
              json.substr(4) + "\r\n0\r\nX-Sum: 1\r\n\r\n",
          0, 200, json},
-        {"gzip", withLength(ok + "Content-Encoding: gzip\r\n", KeptAliveServer::gzip(json)), 0, 200, json},
+        {"gzip", withLength(ok + "Content-Encoding: gzip\r\n", gz), 0, 200, json},
+        {"gzip, then chunked", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + hex(gz.size()) + "\r\n" + gz + "\r\n0\r\n\r\n",
+         0, 200, json},
         {"deflate with zlib's wrapper", withLength(ok + "Content-Encoding: deflate\r\n", deflated(json, true)), 0, 200, json},
         {"deflate without it", withLength(ok + "Content-Encoding: deflate\r\n", deflated(json, false)), 0, 200, json},
         {"204 with no body", "HTTP/1.1 204 No Content\r\n\r\n", 0, 204, ""},
         {"a 302 is an answer", withLength("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\n", ""), 0, 302, ""},
+        {"the same length twice", ok + "Content-Length: 4\r\nContent-Length: 4\r\n\r\n" + json, 0, 200, json.substr(0, 4)},
         {"a body cut short", ok + "Content-Length: 100\r\n\r\n" + json, CURLE_PARTIAL_FILE, 200, ""},
         {"a chunked body cut short", ok + "Transfer-Encoding: chunked\r\n\r\n40\r\n" + json, CURLE_PARTIAL_FILE, 200, ""},
         {"a chunk size that is no number", ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" + json, CURLE_RECV_ERROR, 200, ""},
         {"gzip that is not gzip", withLength(ok + "Content-Encoding: gzip\r\n", json), CURLE_BAD_CONTENT_ENCODING, 200, ""},
+        {"two gzip members, the second cut", withLength(ok + "Content-Encoding: gzip\r\n", gz + gz.substr(0, 12)),
+         CURLE_WRITE_ERROR, 200, ""},
         {"an unknown content encoding", withLength(ok + "Content-Encoding: compress\r\n", json), CURLE_BAD_CONTENT_ENCODING, 200, ""},
         {"a status that is no number", withLength("HTTP/1.1 2x0 OK\r\n", json), CURLE_UNSUPPORTED_PROTOCOL, 0, ""},
         {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", CURLE_UNSUPPORTED_PROTOCOL, 0, ""},
-        {"headers cut short", "HTTP/1.1 200 OK\r\nContent-Ty", CURLE_RECV_ERROR, 200, "", CURLE_OK, ""},
-        {"a length that is no number", ok + "Content-Length: 1x\r\n\r\n" + json, CURLE_WEIRD_SERVER_REPLY, 200, "", CURLE_OK,
-         "{"},
-        {"two lengths", ok + "Content-Length: 3\r\nContent-Length: 4\r\n\r\n" + json, CURLE_WEIRD_SERVER_REPLY, 200, "",
-         CURLE_OK, json.substr(0, 4)},
         {"an unknown version", withLength("HTTP/1.7 200 OK\r\n", json), CURLE_UNSUPPORTED_PROTOCOL, 0, ""},
+        {"a NUL inside a header", withLength("HTTP/1.1 200 OK\r\nContent-Type: text/html" + std::string(1, '\0') + "x\r\n", json),
+         CURLE_WEIRD_SERVER_REPLY, 200, ""},
+        {"a trailer that does not end", chunked + std::string(300 * 1024, 'x'), CURLE_RECV_ERROR, 200, ""},
+        // libcurl alone takes these as answers; the client does not.
+        {"a head cut mid-line", "HTTP/1.1 200 OK\r\nContent-Ty", CURLE_RECV_ERROR, 200, ""},
+        {"a head cut before its blank line", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", CURLE_PARTIAL_FILE, 200, ""},
+        {"a length of two numbers", ok + "Content-Length: 2 6\r\n\r\n" + json, CURLE_WEIRD_SERVER_REPLY, 200, ""},
+        {"a length that is no number", ok + "Content-Length: 1x\r\n\r\n" + json, CURLE_WEIRD_SERVER_REPLY, 200, ""},
+        {"two lengths", ok + "Content-Length: 3\r\nContent-Length: 4\r\n\r\n" + json, CURLE_WEIRD_SERVER_REPLY, 200, ""},
+        {"a negative length", ok + "Content-Length: -1\r\n\r\n" + json, CURLE_WEIRD_SERVER_REPLY, 200, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedServer server({{row.reply, true, row.cuts}});
         HttpResponse r = get(server.url("/answer"));
-        const bool curl = std::string(GetParam()) == "curl";
-        const int errorCode = curl && row.curlCode ? *row.curlCode : row.errorCode;
-        const std::string body = curl && row.curlCode ? row.curlBody : row.body;
-        EXPECT_EQ(r.errorCode, errorCode) << r.error << " (status " << r.status << ", body \"" << r.body << "\")";
-        EXPECT_EQ(r.transportOk, errorCode == 0);
-        if (errorCode == 0) {
+        EXPECT_EQ(r.errorCode, row.errorCode) << r.error << " (status " << r.status << ", body \"" << r.body << "\")";
+        EXPECT_EQ(r.transportOk, row.errorCode == 0);
+        if (row.errorCode == 0) {
             EXPECT_EQ(r.status, row.status);
-            EXPECT_EQ(r.body, body);
+            EXPECT_EQ(r.body, row.body);
         } else {
             EXPECT_FALSE(r.error.empty());
+            EXPECT_TRUE(r.body.empty());
         }
     }
 }
 
-// The service closing a kept connection while a request is on its way (its idle
-// time ran out): the request goes once more on a new connection, and only once.
-TEST_P(HttpClientWireTest, AKeptConnectionDroppedBeforeTheAnswerIsRetriedOnceOnANewOne) {
+// A 413 that the service sends before it has read an upload's body, and closes:
+// the client reports the answer, not a failure to send.
+TEST_F(HttpClientWireTest, AnEarlyRefusalOfAnUploadIsTheAnswer) {
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        EarlyAnswerServer server(withLength("HTTP/1.1 413 Payload Too Large\r\nConnection: close\r\n", "too large"));
+        HttpRequest upload;
+        upload.method = "POST";
+        upload.url = server.url("/upload");
+        upload.part = HttpPart{"file", "head.png", "image/png", std::string(4 * 1024 * 1024, 'x')};
+        HttpResponse r = fetch(upload);
+        ASSERT_TRUE(r.transportOk) << r.error;
+        EXPECT_EQ(r.status, 413);
+    }
+}
+
+// The service closing a kept connection after it read a request and before any
+// byte of the answer (its idle time ran out, or a proxy dropped the answer). A
+// load is asked again, once, on a new connection; a request that changes something
+// is never sent twice: it fails, and the service saw it once.
+TEST_F(HttpClientWireTest, AKeptConnectionDroppedBeforeTheAnswer) {
     const std::string answer = withLength("HTTP/1.1 200 OK\r\n", "fine");
-    {
+    struct Row {
+        const char* name;
+        HttpRequest request;
+        bool answered;
+    };
+    HttpRequest load;
+    load.url = "/second";
+    HttpRequest marked = load;
+    marked.sendOnce = true;
+    HttpRequest post;
+    post.method = "POST";
+    post.url = "/invest";
+    post.form = {{"money", "2000"}};
+    HttpRequest upload = post;
+    upload.part = HttpPart{"file", "a.png", "image/png", "png"};
+    const std::vector<Row> rows = {
+        {"a load", load, true},
+        {"a GET that submits", marked, false},
+        {"a form POST", post, false},
+        {"an upload", upload, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The first request leaves a kept connection; the second is read on it (or on a
+        // new one) and dropped; the third reply answers a load asked again.
         ScriptedServer server({{answer}, ScriptedServer::dropped(), {answer}});
         EXPECT_EQ(get(server.url("/first")).body, "fine");
-        HttpResponse r = get(server.url("/second"));
-        ASSERT_TRUE(r.transportOk) << r.error;
-        EXPECT_EQ(r.body, "fine");
+        HttpRequest request = row.request;
+        request.url = server.url(request.url);
+        HttpResponse r = fetch(request);
         const auto seen = server.seen();
-        ASSERT_EQ(seen.size(), 3u);
-        EXPECT_EQ(seen[1].connection, 0);  // kept, then dropped
-        EXPECT_EQ(seen[2].connection, 1);
-        EXPECT_EQ(seen[2].head, seen[1].head);
+        const auto path = request.url.substr(request.url.rfind('/'));
+        const auto sentTimes = std::count_if(seen.begin(), seen.end(), [&](const ScriptedServer::Seen& s) {
+            return s.head.find(" " + path + " HTTP/1.1") != std::string::npos;
+        });
+        if (row.answered) {
+            ASSERT_TRUE(r.transportOk) << r.error;
+            EXPECT_EQ(r.body, "fine");
+            EXPECT_EQ(sentTimes, 2);
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[1].connection, 0);  // kept, then dropped
+            EXPECT_EQ(seen[2].connection, 1);
+        } else {
+            EXPECT_FALSE(r.transportOk);
+            EXPECT_EQ(r.errorCode, CURLE_GOT_NOTHING) << r.error;
+            EXPECT_EQ(sentTimes, 1);
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_NE(seen[1].connection, 0);  // never on a kept connection
+        }
     }
     {
+        // A load dropped twice fails after its one retry.
         ScriptedServer server({{answer}, ScriptedServer::dropped(), ScriptedServer::dropped(), {answer}});
         EXPECT_TRUE(get(server.url("/first")).transportOk);
         HttpResponse r = get(server.url("/second"));
@@ -303,7 +402,7 @@ TEST_P(HttpClientWireTest, AKeptConnectionDroppedBeforeTheAnswerIsRetriedOnceOnA
 
 // A connection is used again only after an answer that ended cleanly where its
 // framing said, and that did not ask for the connection to end.
-TEST_P(HttpClientWireTest, AConnectionIsKeptOnlyAfterACleanAnswer) {
+TEST_F(HttpClientWireTest, AConnectionIsKeptOnlyAfterACleanAnswer) {
     struct Row {
         const char* name;
         std::string reply;
@@ -332,9 +431,9 @@ TEST_P(HttpClientWireTest, AConnectionIsKeptOnlyAfterACleanAnswer) {
     }
 }
 
-// The request line's target as libcurl makes it of an address: no fragment, a "/"
-// for an address without a path, dot segments resolved (ours hands those to libcurl).
-TEST_P(HttpClientWireTest, TheTargetIsWhatLibcurlMakesOfTheAddress) {
+// The request line's target made of an address: no fragment, a "/" for an address
+// without a path, dot segments resolved.
+TEST_F(HttpClientWireTest, TheTargetIsMadeOfTheAddress) {
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"/list?page=1&token=a%20b#top", "/list?page=1&token=a%20b"},
         {"", "/"},
@@ -354,7 +453,7 @@ TEST_P(HttpClientWireTest, TheTargetIsWhatLibcurlMakesOfTheAddress) {
     }
 }
 
-TEST_P(HttpClientWireTest, LocalhostIsReachedOnWhicheverAddressListens) {
+TEST_F(HttpClientWireTest, LocalhostIsReachedOnWhicheverAddressListens) {
     ScriptedServer server({{withLength("HTTP/1.1 200 OK\r\n", "here")}});
     HttpResponse r = get("http://localhost:" + std::to_string(server.port()) + "/x");
     ASSERT_TRUE(r.transportOk) << r.error;
@@ -363,15 +462,11 @@ TEST_P(HttpClientWireTest, LocalhostIsReachedOnWhicheverAddressListens) {
     EXPECT_NE(server.seen()[0].head.find("\r\nHost: localhost:" + std::to_string(server.port()) + "\r\n"), std::string::npos);
 }
 
-HTTP_CLIENT_BOTH_ENGINES(HttpClientWireTest);
 
-// What a request is on the wire through each engine: ours writes the form and the
-// upload byte for byte as libcurl does (the boundary aside), so the service reads
-// the same fields either way.
-TEST(HttpClientWire, RequestsLeaveAsLibcurlWritesThem) {
-    RunLoop& loop = RunLoop::main();
-    loop.reset();
-    loop.setVirtualTime(true);
+// What a request is on the wire: the form's fields escaped in the order given, the
+// request's own headers (one with no value left out), no "Expect" round trip, the
+// upload as one file part after the text fields, a GET without its fragment.
+TEST_F(HttpClientWireTest, RequestsLeaveAsTheServiceReadsThem) {
     HttpRequest form;
     form.method = "POST";
     form.url = "/form?kind=a%20b";
@@ -381,79 +476,47 @@ TEST(HttpClientWire, RequestsLeaveAsLibcurlWritesThem) {
     upload.method = "POST";
     upload.url = "/upload";
     upload.form = {{"uid", "7"}};
-    upload.part = HttpPart{"fi\"le", "head\".png", "", std::string("\x89PNG\r\n\0\0", 8) + std::string(100000, 'x')};
-    HttpRequest get;
-    get.url = "/list?page=1&token=abc#top";
+    const std::string picture = std::string("\x89PNG\r\n\0\0", 8) + std::string(100000, 'x');
+    upload.part = HttpPart{"file", "head.png", "", picture};
+    HttpRequest load;
+    load.url = "/list?page=1&token=abc#top";
 
-    const auto send = [&](const char* engine) {
-        http_engines::Use use(engine);
-        const std::string reply = withLength("HTTP/1.1 200 OK\r\n", "ok");
-        ScriptedServer server({{reply}, {reply}, {reply}});
-        for (HttpRequest request : {form, upload, get}) {
-            request.url = server.url(request.url);
-            int calls = 0;
-            HttpClient::shared().send(request, [&](const HttpResponse& r) {
-                EXPECT_TRUE(r.transportOk) << engine << ": " << r.error;
-                ++calls;
-            });
-            EXPECT_TRUE(loop.runUntilIdle());
-            EXPECT_EQ(calls, 1);
-        }
-        return server.seen();
-    };
-    const auto ours = send("plain");
-    const auto curls = send("curl");
-    ASSERT_EQ(ours.size(), 3u);
-    ASSERT_EQ(curls.size(), 3u);
-
-    // The header lines, in any order, the port and the boundary aside.
-    const auto headers = [](const ScriptedServer::Seen& seen) {
-        std::map<std::string, std::string> out;
-        size_t at = seen.head.find("\r\n") + 2;
-        while (at < seen.head.size()) {
-            const size_t end = seen.head.find("\r\n", at);
-            const std::string line = seen.head.substr(at, end - at);
-            const size_t colon = line.find(':');
-            std::string name = line.substr(0, colon);
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-            std::string value = line.substr(colon + 2);
-            if (name == "host") value = value.substr(0, value.find(':'));
-            if (name == "content-type") value = value.substr(0, value.find("boundary="));
-            out[name] = value;
-            at = end + 2;
-        }
-        return out;
-    };
-    const auto boundaryOf = [](const ScriptedServer::Seen& seen) {
-        const size_t at = seen.head.find("boundary=");
-        return at == std::string::npos ? std::string() : seen.head.substr(at + 9, seen.head.find("\r\n", at) - at - 9);
-    };
-    const auto withoutBoundary = [&](const ScriptedServer::Seen& seen) {
-        std::string body = seen.body;
-        const std::string boundary = boundaryOf(seen);
-        for (size_t at; !boundary.empty() && (at = body.find(boundary)) != std::string::npos;)
-            body.replace(at, boundary.size(), "BOUNDARY");
-        return body;
-    };
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(ours[i].head.substr(0, ours[i].head.find("\r\n")), curls[i].head.substr(0, curls[i].head.find("\r\n")));
-        auto ourHeaders = headers(ours[i]);
-        auto curlHeaders = headers(curls[i]);
-        // Ours asks for what it unpacks; libcurl names every packing it was built with.
-        EXPECT_NE(ourHeaders["accept-encoding"].find("gzip"), std::string::npos);
-        ourHeaders.erase("accept-encoding");
-        curlHeaders.erase("accept-encoding");
-        EXPECT_EQ(ourHeaders, curlHeaders);
-        EXPECT_EQ(withoutBoundary(ours[i]), withoutBoundary(curls[i]));
+    const std::string reply = withLength("HTTP/1.1 200 OK\r\n", "ok");
+    ScriptedServer server({{reply}, {reply}, {reply}});
+    for (HttpRequest request : {form, upload, load}) {
+        request.url = server.url(request.url);
+        HttpResponse r = fetch(request);
+        EXPECT_TRUE(r.transportOk) << r.error;
     }
-    EXPECT_EQ(ours[0].head.substr(0, ours[0].head.find("\r\n")), "POST /form?kind=a%20b HTTP/1.1");
-    EXPECT_EQ(headers(ours[0])["x-session"], "s 1");
-    EXPECT_EQ(headers(ours[0]).count("x-empty"), 0u);
-    EXPECT_EQ(boundaryOf(ours[1]).size(), boundaryOf(curls[1]).size());
-    EXPECT_NE(boundaryOf(ours[1]), boundaryOf(curls[1]));
-    EXPECT_EQ(ours[2].head.substr(0, ours[2].head.find("\r\n")), "GET /list?page=1&token=abc HTTP/1.1");
-    loop.reset();
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 3u);
+    const auto line = [](const ScriptedServer::Seen& s) { return s.head.substr(0, s.head.find("\r\n")); };
+    const auto has = [](const ScriptedServer::Seen& s, const std::string& header) {
+        return s.head.find("\r\n" + header + "\r\n") != std::string::npos;
+    };
+
+    EXPECT_EQ(line(seen[0]), "POST /form?kind=a%20b HTTP/1.1");
+    EXPECT_EQ(seen[0].body,
+              "userName=13800000000&password=a%26b%3Dc%2Bd%20e%25&memo=%E4%B8%AD%E6%96%87%20%E5%A4%87%E6%B3%A8&zeta=&"
+              "a%2Bb=x%2Fy%3Fz%23~");
+    EXPECT_TRUE(has(seen[0], "Content-Type: application/x-www-form-urlencoded"));
+    EXPECT_TRUE(has(seen[0], "X-Session: s 1"));
+    EXPECT_EQ(seen[0].head.find("X-Empty"), std::string::npos);
+    EXPECT_EQ(seen[0].head.find("Expect"), std::string::npos);
+
+    EXPECT_EQ(line(seen[1]), "POST /upload HTTP/1.1");
+    EXPECT_NE(seen[1].head.find("Content-Type: multipart/form-data; boundary="), std::string::npos);
+    EXPECT_EQ(seen[1].head.find("Expect"), std::string::npos);
+    const std::string& body = seen[1].body;
+    const size_t uid = body.find("Content-Disposition: form-data; name=\"uid\"\r\n\r\n7\r\n");
+    const size_t file = body.find("Content-Disposition: form-data; name=\"file\"; filename=\"head.png\"\r\n");
+    ASSERT_NE(uid, std::string::npos) << body.substr(0, 400);
+    ASSERT_NE(file, std::string::npos) << body.substr(0, 400);
+    EXPECT_LT(uid, file);
+    EXPECT_NE(body.find(picture), std::string::npos);
+
+    EXPECT_EQ(line(seen[2]), "GET /list?page=1&token=abc HTTP/1.1");
+    EXPECT_NE(seen[2].head.find("Accept-Encoding: "), std::string::npos);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ private:
         r.parts = std::move(parts);
 
         Answer a = owner_.handle(std::move(r));
+        if (a.dropped) KeptAliveServer::dropWithoutAnswer();
         res.status = a.status;
         for (const auto& [k, v] : a.headers) res.set_header(k.c_str(), v);
         if (a.contentType.empty()) res.body = std::move(a.body);
@@ -113,6 +114,12 @@ private:
     FakeService& owner_;
     KeptAliveServer http_;
 };
+
+FakeService::Answer FakeService::droppedAnswer() {
+    Answer a;
+    a.dropped = true;
+    return a;
+}
 
 FakeService::Answer FakeService::json(std::string body, int status) {
     Answer a;

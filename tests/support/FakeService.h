@@ -36,9 +36,14 @@ public:
         std::string body;
         Fields headers;
         bool compress = false;  // gzip'd when the client accepts it
+        // Nothing is written and the connection closes: the service took the
+        // request and its answer was lost on the way.
+        bool dropped = false;
     };
     // 200 with JSON text.
     static Answer json(std::string body, int status = 200);
+    // The request is read and its connection closed without an answer.
+    static Answer droppedAnswer();
 
     struct Request {
         struct Part {

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <future>
 #include <string>
 
 #include "DemoService.h"
@@ -110,4 +111,50 @@ TEST(DemoServiceConnections, AFailureAskedForAnswersTheNextRequestOfItsPathOnce)
     EXPECT_EQ(next.status, 200);
     EXPECT_EQ(Value::parse(next.body)["rcd"].stringValue(), "R0001");
     curl_easy_cleanup(easy);
+}
+
+// A slow answer asked for holds the next request for its path alone, on its own
+// thread: other requests are answered meanwhile, and the path's next one at once.
+// (The test lets the held one go rather than wait for it, and a stop ends a hold.)
+TEST(DemoServiceConnections, ASlowAnswerHoldsTheNextRequestOfItsPathOnlyUntilItsTime) {
+    DemoService::Options o;
+    o.log = [](const std::string&) {};
+    DemoService service(o);
+    ASSERT_TRUE(service.start());
+    auto fetchInThread = [&](const std::string& path) {
+        return std::async(std::launch::async, [url = service.serviceBase() + path] {
+            CURL* own = curl_easy_init();
+            Fetched f = fetch(own, url, false);
+            curl_easy_cleanup(own);
+            return f;
+        });
+    };
+    CURL* easy = curl_easy_init();
+
+    service.slowNext("/index", 600);
+    auto held = fetchInThread("/index");
+    EXPECT_EQ(fetch(easy, service.serviceBase() + "/userCenter", false).status, 200) << "another path is answered meanwhile";
+    EXPECT_NE(held.wait_for(std::chrono::milliseconds(50)), std::future_status::ready) << "600 s are not over";
+    service.answerHeldNow();
+    Fetched answered = held.get();
+    EXPECT_EQ(answered.status, 200);
+    EXPECT_EQ(Value::parse(answered.body)["rcd"].stringValue(), "R0001");
+
+    // A delay is real time, and once: the next request for the path comes at once.
+    service.slowNext("/index", 0.3);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(fetch(easy, service.serviceBase() + "/index", false).status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    service.slowNext("/index", 600);
+    service.answerHeldNow();  // also what was asked for and not yet taken
+    EXPECT_EQ(fetch(easy, service.serviceBase() + "/index", false).status, 200);
+    curl_easy_cleanup(easy);
+
+    // A stop does not wait a hold out.
+    service.slowNext("/index", 600);
+    auto stopped = fetchInThread("/index");
+    started = std::chrono::steady_clock::now();
+    service.stop();
+    stopped.wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }

@@ -105,18 +105,16 @@ TEST_F(DemoStateTest, SessionsAreRandomTokensThatNameTheirUserUntilClosed) {
     EXPECT_EQ(state.userByToken("orphan-token"), nullptr);
 }
 
-TEST_F(DemoStateTest, SmsCodesAreSixDigitsKeptPerPhoneAndLoggedForTheOperator) {
+TEST_F(DemoStateTest, SmsCodesAreTheDemosFixedCodeKeptPerPhoneAndLoggedForTheOperator) {
     std::string code = state.sendSmsCode("13900000001");
-    EXPECT_TRUE(std::regex_match(code, std::regex("[0-9]{6}"))) << code;
+    EXPECT_EQ(code, DemoState::kSmsCode);
+    EXPECT_EQ(code, "123456") << "the README gives it";
     EXPECT_EQ(state.smsCodes["13900000001"], code);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "SMS code for 13900000001: " + code);
-
-    // Codes keep their leading zeros; a new code replaces the last one.
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(state.sendSmsCode("13900000002").size(), 6u);
-    std::string latest = state.sendSmsCode("13900000002");
-    EXPECT_EQ(state.smsCodes["13900000002"], latest);
-    EXPECT_EQ(state.smsCodes["13900000001"], code);
+    state.smsCodes.erase("13900000001");  // a code is good once
+    EXPECT_EQ(state.sendSmsCode("13900000002"), code);
+    EXPECT_EQ(state.smsCodes.count("13900000001"), 0u) << "a code is kept only for the phone it was sent to";
 }
 
 TEST_F(DemoStateTest, ProductsCarryTheFieldsTheListAndTheDetailRead) {

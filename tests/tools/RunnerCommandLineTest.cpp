@@ -138,7 +138,8 @@ TEST(RunnerCommandLine, DamagedStoredFilesAreKeptAsideAndNamedOnce) {
     }
     Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(count(o.err, "defaults.json is damaged; kept as " + (work / "data/defaults.json.damaged")), 1u) << o.err;
+    EXPECT_EQ(count(o.err, "defaults.json is damaged (cut short or garbled at byte "), 1u) << o.err;
+    EXPECT_EQ(count(o.err, "; kept as " + (work / "data/defaults.json.damaged")), 1u) << o.err;
     EXPECT_EQ(count(o.err, "demo-service.json is damaged (cut short or not JSON"), 1u) << o.err;
     EXPECT_EQ(o.err.find("sample data changed"), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(work / "data/defaults.json.damaged"));
@@ -171,6 +172,16 @@ TEST(RunnerCommandLine, ScriptLinesItCannotRunFailTheRunAndAreShownSafely) {
     const std::string longest(RunnerCommand::kMaxTypedLine - 13, '1');
     Outcome o = runLendclient({"--data", work / "data"}, work, "tab 2\ntype 请输入手机号码 " + longest + "\n");
     EXPECT_EQ(o.out.find("! type lines"), std::string::npos) << o.out.substr(0, 2000);
+}
+
+// --help names every way to run it: the soak's options too, and every command.
+TEST(RunnerCommandLine, HelpNamesTheSoakAndEveryCommand) {
+    Folder work;
+    Outcome o = runLendclient({"--help"}, work);
+    EXPECT_EQ(o.status, 0);
+    for (const char* part : {"--soak N", "--seed S", "--warmup N", "--no-login", "--script FILE", "slow PATH SECONDS", "fail PATH",
+                             "clear PLACEHOLDER", "5002000"})
+        EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
 }
 
 TEST(RunnerCommandLine, TheSoaksNumbersMustBeWholeNumbers) {

@@ -117,6 +117,9 @@ TEST(RunnerCommand, ParsesEachCommandAndItsArguments) {
         {"push tc 您的账号在别处登录", K::Push, "您的账号在别处登录", "tc"},
         {"push yhcz", K::Push, "", "yhcz"},
         {"fail /friendsList", K::Fail, "/friendsList"},
+        {"slow /friendsList 3", K::Slow, "/friendsList", "", -1, 3},
+        {"slow \"/login\" 0.5", K::Slow, "/login", "", -1, 0.5},
+        {"slow /index 0", K::Slow, "/index", "", -1, 0},
         {"wait 1.5", K::Wait, "", "", -1, 1.5},
         {"wait 0", K::Wait, "", "", -1, 0},
         {"open RealNameViewController", K::Open, "RealNameViewController"},
@@ -141,6 +144,8 @@ TEST(RunnerCommand, RefusesLinesItCannotRun) {
                              "tap!登录", "type", "type \"unclosed x",
                              "answer", "tab", "push", "push zz hello", "wait", "wait soon", "wait -1", "wait 1e9", "wait nan", "open", "clear", "clear a b",
                              "fail", "fail friendsList", "fail /a /b",
+                             "slow", "slow /login", "slow login 2", "slow /login soon", "slow /login -1", "slow /login 1e9",
+                             "slow /login nan", "slow /login 2s", "slow /login 2 3", "slow 2 /login",
                              "open A B", "show now", "back 2", "quit please"}) {
         SCOPED_TRACE(line);
         RunnerCommand cmd = RunnerCommand::parse(line);
@@ -587,4 +592,46 @@ TEST(Runner, TapWithoutWaitingLandsWhileTheRequestIsOut) {
     EXPECT_EQ(sessions(), before + 1) << "one login reached the service";
     EXPECT_EQ(runner->failures(), 0) << out.str();
     EXPECT_NE(std::string(RunnerCommand::help()).find("tap! TEXT"), std::string::npos);
+}
+
+// `slow PATH SECONDS`: the demo service answers the next request for PATH that
+// much later, in real time, and the command that sent it waits for it; `tap!`
+// prints the screen while it is out.
+TEST(Runner, ASlowAnswerComesThatMuchLater) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    const char* const form = "type 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\n";
+    std::istringstream start(std::string("tap 关闭\ntab 2\n") + form);
+    ASSERT_EQ(runner->run(start), 0) << out.str();
+    auto sessions = [&] {
+        std::lock_guard<std::recursive_mutex> lock(runner->demoService()->state().mu);
+        return runner->demoService()->state().sessions.size();
+    };
+    const size_t before = sessions();
+
+    // Held past anything a command could take: the tap! returns with the login out and not yet handled.
+    size_t at = out.str().size();
+    runner->execute("slow /login 600");
+    EXPECT_NE(out.str().find("(the next request for /login is answered 600 s later)", at), std::string::npos) << out.str().substr(at);
+    runner->execute("tap! 登录");
+    EXPECT_EQ(HttpClient::shared().inFlight(), 1u) << "the login is out";
+    EXPECT_EQ(sessions(), before) << "and not handled yet";
+    runner->demoService()->answerHeldNow();
+    at = out.str().size();
+    runner->execute("show");
+    EXPECT_NE(out.str().find("[KT_MyPurseViewController", at), std::string::npos) << out.str().substr(at);
+    EXPECT_EQ(sessions(), before + 1);
+
+    // A short delay is waited for in real time by the command that sent the request.
+    std::istringstream again(std::string("tap Set_up.png\n"));
+    ASSERT_EQ(runner->run(again), 0) << out.str();
+    runner->execute("slow /user 0.4");
+    const auto started = std::chrono::steady_clock::now();
+    runner->execute("back");
+    runner->execute("tap Set_up.png");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    EXPECT_EQ(HttpClient::shared().inFlight(), 0u);
+    EXPECT_EQ(runner->failures(), 0) << out.str();
 }

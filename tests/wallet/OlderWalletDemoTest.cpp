@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "SourcePaths.h"
 
+#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -64,7 +65,14 @@ TEST(DemoOlderWallet, TheOlderTopUpAnswersAKitOrderAndTheLiveOneAGatewayForm) {
     const Value risk = Value::parse(kit["risk_item"].stringValue());
     EXPECT_EQ(risk.size(), 7u);
     EXPECT_EQ(risk["user_info_id_no"], Value(d.user().idCard));
-    EXPECT_EQ(risk["user_info_dt_register"], Value("20250101000000"));
+    // The registration's time in Beijing time (the sample's member registered at 09:00 UTC).
+    const std::time_t registered = static_cast<std::time_t>(d.user().extra["registerTime"].doubleValue() / 1000) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&registered, &tm);
+    char compact[16];
+    std::strftime(compact, sizeof compact, "%Y%m%d%H%M%S", &tm);
+    EXPECT_EQ(risk["user_info_dt_register"], Value(std::string(compact)));
+    EXPECT_EQ(std::string(compact).substr(8), "170000");
     EXPECT_EQ(d.user().balance, before);  // the kit does not report to the service
 
     EXPECT_EQ(d.call("GET", "/rechargeSave", {{"userAccountRecharge.money", "100"}, {"safepwd", "1"}, {"cardNo", d.user().cardNo}})["rcd"],

@@ -11,6 +11,18 @@ Value latestTime(const std::vector<Value>& records, const char* key) {
     return latest > 0 ? Value(static_cast<long long>(latest)) : Value::null();
 }
 
+// The repayment the purse names: the next instalment to come, else the last one received, or null.
+Value nearestRepayment(const std::vector<Value>& repayments) {
+    double next = 0, last = 0;
+    for (const auto& r : repayments) {
+        const double at = r["repaymentDate"].doubleValue();
+        if (r["repaymentStatus"].intValue() == 0) next = next == 0 ? at : std::min(next, at);
+        else last = std::max(last, at);
+    }
+    const double shown = next > 0 ? next : last;
+    return shown > 0 ? Value(static_cast<long long>(shown)) : Value::null();
+}
+
 
 // Eleven digits opening with "1": what the demo takes for a phone number.
 bool looksLikePhone(const std::string& phone) {
@@ -47,6 +59,8 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (password.empty()) return DemoResponse::refuse("M0005", "请设置登录密码");
         if (!takeSmsCode(state, phone, req.param("codeReg"))) return DemoResponse::refuse("M0004", "短信验证码错误");
         DemoUser& user = state.addUser(phone, password);
+        // The activity centre's "新手注册送88元红包".
+        DemoState::grantWelcomeHongbao(user, state.now());
         std::string token = state.openSession(phone);
         return DemoResponse::ok(Value::object({{"token", token}, {"userId", user.userId}}));
     });
@@ -147,7 +161,9 @@ void registerAccountEndpoints(DemoRouter& router) {
         return DemoResponse::ok(Value::object({{"token", token}, {"userId", user->userId}}));
     });
 
-    // The session check and the purse's summary.
+    // The session check and the purse's summary: the interest received, all that
+    // was invested and when last, the money to come (principal and interest of the
+    // instalments still to come) and the date of the next one.
     router.get("/userCenter", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -163,7 +179,7 @@ void registerAccountEndpoints(DemoRouter& router) {
             {"tenderMoney", tendered},
             {"tenderTime", latestTime(user->investments, "createDate")},
             {"repaymentMoney", user->collectMoney},
-            {"repaymentTime", latestTime(user->repayments, "repaymentDate")},
+            {"repaymentTime", nearestRepayment(user->repayments)},
             {"ableMoney", DemoState::money(user->balance)},
         }));
     });

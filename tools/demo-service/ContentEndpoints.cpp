@@ -1,6 +1,7 @@
 // The content and rewards endpoints: the three article channels and their
 // articles, the activities with their posters, and the demo user's red packets,
 // cash awards and invited friends.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,45 +93,54 @@ std::string posterPng(unsigned width, unsigned height, unsigned rgb) {
 
 // ---- articles
 
+// Dates are days before the service's today (the notices follow the sample
+// projects: the newcomer projects went up nine days ago).
 struct Article {
     const char* id;
     const char* channel;
     const char* title;
-    double createDate;
+    double daysAgo;
     const char* html;
 };
+
+// Midnight (UTC) of the service's today, in milliseconds.
+double today(const DemoState& state) { return std::floor(state.now() / DemoState::kDayMillis) * DemoState::kDayMillis; }
+
+long long daysBefore(const DemoState& state, double days) {
+    return static_cast<long long>(today(state) - days * DemoState::kDayMillis);
+}
 
 const std::vector<Article>& articles() {
     static const std::vector<Article> all = [] {
         std::vector<Article> a = {
-            {"301", "app_site_notice", "系统升级维护公告", 1767225600000.0,
-             "<p>尊敬的用户:</p><p>平台将于1月5日凌晨2:00至4:00进行系统升级,期间暂停充值与提现服务。</p>"
+            {"301", "app_site_notice", "系统升级维护公告", 2 - 10 / 24.0,
+             "<p>尊敬的用户:</p><p>平台将于本周日凌晨2:00至4:00进行系统升级,期间暂停充值与提现服务。</p>"
              "<p>给您带来的不便敬请谅解。</p>"},
-            {"302", "app_site_notice", "春节期间提现安排", 1766793600000.0,
-             "<p>春节期间(2月10日至2月17日)提现将于节后第一个工作日到账。</p>"
+            {"302", "app_site_notice", "节假日提现安排", 6 - 15 / 24.0,
+             "<p>法定节假日期间申请的提现,将于节后第一个工作日到账。</p>"
              "<p><img src=\"/mobile/upload/article/spring.png\" width=\"640\" height=\"320\"></p>"},
-            {"303", "app_site_notice", "新手专享标上线", 1766188800000.0,
+            {"303", "app_site_notice", "新手专享标上线", 9 - 9 / 24.0,
              "<h3>新手专享</h3><p>年化收益12%,期限30天,每人限投一次。</p>"},
-            {"311", "app_help_center", "如何注册账户?", 1760000000000.0,
+            {"311", "app_help_center", "如何注册账户?", 60,
              "<p>打开应用,点击\"登录\"页的\"注册\",输入手机号码和短信验证码,设置登录密码即可。</p>"},
-            {"312", "app_help_center", "如何充值?", 1760000000000.0,
+            {"312", "app_help_center", "如何充值?", 60,
              "<p>完成实名认证并绑定银行卡后,在\"我的钱袋\"中选择\"充值提现\"。</p><p>充值金额即时到账。</p>"},
-            {"313", "app_help_center", "红包如何使用?", 1760000000000.0,
+            {"313", "app_help_center", "红包如何使用?", 60,
              "<p>投资时在\"使用红包\"中选择可用的红包,红包金额直接抵扣投资金额。</p>"
              "<script>document.body.innerHTML='';</script>"},
-            {"314", "app_help_center", "提现多久到账?", 1760000000000.0, "<p>工作日16:00前申请的提现当日到账,其余次日到账。</p>"},
-            {"321", "app_user_hand", "平台介绍", 1750000000000.0,
+            {"314", "app_help_center", "提现多久到账?", 60, "<p>工作日16:00前申请的提现当日到账,其余次日到账。</p>"},
+            {"321", "app_user_hand", "平台介绍", 180,
              "<p>本平台是一家专注于小额借贷撮合的互联网金融信息服务平台。</p>"
              "<p><img src=\"/mobile/upload/article/team.png\" width=\"750\" height=\"400\"></p>"},
-            {"322", "app_user_hand", "安全保障", 1750000000000.0, "<p>资金由第三方支付机构托管,平台不触碰用户资金。</p>"},
-            {"450", "app_user_hand", "联系我们", 1750000000000.0,
+            {"322", "app_user_hand", "安全保障", 180, "<p>资金由第三方支付机构托管,平台不触碰用户资金。</p>"},
+            {"450", "app_user_hand", "联系我们", 180,
              "<p>客服电话:400-800-1234</p><p>工作时间:9:00-18:00</p><p>地址:北京市朝阳区示例路1号</p>"},
-            {"497", "", "提现说明", 1750000000000.0,
+            {"497", "", "提现说明", 180,
              "<p>1. 提现金额不低于100元。</p><p>2. 每月前三次提现免手续费,之后每笔2元。</p><p>3. 提现到账时间以银行为准。</p>"},
         };
         // Enough notices for a second page (ids and titles: articleId, articleTitle).
         for (int i = 0; i < 14; ++i)
-            a.push_back({nullptr, "app_site_notice", nullptr, 1765000000000.0 - i * 86400000.0, "<p>本期平台运营数据已发布。</p>"});
+            a.push_back({nullptr, "app_site_notice", nullptr, 20.0 + i, "<p>本期平台运营数据已发布。</p>"});
         return a;
     }();
     return all;
@@ -151,15 +161,15 @@ std::string articleTitle(size_t index) {
 struct Activity {
     int id;
     const char* title;
-    double startTime;
+    double daysAgo;  // its start, before the service's today
     unsigned posterWidth, posterHeight, colour;
 };
 
 const std::vector<Activity>& activities() {
     static const std::vector<Activity> all = {
-        {1, "新手注册送88元红包", 1764547200000.0, 30, 60, 0xff7f00},
-        {2, "邀请好友,双方各得红包", 1763942400000.0, 30, 45, 0x0a55af},
-        {3, "年终感恩季,投资加息", 1762128000000.0, 40, 40, 0x24a22d},
+        {1, "新手注册送88元红包", 15, 30, 60, 0xff7f00},
+        {2, "邀请好友,双方各得红包", 21, 30, 45, 0x0a55af},
+        {3, "感恩回馈季,投资加息", 43, 40, 40, 0x24a22d},
     };
     return all;
 }
@@ -174,12 +184,13 @@ std::string posterAddress(const DemoRequest& req, int id) {
     return "http://" + (req.host.empty() ? std::string("127.0.0.1") : req.host) + "/rest/activityPoster/" + std::to_string(id) + ".png";
 }
 
-Value activityRecord(const DemoRequest& req, const Activity& a) {
+Value activityRecord(const DemoRequest& req, const DemoState& state, const Activity& a) {
+    const long long start = daysBefore(state, a.daysAgo);
     return Value::object({{"id", a.id},
                           {"title", a.title},
                           {"imgApp", "/upload/activity/" + std::to_string(a.id) + ".png"},
-                          {"startTime", a.startTime},
-                          {"createDate", a.startTime},
+                          {"startTime", start},
+                          {"createDate", start},
                           {"content", posterAddress(req, a.id)}});
 }
 
@@ -194,13 +205,13 @@ std::string statusParam(const DemoRequest& req) {
 
 void registerContentEndpoints(DemoRouter& router) {
     // The titles of one channel, page by page (15 unless asked otherwise).
-    router.getPrefix("/articleList/", [](const DemoRequest& req, DemoState&) {
+    router.getPrefix("/articleList/", [](const DemoRequest& req, DemoState& state) {
         std::string channel = req.tail("/articleList/");
         std::vector<Value> items;
         for (size_t i = 0; i < articles().size(); ++i) {
             const Article& a = articles()[i];
             if (channel.empty() || channel != a.channel) continue;
-            items.push_back(Value::object({{"id", articleId(i)}, {"title", articleTitle(i)}, {"createDate", a.createDate}}));
+            items.push_back(Value::object({{"id", articleId(i)}, {"title", articleTitle(i)}, {"createDate", daysBefore(state, a.daysAgo)}}));
         }
         return DemoResponse::ok(Value::object(
             {{"articleItemList", page(items, pageParam(req, "pageNumber", 1), pageParam(req, "pageSize", 15))},
@@ -208,30 +219,30 @@ void registerContentEndpoints(DemoRouter& router) {
     });
 
     // One article: its HTML body, title and date at the top level.
-    router.getPrefix("/article/", [](const DemoRequest& req, DemoState&) {
+    router.getPrefix("/article/", [](const DemoRequest& req, DemoState& state) {
         std::string id = req.tail("/article/");
         for (size_t i = 0; i < articles().size(); ++i) {
             if (articleId(i) != id) continue;
             const Article& a = articles()[i];
             return DemoResponse::ok(Value::object(
-                {{"id", id}, {"title", articleTitle(i)}, {"content", a.html}, {"createDate", a.createDate}}));
+                {{"id", id}, {"title", articleTitle(i)}, {"content", a.html}, {"createDate", daysBefore(state, a.daysAgo)}}));
         }
         return DemoResponse::refuse("E0404", "文章不存在");
     });
 
     // The activity centre (150 a page unless asked otherwise).
-    router.get("/activity", [](const DemoRequest& req, DemoState&) {
+    router.get("/activity", [](const DemoRequest& req, DemoState& state) {
         std::vector<Value> items;
-        for (const auto& a : activities()) items.push_back(activityRecord(req, a));
+        for (const auto& a : activities()) items.push_back(activityRecord(req, state, a));
         return DemoResponse::ok(Value::object(
             {{"activityList", page(items, pageParam(req, "pageNumber", 1), pageParam(req, "pageSize", 150))}}));
     });
 
     // One activity; its "content" is the poster's complete address.
-    router.getPrefix("/activity/", [](const DemoRequest& req, DemoState&) {
+    router.getPrefix("/activity/", [](const DemoRequest& req, DemoState& state) {
         const Activity* a = activityById(req.tail("/activity/"));
         if (!a) return DemoResponse::refuse("E0404", "活动不存在");
-        return DemoResponse::ok(Value::object({{"activity", activityRecord(req, *a)}}));
+        return DemoResponse::ok(Value::object({{"activity", activityRecord(req, state, *a)}}));
     });
 
     // The posters, with the proportions of each activity.

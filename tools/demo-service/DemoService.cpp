@@ -8,8 +8,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -160,6 +162,11 @@ public:
     }
 
     void stop() {
+        {
+            std::lock_guard<std::mutex> lock(slowMu_);
+            stopping_ = true;
+        }
+        slowWake_.notify_all();
         if (!thread_.joinable()) return;
         http_.shutDown();
         thread_.join();
@@ -184,7 +191,8 @@ public:
     // After a request, with the state's lock held: when the request changed the
     // state, it is written (a temporary file renamed over the old one, readable by
     // its owner only: it holds passwords and tokens) before the answer goes out.
-    // A read changes nothing and writes nothing. False when the write failed: the
+    // A read changes nothing and writes nothing (unless the days brought something:
+    // DemoState::passTime). False when the write failed: the
     // state is then put back as it was before the request, which fails, so that no
     // answer tells of something a restart would not find. A failure is told once,
     // until a write succeeds again.
@@ -232,6 +240,25 @@ public:
         if (it == failing_.end()) return false;
         failing_.erase(it);
         return true;
+    }
+
+    // Slow answers: the delays asked for by path, oldest first, and the requests
+    // held now. A held request waits here, on its own server thread, with no lock
+    // of the state, until its time is up, the service stops or a test lets it go.
+    std::mutex slowMu_;
+    std::condition_variable slowWake_;
+    std::multimap<std::string, double> slow_;  // path -> seconds, in the order asked
+    bool stopping_ = false;
+    unsigned long releases_ = 0;                // answerHeldNow() calls so far
+
+    void holdIfSlow(const std::string& path) {
+        std::unique_lock<std::mutex> lock(slowMu_);
+        auto it = slow_.lower_bound(path);  // the first asked for this path
+        if (it == slow_.end() || it->first != path) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(it->second);
+        slow_.erase(it);
+        const unsigned long release = releases_;
+        slowWake_.wait_until(lock, until, [&] { return stopping_ || releases_ != release; });
     }
 
 private:
@@ -330,6 +357,7 @@ private:
         DemoRequest r;
         r.method = req.method;
         r.path = gateway ? path : path.substr(5);  // after "/rest"
+        holdIfSlow(r.path);
         if (takeFailure(r.path)) return DemoResponse::raw(500, "text/plain", "service unavailable");
         r.rawTarget = req.target;
         r.host = req.get_header_value("Host");
@@ -345,6 +373,8 @@ private:
         std::lock_guard<std::recursive_mutex> lock(state_.mu);
         const DemoHandler* handler = router_.find(r.method, r.path);
         if (!handler) return notFound();
+        // The world as of now: what came due since the last request has happened.
+        state_.passTime();
         DemoResponse out;
         try {
             out = (*handler)(r, state_);
@@ -373,6 +403,19 @@ bool DemoService::start() { return impl_->start(); }
 void DemoService::failNext(const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->failingMu_);
     impl_->failing_.insert(path);
+}
+void DemoService::slowNext(const std::string& path, double seconds) {
+    if (!(seconds >= 0)) seconds = 0;
+    std::lock_guard<std::mutex> lock(impl_->slowMu_);
+    impl_->slow_.emplace(path, std::min(seconds, 3600.0));
+}
+void DemoService::answerHeldNow() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->slowMu_);
+        ++impl_->releases_;
+        impl_->slow_.clear();
+    }
+    impl_->slowWake_.notify_all();
 }
 void DemoService::stop() { impl_->stop(); }
 bool DemoService::running() const { return impl_->running(); }

@@ -68,6 +68,17 @@ public:
     // 500, as an operator's service answers while it is down: for trying what a
     // page does when its data fails to come.
     void failNext(const std::string& path);
+    // The next request for `path` is answered `seconds` later (real time, at most an
+    // hour): as over a slow network, for trying what a page does while its data is
+    // on the way. It waits on its own server thread; every other request, the same
+    // path's next ones included, is answered as usual meanwhile. The request is
+    // handled when its wait ends, so its answer tells the state of then. A stop (and
+    // answerHeldNow()) ends the wait at once.
+    void slowNext(const std::string& path, double seconds);
+    // Every request held by slowNext() is answered now, and the slow answers asked
+    // for and not yet taken are forgotten (tests use it so that what they check
+    // does not depend on how fast the machine is).
+    void answerHeldNow();
 
     // A valid PNG of size x size pixels in one colour (0xRRGGBB).
     static std::string solidPng(unsigned rgb, unsigned size = 8);

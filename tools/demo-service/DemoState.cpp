@@ -112,6 +112,7 @@ DemoUser& DemoState::addUser(const std::string& phone, const std::string& passwo
     u.phone = phone;
     u.password = password;
     u.inviteCode = "TG" + u.userId;
+    u.extra.set("registerTime", static_cast<long long>(now()));
     return users.emplace(phone, std::move(u)).first->second;
 }
 
@@ -126,14 +127,11 @@ std::string DemoState::openSession(const std::string& phone) {
 void DemoState::closeSession(const std::string& token) { sessions.erase(token); }
 
 std::string DemoState::sendSmsCode(const std::string& phone) {
-    std::string bytes = randomBytes(8);
-    uint64_t n = 0;
-    for (unsigned char c : bytes) n = (n << 8) | c;
-    char code[8];
-    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(n % 1000000));
-    smsCodes[phone] = code;
-    log("SMS code for " + phone + ": " + code);
-    return code;
+    // A sample service sends no SMS: the code is always the same one, which the
+    // README gives, so that a person or a script registers without reading a log.
+    smsCodes[phone] = kSmsCode;
+    log("SMS code for " + phone + ": " + kSmsCode);
+    return kSmsCode;
 }
 
 const Value& DemoState::data(const std::string& name) {
@@ -167,8 +165,140 @@ Value* DemoState::product(const std::string& id) {
 }
 
 double DemoState::now() const {
+    if (clock) return clock();
     using namespace std::chrono;
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+Value DemoState::dated(const Value& record, double today) {
+    if (!record.isObject()) return record;
+    static const std::string suffix = "InDays";
+    Value out = Value::object();
+    for (const auto& [key, value] : record.members()) {
+        if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 && value.isNumber()) {
+            const double at = today + value.doubleValue() * kDayMillis;
+            out.set(key.substr(0, key.size() - suffix.size()), static_cast<long long>(std::llround(at / 60000.0) * 60000));
+        } else {
+            out.set(key, value);
+        }
+    }
+    return out;
+}
+
+std::vector<DemoState::Instalment> DemoState::planOf(const Value& product, double principal) {
+    const long long capitalCents = centsOf(principal);
+    const double apr = product["apr"].doubleValue();
+    const long long days = std::max(1LL, product["timeLimit"].longLongValue());
+    const bool monthly = product["styleName"].stringValue().find("按月") != std::string::npos;
+    const long long periods = monthly ? std::max(1LL, (days + 29) / 30) : 1;
+    const long long interestCents = std::llround(principal * apr / 100 * static_cast<double>(days) / 360 * 100);
+    std::vector<Instalment> plan;
+    long long interestSoFar = 0;
+    for (long long n = 1; n <= periods; ++n) {
+        const bool last = n == periods;
+        const long long interest = last ? interestCents - interestSoFar : std::llround(static_cast<double>(interestCents) / periods);
+        interestSoFar += interest;
+        plan.push_back({n, last ? days : n * 30, last ? capitalCents / 100.0 : 0.0, interest / 100.0});
+    }
+    return plan;
+}
+
+double DemoState::addInstalments(DemoUser& user, const Value& product, double amount, double start) {
+    long long interestCents = 0;
+    const auto plan = planOf(product, amount);
+    for (const auto& i : plan) {
+        interestCents += centsOf(i.interest);
+        user.repayments.push_back(Value::object({
+            {"repaymentDate", static_cast<long long>(start + static_cast<double>(i.day) * kDayMillis)},
+            {"periods", static_cast<long long>(plan.size())},
+            {"repaymentPeriods", i.number},
+            {"borrowName", product["name"]},
+            {"waitTotal", money(i.capital + i.interest)},
+            {"waitInterest", money(i.interest)},
+            {"repaymentStatus", 0},
+        }));
+        user.collectMoney = static_cast<double>(centsOf(user.collectMoney) + centsOf(i.capital) + centsOf(i.interest)) / 100;
+    }
+    return static_cast<double>(interestCents) / 100;
+}
+
+void DemoState::passTime() {
+    const double t = now();
+    for (auto& [phone, u] : users) {
+        // Instalments due, oldest first, so that the fund records keep their order.
+        std::vector<Value*> due;
+        for (auto& r : u.repayments)
+            if (r["repaymentStatus"].intValue() == 0 && r["repaymentDate"].doubleValue() <= t) due.push_back(&r);
+        std::stable_sort(due.begin(), due.end(), [](const Value* a, const Value* b) {
+            return (*a)["repaymentDate"].doubleValue() < (*b)["repaymentDate"].doubleValue();
+        });
+        for (Value* r : due) {
+            const long long total = centsOf((*r)["waitTotal"].doubleValue());
+            const long long interest = centsOf((*r)["waitInterest"].doubleValue());
+            r->set("repaymentStatus", 1);
+            u.balance = static_cast<double>(centsOf(u.balance) + total) / 100;
+            u.collectMoney = static_cast<double>(centsOf(u.collectMoney) - total) / 100;
+            u.earned = static_cast<double>(centsOf(u.earned) + interest) / 100;
+            u.funds.push_back(Value::object({
+                {"ableMoney", money(u.balance)},
+                {"investorCollectionCapital", "0.00"},
+                {"investorCollectionInterest", "0.00"},
+                {"createDate", static_cast<long long>((*r)["repaymentDate"].doubleValue())},
+                {"money", money(static_cast<double>(total) / 100)},
+                {"remark", (*r)["borrowName"].stringValue() + " 第" + (*r)["repaymentPeriods"].stringValue() + "期回款"},
+                {"total", money(u.balance + u.frozen + u.collectMoney)},
+                {"typeShow", "回款"},
+                {"unableMoney", money(u.frozen)},
+                {"sign", 1},
+            }));
+            log("instalment " + (*r)["repaymentPeriods"].stringValue() + " of " + (*r)["borrowName"].stringValue() +
+                " paid to user " + u.userId);
+        }
+        // Withdrawals the bank has paid out by now.
+        for (auto& c : u.cashes) {
+            const double paid = c["createDate"].doubleValue() + kWithdrawalSettleMillis;
+            if (c["status"].intValue() != 0 || paid > t) continue;
+            c.set("status", 1);
+            c.set("statusShow", "提现成功");
+            c.set("rechargeDate", static_cast<long long>(paid));
+            log("withdrawal of " + c["money"].stringValue() + " paid out to user " + u.userId);
+        }
+    }
+    // Open projects stay open: a window that ended is followed by the next one of
+    // the same length ("validTime" then counts the days of all of them).
+    for (auto& p : products) {
+        if (p["showBorrowStatus"].stringValue() != "募集中" || !p.has("overDate") || p["overDate"].doubleValue() > t) continue;
+        const long long window = std::max(1LL, p["validTime"].longLongValue());
+        const double published = p["verifyTime"].doubleValue();
+        long long days = std::max(window, static_cast<long long>(std::llround((p["overDate"].doubleValue() - published) / kDayMillis)));
+        while (published + static_cast<double>(days) * kDayMillis <= t) days += window;
+        p.set("overDate", static_cast<long long>(published + static_cast<double>(days) * kDayMillis));
+        p.set("validTime", std::to_string(days));
+    }
+}
+
+void DemoState::grantWelcomeHongbao(DemoUser& user, double at) {
+    struct Packet {
+        int money, limitStart, limitEnd;
+    };
+    // 88 yuan in four packets: the smaller ones for shorter projects.
+    static const Packet packets[] = {{8, 0, 360}, {10, 30, 360}, {20, 90, 720}, {50, 180, 720}};
+    long long number = 0;
+    for (const auto& h : user.hongbao) number = std::max(number, h["hbNo"].longLongValue());
+    for (const auto& p : packets) {
+        user.hongbao.push_back(Value::object({
+            {"hbNo", ++number},
+            {"money", std::to_string(p.money)},
+            {"status", 0},
+            {"sourceString", "注册红包"},
+            {"isPc", 1},
+            {"isApp", 1},
+            {"limitStart", p.limitStart},
+            {"limitEnd", p.limitEnd},
+            {"createDate", static_cast<long long>(at)},
+            {"endTime", static_cast<long long>(at + 30 * kDayMillis)},
+        }));
+    }
 }
 
 std::string DemoState::money(double amount) {
@@ -202,10 +332,7 @@ bool DemoState::parseCents(const std::string& text, long long& out) {
     return true;
 }
 
-void DemoState::seed() {
-    constexpr double kDay = 24 * 3600 * 1000.0;
-    seedAsOf(std::floor(now() / kDay) * kDay);
-}
+void DemoState::seed() { seedAsOf(std::floor(now() / kDayMillis) * kDayMillis); }
 
 void DemoState::seedAsOf(double today) {
     users.clear();
@@ -216,8 +343,16 @@ void DemoState::seedAsOf(double today) {
 
     products.clear();
     const Value& list = data("products");
-    if (list.isArray()) products = list.elements();
-    else if (list["products"].isArray()) products = list["products"].elements();
+    const Value& listed = list.isArray() ? list : list["products"];
+    if (listed.isArray())
+        for (const auto& p : listed.elements()) {
+            // Raising ends its window ("validTime", days) after the project was published.
+            Value product = dated(p, today);
+            if (!product.has("overDate") && product.has("verifyTime"))
+                product.set("overDate", static_cast<long long>(product["verifyTime"].doubleValue() +
+                                                               std::max(1.0, product["validTime"].doubleValue()) * kDayMillis));
+            products.push_back(std::move(product));
+        }
 
     const Value& d = data("demo-user");
     DemoUser& u = addUser(kDemoPhone, kDemoPassword);
@@ -230,29 +365,33 @@ void DemoState::seedAsOf(double today) {
     u.bankName = takeText(d, "bankName", "中国建设银行");
     u.cardNo = takeText(d, "cardNo", "6217000010001234567");
     u.frozen = takeNumber(d, "frozen", 0);
-    u.collectMoney = takeNumber(d, "collectMoney", 0);
-    u.earned = takeNumber(d, "earned", 0);
     u.avatar = takeText(d, "avatar", "upload/avatar/demo.png");
     u.inviteCode = takeText(d, "inviteCode", u.inviteCode);
     u.autoInvest = d["autoInvest"].boolValue();
     u.autoInvestMax = takeNumber(d, "autoInvestMax", 0);
-    takeList(d, "investments", u.investments);
-    takeList(d, "funds", u.funds);
-    takeList(d, "recharges", u.recharges);
-    takeList(d, "cashes", u.cashes);
-    takeList(d, "repayments", u.repayments);
-    takeList(d, "hongbao", u.hongbao);
-    // A red packet's end is kept as days from the day the world is made, so the
-    // unused ones are still good and the expired one is past its end.
-    for (auto& h : u.hongbao) {
-        if (!h.has("endInDays")) continue;
-        const double end = today + h["endInDays"].doubleValue() * 24 * 3600 * 1000.0;
-        h.remove("endInDays");
-        h.set("endTime", static_cast<long long>(end));
-    }
-    takeList(d, "awards", u.awards);
-    takeList(d, "friends", u.friends);
+    auto take = [&](const char* key, std::vector<Value>& into) {
+        takeList(d, key, into);
+        for (auto& record : into) record = dated(record, today);
+    };
+    take("investments", u.investments);
+    take("funds", u.funds);
+    take("recharges", u.recharges);
+    take("cashes", u.cashes);
+    take("repayments", u.repayments);
+    take("hongbao", u.hongbao);
+    take("awards", u.awards);
+    take("friends", u.friends);
     if (d["extra"].isObject()) u.extra = d["extra"];
+    // A member for over a year, before its first top-up.
+    if (!u.extra.has("registerTime")) u.extra.set("registerTime", static_cast<long long>(today - 400 * kDayMillis + 9 * 3600 * 1000.0));
+    // The money to come and the interest received follow from the instalments.
+    long long toCome = 0, interest = 0;
+    for (const auto& r : u.repayments) {
+        if (r["repaymentStatus"].intValue() == 0) toCome += centsOf(r["waitTotal"].doubleValue());
+        else interest += centsOf(r["waitInterest"].doubleValue());
+    }
+    u.collectMoney = static_cast<double>(toCome) / 100;
+    u.earned = static_cast<double>(interest) / 100;
 
     // A newcomer: registered, not yet verified, no card, nothing invested; the
     // verification and the card binding open for this one. Numbered below the
@@ -262,6 +401,9 @@ void DemoState::seedAsOf(double today) {
     newcomer.phone = kNewcomerPhone;
     newcomer.password = kDemoPassword;
     newcomer.inviteCode = "TG1000";
+    newcomer.extra.set("registerTime", static_cast<long long>(today - 2 * kDayMillis + 9 * 3600 * 1000.0));
+    // Registered two days ago, with the registration offer's red packets of then.
+    grantWelcomeHongbao(newcomer, today - 2 * kDayMillis + 9 * 3600 * 1000.0);
     users.emplace(newcomer.phone, std::move(newcomer));
 }
 

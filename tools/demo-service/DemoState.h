@@ -56,7 +56,7 @@ struct DemoUser {
     std::string cardNo;
     double balance = 0;          // usable money
     double frozen = 0;
-    double collectMoney = 0;     // to be repaid to the user
+    double collectMoney = 0;     // to be repaid to the user: principal and interest of the instalments to come
     double earned = 0;           // interest received
     std::string avatar;          // relative picture path
     std::string inviteCode;      // "tgNo"
@@ -75,6 +75,7 @@ public:
     static constexpr const char* kDemoPassword = "abc12345";     // login password
     static constexpr const char* kDemoPayPassword = "123456";    // transaction password
     static constexpr const char* kNewcomerPhone = "13600000000";  // not verified, no card; login password kDemoPassword
+    static constexpr const char* kSmsCode = "123456";             // every SMS code the demo "sends"
 
     std::recursive_mutex mu;
     std::map<std::string, DemoUser> users;          // by phone
@@ -86,31 +87,70 @@ public:
     // handlers that name addresses of the site (the payment gateway) build on it.
     std::string baseUrl;
     std::function<void(const std::string&)> logLine;
+    // The service's clock, in milliseconds since 1970: the machine's when unset.
+    // Every date of the world is laid out from it (tests set it to move the days).
+    std::function<double()> clock;
     int nextUserId = 1001;
+
+    static constexpr double kDayMillis = 24 * 3600 * 1000.0;
+    // A withdrawal is "审核中" for this long after it was asked for; then the bank pays it.
+    static constexpr double kWithdrawalSettleMillis = 60 * 1000.0;
 
     DemoUser* userByToken(const std::string& token);
     DemoUser* userByPhone(const std::string& phone);
-    DemoUser& addUser(const std::string& phone, const std::string& password);
+    DemoUser& addUser(const std::string& phone, const std::string& password);  // registered now
     std::string openSession(const std::string& phone);   // a new token
     void closeSession(const std::string& token);
-    std::string sendSmsCode(const std::string& phone);   // a new 6-digit code, logged
+    std::string sendSmsCode(const std::string& phone);   // the code kSmsCode for the phone, logged
     // A JSON file of the data folder (data/<name>.json), parsed once; absent when missing.
     const Value& data(const std::string& name);
     Value* product(const std::string& id);
     void log(const std::string& line) { if (logLine) logLine(line); }
-    double now() const;  // milliseconds since 1970
+    double now() const;  // milliseconds since 1970, by `clock`
+
+    // What the days bring, up to now: each instalment due is paid to its user (the
+    // balance, the interest received and the money to come move, and a fund record
+    // "回款" dated on its day), each withdrawal asked for kWithdrawalSettleMillis
+    // ago is paid out ("提现成功"), and an open project whose raising window ended
+    // is given a next window (the operator keeps it open). The service runs it
+    // before every request, so the answers tell the world as of their time.
+    void passTime();
+    // The red packets of the registration offer ("新手注册送88元红包": 8, 10, 20 and
+    // 50 yuan, good for 30 days), given to a user as it registers (at `at`).
+    static void grantWelcomeHongbao(DemoUser& user, double at);
+    // The instalments that an investment of `amount` in `product` (made at `start`)
+    // brings its user, as the project's repayment plan lays them out: added to the
+    // user's repayments still to come. Answers the interest they carry.
+    double addInstalments(DemoUser& user, const Value& product, double amount, double start);
+    // The repayment plan of `principal` lent to `product`: its rate ("apr", percent a
+    // year of 360 days) over its term ("timeLimit", days); monthly interest and the
+    // principal with the last one when its method pays monthly ("按月..."), else
+    // all at the end. The interest is the whole term's, in cents, spread evenly.
+    struct Instalment {
+        long long number = 0;  // from 1
+        long long day = 0;     // days after the start
+        double capital = 0, interest = 0;
+    };
+    static std::vector<Instalment> planOf(const Value& product, double principal);
 
     // Fills a fresh world: the products of data/products.json and the demo user
-    // (its records and details from data/demo-user.json). Forgets every other
-    // user, session and code. The demo user's records add up: each fund record's
-    // balance follows from the one before and ends at the balance, every top-up,
-    // withdrawal, investment and repayment has its fund record. Red packets carry
-    // their end as days from the day the world is made ("endInDays"), so the
-    // unused ones are valid on it.
+    // (its records and details from data/demo-user.json), and the newcomer.
+    // Forgets every other user, session and code. Every date of the sample data is
+    // kept as days from the day the world is made ("createDateInDays": -3.5 is the
+    // day before yesterday at noon, UTC, saved as "createDate"), so the world holds
+    // on whichever day it is made: projects open or ended as their dates say,
+    // instalments to come in the future, red packets valid or expired. The demo
+    // user's records add up: each fund record's balance follows from the one before
+    // and ends at the balance, every top-up, withdrawal, investment and received
+    // instalment has its fund record, the money to come is the instalments still to
+    // come and the interest received that of the ones paid.
     void seed();
     // The same as of a day (its start, in milliseconds since 1970): the print of the
     // sample data that a saved state is checked against is a seed as of day 0.
     void seedAsOf(double today);
+    // A record of the sample data with its dates put in: each "<key>InDays" member
+    // becomes "<key>", `today` plus that many days, in milliseconds (whole minutes).
+    static Value dated(const Value& record, double today);
     // Money as the pages print it: "%.2f".
     static std::string money(double amount);
     // An amount typed in a form, "12", "12.5", "12.50", as whole cents; false for

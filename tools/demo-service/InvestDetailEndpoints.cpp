@@ -47,7 +47,11 @@ Value tendersOf(DemoState& state, Value& product) {
     Value made = Value::array();
     const long long count = std::max(0LL, product["tenderSize"].longLongValue());
     const double raised = product["accountYes"].doubleValue();
-    const double start = product["verifyTime"].doubleValue() > 0 ? product["verifyTime"].doubleValue() : state.now();
+    // Spread over the time from the publication to now (or to the end of raising), in whole minutes.
+    const double now = state.now();
+    const double start = product["verifyTime"].doubleValue() > 0 ? std::min(product["verifyTime"].doubleValue(), now) : now;
+    const double end = product["overDate"].doubleValue() > start ? std::min(product["overDate"].doubleValue(), now) : now;
+    const double step = std::floor((end - start) / static_cast<double>(count + 1) / 60000) * 60000;
     double left = raised;
     for (long long i = 0; i < count; ++i) {
         double share = (i + 1 == count) ? left : std::floor(raised / count / 100) * 100;
@@ -57,7 +61,7 @@ Value tendersOf(DemoState& state, Value& product) {
         std::snprintf(phone, sizeof phone, "139%08lld", 10000000 + (i * 7919) % 90000000);
         made.append(Value::object({
             {"username", maskedPhone(phone)},
-            {"createDate", static_cast<long long>(start + (i + 1) * 3600 * 1000.0)},
+            {"createDate", static_cast<long long>(start + static_cast<double>(i + 1) * step)},
             {"money", DemoState::money(share)},
             {"account", DemoState::money(share)},
             {"status", 1},
@@ -115,29 +119,20 @@ void splitTenderTail(const DemoRequest& req, std::string& id, long long& page, l
     if (size <= 0 || size > 100) size = 10;
 }
 
-// The instalments of a project of `principal` at `apr` percent over `days`.
+// The instalments of the whole project, as its information page shows them.
 Value repaymentPlan(const Value& product, double& totalCapital, double& totalInterest) {
-    const double principal = product["account"].doubleValue();
-    const double apr = product["apr"].doubleValue();
-    const long long days = std::max(1LL, product["timeLimit"].longLongValue());
-    const bool monthly = text::contains(product["styleName"].stringValue(), "按月");
-    const long long periods = monthly ? std::max(1LL, (days + 29) / 30) : 1;
-    const double interestAll = std::round(principal * apr / 100 * days / 360 * 100) / 100;
     Value list = Value::array();
     totalCapital = 0;
     totalInterest = 0;
-    for (long long n = 1; n <= periods; ++n) {
-        double interest = n == periods ? interestAll - totalInterest : std::round(interestAll / periods * 100) / 100;
-        double capital = n == periods ? principal : 0;
-        totalCapital += capital;
-        totalInterest += interest;
-        long long day = n == periods ? days : n * 30;
+    for (const auto& i : DemoState::planOf(product, product["account"].doubleValue())) {
+        totalCapital += i.capital;
+        totalInterest += i.interest;
         list.append(Value::object({
-            {"orderNum", n},
-            {"repaymentDateInt", day},
-            {"account", DemoState::money(capital + interest)},
-            {"capital", DemoState::money(capital)},
-            {"interest", DemoState::money(interest)},
+            {"orderNum", i.number},
+            {"repaymentDateInt", i.day},
+            {"account", DemoState::money(i.capital + i.interest)},
+            {"capital", DemoState::money(i.capital)},
+            {"interest", DemoState::money(i.interest)},
         }));
     }
     return list;
@@ -245,9 +240,14 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
 
         // The investors so far, made up before the figures change.
         Value tenders = tendersOf(state, *product);
+        const long long now = static_cast<long long>(state.now());
         user->balance = (cents(user->balance) - cents(pay)) / 100.0;
-        user->collectMoney += amount;
-        for (Value* h : spent) h->set("status", 1);
+        // The instalments to come (the loan counts from today): principal and interest.
+        const double interest = state.addInstalments(*user, *product, amount, static_cast<double>(now));
+        for (Value* h : spent) {
+            h->set("status", 1);
+            h->set("useDate", now);
+        }
 
         const double raised = (*product)["accountYes"].doubleValue() + amount;
         const double left = (cents(open) - cents(amount)) / 100.0;
@@ -260,10 +260,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         product->set("tenderSize", (*product)["tenderSize"].longLongValue() + 1);
         if (cents(left) == 0) product->set("showBorrowStatus", "满标待审");
 
-        const long long now = static_cast<long long>(state.now());
         const std::string name = (*product)["name"].stringValue();
-        const double interest =
-            std::round(amount * (*product)["apr"].doubleValue() / 100 * (*product)["timeLimit"].doubleValue() / 360 * 100) / 100;
         tenders.append(Value::object({
             {"username", maskedPhone(user->phone)},
             {"createDate", now},

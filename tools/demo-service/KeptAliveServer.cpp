@@ -61,8 +61,10 @@ private:
     std::vector<Worker> workers_;
 };
 
-// Set by closeAfterAnswer() on the connection's own thread, where its handlers run.
+// Set by closeAfterAnswer() and dropWithoutAnswer() on the connection's own
+// thread, where its handlers run.
 thread_local bool tCloseAfterAnswer = false;
+thread_local bool tDropWithoutAnswer = false;
 
 // What a client still sends after an answer that closes the connection is read and
 // dropped for at most this long and this much; then the connection goes anyway.
@@ -142,6 +144,7 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
+        if (tDropWithoutAnswer) return static_cast<ssize_t>(size);  // nothing of the answer leaves
         if (!is_writable()) return -1;
         for (;;) {
             ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
@@ -226,7 +229,12 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
             }
             bool closed = false;
             tCloseAfterAnswer = false;
+            tDropWithoutAnswer = false;
             ok = process_request(stream, served + 1 >= keep_alive_max_count_, closed, {});
+            if (tDropWithoutAnswer) {
+                tDropWithoutAnswer = false;
+                break;
+            }
             if (tCloseAfterAnswer) {
                 tCloseAfterAnswer = false;
                 drain(sock);
@@ -269,6 +277,7 @@ void KeptAliveServer::setAnswer(const httplib::Request& req, httplib::Response& 
 }
 
 void KeptAliveServer::closeAfterAnswer() { tCloseAfterAnswer = true; }
+void KeptAliveServer::dropWithoutAnswer() { tDropWithoutAnswer = true; }
 
 std::string KeptAliveServer::gzip(const std::string& data) {
     z_stream z{};

@@ -39,6 +39,9 @@ public:
     // From a handler (or the pre-routing handler): this request's connection closes
     // once its answer is written.
     static void closeAfterAnswer();
+    // From a handler: nothing of this request's answer is written and its
+    // connection closes (a service, or a proxy, that took the request and was gone).
+    static void dropWithoutAnswer();
 
 private:
     bool process_and_close_socket(socket_t sock) override;

@@ -69,9 +69,11 @@ std::vector<Value> ledger(const DemoUser& user) {
                                          {"type", "1"},
                                          {"typeShow", h["sourceString"].isString() ? h["sourceString"] : Value("红包发放")},
                                          {"hbNo", h["hbNo"]}}));
+        // Used when an investment spent it (the sample's own: some days after the grant).
+        const double used = h.has("useDate") ? h["useDate"].doubleValue() : std::min(granted + 30 * kDayMillis, end);
         if (h["status"].intValue() == 1)
             entries.push_back(Value::object({{"ableAwardMoney", "0.00"},
-                                             {"createDate", granted + 30 * kDayMillis},
+                                             {"createDate", used},
                                              {"money", h["money"]},
                                              {"signFlg", 0},
                                              {"type", "2"},

@@ -81,6 +81,7 @@ void registerWalletEndpoints(DemoRouter& router) {
     });
 
     // Repayments received: "status" 0 still to come, 1 received (any other: all).
+    // The next to come first, then the last received first.
     router.get("/hkmx", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -92,6 +93,13 @@ void registerWalletEndpoints(DemoRouter& router) {
             if (status == "1" && !received) continue;
             chosen.push_back(r);
         }
+        // page() hands out the last first: ordered so that it comes out as said above.
+        std::stable_sort(chosen.begin(), chosen.end(), [](const Value& a, const Value& b) {
+            const bool aToCome = a["repaymentStatus"].intValue() == 0, bToCome = b["repaymentStatus"].intValue() == 0;
+            if (aToCome != bToCome) return bToCome;
+            const double ta = a["repaymentDate"].doubleValue(), tb = b["repaymentDate"].doubleValue();
+            return aToCome ? ta > tb : ta < tb;
+        });
         return DemoResponse::ok(Value::object({{"userRepaymentList", page(chosen, pageNumberOf(req), pageSizeOf(req, 400))}}));
     });
 

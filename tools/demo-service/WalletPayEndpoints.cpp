@@ -94,6 +94,14 @@ std::string branchOf(const DemoUser& user) {
 const Value& signing(const DemoUser& user) { return user.extra["bankSigning"]; }
 bool isSigning(const DemoUser& user) { return signing(user).isObject(); }
 
+// What the binding page asks for, by the card's "status" of "/bankTo":
+// the transaction password set (with the real-name verification or an earlier
+// signing) while no card is bound yet, or a card is being signed; a new one to
+// set otherwise (none set yet, or a card bound: a new card sets a new password).
+bool asksForTheSetPassword(const DemoUser& user) {
+    return !user.payPassword.empty() && (!user.bankBound || isSigning(user));
+}
+
 // Withdrawals since the first of this month (UTC).
 int withdrawalsThisMonth(const DemoUser& user, double now) {
     std::time_t t = static_cast<std::time_t>(now / 1000);
@@ -227,8 +235,10 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         return DemoResponse::ok(issueOrder(state, *user, "recharge", cents));
     });
 
-    // A withdrawal to the bound card, settled at once. Beyond the free ones a month
-    // the fee is kept from the amount sent to the card.
+    // A withdrawal to the bound card: the money leaves the balance at once (its fund
+    // record "提现"), and the withdrawal is "审核中" until the bank pays it out
+    // (DemoState::passTime, kWithdrawalSettleMillis later: "提现成功"). Beyond the
+    // free ones a month the fee is kept from the amount sent to the card.
     router.get("/cashSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -249,9 +259,8 @@ void registerWalletPayEndpoints(DemoRouter& router) {
             {"createDate", static_cast<long long>(now)},
             {"fee", moneyOfCents(fee)},
             {"money", moneyOfCents(cents)},
-            {"rechargeDate", static_cast<long long>(now)},
-            {"status", 1},
-            {"statusShow", "提现成功"},
+            {"status", 0},
+            {"statusShow", "审核中"},
         }));
         recordFund(*user, now, cents, "提现至" + user->bankName, "提现", -1);
         state.log("withdrawal of " + moneyOfCents(cents) + " by user " + user->userId);
@@ -259,12 +268,16 @@ void registerWalletPayEndpoints(DemoRouter& router) {
     });
 
     // The card: the banks on offer, the holder, and the bound card or the one
-    // being signed ("status" 0 while its verification debit is outstanding).
+    // being signed. "status" 0 while the binding page is to ask for the
+    // transaction password set (no card bound yet but a password set, or a card
+    // being signed, its verification debit outstanding), 1 with a bound card, null
+    // with neither card nor password (the page shows "设置交易密码" for both).
     router.get("/bankTo", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (user->realStatus != 1) return DemoResponse::refuse("M0008_11", "请先进行实名认证");
-        Value answer = Value::object({{"status", isSigning(*user) ? 0 : 1},
+        const Value status = asksForTheSetPassword(*user) ? Value(0) : user->bankBound ? Value(1) : Value::null();
+        Value answer = Value::object({{"status", status},
                                       {"bankCardList", bankList()},
                                       {"realName", user->realName},
                                       {"idNo", user->idCard},
@@ -285,9 +298,10 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         return DemoResponse::ok(answer);
     });
 
-    // Signing a card: the holder must be the verified one. The first signing sets
-    // the transaction password given with it; a repeated one while the debit is
-    // outstanding must give the same. Answers the verification debit's order.
+    // Signing a card: the holder must be the verified one. Where the binding page
+    // asks for the transaction password set (asksForTheSetPassword), it must be
+    // that one; elsewhere the signing sets the one given. Answers the verification
+    // debit's order.
     router.post("/bankSignSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -301,10 +315,13 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (bankNameFor(bankId).empty()) return DemoResponse::refuse("M0033", "请选择银行");
         if (!plausibleCardNumber(card)) return DemoResponse::refuse("M0034", "请输入正确的银行卡号");
         if (branch.empty()) return DemoResponse::refuse("M0035", "请输入开户行");
-        const size_t length = text::length(password);
-        if (length < 8 || length > 20) return DemoResponse::refuse("M0036", "交易密码必须为8-20个字符");
-        if (isSigning(*user) && password != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
-        user->payPassword = password;
+        if (asksForTheSetPassword(*user)) {
+            if (password != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
+        } else {
+            const size_t length = text::length(password);
+            if (length < 8 || length > 20) return DemoResponse::refuse("M0036", "交易密码必须为8-20个字符");
+            user->payPassword = password;
+        }
         Value order = issueOrder(state, *user, "bind", kVerificationDebit);
         const std::string orderNo = Value::parse(order["reqData"]["data_content"].stringValue())["trans_id"].stringValue();
         user->extra.set("bankSigning", Value::object({{"cardNo", card},

@@ -17,8 +17,9 @@ const char* const kCommandHelp =
     "  tap \"TEXT\" N              tap the N-th of several views showing TEXT (picture, class)\n"
     "  tap! TEXT                 tap as tap does, and print the screen at once, without waiting for the\n"
     "                            app to be idle: a request it started is still out (for a second tap)\n"
-    "  type PLACEHOLDER TEXT     type TEXT into the field with that placeholder or label\n"
-    "                            (quote a placeholder with blanks: type \"a b\" TEXT)\n"
+    "  type PLACEHOLDER TEXT     type TEXT into the field with that placeholder or label (or holding that\n"
+    "                            text), after what it holds: 500 then 2000 gives 5002000, so clear it first\n"
+    "                            to replace it (quote a placeholder with blanks: type \"a b\" TEXT)\n"
     "  clear PLACEHOLDER         empty that field, as the delete key would\n"
     "  answer BUTTON             answer the alert or action sheet on screen\n"
     "  back                      the page's own back button\n"
@@ -29,6 +30,8 @@ const char* const kCommandHelp =
     "  more                      pull the list on screen up (load more)\n"
     "  push KIND TEXT            deliver a push while the app is active (KIND: yhcz, yhtx, hk, tc)\n"
     "  fail PATH                 the demo service answers the next request for PATH (e.g. /friendsList) with 500\n"
+    "  slow PATH SECONDS         the demo service answers the next request for PATH that many seconds later\n"
+    "                            (real time; tap! then lets the next line act while it is out)\n"
     "  wait SECONDS              let the app run for that long\n"
     "  open CLASSNAME            open a page that no page opens\n"
     "  shot FILE.png             write a picture of the screen (twice its size in points)\n"
@@ -206,6 +209,19 @@ RunnerCommand RunnerCommand::parse(const std::string& line) {
         if (c.text.empty() || c.text[0] != '/' || !rest.empty())
             return invalid("fail needs one service path, such as /friendsList");
         c.kind = K::Fail;
+        return c;
+    }
+    if (verb == "slow") {
+        if (!takeArgument(rest, c.text)) return invalid("unclosed quote");
+        std::string seconds;
+        takeArgument(rest, seconds);
+        char* end = nullptr;
+        const double s = seconds.empty() ? -1 : std::strtod(seconds.c_str(), &end);
+        if (c.text.empty() || c.text[0] != '/' || seconds.empty() || *end || !std::isfinite(s) || s < 0 || s > 3600 ||
+            !rest.empty())
+            return invalid("slow needs one service path and a number of seconds (0 to 3600), such as slow /friendsList 3");
+        c.kind = K::Slow;
+        c.seconds = s;
         return c;
     }
     if (verb == "wait") {

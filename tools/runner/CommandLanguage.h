@@ -9,7 +9,8 @@
 
 // One line of the runner's command language, parsed.
 //   show | tap TEXT | tap! TEXT | type PLACEHOLDER TEXT | clear PLACEHOLDER | answer BUTTON | back | swipe-back |
-//   swipe left|right | tab N|TITLE | pull | more | push KIND TEXT | fail PATH | wait SECONDS | open CLASSNAME |
+//   swipe left|right | tab N|TITLE | pull | more | push KIND TEXT | fail PATH | slow PATH SECONDS | wait SECONDS |
+//   open CLASSNAME |
 //   shot FILE.png | help | quit
 // A TEXT, PLACEHOLDER or BUTTON may be quoted "..." (needed for a placeholder with
 // blanks); `tap "TEXT" N` taps the N-th (from 1) of several views showing TEXT.
@@ -19,14 +20,14 @@
 // Blank lines and lines starting with '#' are nothing. A tap (tap!) or type line of more
 // than kMaxTypedLine characters is refused, and so is a push of an unknown kind.
 struct RunnerCommand {
-    enum class Kind { Nothing, Show, Tap, Type, Clear, Answer, Back, SwipeBack, Swipe, Tab, Pull, More, Push, Fail, Wait, Open, Shot, Help, Quit, Invalid };
+    enum class Kind { Nothing, Show, Tap, Type, Clear, Answer, Back, SwipeBack, Swipe, Tab, Pull, More, Push, Fail, Slow, Wait, Open, Shot, Help, Quit, Invalid };
     Kind kind = Kind::Nothing;
     std::string text;    // tap, answer, tab title, open: class name; type: text typed; push: alert text; shot: file;
-                         // fail: the service path ("/friendsList")
+                         // fail, slow: the service path ("/friendsList")
     std::string field;   // type, clear: placeholder or label; push: kind code ("yhcz", "tc", ...)
     long index = -1;     // tap: which of several (0-based, 0 when not given); tab: index, -1 for a title
     bool settle = true;  // tap: the app settles after it (false for tap!)
-    double seconds = 0;  // wait
+    double seconds = 0;  // wait; slow: how much later the answer comes
     std::string error;   // Invalid: why
 
     static RunnerCommand parse(const std::string& line);

@@ -19,7 +19,14 @@ std::string RunnerCommandLine::usage() {
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
                "                  (or the settings or the demo service's state could not be saved)\n"
                "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
-               "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n") +
+               "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n"
+               "usage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo] [--no-login]\n"
+               "  --soak N        N random actions on a fresh demo service and data folder, then a summary;\n"
+               "                  exit status 1 when the app failed or its memory kept growing\n"
+               "  --seed S        the seed of the random choices (default 1): the same seed repeats a run\n"
+               "  --warmup N      actions before the first memory sample (default 300, at most a fifth of the run)\n"
+               "  --echo          print each action as a command (a run can be replayed with --script)\n"
+               "  --no-login      start as a visitor (by default the first actions log the demo user in)\n\n") +
            RunnerCommand::help();
 }
 

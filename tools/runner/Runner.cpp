@@ -294,6 +294,11 @@ void Runner::act(const RunnerCommand& c) {
         demo_->failNext(c.text);
         out_ << "(the next request for " << c.text << " fails)\n";
         break;
+    case K::Slow:
+        if (!demo_) throw DriverError("slow works on the built-in demo service only");
+        demo_->slowNext(c.text, c.seconds);
+        out_ << "(the next request for " << c.text << " is answered " << c.seconds << " s later)\n";
+        break;
     case K::Wait:
         RunLoop::main().advance(c.seconds);
         break;

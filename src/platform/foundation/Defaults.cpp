@@ -45,25 +45,30 @@ bool readLength(const std::string& data, size_t& pos, char terminator, size_t& o
 }
 
 // All or nothing: a damaged file gives an empty store rather than half of one.
-bool parse(const std::string& data, std::map<std::string, std::string>& values) {
+// "" when the file was read, else what is wrong with it (for the note).
+std::string parse(const std::string& data, std::map<std::string, std::string>& values) {
     const std::string magic = kMagic;
-    if (data.compare(0, magic.size(), magic) != 0) return false;
+    const std::string size = std::to_string(data.size()) + " bytes";
+    if (data.empty()) return "empty";
+    if (data.compare(0, magic.size(), magic) != 0) return "not a settings file, " + size;
     size_t pos = magic.size();
     std::map<std::string, std::string> read;
     while (pos < data.size()) {
+        const size_t entry = pos;
+        const auto broken = [&] { return "cut short or garbled at byte " + std::to_string(entry) + " of " + size; };
         size_t klen = 0, vlen = 0;
-        if (!readLength(data, pos, ' ', klen) || !readLength(data, pos, '\n', vlen)) return false;
-        if (klen > data.size() - pos || vlen > data.size() - pos - klen) return false;
+        if (!readLength(data, pos, ' ', klen) || !readLength(data, pos, '\n', vlen)) return broken();
+        if (klen > data.size() - pos || vlen > data.size() - pos - klen) return broken();
         std::string key = data.substr(pos, klen);
         pos += klen;
         std::string value = data.substr(pos, vlen);
         pos += vlen;
-        if (pos >= data.size() || data[pos] != '\n') return false;
+        if (pos >= data.size() || data[pos] != '\n') return broken();
         ++pos;
         read[std::move(key)] = std::move(value);
     }
     values = std::move(read);
-    return true;
+    return "";
 }
 
 class MemoryDefaults : public Defaults {
@@ -79,8 +84,9 @@ public:
         const Paths::StoredFile file = Paths::readStoredFile(path_);
         using Status = Paths::StoredFile::Status;
         if (file.status == Status::Missing) return;  // a first start
-        if (file.status == Status::Read && parse(file.bytes, values_)) return;
-        const std::string what = file.status == Status::Read       ? path_ + " is damaged"
+        const std::string damage = file.status == Status::Read ? parse(file.bytes, values_) : std::string();
+        if (file.status == Status::Read && damage.empty()) return;
+        const std::string what = file.status == Status::Read       ? path_ + " is damaged (" + damage + ")"
                                  : file.status == Status::Unusable ? path_ + " is " + file.reason
                                                                    : "cannot read " + path_ + ": " + file.reason;
         // A file the next write would replace is kept beside it for a look.

@@ -5,7 +5,7 @@
 // through; the file store also writes through when it is destroyed. A missing or
 // unreadable file opens as an empty store; a damaged or unreadable file, and one
 // that is no regular file or is past 16 MB (never read: Paths::readStoredFile), is
-// first kept beside it as "<file>.damaged" (a folder stays), and openNote() says so. standard() is an in-memory store until
+// first kept beside it as "<file>.damaged" (a folder stays), and openNote() says so and why. standard() is an in-memory store until
 // setStandard() installs another (setStandard(nullptr) puts a fresh in-memory one back).
 #include <map>
 #include <memory>

@@ -1,5 +1,4 @@
 #include "HttpClient.h"
-#include "PlainHttp.h"
 
 #include "foundation/RunLoop.h"
 #include "host/Environment.h"
@@ -22,29 +21,24 @@ double gDefaultTimeout = 60.0;
 constexpr size_t kIdleHandlesKept = 8;
 
 // A delivered answer's body buffer up to this size is kept for the next answer.
-constexpr size_t kSpareBodyBytes = httpbody::kSpareBodyBytes;
+constexpr size_t kSpareBodyBytes = 256 * 1024;
 
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The client's two settings, read again only when Settings::version() says they may
-// have changed (every request would otherwise read them: two lookups of the environment).
+// "http.maxBodyBytes", read again only when Settings::version() says it may have
+// changed (every request would otherwise look it up in the environment): a positive
+// whole number of bytes, else the default.
 struct ClientSettings {
     uint64_t version = 0;
-    // "http.engine": "curl" sends "http://" requests through libcurl too; by default
-    // they go through our own HTTP/1.1 (PlainHttp), and "https://" always through libcurl.
-    bool curlForEverything = false;
-    // "http.maxBodyBytes": a positive whole number of bytes, else the default.
     size_t maxBodyBytes = HttpClient::kDefaultMaxBodyBytes;
 
     const ClientSettings& current() {
         const uint64_t now = Settings::version();
         if (now == version) return *this;
         version = now;
-        auto engine = Settings::get("http.engine");
-        curlForEverything = engine && *engine == "curl";
         maxBodyBytes = maxBodyBytesOf(Settings::get("http.maxBodyBytes"));
         return *this;
     }
@@ -67,19 +61,84 @@ std::string escape(CURL* easy, const std::string& text) {
 }
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 // "Text/HTML; charset=UTF-8" -> "text/html"
 std::string bareContentType(const char* raw) {
     if (!raw) return {};
     std::string_view type(raw);
-    type = type.substr(0, type.find(';'));
-    while (!type.empty() && isSpace(type.front())) type.remove_prefix(1);
-    while (!type.empty() && isSpace(type.back())) type.remove_suffix(1);
-    std::string out(type);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string out(trimmed(type.substr(0, type.find(';'))));
+    for (char& c : out) c = lower(c);
     return out;
 }
+
+// The value of a header line when it is the named header (a lower-case name), else nothing.
+std::optional<std::string_view> headerValue(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (lower(line[i]) != name[i]) return std::nullopt;
+    return trimmed(line.substr(name.size() + 1));
+}
+
+// A Content-Length value: digits only, or a list of the same digits (a proxy may
+// fold repeated headers). Anything else is no length.
+std::optional<unsigned long long> contentLengthOf(std::string_view value) {
+    std::optional<unsigned long long> length;
+    while (true) {
+        const size_t comma = value.find(',');
+        std::string_view item = trimmed(value.substr(0, comma));
+        unsigned long long n = 0;
+        auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size()) return std::nullopt;
+        if (length && *length != n) return std::nullopt;
+        length = n;
+        if (comma == std::string_view::npos) return length;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+// Moves s to a buffer of exactly `room` bytes. (The string's own growth doubles even
+// on a reserve; only a new string takes exactly the room it is given.)
+void moveToRoom(std::string& s, size_t room) {
+    std::string roomy;
+    roomy.reserve(room);
+    roomy.append(s);
+    s.swap(roomy);
+}
+
+// Appends n bytes to an answer's body held to `cap` bytes, grown by doubling but
+// never past the cap: a body that ends near the cap must not hold twice its room.
+void appendCapped(std::string& body, const char* data, size_t n, size_t cap) {
+    const size_t needed = body.size() + n;
+    if (needed > body.capacity()) {
+        const size_t room = std::min(std::max(needed, 2 * body.capacity()), cap);
+        if (room >= 2 * body.capacity()) body.reserve(room);
+        else moveToRoom(body, room);
+    }
+    body.append(data, n);
+}
+
+// Leaves HttpResponse::kRoomAfterBody zero bytes of room after a body of up to 256 KB.
+void leaveRoomAfter(std::string& body) {
+    const size_t size = body.size();
+    if (size > kSpareBodyBytes) return;
+    if (body.capacity() - size < HttpResponse::kRoomAfterBody) moveToRoom(body, size + HttpResponse::kRoomAfterBody);
+    body.append(HttpResponse::kRoomAfterBody, '\0');
+    body.resize(size);
+}
+
+// A request that ended, waiting to be handed over.
+struct Finished {
+    HttpClient::RequestId id = 0;
+    HttpResponse response;
+    HttpClient::Completion completion;
+};
 
 }  // namespace
 
@@ -100,6 +159,12 @@ public:
         std::string body;
         size_t maxBody = 0;    // on the body as received and as unpacked
         bool overCap = false;
+        // The answer's head as it came: its blank line seen, and whether its
+        // length was one number. libcurl lets a head cut mid-line end as a
+        // success with no body, and reads "Content-Length: 2 6" as 2.
+        bool headEnded = false;
+        bool lengthBad = false;
+        std::optional<unsigned long long> length;
         Completion completion;
 
         ~Transfer() {
@@ -109,8 +174,6 @@ public:
             if (headers) curl_slist_free_all(headers);
         }
     };
-    using Finished = HttpFinished;
-
     Impl() {
         globalInit();
         multi_ = curl_multi_init();
@@ -129,7 +192,7 @@ public:
         curl_slist_free_all(expectNothing_);
     }
 
-    bool busy() const override { return !transfers_.empty() || plain_.inFlight() > 0 || pending() > 0; }
+    bool busy() const override { return !transfers_.empty() || pending() > 0; }
 
     void poll(int timeoutMs) override {
         int running = 0;
@@ -137,24 +200,11 @@ public:
             curl_multi_perform(multi_, &running);
             collect();
         }
-        if (!transfers_.empty() || plain_.inFlight() > 0) {
-            // Both engines' sockets in one wait: libcurl's, with ours as extra descriptors.
-            int wait = pending() > 0 ? 0 : std::max(0, timeoutMs);
-            std::vector<PlainHttp::Wait>& waits = plain_.waits();
-            if (plain_.inFlight() > 0) plain_.prepare(wait);
-            else waits.clear();
-            if (!transfers_.empty()) {
-                extra_.resize(waits.size());
-                for (size_t i = 0; i < waits.size(); ++i) extra_[i] = {waits[i].fd, waits[i].events, 0};
-                int fds = 0;
-                curl_multi_poll(multi_, extra_.data(), static_cast<unsigned>(extra_.size()), wait, &fds);
-                for (size_t i = 0; i < waits.size(); ++i) waits[i].revents = extra_[i].revents;
-                curl_multi_perform(multi_, &running);
-                collect();
-            } else {
-                plain_.wait(wait);
-            }
-            if (!waits.empty()) plain_.service(finished_);
+        if (!transfers_.empty()) {
+            int fds = 0;
+            curl_multi_poll(multi_, nullptr, 0, pending() > 0 ? 0 : std::max(0, timeoutMs), &fds);
+            curl_multi_perform(multi_, &running);
+            collect();
         }
         deliver();
     }
@@ -164,11 +214,8 @@ public:
         if (sent_.size() >= 2 * kSentKept) sent_.erase(sent_.begin(), sent_.end() - (kSentKept - 1));
         sent_.push_back({request.method, request.url, request.form});
 
-        const ClientSettings& settings = settings_.current();
-        const size_t maxBody = settings.maxBodyBytes;
+        const size_t maxBody = settings_.current().maxBodyBytes;
         double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : gDefaultTimeout;
-        if (!settings.curlForEverything && plain_.start(id, request, completion, maxBody, timeout, spare_, finished_))
-            return id;
 
         std::unique_ptr<Transfer> transfer = takeHandle();
         transfer->id = id;
@@ -176,6 +223,9 @@ public:
         transfer->completion = std::move(completion);
         transfer->maxBody = maxBody;
         transfer->overCap = false;
+        transfer->headEnded = false;
+        transfer->lengthBad = false;
+        transfer->length.reset();
         transfer->errorText[0] = '\0';
         if (transfer->body.capacity() < spare_.capacity()) transfer->body.swap(spare_);
         CURL* easy = transfer->easy;
@@ -192,6 +242,10 @@ public:
 
         bool isGet = request.method.empty() || request.method == "GET";
         bool isPost = request.method == "POST";
+        // A request that changes something goes on a connection of its own: libcurl
+        // sends a request again when a reused connection dies before its answer, and
+        // the service may have acted on the first one.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.sendOnce || !isGet || request.part ? 1L : 0L);
         if (isGet && !request.part) {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (request.part) {
@@ -244,13 +298,9 @@ public:
         response.errorCode = HttpResponse::kCancelled;
         response.error = "cancelled";
         Completion completion;
-        HttpFinished plain;
         auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                [&](const auto& transfer) { return transfer->id == id; });
-        if (plain_.cancel(id, plain)) {
-            response.url = std::move(plain.response.url);
-            completion = std::move(plain.completion);
-        } else if (it != transfers_.end()) {
+        if (it != transfers_.end()) {
             curl_multi_remove_handle(multi_, (*it)->easy);
             std::unique_ptr<Transfer> transfer = std::move(*it);
             transfers_.erase(it);
@@ -276,12 +326,11 @@ public:
     void cancelAll() {
         std::vector<RequestId> ids;
         for (const auto& transfer : transfers_) ids.push_back(transfer->id);
-        plain_.appendIds(ids);
         for (size_t i = finishedHead_; i < finished_.size(); ++i) ids.push_back(finished_[i].id);
         for (RequestId id : ids) cancel(id);
     }
 
-    size_t inFlight() const { return transfers_.size() + plain_.inFlight(); }
+    size_t inFlight() const { return transfers_.size(); }
 
     std::vector<Sent> sent_;
 
@@ -305,6 +354,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, readHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, receivedSoFar);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -372,11 +423,30 @@ private:
             if (it == transfers_.end()) continue;
             Transfer& transfer = **it;
             Finished& done = finished_.emplace_back();
-            HttpResponse& response = done.begin(transfer.id, transfer.completion, transfer.url, code);
-            done.takeBody(transfer.body, transfer.overCap || code == CURLE_FILESIZE_EXCEEDED, transfer.maxBody);
-            response.transportOk = response.errorCode == CURLE_OK;
-            if (!response.transportOk && response.error.empty())
-                response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+            done.id = transfer.id;
+            done.completion = std::move(transfer.completion);
+            HttpResponse& response = done.response;
+            response.url = std::move(transfer.url);
+            if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+                code = CURLE_FILESIZE_EXCEEDED;
+                response.error = "the answer is larger than " + std::to_string(transfer.maxBody) + " bytes";
+            } else if (transfer.lengthBad) {
+                code = CURLE_WEIRD_SERVER_REPLY;
+                response.error = "the answer's Content-Length is not one number";
+            } else if (code == CURLE_OK && !transfer.headEnded) {
+                code = CURLE_RECV_ERROR;
+                response.error = "the answer's head was cut short";
+            }
+            response.errorCode = code;
+            response.transportOk = code == CURLE_OK;
+            if (response.transportOk) {
+                leaveRoomAfter(transfer.body);
+                response.body = std::move(transfer.body);
+            } else {
+                transfer.body.clear();
+                if (response.error.empty())
+                    response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+            }
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = status;
@@ -404,7 +474,30 @@ private:
             if (declared > static_cast<curl_off_t>(n))
                 transfer.body.reserve(std::min(static_cast<size_t>(declared), transfer.maxBody));
         }
-        httpbody::appendCapped(transfer.body, data, n, transfer.maxBody);  // within the cap: checked above
+        appendCapped(transfer.body, data, n, transfer.maxBody);  // within the cap: checked above
+        return n;
+    }
+
+    // Each line of the answer's head (and of an interim answer's, and the trailer's).
+    static size_t readHeader(char* data, size_t size, size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        std::string_view line(data, n);
+        if (line.substr(0, 5) == "HTTP/") {  // a status line: a new head begins
+            transfer.headEnded = false;
+            transfer.length.reset();
+        } else if (line == "\r\n" || line == "\n") {
+            transfer.headEnded = true;
+        } else if (!transfer.headEnded) {
+            if (auto value = headerValue(line, "content-length")) {
+                auto length = contentLengthOf(*value);
+                if (!length || (transfer.length && *transfer.length != *length)) {
+                    transfer.lengthBad = true;
+                    return 0;  // ends the transfer
+                }
+                transfer.length = length;
+            }
+        }
         return n;
     }
 
@@ -429,9 +522,7 @@ private:
         }
     }
 
-    PlainHttp plain_;
     ClientSettings settings_;
-    std::vector<curl_waitfd> extra_;  // our engine's sockets in libcurl's wait
     CURLM* multi_ = nullptr;
     curl_slist* expectNothing_ = nullptr;  // the header list of a request with none of its own
     RequestId nextId_ = 1;

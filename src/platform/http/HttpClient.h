@@ -1,20 +1,24 @@
 #pragma once
-// The HTTP client, driven from the main run loop (it is a RunLoopSource), so no
-// thread is started and every completion is delivered on the main thread. GET,
-// form POST, a one-part multipart upload and cancel. "http://" addresses of a
-// literal IP or "localhost" go through an HTTP/1.1 engine of our own (PlainHttp),
-// everything else (https, names to look up) through libcurl's multi interface;
-// the setting "http.engine" = "curl" sends everything through libcurl. TLS
-// verification is on; redirects are not followed (a 302 is reported as such).
+// The HTTP client: libcurl's multi interface driven from the main run loop (it
+// is a RunLoopSource), so no thread is started and every completion is delivered
+// on the main thread. GET, form POST, a one-part multipart upload and cancel.
+// TLS verification is on; redirects are not followed (a 302 is reported as such).
 // The time limit defaults to 60 s (setDefaultTimeout; whoever reads the
 // "http.timeout" setting feeds it in), a request may set its own.
 //
 // An answer's body is capped, as received and as unpacked (a small compressed
 // answer may unpack to gigabytes): the setting "http.maxBodyBytes", 16 MB by
 // default. An answer past it ends as a transport failure (errorCode
-// CURLE_FILESIZE_EXCEEDED) with no body. Connections are kept alive (and libcurl's
-// easy handles reused) across requests. Failures carry libcurl's codes whichever
-// engine ran the request.
+// CURLE_FILESIZE_EXCEEDED) with no body. Where libcurl would let a broken head
+// through, the client fails it: a head cut before its blank line
+// (CURLE_RECV_ERROR), a Content-Length that is not one number
+// (CURLE_WEIRD_SERVER_REPLY).
+//
+// Connections are kept alive across requests, and libcurl sends a request once
+// more when a reused connection dies before any byte of its answer. That is
+// right for a load and wrong for a request that changes something: a POST, an
+// upload, and a GET marked `sendOnce` go on a connection of their own, are never
+// sent twice, and an answer that never came is a failure.
 //
 // Promises: every completion is called exactly once, on the main thread, from
 // the run loop (never from inside send() or cancel()); a completion may send
@@ -43,6 +47,9 @@ struct HttpRequest {
     std::optional<HttpPart> part;                           // multipart upload (POST)
     std::vector<std::pair<std::string, std::string>> headers;
     double timeoutSeconds = 0;   // 0: the client's default
+    // The request changes something (a GET that submits): never sent twice.
+    // Every POST is taken so whatever this says.
+    bool sendOnce = false;
 };
 
 struct HttpResponse {

@@ -1,6 +1,5 @@
 #pragma once
-// The HTTP client's two engines, for tests that run through both: our own
-// HTTP/1.1 for "http://" (the default) and libcurl ("http.engine" = "curl").
+// What the HTTP client's tests share: a loopback listener and one fetch.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,18 +9,9 @@
 #include <string>
 
 #include "foundation/RunLoop.h"
-#include "foundation/Settings.h"
 #include "http/HttpClient.h"
 
-namespace http_engines {
-
-inline std::string name(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
-
-// Sets the engine for the test; the default again at the end.
-struct Use {
-    explicit Use(const char* engine) { Settings::set("http.engine", engine); }
-    ~Use() { Settings::unset("http.engine"); }
-};
+namespace http_test {
 
 // A listening socket on 127.0.0.1 at a port the system picks; answers its port.
 inline int listenOnLoopback(int& port) {
@@ -50,7 +40,4 @@ inline HttpResponse fetch(HttpClient& http, RunLoop& loop, HttpRequest request) 
     return out;
 }
 
-}  // namespace http_engines
-
-#define HTTP_CLIENT_BOTH_ENGINES(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values("plain", "curl"), http_engines::name)
+}  // namespace http_test
