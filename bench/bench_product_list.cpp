@@ -1,39 +1,58 @@
 // Paging through the product list in the test host against the fake service:
-// 200 pages of 10 products, each brought by a pull-up, as a person scrolling the
-// whole list would. What is timed is the client's own work per page: the CPU
-// time of the main thread while the page is requested, received, parsed,
-// appended and drawn (the wait for the network is idle time and does not count).
+// 1,000 pages of 10 products, page 1 by a pull-down and every later page by a
+// pull-up, as a person scrolling the whole list would. What is measured is a
+// pull-up at the pages 2, 250, 500 and 1,000 (the pull-up that brings that page:
+// at page 1,000 the list goes from 9,990 rows to 10,000): from the finger's pull
+// of the footer until the loop is idle with the page's rows laid out. It holds
+// the page's request (made, sent, answered on loopback), reading the answer, the
+// JSON, appending the records, the table's reload and the layout of the visible
+// cells. Before each pull-up the list is scrolled to its end (outside the span),
+// as a person pulling up has it.
 //
-// Counters:
-//   ratio_last20_first20  mean time of pages 181-200 over pages 1-20 (per-page
-//                         medians over the repetitions); flat paging stays near 1
-//   cells_per_page        cells the table asked its data source for, per page
-//                         (visible rows only: a handful, whatever the list's length)
-//   first20_us, last20_us the two means, in microseconds
+// Argument "appending": 0 reloads the rows as the page kit does today after every
+// answer (TableView::reloadData, which asks the height of every row); 1 reloads
+// them after a pull-up with TableView::reloadDataAppending (the rows the table
+// held keep their heights, only the new ones are asked), set through the pager's
+// reload hook, as the kit does once its pull-up reload takes that call (every
+// answer after page 1 here is a pull-up). Argument "runs": how many times the
+// whole list is paged through (the sample count of each page's figure).
+//
+// Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID;
+// medians over the runs, and the least):
+//   page2_us ... page1000_us              the pull-up that brings that page
+//   page2_min_us ... page1000_min_us      the least of the runs
+//   ratio_1000_2, ratio_1000_2_min        page 1,000 over page 2 (goal: at most 2)
+//   cells_per_page                        cells the table asked for, per pull-up
+//
+// Instructions: run one pass under callgrind, collecting only inside the four
+// span functions (pullUpToPage2, ...; their names are the patterns):
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*pullUpToPage*'
+//     --callgrind-out-file=paging.cg build/bench/lendclient_bench
+//     --benchmark_filter='BM_ProductListPaging/appending:1/runs:1'
+//   callgrind_annotate --inclusive=yes paging.cg | grep pullUpToPage
+// Each inclusive count is one pull-up (runs:1), the main thread's alone.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
-#include <numeric>
+#include <array>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "TestHost.h"
+#include "components/RefreshControl.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/RunLoop.h"
 #include "invest/KT_ProductListViewController.h"
 #include "uikit/TableView.h"
 
 namespace {
 
-constexpr int kPages = 200;
-
-double threadCpuMicros() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
-}
+constexpr int kPages = 1000;
+constexpr std::array<int, 4> kMeasured = {2, 250, 500, 1000};
 
 // The answers, made once: page p holds products p*100+1 ... p*100+10.
 const std::vector<std::string>& pageAnswers() {
@@ -63,66 +82,107 @@ const std::vector<std::string>& pageAnswers() {
     return pages;
 }
 
+void pullUp(RefreshFooter& footer) {
+    if (!footer.pull()) throw std::runtime_error("the list cannot be pulled up");
+    if (!RunLoop::main().runUntilIdle(20)) throw std::runtime_error("the page did not settle");
+}
+
+// The measured pull-ups, one function each (not merged: noipa): callgrind's
+// --toggle-collect finds them by name.
+[[gnu::noipa]] void pullUpToPage2(RefreshFooter& footer) { pullUp(footer); }
+[[gnu::noipa]] void pullUpToPage250(RefreshFooter& footer) { pullUp(footer); }
+[[gnu::noipa]] void pullUpToPage500(RefreshFooter& footer) { pullUp(footer); }
+[[gnu::noipa]] void pullUpToPage1000(RefreshFooter& footer) { pullUp(footer); }
+
+void pullUpToPage(int page, RefreshFooter& footer) {
+    switch (page) {
+        case 2: pullUpToPage2(footer); break;
+        case 250: pullUpToPage250(footer); break;
+        case 500: pullUpToPage500(footer); break;
+        case 1000: pullUpToPage1000(footer); break;
+        default: pullUp(footer); break;
+    }
+}
+
 void BM_ProductListPaging(benchmark::State& state) {
-    std::vector<std::vector<double>> runs;
+    const bool appending = state.range(0) != 0;
+    const int runs = (int)state.range(1);
+    std::array<std::vector<double>, kMeasured.size()> samples;
     double cellsPerPage = 0;
+    Log::setQuiet(true);
     for (auto _ : state) {
-        Log::setQuiet(true);
-        TestHost host;
-        Log::setSink(nullptr);  // the host's log journal would grow with every page
-        Log::setQuiet(true);
-        host.service().stub("GET", "/rest/userCenter", okJson());
-        const auto& answers = pageAnswers();
-        host.service().stubHandler("GET", "/rest/borrow", [&answers](const FakeService::Request& r) {
-            int page = std::clamp(std::atoi(r.queryField("pager.pageNumber").value_or("1").c_str()), 1, kPages + 1);
-            return FakeService::json(answers[page]);
-        });
-        host.tab(1);
-        auto list = host.top<KT_ProductListViewController>();
-        if (!list) {
-            state.SkipWithError("the product list is not on screen");
-            return;
-        }
-        auto table = list->tableView;
-        std::vector<double> times;
-        long cellsBefore = table->cellRequests();
-        double start = threadCpuMicros();
-        host.pull();  // page 1, replacing
-        times.push_back(threadCpuMicros() - start);
-        for (int p = 2; p <= kPages; ++p) {
-            // Scrolled to the end, as a person pulling up is.
-            table->setContentOffset(Point{0, std::max(0.0, table->contentSize().height - table->bounds().height())});
-            start = threadCpuMicros();
-            if (!host.pullUp()) {
-                state.SkipWithError("the footer was hidden before the last page");
+        for (int run = 0; run < runs; ++run) {
+            TestHost host;
+            Log::setSink(nullptr);  // the host's log journal would grow with every page
+            Log::setQuiet(true);
+            host.service().stub("GET", "/rest/userCenter", okJson());
+            const auto& answers = pageAnswers();
+            host.service().stubHandler("GET", "/rest/borrow", [&answers](const FakeService::Request& r) {
+                int page = std::clamp(std::atoi(r.queryField("pager.pageNumber").value_or("1").c_str()), 1, kPages + 1);
+                return FakeService::json(answers[page]);
+            });
+            host.tab(1);
+            auto list = host.top<KT_ProductListViewController>();
+            if (!list) {
+                state.SkipWithError("the product list is not on screen");
                 return;
             }
-            times.push_back(threadCpuMicros() - start);
+            auto table = list->tableView;
+            host.pull();  // page 1, replacing
+            if (appending) {
+                std::weak_ptr<TableView> weak = table;
+                list->pager.setReload([weak] {
+                    if (auto t = weak.lock()) t->reloadDataAppending();
+                });
+            }
+            const auto footer = RefreshFooter::of(table);
+            if (!footer) {
+                state.SkipWithError("the list has no footer");
+                return;
+            }
+            host.settle();
+            const size_t quiet = bench::threadCount();
+            const long cellsBefore = table->cellRequests();
+            for (int p = 2; p <= kPages; ++p) {
+                if (footer->hidden()) {
+                    state.SkipWithError("the footer was hidden before the last page");
+                    return;
+                }
+                table->setContentOffset(Point{0, std::max(0.0, table->contentSize().height - table->bounds().height())});
+                host.settle();
+                const auto at = std::find(kMeasured.begin(), kMeasured.end(), p);
+                if (at != kMeasured.end()) bench::waitForThreads(quiet);  // the service quiet
+                const double start = bench::threadCpuMicros();
+                pullUpToPage(p, *footer);
+                const double spent = bench::threadCpuMicros() - start;
+                if (at != kMeasured.end()) samples[size_t(at - kMeasured.begin())].push_back(spent);
+            }
+            if (list->dataArray.size() != size_t(kPages * 10)) {
+                state.SkipWithError("not every page arrived");
+                return;
+            }
+            cellsPerPage = double(table->cellRequests() - cellsBefore) / (kPages - 1);
+            state.SetIterationTime(samples.back().back() / 1e6);
         }
-        if (list->dataArray.size() != size_t(kPages * 10)) {
-            state.SkipWithError("not every page arrived");
-            return;
-        }
-        cellsPerPage = double(table->cellRequests() - cellsBefore) / kPages;
-        state.SetIterationTime(std::accumulate(times.begin(), times.end(), 0.0) / 1e6);
-        runs.push_back(std::move(times));
-        Log::setQuiet(false);
     }
-    if (runs.empty()) return;
-    std::vector<double> median(kPages);
-    for (int p = 0; p < kPages; ++p) {
-        std::vector<double> v;
-        for (auto& r : runs) v.push_back(r[p]);
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        median[p] = v[v.size() / 2];
+    Log::setQuiet(false);
+    for (size_t i = 0; i < kMeasured.size(); ++i) {
+        const std::string page = "page" + std::to_string(kMeasured[i]);
+        state.counters[page + "_us"] = bench::median(samples[i]);
+        state.counters[page + "_min_us"] = bench::least(samples[i]);
     }
-    double first = std::accumulate(median.begin(), median.begin() + 20, 0.0) / 20;
-    double last = std::accumulate(median.end() - 20, median.end(), 0.0) / 20;
-    state.counters["first20_us"] = first;
-    state.counters["last20_us"] = last;
-    state.counters["ratio_last20_first20"] = last / first;
+    state.counters["ratio_1000_2"] = bench::median(samples.back()) / bench::median(samples.front());
+    state.counters["ratio_1000_2_min"] = bench::least(samples.back()) / bench::least(samples.front());
     state.counters["cells_per_page"] = cellsPerPage;
 }
-BENCHMARK(BM_ProductListPaging)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListPaging)
+    ->ArgNames({"appending", "runs"})
+    ->Args({0, 9})
+    ->Args({1, 9})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

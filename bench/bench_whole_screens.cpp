@@ -18,20 +18,31 @@
 // Samples alternate, so both see the same load on the machine. The service answers
 // at once, on its own thread; only the main thread's time is counted on both sides.
 //
-// Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID):
-//   app_cpu_us, app_cpu_min_us    gesture to laid-out screen: median, least
-//   bare_cpu_us, bare_cpu_min_us  the bare GETs of the same requests: median, least
-//   ratio, ratio_min              app / bare (goal for the list: at most 1.0 for both)
-//   requests                      requests the app sent per sample
+// The client's span: between the two, the same requests are sent through the
+// app's HTTP client (HttpClient::shared(), the transport the request wrapper
+// uses, on its kept-alive connection) with a completion that does nothing, and
+// the loop is run until they are delivered. The app's span less the client's is
+// the app's own work for the screen: the gesture, making the request, the request
+// wrapper's checks, the JSON, the page's handler, the reload and the layout.
 //
-// Instructions: run under callgrind with collection on only inside the two spans,
+// Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID):
+//   app_cpu_us, app_cpu_min_us        gesture to laid-out screen: median, least
+//   client_cpu_us, client_cpu_min_us  the same requests through the client alone
+//   bare_cpu_us, bare_cpu_min_us      the bare GETs of the same requests: median, least
+//   ratio, ratio_min                  app / bare
+//   own_ratio, own_ratio_min          (app - client) / bare: the app's own work
+//                                     against the bare GET (goal: at most 1.0)
+//   requests                          requests the app sent per sample
+//
+// Instructions: run under callgrind with collection on only inside the three spans,
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*wholeScreenApp*'
-//     --toggle-collect='*wholeScreenBare*' --callgrind-out-file=whole.cg
-//     build/bench/lendclient_bench --benchmark_filter=BM_WholeScreen   (one command)
+//     --toggle-collect='*wholeScreenClient*' --toggle-collect='*wholeScreenBare*'
+//     --callgrind-out-file=whole.cg build/bench/lendclient_bench --benchmark_filter=BM_WholeScreenListPull
 //   callgrind_annotate --inclusive=yes whole.cg | grep wholeScreen
-// The inclusive counts of wholeScreenApp and wholeScreenBare are the main thread's
-// alone (the service's thread runs its own calls); divided by the samples of the
-// benchmarks run (kSamples each) they are one screen and one bare GET.
+// (one benchmark a run: the counts are totals of the run). The inclusive counts of
+// the three functions are the main thread's alone (the service's thread runs its
+// own calls); divided by kSamples they are one screen, one request through the
+// client and one bare GET.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -49,6 +60,7 @@
 #include "components/RefreshControl.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "http/HttpClient.h"
 #include "invest/KT_ProductDetailViewController.h"
 #include "invest/KT_ProductListViewController.h"
 #include "uikit/NavigationController.h"
@@ -64,6 +76,20 @@ constexpr int kSamples = 300;
 [[gnu::noinline]] void wholeScreenApp(const std::function<void()>& gesture) {
     gesture();
     if (!RunLoop::main().runUntilIdle(10)) throw std::runtime_error("the page did not settle");
+}
+
+[[gnu::noinline]] void wholeScreenClient(const std::vector<std::string>& urls) {
+    size_t delivered = 0, answered = 0;
+    for (const auto& url : urls) {
+        HttpRequest request;
+        request.url = url;
+        HttpClient::shared().send(std::move(request), [&delivered, &answered](const HttpResponse& r) {
+            ++delivered;
+            if (r.transportOk && r.status == 200) ++answered;
+        });
+    }
+    if (!RunLoop::main().runUntilIdle(10) || delivered != urls.size() || answered != urls.size())
+        throw std::runtime_error("the client's requests were not all answered");
 }
 
 [[gnu::noinline]] void wholeScreenBare(bench::BareSession& bare, const std::vector<std::string>& urls) {
@@ -95,6 +121,11 @@ public:
         requests_ = urls.size();
         bench::waitForThreads(quiet_);
         start = bench::threadCpuMicros();
+        wholeScreenClient(urls);
+        client_.push_back(bench::threadCpuMicros() - start);
+
+        bench::waitForThreads(quiet_);
+        start = bench::threadCpuMicros();
         wholeScreenBare(bare_, urls);
         bare_cpu_.push_back(bench::threadCpuMicros() - start);
     }
@@ -102,11 +133,19 @@ public:
     double lastApp() const { return app_.back(); }
 
     void report(benchmark::State& state) const {
-        const double a = bench::median(app_), b = bench::median(bare_cpu_);
-        const double aMin = bench::least(app_), bMin = bench::least(bare_cpu_);
+        const double a = bench::median(app_), c = bench::median(client_), b = bench::median(bare_cpu_);
+        const double aMin = bench::least(app_), cMin = bench::least(client_), bMin = bench::least(bare_cpu_);
         const std::pair<const char*, double> counters[] = {
-            {"app_cpu_us", a},         {"app_cpu_min_us", aMin},     {"bare_cpu_us", b},
-            {"bare_cpu_min_us", bMin}, {"ratio", b > 0 ? a / b : 0}, {"ratio_min", bMin > 0 ? aMin / bMin : 0},
+            {"app_cpu_us", a},
+            {"app_cpu_min_us", aMin},
+            {"client_cpu_us", c},
+            {"client_cpu_min_us", cMin},
+            {"bare_cpu_us", b},
+            {"bare_cpu_min_us", bMin},
+            {"ratio", b > 0 ? a / b : 0},
+            {"ratio_min", bMin > 0 ? aMin / bMin : 0},
+            {"own_ratio", b > 0 ? (a - c) / b : 0},
+            {"own_ratio_min", bMin > 0 ? (aMin - cMin) / bMin : 0},
             {"requests", double(requests_)}};
         for (const auto& [name, value] : counters) state.counters[name] = value;
     }
@@ -116,7 +155,7 @@ private:
     size_t quiet_ = 0;
     size_t requests_ = 0;
     bench::BareSession bare_;
-    std::vector<double> app_, bare_cpu_;
+    std::vector<double> app_, client_, bare_cpu_;
 };
 
 // The lines are made and redacted as the runner makes them, then dropped: the

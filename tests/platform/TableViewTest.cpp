@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,7 +47,7 @@ public:
     std::function<std::shared_ptr<TableViewCell>(TableView&, IndexPath)> fill;
     std::function<void(TableView&, IndexPath)> onSelect;
 
-    std::vector<IndexPath> asked, selected, deselected;
+    std::vector<IndexPath> asked, selected, deselected, heightsAsked;
     int heightQuestions = 0, cellsMade = 0;
 
     long numberOfSectionsInTableView(TableView&) override { return (long)rows.size(); }
@@ -68,6 +69,7 @@ public:
     }
     double heightForRowAtIndexPath(TableView& t, IndexPath ip) override {
         ++heightQuestions;
+        heightsAsked.push_back(ip);
         return rowHeight ? rowHeight(ip) : TableViewDelegate::heightForRowAtIndexPath(t, ip);
     }
     double heightForHeaderInSection(TableView& t, long s) override {
@@ -115,6 +117,21 @@ protected:
         std::vector<long> out;
         for (long i = from; i <= to; ++i) out.push_back(i);
         return out;
+    }
+    // Where every section, header, row and footer sits, and the content's height.
+    static std::string geometry(TableView& t) {
+        std::string out = t.stateText();
+        for (long s = 0; s < t.numberOfSections(); ++s) {
+            auto header = as<Label>(t.headerViewForSection(s));
+            out += " | " + std::to_string(t.rectForHeaderInSection(s).y()) + "+" +
+                   std::to_string(t.rectForHeaderInSection(s).height()) + (header ? " " + header->text() : "");
+            for (long r = 0; r < t.numberOfRowsInSection(s); ++r) {
+                const Rect row = t.rectForRowAtIndexPath({s, r});
+                out += ' ' + std::to_string(row.y()) + "+" + std::to_string(row.height());
+            }
+            out += " / " + std::to_string(t.rectForFooterInSection(s).y());
+        }
+        return out + " | " + std::to_string(t.contentSize().height);
     }
     bool logged(const std::string& piece) const {
         for (auto& l : logLines)
@@ -676,20 +693,6 @@ TEST_F(TableViewTest, AReloadedTableMatchesAFreshOneForEachAnswer) {
         {{}, {}, 44},
         {{3, 3}, {{0, "甲"}}, 50},
     };
-    auto describeTable = [](TableView& t) {
-        std::string out = t.stateText();
-        for (long s = 0; s < t.numberOfSections(); ++s) {
-            auto header = as<Label>(t.headerViewForSection(s));
-            out += " | " + std::to_string(t.rectForHeaderInSection(s).y()) + "+" +
-                   std::to_string(t.rectForHeaderInSection(s).height()) + (header ? " " + header->text() : "");
-            for (long r = 0; r < t.numberOfRowsInSection(s); ++r) {
-                out += ' ';
-                out += std::to_string(t.rectForRowAtIndexPath({s, r}).y());
-            }
-            out += " / " + std::to_string(t.rectForFooterInSection(s).y());
-        }
-        return out + " | " + std::to_string(t.contentSize().height);
-    };
     auto reloaded = makeTable(TableViewStyle::Plain, 200);
     for (const auto& shape : shapes) {
         SCOPED_TRACE(testing::PrintToString(shape.rows));
@@ -699,9 +702,111 @@ TEST_F(TableViewTest, AReloadedTableMatchesAFreshOneForEachAnswer) {
         reloaded->reloadData();
         auto fresh = makeTable(TableViewStyle::Plain, 200);
         fresh->reloadData();
-        EXPECT_EQ(describeTable(*reloaded), describeTable(*fresh));
+        EXPECT_EQ(geometry(*reloaded), geometry(*fresh));
         EXPECT_EQ(reloaded->indexPathsForVisibleRows(), fresh->indexPathsForVisibleRows());
     }
+}
+
+// ---- heights kept when rows are appended
+
+// A list that grew by a page: the table asks the heights of the new rows only, in
+// the sections that grew; every other section, and any reload that is no append,
+// is asked whole. Whatever it asked, it ends where a fresh table for the same
+// answer does.
+TEST_F(TableViewTest, AnAppendAsksTheNewRowsAndAnyOtherReloadAsksEveryRow) {
+    auto paths = [](long section, long from, long to) {  // rows [from, to] of a section
+        std::vector<IndexPath> out;
+        for (long r = from; r <= to; ++r) out.push_back(IndexPath{section, r});
+        return out;
+    };
+    auto join = [](std::vector<std::vector<IndexPath>> parts) {
+        std::vector<IndexPath> out;
+        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<long> before, after;
+        bool appending;               // reloadDataAppending, else reloadData
+        std::vector<long> refreshed;  // sections whose rows change height with the answer
+        std::optional<double> header;  // section 0's header height after (before: 20)
+        std::vector<IndexPath> heightsAsked;
+    };
+    const std::vector<Case> cases = {
+        {"a page appended", {30}, {40}, true, {}, {}, paths(0, 30, 39)},
+        {"a page appended under a taller header: the kept rows move", {30}, {40}, true, {}, 50, paths(0, 30, 39)},
+        {"the same page again: every row of it", {30}, {30}, true, {0}, {}, paths(0, 0, 29)},
+        {"a shorter list: replaced", {30}, {10}, true, {0}, {}, paths(0, 0, 9)},
+        {"a summary row refreshed by the page that grew the list", {1, 20}, {1, 25}, true, {0}, {},
+         join({paths(0, 0, 0), paths(1, 20, 24)})},
+        {"a new section", {2, 5}, {2, 5, 3}, true, {0, 1}, {}, join({paths(0, 0, 1), paths(1, 0, 4), paths(2, 0, 2)})},
+        {"rows into an empty list", {0}, {10}, true, {}, {}, paths(0, 0, 9)},
+        {"rows replaced and more of them: reloadData", {30}, {40}, false, {0}, {}, paths(0, 0, 39)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int version = 0;
+        const Case* now = &c;
+        rows = std::make_shared<Rows>();
+        rows->rows = c.before;
+        rows->rowHeight = [&version, now](IndexPath ip) {
+            bool refreshed = std::find(now->refreshed.begin(), now->refreshed.end(), ip.section) != now->refreshed.end();
+            return 30.0 + double(ip.row % 3) * 10 + double(ip.section) * 5 + (refreshed ? version * 7 : 0);
+        };
+        double header = 20;
+        rows->headerHeight = [&header](long s) { return s == 0 ? std::optional<double>(header) : std::nullopt; };
+        auto table = makeTable(TableViewStyle::Plain, 200);
+        table->reloadData();
+        table->setContentOffset(Point{0, 100});
+        table->layoutSubviews();
+
+        rows->heightsAsked.clear();
+        rows->asked.clear();
+        rows->rows = c.after;
+        version = 1;
+        header = c.header.value_or(20);
+        if (c.appending) table->reloadDataAppending();
+        else table->reloadData();
+        EXPECT_EQ(rows->heightsAsked, c.heightsAsked);
+        EXPECT_FALSE(rows->asked.empty());  // the visible rows' cells, as reloadData asks them
+
+        auto fresh = makeTable(TableViewStyle::Plain, 200);
+        fresh->setContentOffset(Point{0, 100});
+        fresh->reloadData();
+        EXPECT_EQ(geometry(*table), geometry(*fresh));
+        EXPECT_EQ(table->indexPathsForVisibleRows(), fresh->indexPathsForVisibleRows());
+    }
+}
+
+// Rows are kept only from a model that was completed: an append asked while a
+// reload is being built (the data source appends from inside), or before the
+// table first loaded, asks every row.
+TEST_F(TableViewTest, AnAppendAskedWhileAReloadIsOwedAsksEveryRow) {
+    rows->rows = {20};
+    double height = 44;
+    rows->rowHeight = [&height](IndexPath) { return height; };
+    auto unloaded = makeTable();
+    unloaded->reloadDataAppending();
+    EXPECT_EQ(rows->heightQuestions, 20);
+
+    auto table = makeTable();
+    table->reloadData();
+    bool appendedInside = false;
+    rows->rowHeight = [&](IndexPath) {
+        if (!appendedInside) {
+            appendedInside = true;
+            rows->rows = {25};
+            table->reloadDataAppending();
+        }
+        return height;
+    };
+    rows->heightsAsked.clear();
+    height = 60;  // every row changed: the reload below is owed
+    table->reloadData();
+    EXPECT_TRUE(appendedInside);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 0}).height(), 60);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 19}).y(), 19 * 60);
+    EXPECT_EQ(table->contentSize().height, 25 * 60);
 }
 
 TEST_F(TableViewTest, CellsStayInRowOrderBehindTheViewsAPageAddedToTheTable) {

@@ -61,6 +61,7 @@ TableView::~TableView() {
 void TableView::setDataSource(const std::shared_ptr<TableViewDataSource>& ds) {
     if (ds == dataSource_.lock() && !dataSource_.expired()) return;
     dataSource_ = ds;
+    owed_ = Owed::Everything;
     passes_.needsReload = true;
     passes_.schedule();
 }
@@ -69,6 +70,7 @@ void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
     if (d == delegate_.lock() && !delegate_.expired()) return;
     delegate_ = d;
     setScrollDelegate(d);
+    owed_ = Owed::Everything;
     passes_.needsReload = true;
     passes_.schedule();
 }
@@ -163,6 +165,19 @@ void TableView::didMoveToWindow() {
 void TableView::reloadData() {
     selected_.reset();
     forcedRow_.reset();
+    owed_ = Owed::Everything;
+    passes_.needsReload = true;
+    passes_.run();
+}
+
+void TableView::reloadDataAppending() {
+    selected_.reset();
+    forcedRow_.reset();
+    // Rows are kept only from a model that is what the data source held before the
+    // append: built, with no reload or geometry owed (a model being built when the
+    // data source asks from inside has not been completed: what it owes stays).
+    const bool current = passes_.loaded && !passes_.needsReload && !passes_.needsGeometry;
+    if (owed_ != Owed::Everything) owed_ = current ? Owed::Appended : Owed::Everything;
     passes_.needsReload = true;
     passes_.run();
 }
@@ -175,6 +190,7 @@ void TableView::insertSections(const std::vector<long>&, TableViewRowAnimation) 
 void TableView::deleteSections(const std::vector<long>&, TableViewRowAnimation) { reloadData(); }
 
 void TableView::endUpdates() {
+    owed_ = Owed::Everything;
     passes_.needsGeometry = true;
     passes_.run();
 }
@@ -200,6 +216,8 @@ void TableView::buildModel() {
     // The new model is built in the storage of the one before the last (its row lists
     // keep their room), and takes the current one's place when complete.
     std::vector<SectionInfo>& sections = spareSections_;
+    // After an append, a section that grew keeps the rows the model shown holds.
+    const bool appended = owed_ == Owed::Appended;
     long count = ds ? std::max(0L, ds->numberOfSectionsInTableView(*this)) : 0;
     sections.reserve((size_t)std::min(count, 1024L));
     double y = tableHeaderView_ ? std::max(0.0, tableHeaderView_->frame().height()) : 0;
@@ -225,9 +243,23 @@ void TableView::buildModel() {
         info.headerHeight = resolveHeaderFooter(asked, true, hasContent);
         y += info.headerHeight;
 
-        info.rowY.reserve((size_t)rows);
-        info.rowHeight.reserve((size_t)rows);
-        for (long r = 0; r < rows; ++r) {
+        long first = 0;
+        if (appended && (size_t)s < sections_.size()) {
+            const SectionInfo& before = sections_[(size_t)s];
+            if (!before.rowY.empty() && (size_t)rows > before.rowY.size()) {
+                // Its rows, as the model shown has them; placed again from here if they moved.
+                info.keptRows = before.rowY.size();
+                first = (long)info.keptRows;
+                if (before.rowY.front() == y) {
+                    y = before.rowsEnd();
+                } else {
+                    for (double h : before.rowHeight) y += h;
+                }
+            }
+        }
+        info.rowY.reserve((size_t)(rows - first));
+        info.rowHeight.reserve((size_t)(rows - first));
+        for (long r = first; r < rows; ++r) {
             double h = dg ? sane(dg->heightForRowAtIndexPath(*this, IndexPath{s, r})) : rowHeight_;
             if (h < 0) h = std::max(0.0, rowHeight_);
             info.rowY.push_back(y);
@@ -251,12 +283,35 @@ void TableView::buildModel() {
         for (auto& info : sections) info.clear();
         return;
     }
+    for (size_t s = 0; s < sections.size(); ++s)
+        if (sections[s].keptRows) joinKeptRows(sections[s], sections_[s]);
+    owed_ = Owed::Nothing;
     sections_.swap(sections);
     for (auto& info : sections) info.clear();  // what the previous model held goes now
     contentHeight_ = y + (tableFooterView_ ? std::max(0.0, tableFooterView_->frame().height()) : 0);
     setContentSize(Size{bounds().width(), contentHeight_});
     if (selected_ && !rowExists(*selected_)) selected_.reset();
     if (forcedRow_ && !rowExists(*forcedRow_)) forcedRow_.reset();
+}
+
+void TableView::joinKeptRows(SectionInfo& now, SectionInfo& before) {
+    // `now` holds the new rows only; the kept ones are the first of `before`'s
+    // (all of them). The lists change places, so the kept rows are not copied.
+    const size_t kept = now.keptRows;
+    std::swap(now.rowY, before.rowY);
+    std::swap(now.rowHeight, before.rowHeight);
+    now.keptRows = 0;
+    const double start = now.headerY + now.headerHeight;
+    if (now.rowY.front() != start) {
+        // Moved (a header above changed): placed as a full build places them.
+        double y = start;
+        for (size_t r = 0; r < kept; ++r) {
+            now.rowY[r] = y;
+            y += now.rowHeight[r];
+        }
+    }
+    now.rowY.insert(now.rowY.end(), before.rowY.begin(), before.rowY.end());
+    now.rowHeight.insert(now.rowHeight.end(), before.rowHeight.begin(), before.rowHeight.end());
 }
 
 // ---- layout

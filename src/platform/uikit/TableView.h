@@ -4,7 +4,8 @@
 // What it promises:
 // - Counts and heights of every row are asked on reloadData() (cheap); cells are
 //   asked only for the rows that intersect the visible area (the bounds at the
-//   content offset). Scrolling asks for the rows that come into view; a cell whose
+//   content offset). reloadDataAppending(), for a list that grew by a page, asks
+//   only the heights of the rows that are new (see there). Scrolling asks for the rows that come into view; a cell whose
 //   row leaves the view goes back to the reuse pool and out of the view tree.
 // - Cells are subviews of the table at their row's frame, as wide as the table,
 //   between the table's header view, the section headers and footers, and the
@@ -125,6 +126,16 @@ public:
 
     // Data
     void reloadData();
+    // reloadData() after the data source appended rows at the end of sections (a
+    // list's next page): a section that now has more rows than the table holds
+    // keeps the heights of the rows it held and is asked only about the rows after
+    // them. Every other section (as many rows as before, fewer, or new) is asked
+    // whole, and so are every section's header and footer: a summary row that the
+    // same answer refreshed still gets its new height. Cells are asked again as
+    // reloadData() asks them. The caller promises that the rows held before are
+    // the same rows, of the same heights; a table that has not loaded yet, or that
+    // owes a reload or new geometry, asks everything.
+    void reloadDataAppending();
     void reloadSections(const std::vector<long>& sections, TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::Automatic);
@@ -174,7 +185,7 @@ public:
     void setSectionHeaderHeight(double h);
     double sectionFooterHeight() const { return sectionFooterHeight_; }
     void setSectionFooterHeight(double h);
-    double estimatedRowHeight = 0;  // accepted; heights are always asked
+    double estimatedRowHeight = 0;  // accepted; heights are always asked (see reloadData)
     TableViewCellSeparatorStyle separatorStyle = TableViewCellSeparatorStyle::SingleLine;
     Color separatorColor = Color::rgb(200, 199, 204);
     EdgeInsets separatorInset{0, 15, 0, 0};
@@ -208,6 +219,7 @@ private:
         // Plain tables ask for the views up front to know whether a section has one.
         std::shared_ptr<View> earlyHeaderView, earlyFooterView;
         bool headerAsked = false, footerAsked = false;
+        size_t keptRows = 0;  // while a model is built: the rows of the model shown it keeps
         double rowsEnd() const { return rowY.empty() ? headerY + headerHeight : rowY.back() + rowHeight.back(); }
         // Empty again, keeping the room of the row lists.
         void clear() {
@@ -219,6 +231,7 @@ private:
             earlyHeaderView.reset();
             earlyFooterView.reset();
             headerAsked = footerAsked = false;
+            keptRows = 0;
         }
     };
     enum class Part { TableHeader, Header, Row, Footer, TableFooter };
@@ -260,6 +273,8 @@ private:
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
     void enqueue(std::shared_ptr<TableViewCell> cell);
     void buildModel();
+    // The kept rows of `now` (built from the model shown, `before`) join its new ones.
+    static void joinKeptRows(SectionInfo& now, SectionInfo& before);
     double resolveHeaderFooter(double asked, bool header, bool hasContent) const;
     void layoutVisible();
     // `dg`: the delegate the running layout pass holds.
@@ -279,6 +294,10 @@ private:
     std::vector<ReuseSlot> slots_;  // in the order first seen
 
     std::vector<SectionInfo> sections_, spareSections_;
+    // What the next model owes since the last one was built: nothing, only rows
+    // appended (reloadDataAppending), or everything.
+    enum class Owed { Nothing, Appended, Everything };
+    Owed owed_ = Owed::Everything;
     double contentHeight_ = 0;
     // The loaded cells in row order (a handful: a sorted vector).
     using VisibleCells = std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>>;
