@@ -50,9 +50,9 @@ Pager::Load Pager::begin(long long page) {
     return current_;
 }
 
-void Pager::reloadRows() {
+void Pager::reloadRows(bool appended) {
     if (reload_) reload_();
-    else if (auto t = table()) t->reloadData();
+    else if (auto t = table()) appended ? t->reloadDataAppending() : t->reloadData();
 }
 
 void Pager::dismissOverlay() {
@@ -71,7 +71,7 @@ void Pager::finish(size_t rows) {
 void Pager::received(const Load& load, Received sizes) {
     if (!isCurrent(load)) return;
     arrived_ = true;
-    reloadRows();
+    reloadRows(!load.replace);
     pageNumber_ = shownPage_ = load.pageNumber;
     if (auto f = footer()) f->setHidden(sizes.entries < sizes.fullPage);
     finish(sizes.rows);
@@ -80,7 +80,7 @@ void Pager::received(const Load& load, Received sizes) {
 void Pager::refused(const Load& load, size_t rows) {
     if (!isCurrent(load)) return;
     arrived_ = false;
-    reloadRows();
+    reloadRows(false);
     if (load.replace) {
         // The list was emptied before the answer was read: nothing to continue from.
         pageNumber_ = shownPage_ = load.pageNumber;

@@ -180,7 +180,8 @@ private:
     bool arrived_ = false;
     void finish(size_t rows);
     void dismissOverlay();
-    void reloadRows();
+    // A later page's rows were added at the end: the table asks only their heights.
+    void reloadRows(bool appended);
     long long pageNumber_ = 0;
     long long shownPage_ = 0;  // the page whose rows the list shows
     bool isPullRefresh_ = false;
