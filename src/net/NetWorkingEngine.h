@@ -13,6 +13,9 @@
 //  POST: a form; "token" is added unless the fields hold "deviceToken"; fields go
 //  in ascending name order; a 2xx answer reaches the success callback parsed, or
 //  as an absent value when the body is not JSON.
+//  Upload: a POST of one multipart part and no other field; "token" goes in the
+//  query (encoded for its place, "(null)" when none is stored); the answer is
+//  read as a POST's.
 //
 // The token goes only to the service's own base address: a request to any
 // other address (the payment gateway that the service names) carries none.
@@ -42,6 +45,7 @@ public:
 
     void getString(const std::string& url);
     void postGetData(const std::string& url, const std::map<std::string, std::string>& dic);
+    void upload(const std::string& url, HttpPart part);
     void stopGetLoading();
     void stopingPostData();
 
