@@ -245,7 +245,11 @@ void KT_ProductDetailViewController::pushSubscribe() {
     if (auto nav = navigationController()) nav->pushViewController(subscribe, true);
 }
 
-void KT_ProductDetailViewController::subscribeBtnAction() { pushSubscribe(); }
+void KT_ProductDetailViewController::subscribeBtnAction() {
+    // The confirmation is made from the detail.
+    if (!detail_.ready([this] { subscribeBtnAction(); })) return;
+    pushSubscribe();
+}
 
 void KT_ProductDetailViewController::pushToLogin() {
     auto login = make<KODULoginViewController>();

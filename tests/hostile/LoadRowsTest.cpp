@@ -40,6 +40,11 @@
 
 using namespace loads;
 
+namespace hostile {
+// A failing case names its page.
+void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+}  // namespace hostile
+
 namespace {
 
 std::string className(const ViewController& page) {
@@ -90,19 +95,26 @@ std::vector<std::string> restPaths(TestHost& host, size_t from) {
 struct Opening {
     std::shared_ptr<ViewController> page;           // on top once opened
     std::vector<std::string> own;                   // the opened page's (or no page's)
-    std::map<const ViewController*, std::vector<std::string>> kit;  // the kit's loads and lists, by page
 };
 
 // Watches the kit while it lives: every load and list page, with its page.
 struct KitWatch {
-    std::vector<std::pair<const ViewController*, std::string>> sent;
+    std::vector<std::pair<std::shared_ptr<ViewController>, std::string>> sent;
     KitWatch() {
         LoadLog::setWatcher([this](const ViewController& page, const std::string& url, LoadLog::Kind kind) {
-            if (kind != LoadLog::Kind::Submission) sent.push_back({&page, pathOf(url)});
+            if (kind != LoadLog::Kind::Submission)
+                sent.push_back({const_cast<ViewController&>(page).shared_from_this(), pathOf(url)});
         });
     }
     ~KitWatch() { LoadLog::setWatcher(nullptr); }
 };
+
+// Whether `by` is `page` or a page it holds (a child page shows as part of it).
+bool partOf(const std::shared_ptr<ViewController>& by, const std::shared_ptr<ViewController>& page) {
+    for (auto p = by; p; p = p->parentViewController())
+        if (p == page) return true;
+    return false;
+}
 
 // Launches a host on the demo's answers and opens `page` as a person would.
 struct Opened {
@@ -124,8 +136,7 @@ struct Opened {
         opening.page = host.top();
         std::vector<std::string> sent = restPaths(host, before);
         for (auto& [by, path] : watch->sent) {
-            opening.kit[by].push_back(path);
-            if (by == opening.page.get()) continue;
+            if (partOf(by, opening.page)) continue;
             // Another page's: it counts for that page.
             auto at = std::find(sent.begin(), sent.end(), path);
             if (at != sent.end()) sent.erase(at);
@@ -251,7 +262,7 @@ TEST_P(RegistryPages, EveryPageOneTapAwayThatLoadsIsInTheRegistry) {
         auto top = host.top();
         if (std::getenv("HOSTILE_DEBUG")) std::cerr << page.name << " tap " << t.text << " -> " << (top ? className(*top) : "-") << "\n";
         if (!top || top == opened->opening.page) continue;
-        const bool loads = std::any_of(watch.sent.begin(), watch.sent.end(), [&](auto& s) { return s.first == top.get(); });
+        const bool loads = std::any_of(watch.sent.begin(), watch.sent.end(), [&](auto& s) { return partOf(s.first, top); });
         if (loads && !known.count(className(*top)))
             missing.insert(className(*top) + " (tap \"" + t.text + "\" on " + page.name + ")");
         try {
