@@ -174,7 +174,10 @@ void KT_AccountCenterViewController::didSelectRowAtIndexPath(TableView& table, I
     switch (indexPath.row) {
     case 0:
         // Which page the row opens is the user record's to say.
-        if (!user_.ready()) return;
+        if (!user_.ready([this, indexPath] {
+                if (tableView) didSelectRowAtIndexPath(*tableView, indexPath);
+            }))
+            return;
         if (bankStatus() == 1) next = make<KT_MyBankViewController>();
         else next = make<KT_AddbankViewController>();
         break;

@@ -99,7 +99,7 @@ void KT_ForgotPasswordViewController::loadUserCentre() {
 void KT_ForgotPasswordViewController::getNumber() {
     // The code goes to the account's number: before the user centre has named
     // it, the tap says so and asks the user centre again.
-    if (!userCentre_.ready()) return;
+    if (!userCentre_.ready([this] { getNumber(); })) return;
     const std::string phone = username(dic);
     if (phone.empty()) {
         transport::tellFailure();

@@ -9,6 +9,7 @@
 #include "content/KT_MoreCell.h"
 #include "content/WebNoticeController.h"
 #include "foundation/Defaults.h"
+#include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
@@ -70,13 +71,34 @@ void KT_MorePageViewController::viewWillAppear(bool animated) {
 }
 
 void KT_MorePageViewController::probeLogin() {
-    auto self = selfAs<KT_MorePageViewController>();
-    Session::probeLoginState(
-        [self](bool loggedIn) {
-            self->isLogin = loggedIn;
-            self->tableView->reloadData();
-        },
-        kLoggedOut, "userCenter: ");
+    // Any answer but "R0001" and "U0000", or a failure, changes nothing and says nothing.
+    login_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
+                        .received =
+                            [this](const Value&) {
+                                isLogin = true;
+                                tableView->reloadData();
+                            },
+                        .refusal = Refusal::Quiet,
+                        .sessionLost =
+                            [this] {
+                                auto& defaults = Defaults::standard();
+                                defaults.setObject(kLoggedOut, SessionKey::Select);
+                                defaults.synchronize();
+                                isLogin = false;
+                                tableView->reloadData();
+                            }});
+}
+
+void KT_MorePageViewController::inviteFriends() {
+    if (!Session::active()) {
+        AlertView::show("提示", "登录账户后邀请好友", nullptr, "确定");
+        return;
+    }
+    // A session is stored: only a probe that said it holds lets the member invite.
+    // A tap while the probe is out waits for it; after a failed or refused one
+    // the member is told and it is asked for again.
+    if (!isLogin && !login_.ready([this] { inviteFriends(); })) return;
+    push(Nib::controller<KT_YaoqingFriendController>("KT_YaoqingFriendController"));
 }
 
 long KT_MorePageViewController::numberOfRowsInSection(TableView&, long section) { return section == 0 ? 2 : 4; }
@@ -130,19 +152,7 @@ void KT_MorePageViewController::didSelectRowAtIndexPath(TableView& table, IndexP
         return;
     }
     switch (indexPath.row) {
-        case 0:
-            // Only for the session that the probe confirmed and that is still held.
-            if (isLogin && Session::active()) {
-                push(Nib::controller<KT_YaoqingFriendController>("KT_YaoqingFriendController"));
-            } else if (!Session::active()) {
-                AlertView::show("提示", "登录账户后邀请好友", nullptr, "确定");
-            } else {
-                // A session is stored but no probe has said it holds (not yet
-                // answered, failed or refused): told, and asked again.
-                transport::tellFailure();
-                probeLogin();
-            }
-            break;
+        case 0: inviteFriends(); break;
         case 1: push(make<AboutUsController>()); break;
         case 2: push(make<HelpCenterController>()); break;
         case 3: showHotlineSheet(); break;
@@ -189,6 +199,7 @@ void KT_MorePageViewController::confirmLogout() {
 }
 
 void KT_MorePageViewController::sessionEnded() {
+    login_.reset();  // a probe of the ended session under way says nothing more
     isLogin = false;
     if (tableView) tableView->reloadData();  // none before the tab first shows
 }

@@ -8,8 +8,10 @@
 // still holds ("/userCenter": "R0001" logged in, "U0000" not, which also stores
 // "3" under "select" and ends a stored session); any other answer or a failure
 // changes nothing. The invitation opens for a logged-in user; without a stored
-// session it says "登录账户后邀请好友"; with one that no probe has confirmed yet
-// it tells the transport-failure alert and asks again.
+// session it says "登录账户后邀请好友"; with one that no probe has confirmed, it
+// goes through the probe (PageLoad::ready): a tap while the probe is out waits
+// for it and then opens the invitation, a failed or refused probe is told and
+// asked for again.
 //
 // Logout asks first; once confirmed, "select" becomes "3" and the session ends
 // through the kit (Session::logout: the service hears of it, the token goes,
@@ -25,6 +27,7 @@
 
 #include "content/KT_QuitLoginCell.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/PageLoad.h"
 #include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -67,7 +70,9 @@ public:
     std::shared_ptr<ActionSheet> actionSheet;  // the logout confirmation last shown
 
 private:
+    PageLoad login_;  // the probe: "/userCenter"
     void probeLogin();
+    void inviteFriends();
     void showHotlineSheet();
     void confirmLogout();
     void push(const std::shared_ptr<ViewController>& page);

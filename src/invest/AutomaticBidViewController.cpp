@@ -107,9 +107,9 @@ void AutomaticBidViewController::loadSettings() {
 }
 
 bool AutomaticBidViewController::settingsReady() {
-    if (settings_.state() != PageLoad::State::NotYet) return settings_.ready();
+    if (settings_.state() != PageLoad::State::NotYet) return settings_.ready([this] { saveSet(); });
     // The settings are asked for once the user answer shows a transaction password.
-    if (!user_.ready()) return false;
+    if (!user_.ready([this] { saveSet(); })) return false;
     askForTransactionPassword();
     return false;
 }

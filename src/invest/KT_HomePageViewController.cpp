@@ -158,7 +158,7 @@ void KT_HomePageViewController::openArticle(const std::string& id) {
 
 void KT_HomePageViewController::investAction() {
     // Told, and the index asked for again, while no index has come.
-    if (!index_.ready()) return;
+    if (!index_.ready([this] { investAction(); })) return;
     // An index without a project, or one without an id: there is no detail to open.
     std::string id = ID.stringValue();
     if (id.empty()) return;

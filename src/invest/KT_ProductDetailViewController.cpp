@@ -220,8 +220,12 @@ void KT_ProductDetailViewController::commonAction(Button& sender) {
     }
     // Every other road reads the detail, and all but the login the real-name
     // status: while either has not come, the member is told and it is asked for again.
-    if (!detail_.ready()) return;
-    if (title != kLogin && !userCentre_.ready()) return;
+    // A tap while one is under way waits for it, then acts as the button says by then.
+    auto again = [this, weak = std::weak_ptr<Button>(std::static_pointer_cast<Button>(sender.shared_from_this()))] {
+        if (auto button = weak.lock()) commonAction(*button);
+    };
+    if (!detail_.ready(again)) return;
+    if (title != kLogin && !userCentre_.ready(again)) return;
     auto nav = navigationController();
     if (title == kInvest) {
         pushSubscribe();
@@ -243,7 +247,11 @@ void KT_ProductDetailViewController::pushSubscribe() {
     if (auto nav = navigationController()) nav->pushViewController(subscribe, true);
 }
 
-void KT_ProductDetailViewController::subscribeBtnAction() { pushSubscribe(); }
+void KT_ProductDetailViewController::subscribeBtnAction() {
+    // The confirmation is made from the detail.
+    if (!detail_.ready([this] { subscribeBtnAction(); })) return;
+    pushSubscribe();
+}
 
 void KT_ProductDetailViewController::pushToLogin() { Session::pushLogin(navigationController()); }
 
@@ -319,14 +327,14 @@ void KT_ProductDetailViewController::didSelectRowAtIndexPath(TableView& table, I
     auto nav = navigationController();
     if (!nav) return;
     if (ip.row == 2) {
-        if (!detail_.ready()) return;  // the text and the verifications come with the detail
+        if (!detail_.ready([this, ip] { didSelectRowAtIndexPath(*tableView, ip); })) return;  // the text and the verifications come with the detail
         auto info = Nib::controller<KT_ProductMessageViewController>("KT_ProductMessageViewController");
         info->baseInfo = baseInfo;
         info->verifyInfo = verifyInfo;
         info->aID = idString;
         nav->pushViewController(info, true);
     } else if (ip.row == 3) {
-        if (!detail_.ready()) return;  // the pictures come with the detail
+        if (!detail_.ready([this, ip] { didSelectRowAtIndexPath(*tableView, ip); })) return;  // the pictures come with the detail
         auto materials = Nib::controller<KT_ItemMaterialPublicityViewController>("KT_ItemMaterialPublicityViewController");
         materials->setImagesArray(userArray);
         nav->pushViewController(materials, true);

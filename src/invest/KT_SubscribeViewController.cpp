@@ -316,7 +316,7 @@ void KT_SubscribeViewController::sureToPayAction() {
     if (invest_.inFlight()) return;  // one investment at a time
     // Back from another page the balance is asked for again: the amount is
     // compared with that one, once it has come.
-    if (balance_.state() != PageLoad::State::NotYet && !balance_.ready()) return;
+    if (balance_.state() != PageLoad::State::NotYet && !balance_.ready([this] { sureToPayAction(); })) return;
     const double balance = record(detail).userAbleMoney.doubleValue();
     // The whole amount is compared: red packets do not lower it.
     if (InvestMoney::exceeds(amount(), balance)) {

@@ -157,6 +157,14 @@ void KT_ZidongTouziController::refuseAboveBalance(TextField& field) {
 }
 
 void KT_ZidongTouziController::textFieldDidEndEditing(TextField& field) {
+    // The maximum is checked against the balance that came with the settings:
+    // without them there is nothing to check against (the field keeps what was typed).
+    if (field.text().empty()) return;
+    auto weak = std::weak_ptr<TextField>(std::static_pointer_cast<TextField>(field.shared_from_this()));
+    if (!settings_.ready([this, weak] {
+            if (auto typed = weak.lock()) textFieldDidEndEditing(*typed);
+        }))
+        return;
     if (aboveBalance(field.text())) refuseAboveBalance(field);
 }
 
@@ -169,7 +177,7 @@ void KT_ZidongTouziController::saveSet() {
     if (save_.inFlight() || !cell) return;  // one save at a time
     // The switch and the maximum start from the member's saved settings: without
     // them a save would overwrite those with a switched-off, empty setting.
-    if (!settings_.ready()) return;
+    if (!settings_.ready([this] { saveSet(); })) return;
     const std::string password = cell->passTF->text();
     const std::string maximum = cell->moneyLabel->text();
     if (password.empty()) {

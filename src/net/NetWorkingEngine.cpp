@@ -129,6 +129,22 @@ void NetWorkingEngine::postGetData(const std::string& url, const std::map<std::s
     postManager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) { self->answer(r, false); });
 }
 
+void NetWorkingEngine::upload(const std::string& url, HttpPart part) {
+    std::string full = Url::escapeWhole(url);
+    if (isServiceUrl(url)) {
+        auto token = storedToken();
+        full += (url.find('?') == std::string::npos ? "?token=" : "&token=");
+        full += token ? Url::encodeQueryValue(*token) : std::string("(null)");
+    }
+    sentUrl_ = full;
+    HttpRequest req;
+    req.method = "POST";
+    req.url = sentUrl_;
+    req.part = std::move(part);
+    auto self = shared_from_this();
+    postManager_ = HttpClient::shared().send(std::move(req), [self](const HttpResponse& r) { self->answer(r, false); });
+}
+
 void NetWorkingEngine::stopGetLoading() {
     if (manager_) HttpClient::shared().cancel(manager_);
 }

@@ -13,6 +13,9 @@
 //  POST: a form; "token" is added unless the fields hold "deviceToken"; fields go
 //  in ascending name order; a 2xx answer reaches the success callback parsed, or
 //  as an absent value when the body is not JSON.
+//  Upload: a POST of one multipart part and no other field; "token" goes in the
+//  query (encoded for its place, "(null)" when none is stored); the answer is
+//  read as a POST's.
 //
 // A request that changes something is sent once and never again by the client:
 // every POST, and a GET sent with Sends::Once (the GETs that submit, such as the
@@ -61,6 +64,7 @@ public:
     enum class Sends { Load, Once };
     void getString(const std::string& url, Sends sends = Sends::Load);
     void postGetData(const std::string& url, const std::map<std::string, std::string>& dic);
+    void upload(const std::string& url, HttpPart part);
     void stopGetLoading();
     void stopingPostData();
 

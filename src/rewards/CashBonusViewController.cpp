@@ -38,7 +38,7 @@ void CashBonusViewController::loadDataWithPageNumber(long long page) {
                    .rows = [this] { return records.size(); },
                    .fullPage = kFullPage,
                    .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
-                   .failed = [] { AlertView::show("提示", "网络请求失败,请检查网络是否流畅!", nullptr, "确定"); }});
+                   .failureAlert = "网络请求失败,请检查网络是否流畅!"});
 }
 
 const char* CashBonusViewController::totalKey(long row) {

@@ -59,11 +59,7 @@ void KT_YaoqingFriendController::loadButtonView() {
     view()->addSubview(shareButton);
 }
 
-void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) { requestPage(page, true); }
-
-void KT_YaoqingFriendController::requestPage(long long page, bool tellsFailure) {
-    std::function<void()> failed;
-    if (tellsFailure) failed = [] { AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定"); };
+void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
                   {.url = format("%@/friendsList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
                    .readsEnvelope = false,
@@ -80,7 +76,7 @@ void KT_YaoqingFriendController::requestPage(long long page, bool tellsFailure) 
                    .fullPage = (size_t)kPageSize,
                    // An answer that is no dictionary replaces nothing of the invitation and says nothing.
                    .refusal = Refusal::Quiet,
-                   .failed = failed});
+                   .failureAlert = "数据请求错误,请检查网络是否流畅."});
 }
 
 long KT_YaoqingFriendController::numberOfRowsInSection(TableView&, long section) {
@@ -123,12 +119,14 @@ std::shared_ptr<View> KT_YaoqingFriendController::viewForHeaderInSection(TableVi
 bool KT_YaoqingFriendController::canShare() const { return pager.arrived() && !dic["tgNo"].stringValue().empty(); }
 
 void KT_YaoqingFriendController::yaoqinghaiyou() {
+    // The link comes with the list: a tap while it is under way waits for it;
+    // after a failed load the tap is told, and the list asked for again.
+    if (!pager.ready([this] { yaoqinghaiyou(); })) return;
     if (!canShare()) {
-        // The link comes with the list: until the last load brought one, say so
-        // and ask for it again.
+        // The list came without a link: no invitation to share; asked for again.
         Log::line("invite: no invitation link yet");
         transport::tellFailure();
-        requestPage(pager.loadNew(), false);  // told already: a second failure says nothing more
+        loadNewData();
         return;
     }
     auto& share = ShareClient::shared();

@@ -7,12 +7,14 @@
 //
 // The page keeps the whole last answer of "/friendsList" in `dic` (its "tgNo"
 // link, "spreadText" title and "spreadTextarea" rules). Until an answer with a
-// link has arrived, and while the last load failed, the share button tells the
-// transport-failure alert and loads the list again (a failure of that load
-// adds no second alert); a missing or null text is
-// shared as an empty text. Paging follows the shared rules (ui/Pager.h); the
-// result code is not looked at; there is no overlay and no empty-list notice; a
-// failed load keeps what shows and says "数据请求错误,请检查网络是否流畅.".
+// link has arrived the share button goes through the list's load (Pager::ready):
+// while the first load is out the tap waits for it and then shares; after a
+// failed load it tells the transport-failure alert and loads the list again (a
+// failure of that load adds no second alert); an answer without a link is told
+// the same way. A missing or null text is shared as an empty text. Paging
+// follows the shared rules (ui/Pager.h); the result code is not looked at; there
+// is no overlay and no empty-list notice; a failed load keeps what shows and
+// says "数据请求错误,请检查网络是否流畅.", while the page is on screen.
 #include <memory>
 #include <vector>
 
@@ -55,7 +57,4 @@ public:
     std::shared_ptr<Button> shareButton;
     std::vector<KT_FriendList> dataArray;
 
-private:
-    // Loads page `page`; a failure is told with the page's own alert when `tellsFailure`.
-    void requestPage(long long page, bool tellsFailure);
 };

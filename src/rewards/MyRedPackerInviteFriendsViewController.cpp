@@ -38,7 +38,7 @@ void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long pa
                    .rows = [this] { return records.size(); },
                    .fullPage = kFullPage,
                    .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
-                   .failed = [] { AlertView::show("提示", "数据请求错误,请检查网络是否流畅.", nullptr, "确定"); }});
+                   .failureAlert = "数据请求错误,请检查网络是否流畅."});
 }
 
 std::shared_ptr<TableViewCell> MyRedPackerInviteFriendsViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

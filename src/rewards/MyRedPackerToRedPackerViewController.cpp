@@ -147,8 +147,8 @@ void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page
                                currentTypeIndex = shownTypeIndex_;
                                showState(shownTypeIndex_);
                            }
-                           AlertView::show("提示", "加载错误", nullptr, "确定");
-                       }});
+                       },
+                   .failureAlert = "加载错误"});
 }
 
 long MyRedPackerToRedPackerViewController::numberOfRowsInSection(TableView& table, long) {

@@ -142,7 +142,7 @@ void MyRedPacketViewController::didSelectRowAtIndexPath(TableView& table, IndexP
 }
 
 void MyRedPacketViewController::inviteButtonAction() {
-    if (!summary_.ready()) return;  // told, and the summary asked for again
+    if (!summary_.ready([this] { inviteButtonAction(); })) return;  // waits, or told and asked again
     const std::string link = invitationLink();
     if (link.empty()) {
         Log::line("invite: no invitation link to share");

@@ -6,18 +6,23 @@
 //
 //   PageLoad    (ui/PageLoad.h)    a load of one answer (settings, a summary, a
 //                                  form's terms), knowing whether its data has come.
-//                                  A control that needs the data asks ready(): while
-//                                  the data has not come (not yet, failed, refused)
-//                                  the member is told "提示" / "获取数据失败,请检查您的网络"
-//                                  and the load is asked for again; the control does
-//                                  nothing else.
+//                                  A control that needs the data asks ready(then):
+//                                  while the load is out the tap waits for it (a
+//                                  notice up) and then acts, or is told how it ended;
+//                                  after a failed load the member is told "提示" /
+//                                  "获取数据失败,请检查您的网络", after a refused one the
+//                                  service's reason, and the load is asked for again.
 //   Pager       (ui/Pager.h)       the paged lists: request() loads a page with the
 //                                  paging rules (superseded answers dropped, page
-//                                  numbers kept on a failure, footer, empty notice).
+//                                  numbers kept on a failure, footer, empty notice);
+//                                  ready(then) as a PageLoad's, for what a list brought.
 //   Submission  (ui/Submission.h)  a request that moves money, sets a password, starts
 //                                  a session or saves a setting: one at a time, its
 //                                  overlay dismissed on its own page's behalf, its
-//                                  transport failure told from one place.
+//                                  transport failure told from one place; also the
+//                                  upload of one multipart part (the avatar).
+//   LoadLog     (ui/LoadLog.h)     which page sent which load (the table of every
+//                                  page's loads listens).
 //   Session     (ui/Session.h)     the one end of a session ("U0000" answering a
 //                                  request sent with the token now held, the
 //                                  logouts, the "tc" push): token removed, pages
@@ -49,7 +54,8 @@
 //
 //       void saveSet() {
 //           if (save_.inFlight()) return;          // a second tap while one is out does nothing
-//           if (!setting_.ready()) return;         // told, and the setting asked for again
+//           // Waits for the setting under way, or told and the setting asked for again.
+//           if (!setting_.ready([this] { saveSet(); })) return;
 //           if (password_->text().empty()) {
 //               AlertView::show("提示", "请输入交易密码", nullptr, "确定");
 //               return;
@@ -70,8 +76,10 @@
 // in-flight flag, the check that an answer is still the latest and that it
 // answers a request of the session now held. A load calls
 // the page's `ended` after every end (its pull-to-refresh stops there), and a
-// load that ready() asked for again does not tell its failure a second time.
+// load that ready() asked for again does not tell its end a second time. Loads
+// and lists tell their ends only while their page is on screen.
 #include "ui/Envelope.h"
+#include "ui/LoadLog.h"
 #include "ui/PageLoad.h"
 #include "ui/Pager.h"
 #include "ui/Session.h"

@@ -4,13 +4,14 @@
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
 #include "ui/Envelope.h"
+#include "ui/LoadLog.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
 namespace {
-bool onScreen(ViewController& page) { return page.isViewLoaded() && page.view()->window(); }
+const char* const kWaitingNotice = "数据加载中,请稍后";
 }  // namespace
 
 void PageLoad::start(ViewController* page, Request request) {
@@ -24,6 +25,18 @@ void PageLoad::again() {
     send();
 }
 
+void PageLoad::reset() {
+    ++generation_;  // the answer under way is dropped
+    auto page = page_.lock();
+    if (state_ == State::Loading && !request_.overlay.empty()) kit::dismissOwn(page.get(), request_.overlay);
+    waiting_.drop(page.get());
+    state_ = State::NotYet;
+    hasData_ = false;
+    data_ = Value();
+    refusal_ = Value();
+    quiet_ = false;
+}
+
 void PageLoad::send() {
     auto page = page_.lock();
     if (!page) return;
@@ -34,24 +47,29 @@ void PageLoad::send() {
         if (request_.overlaySpins) StatusOverlay::showWithStatus(request_.overlay, page.get());
         else StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
     }
+    LoadLog::started(*page, request_.url, LoadLog::Kind::Load);
     PageLoad* self = this;  // the page's own member, alive while the page is
-    // The overlay goes before the page's handlers (which may show their own);
-    // `ended` comes after them.
-    auto dismiss = [page, overlay] {
-        if (overlay) StatusOverlay::dismiss(page.get());
+    // The overlays go before the page's handlers (which may show their own);
+    // `ended` comes after them, and a waiting tap acts or is told last.
+    auto dismiss = [self, page, overlay, text = request_.overlay] {
+        if (overlay) kit::dismissOwn(page.get(), text);
+        self->waiting_.dismissNotice(page.get());
     };
     auto end = [self] {
         if (self->request_.ended) self->request_.ended();
     };
     NetWorkingEngine::make(
-        [self, generation, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
+        [self, page, generation, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
             if (generation != self->generation_) return;  // a later load took over
             dismiss();
             if (!Session::current(sentWith)) return self->answeredForAnotherSession(end);
             const Verdict verdict = Envelope::read(answer);
             if (verdict == Verdict::SessionLost) {
                 self->state_ = State::Refused;
+                self->refusal_ = answer;
+                self->waiting_.drop(page.get());
                 Session::endIfLost(answer, sentWith);
+                if (self->request_.sessionLost) self->request_.sessionLost();
                 end();
                 return;
             }
@@ -61,21 +79,27 @@ void PageLoad::send() {
                 self->state_ = State::Arrived;
                 if (self->request_.received) self->request_.received(answer);
                 end();
+                self->waiting_.arrived(page.get());
                 return;
             }
             self->state_ = State::Refused;
+            self->refusal_ = answer;
+            const kit::AlertWatch watch;
             if (self->request_.refused) self->request_.refused(answer);
-            else Envelope::tell(answer, self->request_.refusal);
+            else if (!self->quiet_ && kit::onScreen(*page)) Envelope::tell(answer, self->request_.refusal);
             end();
+            self->waiting_.ended(page.get(), watch.told(), [answer] { Envelope::tell(answer, Refusal::Told); });
         },
         [page, self, generation, dismiss, end](const NetError& error) {
             if (generation != self->generation_) return;
             Log::f("%@", error.describe());
             dismiss();
             self->state_ = State::Failed;
-            if (self->request_.tellsFailure && !self->quiet_ && onScreen(*page)) transport::tellFailure();
+            const kit::AlertWatch watch;
+            if (self->request_.tellsFailure && !self->quiet_ && kit::onScreen(*page)) transport::tellFailure();
             if (self->request_.failed) self->request_.failed();
             end();
+            self->waiting_.ended(page.get(), watch.told(), [] { transport::tellFailure(); });
         })
         ->getString(request_.url);
 }
@@ -87,6 +111,7 @@ void PageLoad::answeredForAnotherSession(const std::function<void()>& end) {
     auto page = page_.lock();
     if (page && std::dynamic_pointer_cast<Session::Stays>(page)) return send();
     state_ = State::NotYet;
+    if (page) waiting_.drop(page.get());
     end();
 }
 
@@ -94,9 +119,21 @@ bool PageLoad::arrived() const {
     return state_ == State::Arrived || (state_ == State::Loading && hasData_);
 }
 
-bool PageLoad::ready() {
+bool PageLoad::ready(std::function<void()> then) {
     if (arrived()) return true;
-    transport::tellFailure();
+    auto page = page_.lock();
+    if (!page) return false;  // nothing was ever asked for
+    switch (state_) {
+    case State::Loading:
+        waiting_.hold(*page, std::move(then), request_.overlay.empty() ? kWaitingNotice : request_.overlay);
+        return false;
+    case State::Refused:
+        Envelope::tell(refusal_, Refusal::Told);
+        break;
+    default:
+        transport::tellFailure();
+        break;
+    }
     quiet_ = true;
     send();
     return false;

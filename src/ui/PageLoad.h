@@ -11,7 +11,7 @@
 //                                 .received = [this](const Value& answer) { ...fill the page... }});
 //       }
 //       void save() {
-//           if (!settings.ready()) return;   // not come yet, failed or refused: told and asked again
+//           if (!settings.ready([this] { save(); })) return;   // waits, or told and asked again
 //           ...build the request from settings.data()...
 //       }
 //   };
@@ -20,19 +20,34 @@
 // data is kept and the load has arrived), "U0000" ends a held session (Session)
 // and the load is refused, any other answer goes to `refused` (by default told
 // as `refusal` says) and the load is refused. A failed transport is logged and
-// goes to `failed`; with `tellsFailure` it is also told at once, while the page
-// is still on screen. Whatever the end, `ended` is called last (where a page
-// stops its pull-to-refresh), and the overlay the load showed is dismissed.
+// goes to `failed`; with `tellsFailure` it is also told at once. A load tells
+// its end (a failure, a refusal told by default) only while its page is on
+// screen: nothing is told over the page the member went on to. Whatever the
+// end, `ended` is called last (where a page stops its pull-to-refresh), and the
+// overlay the load showed is dismissed, if it is still the one showing.
 //
-// A load that ready() asked for again does not tell its failure: the tap has
-// told it already. Its refusal is told (the service's reason is news); a page's
-// own `refused` can ask askedAgain() to say less.
+// A control that needs the data asks ready(then):
+//  - the data is there (also while a newer load is out): true, the control acts;
+//  - the load is still out: the tap waits for it under a spinner notice (the
+//    load's own text, else "数据加载中,请稍后"); when the data comes `then` runs
+//    (the control acts, if its page is still on screen), when the load fails or
+//    is refused its end is told once (not again if the load's own handling told
+//    it); a later tap while one waits takes its place, and nothing is sent again;
+//  - the last load failed: the transport-failure alert, and the load is asked
+//    for again;
+//  - the last load was refused: the service's reason ("提示" / "rmg" / "确定"),
+//    and the load is asked for again.
+// The load asked for again does not tell its own end by default (the tap told
+// one already; the next tap tells the new one); a page's own `refused` can ask
+// askedAgain() to say less. `then` is kept by the load: capture the page as
+// `this` or weakly.
 //
-// Only the latest start counts: an answer of a load that a later start replaced
-// is dropped. So is an answer to a load sent before a session began or ended
-// (Session::current): a page that stays across sessions (Session::Stays) asks
-// for it again under the session now held; on any other page the load ends. The callbacks hold the page, so it lives until its answer has been
-// handled (as on the phone); `this` in the handlers is then always valid.
+// Only the latest start counts: an answer of a load that a later start (or
+// reset()) replaced is dropped. So is an answer to a load sent before a session
+// began or ended (Session::current): a page that stays across sessions
+// (Session::Stays) asks for it again under the session now held; on any other
+// page the load ends. The callbacks hold the page, so it lives until its answer
+// has been handled (as on the phone); `this` in the handlers is then always valid.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +55,7 @@
 
 #include "foundation/Value.h"
 #include "ui/Envelope.h"
+#include "ui/WaitingTap.h"
 
 class ViewController;
 
@@ -60,6 +76,8 @@ public:
         // Any other code; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
         Refusal refusal = Refusal::Told;
+        // After an answer "U0000" was handled (a held session ended; a visitor's ends nothing).
+        std::function<void()> sessionLost{};
         // After a failed transport was handled.
         std::function<void()> failed{};
         // After any end of the load (received, refused, failed, the session lost).
@@ -70,6 +88,10 @@ public:
     void start(ViewController* page, Request request);
     // Sends the last load again.
     void again();
+    // Drops the load: an answer under way is not handled, the data is forgotten
+    // (the state is NotYet) and a waiting tap does nothing. For a page that
+    // shows nothing more of what it loaded (a session that ended).
+    void reset();
     // Whether the load out (or the one whose answer is being handled) was asked
     // for again by ready(), which has told the user already.
     bool askedAgain() const { return quiet_; }
@@ -80,10 +102,11 @@ public:
     // Whether the data a control needs is there: received, and not failed or
     // refused since (a load still out after an earlier one arrived counts).
     bool arrived() const;
-    // The guard of a control that needs the data: answers true when it has
-    // arrived; otherwise tells the transport-failure alert, asks again and
-    // answers false (the tap after that answer acts).
-    bool ready();
+    // The guard of a control that needs the data (see above): true when it is
+    // there; otherwise false, and the tap waits for the load under way (`then`
+    // runs once the data came) or is told how the last load ended, and the load
+    // is asked for again.
+    bool ready(std::function<void()> then);
 
 private:
     Request request_;
@@ -91,8 +114,10 @@ private:
     State state_ = State::NotYet;
     bool hasData_ = false;
     Value data_;
+    Value refusal_;  // the last refused answer, for a tap that asks
     uint64_t generation_ = 0;
     bool quiet_ = false;
+    WaitingTap waiting_;
     void send();
     void answeredForAnotherSession(const std::function<void()>& end);
 };

@@ -4,7 +4,10 @@
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
 #include "ui/Envelope.h"
+#include "ui/LoadLog.h"
 #include "ui/Session.h"
+#include "ui/Submission.h"
+#include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
 void Pager::setPageNumber(long long n) {
@@ -109,43 +112,89 @@ bool Pager::endsSession(const Load& load, const Value& answer, const Session::Se
 }
 
 void Pager::request(ViewController* page, long long number, Request listRequest) {
-    if (!listRequest.overlay.empty()) {
-        if (listRequest.overlaySpins) StatusOverlay::showWithStatus(listRequest.overlay, page);
-        else StatusOverlay::showInfoWithStatus(listRequest.overlay, page);
+    quiet_ = false;
+    send(page, number, std::make_shared<Request>(std::move(listRequest)));
+}
+
+void Pager::send(ViewController* page, long long number, std::shared_ptr<Request> shared) {
+    if (!shared->overlay.empty()) {
+        if (shared->overlaySpins) StatusOverlay::showWithStatus(shared->overlay, page);
+        else StatusOverlay::showInfoWithStatus(shared->overlay, page);
     }
     const Load load = begin(number);
+    page_ = page->shared_from_this();
+    if (load.replace) {
+        first_ = shared;
+        firstNumber_ = number;
+    }
+    LoadLog::started(*page, shared->url, LoadLog::Kind::List);
     auto owner = page->shared_from_this();
     Pager* self = this;  // the page's own, alive while `owner` is
-    auto shared = std::make_shared<Request>(std::move(listRequest));
     NetWorkingEngine::make(
         [owner, self, load, shared](const Value& answer, const Session::SentWith& sentWith) {
             if (!self->isCurrent(load)) return;  // a later load took over
+            self->waiting_.dismissNotice(owner.get());
             if (!Session::current(sentWith)) {
                 // A session began or ended while the load was out: its answer says
                 // nothing of the session now held. A list that stays across
                 // sessions asks for the page again; any other was closed with its session.
-                if (!std::dynamic_pointer_cast<Session::Stays>(owner)) return self->failed(load);
+                if (!std::dynamic_pointer_cast<Session::Stays>(owner)) {
+                    self->waiting_.drop(owner.get());
+                    return self->failed(load);
+                }
                 self->isPullRefresh_ = load.replace;
                 return self->request(owner.get(), load.pageNumber, *shared);
             }
             if (load.replace && shared->clear) shared->clear();
             const size_t rows = shared->rows ? shared->rows() : 0;
-            if (self->endsSession(load, answer, sentWith, rows)) return;
+            if (self->endsSession(load, answer, sentWith, rows)) {
+                self->waiting_.drop(owner.get());
+                return;
+            }
             const Verdict verdict = Envelope::read(answer);
             if (verdict != Verdict::Success && shared->readsEnvelope) {
                 self->refused(load, rows);
+                self->lastEnd_ = End::Refused;
+                self->lastRefusal_ = answer;
+                const kit::AlertWatch watch;
                 if (shared->refused) shared->refused(answer);
-                else Envelope::tell(answer, shared->refusal);
+                else if (!self->quiet_ && kit::onScreen(*owner)) Envelope::tell(answer, shared->refusal);
+                self->waiting_.ended(owner.get(), watch.told(), [answer] { Envelope::tell(answer, Refusal::Told); });
                 return;
             }
             const size_t entries = shared->append ? shared->append(answer) : 0;
             self->received(load, {.entries = entries, .fullPage = shared->fullPage, .rows = shared->rows ? shared->rows() : 0});
+            self->lastEnd_ = End::None;
+            self->waiting_.arrived(owner.get());
         },
         [owner, self, load, shared](const NetError& error) {
             if (!self->isCurrent(load)) return;
             Log::f("%@", error.describe());
+            self->waiting_.dismissNotice(owner.get());
             self->failed(load);
+            self->lastEnd_ = End::Failed;
+            const kit::AlertWatch watch;
+            const std::string alert = shared->failureAlert;
+            if (!alert.empty() && !self->quiet_ && kit::onScreen(*owner)) AlertView::show("提示", alert, nullptr, "确定");
             if (shared->failed) shared->failed();
+            self->waiting_.ended(owner.get(), watch.told(), [] { transport::tellFailure(); });
         })
         ->getString(shared->url);
+}
+
+bool Pager::ready(std::function<void()> then) {
+    if (arrived_) return true;
+    auto page = page_.lock();
+    if (!page || !first_) return false;  // the list never asked for anything
+    if (inFlight_) {
+        waiting_.hold(*page, std::move(then), first_->overlay.empty() ? "数据加载中,请稍后" : first_->overlay);
+        return false;
+    }
+    if (lastEnd_ == End::Refused) Envelope::tell(lastRefusal_, Refusal::Told);
+    else transport::tellFailure();
+    // The list's first page again: the told end is not told a second time.
+    loadNew();
+    quiet_ = true;
+    send(page.get(), firstNumber_, first_);
+    return false;
 }

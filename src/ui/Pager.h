@@ -47,7 +47,16 @@
 // request() reads the answer through Envelope: "U0000" ends the session the
 // load went out with (Session::endIfLost) and the load as refused; another code
 // is refused (the alert "提示" / "rmg" / "确定" unless the list names its own); a
-// failed transport is logged.
+// failed transport is logged and told by the list's `failureAlert`, if it has
+// one. A list tells its end only while its page is on screen: nothing is told
+// over the page the member went on to.
+//
+// A control that needs what the list brought (the invitation's link comes with
+// the friends list) asks ready(then), as a PageLoad's control does: true once a
+// page has arrived; while the first load is out the tap waits for it under a
+// spinner notice and acts when it comes (or its end is told once); after a
+// failed or refused load the tap is told (the transport-failure alert, or
+// "rmg") and the list's first page is asked for again, quietly (askedAgain()).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +68,7 @@
 #include "ui/EmptyListNotice.h"
 #include "ui/Envelope.h"
 #include "ui/Session.h"
+#include "ui/WaitingTap.h"
 #include "ui/WeakCall.h"
 #include "uikit/TableView.h"
 
@@ -86,11 +96,19 @@ public:
         Refusal refusal = Refusal::Told;
         // After a failed transport was handled.
         std::function<void()> failed{};
+        // The message of the alert ("提示" / message / "确定") that tells a failed
+        // transport; none when empty. Told only while the page is on screen, and
+        // not for a load that ready() asked for again.
+        std::string failureAlert{};
     };
     // Sends the load of page `number` for `page` and handles its answer as above.
     void request(ViewController* page, long long number, Request listRequest);
     // Whether a page of the list has arrived and the last load did not fail or get refused.
     bool arrived() const { return arrived_; }
+    // The guard of a control that needs what the list brought (see above).
+    bool ready(std::function<void()> then);
+    // Whether the load out (or the one being handled) was asked for again by ready().
+    bool askedAgain() const { return quiet_; }
 
 public:
     // One request of a list: the page it asked for and whether it replaces the list.
@@ -178,6 +196,17 @@ public:
 
 private:
     bool arrived_ = false;
+    // How the last load that counted ended, for a tap that asks.
+    enum class End { None, Failed, Refused };
+    End lastEnd_ = End::None;
+    Value lastRefusal_;
+    bool quiet_ = false;
+    WaitingTap waiting_;
+    std::weak_ptr<ViewController> page_;
+    // The last replacing request (the list's first page), asked for again by ready().
+    std::shared_ptr<Request> first_;
+    long long firstNumber_ = 1;
+    void send(ViewController* page, long long number, std::shared_ptr<Request> shared);
     void finish(size_t rows);
     void dismissOverlay();
     // A later page's rows were added at the end: the table asks only their heights.

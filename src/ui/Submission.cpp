@@ -4,27 +4,38 @@
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
 #include "ui/Envelope.h"
+#include "ui/LoadLog.h"
 #include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-bool Submission::send(ViewController* page, Request request, const std::function<void(NetWorkingEngine&)>& sendOn) {
-    if (*inFlight_) return false;
-    *inFlight_ = true;
-    auto flag = inFlight_;
+bool Submission::send(ViewController* page, const std::string& url, Request request,
+                      const std::function<void(NetWorkingEngine&)>& sendOn) {
+    if (state_->out > 0 && !request.overlaps) return false;
+    ++state_->out;
+    auto state = state_;
+    const uint64_t generation = state->generation;
     std::shared_ptr<ViewController> owner = page->shared_from_this();
     auto shared = std::make_shared<Request>(std::move(request));
-    auto fail = [owner, shared](const std::string& why) {
+    // Whether the answer is still this page's to handle (forget() was not called since).
+    auto current = [state, generation] {
+        if (generation != state->generation) return false;
+        --state->out;
+        return true;
+    };
+    auto fail = [owner, shared](const std::string& why, bool answered) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
-        transport::tellFailure();
+        if (answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
+        else transport::tellFailure();
         if (shared->failed) shared->failed();
     };
+    LoadLog::started(*page, url, LoadLog::Kind::Submission);
     auto engine = NetWorkingEngine::make(
-        [flag, owner, shared, fail](const Value& answer, const Session::SentWith& sentWith) {
-            *flag = false;
+        [current, owner, shared, fail](const Value& answer, const Session::SentWith& sentWith) {
+            if (!current()) return;
             const Verdict verdict = Envelope::read(answer);
-            if (verdict == Verdict::NotJson) return fail("the answer is not JSON");
+            if (verdict == Verdict::NotJson) return fail("the answer is not JSON", true);
             StatusOverlay::dismiss(owner.get());
             if (verdict == Verdict::SessionLost) {
                 // The session it went out with is lost: ended, if it is still the one held.
@@ -38,23 +49,32 @@ bool Submission::send(ViewController* page, Request request, const std::function
             if (shared->refused) shared->refused(answer);
             else Envelope::tell(answer, shared->refusal);
         },
-        [flag, fail](const NetError& error) {
-            *flag = false;
-            fail(error.describe());
+        [current, fail](const NetError& error) {
+            if (!current()) return;
+            fail(error.describe(), error.status != 0);
         });
     sendOn(*engine);
     return true;
 }
 
 bool Submission::get(ViewController* page, const std::string& url, Request request) {
-    return send(page, std::move(request), [&url](NetWorkingEngine& engine) {
+    return send(page, url, std::move(request), [&url](NetWorkingEngine& engine) {
         engine.getString(url, NetWorkingEngine::Sends::Once);
     });
 }
 
 bool Submission::post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,
                       Request request) {
-    return send(page, std::move(request), [&](NetWorkingEngine& engine) { engine.postGetData(url, fields); });
+    return send(page, url, std::move(request), [&](NetWorkingEngine& engine) { engine.postGetData(url, fields); });
+}
+
+bool Submission::upload(ViewController* page, const std::string& url, HttpPart part, Request request) {
+    return send(page, url, std::move(request), [&](NetWorkingEngine& engine) { engine.upload(url, std::move(part)); });
+}
+
+void Submission::forget() {
+    ++state_->generation;
+    state_->out = 0;
 }
 
 namespace transport {

@@ -22,12 +22,20 @@
 // goes to `failed`. The callbacks hold the page until the answer is handled.
 // A submission, GET or POST, is sent once: the client never sends it again by
 // itself, so an answer that never came is a failure told here.
+//
+// An upload (upload()) sends one multipart part through the request wrapper,
+// which puts the token in the query. A request with `overlaps` may go out while
+// others are out (a member who picks a second picture sends a second upload);
+// each answer is handled as it comes. forget() drops the answers of everything
+// out, for a page that shows nothing more of them (a session that ended).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "foundation/Value.h"
+#include "http/HttpClient.h"
 #include "ui/Envelope.h"
 
 class ViewController;
@@ -43,17 +51,31 @@ public:
         std::function<void()> failed{};
         // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.
         bool readsEnvelope = true;
+        // What an answer that came but cannot be read (an HTTP error status, a
+        // body that is not JSON) is told as; empty: the transport-failure text.
+        std::string failureMessage{};
+        // Whether it may go out while others are out (and does not hold further ones back).
+        bool overlaps = false;
     };
 
-    bool inFlight() const { return *inFlight_; }
+    bool inFlight() const { return state_->out > 0; }
     // Sends a GET (a form POST) for `page`; answers false, sending nothing, while one is out.
     bool get(ViewController* page, const std::string& url, Request request);
     bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Request request);
+    // Sends one multipart part, as post() sends a form.
+    bool upload(ViewController* page, const std::string& url, HttpPart part, Request request);
+    // The answers of the requests out are not handled (their overlay is not touched).
+    void forget();
 
 private:
-    bool send(ViewController* page, Request request, const std::function<void(class NetWorkingEngine&)>& sendOn);
+    bool send(ViewController* page, const std::string& url, Request request,
+              const std::function<void(class NetWorkingEngine&)>& sendOn);
     // Shared with the request's callbacks, so an answer after the page is gone touches nothing freed.
-    std::shared_ptr<bool> inFlight_ = std::make_shared<bool>(false);
+    struct State {
+        int out = 0;              // requests out
+        uint64_t generation = 0;  // forget() moves it on
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 namespace transport {

@@ -172,7 +172,7 @@ void AddBankCardViewController::cancelAction() {
 void AddBankCardViewController::addBankCard() {
     if (submission_.inFlight()) return;  // one binding at a time
     // The holder's name, ID number and registration time come from the load.
-    if (!bank_.ready()) return;
+    if (!bank_.ready([this] { addBankCard(); })) return;
     const std::string card = topView->textField->text();
     const std::string bankName = midelView->textField->text();
     const std::string branch = bottomView->textField->text();

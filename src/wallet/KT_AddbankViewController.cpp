@@ -243,6 +243,12 @@ void KT_AddbankViewController::choiceBank() {
         closeChooser();
         return;
     }
+    // The banks to choose from come with the card data.
+    if (realNameMissing_) {
+        AlertView::show("提示", "请先进行实名认证", selfAs<AlertViewDelegate>(), "确定");
+        return;
+    }
+    if (!bank_.ready([this] { choiceBank(); })) return;
     view()->endEditing(true);
     btn->setBackgroundImage(Image::named("up"));
     btn->setTitle("1");
@@ -310,7 +316,7 @@ void KT_AddbankViewController::baocun() {
         return;
     }
     // The form is completed from the load ("registerTime", "phone", the bank list).
-    if (!bank_.ready()) return;
+    if (!bank_.ready([this] { baocun(); })) return;
     const std::string cardNo = topView->textField->text();
     const std::string branch = twoView->textField->text();
     const std::string bankName = bankLabel->text();

@@ -359,7 +359,8 @@ void KT_ChongzhiAndTixianController::submitBeforeRendering() {
         tellNoCard();
         return;
     }
-    recharge_.ready();
+    // Waits for the card under way (the mode it draws is what the member sees next).
+    recharge_.ready([] {});
 }
 
 void KT_ChongzhiAndTixianController::sureChongzhi() {
@@ -370,7 +371,7 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
         tellNoCard();
         return;
     }
-    if (!recharge_.ready()) return;
+    if (!recharge_.ready([this] { sureChongzhi(); })) return;
     if (!dic.isObject()) return;
     const std::string amount = tf->text();
     const std::string password = atf->text();
@@ -403,7 +404,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
     if (str != kWithdrawalMode) return;
     if (submission_.inFlight()) return;  // one withdrawal per tap
     // The member withdraws knowing the card it goes to and the fee: not before the terms came.
-    if (!cash_.ready()) return;
+    if (!cash_.ready([this] { suretixian(); })) return;
     const std::string amount = tf->text();
     const std::string password = atf->text();
     if (amount.empty() || password.empty()) {

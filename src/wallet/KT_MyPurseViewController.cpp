@@ -14,10 +14,7 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Text.h"
-#include "foundation/Url.h"
-#include "http/HttpClient.h"
 #include "invest/KT_ZidongTouziController.h"
-#include "net/NetWorkingEngine.h"  // NetError, of the session probe
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
@@ -27,6 +24,7 @@
 #include "ui/Submission.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
+#include "uikit/GestureRecognizer.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -101,6 +99,18 @@ void KT_MyPurseViewController::viewDidLoad() {
     load1111();
     BackView = make<View>(Rect(0, 0, Screen::width(), Screen::height()));
     BackView->setBackgroundColor(Color::rgb(245, 245, 245));
+    // Shown only after a failed check: then a tap on the cover checks again.
+    reloadLabel = make<Label>(Rect(0, Screen::height() / 2 - 60, Screen::width(), 20));
+    reloadLabel->setText("加载失败,点击重新加载");
+    reloadLabel->setFont(AdaptiveClass::syFontSize(15));
+    reloadLabel->setTextColor(Color::rgb(153, 153, 153));
+    reloadLabel->setTextAlignment(TextAlignment::Center);
+    reloadLabel->setHidden(true);
+    BackView->addSubview(reloadLabel);
+    BackView->addGestureRecognizer(makeTapRecognizer(this, "reload", [weak = weakAs<KT_MyPurseViewController>()](GestureRecognizer&) {
+        auto self = weak.lock();
+        if (self && self->reloadLabel && !self->reloadLabel->hidden()) self->checkSession();
+    }));
 
     navigationItem().title = "会员中心";
     if (auto nav = navigationController()) {
@@ -208,31 +218,63 @@ void KT_MyPurseViewController::viewWillDisappear(bool animated) {
 }
 
 void KT_MyPurseViewController::checkSession() {
-    StatusOverlay::showInfoWithStatus("网络加载,请稍后", this);
-    auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
-    Session::probe(
-        [self](const Value& answer) {
-            StatusOverlay::dismiss(self.get());
-            // The purse is the session's own check: any answer but "R0001" ends it.
-            if (Envelope::read(answer) != Verdict::Success) {
-                self->endSession();
-                return;
-            }
-            self->showSummary(answer);
-        },
-        [self](const NetError& error) {
-            // No answer is no refusal: keep the session and what the page shows
-            // (the next appearance checks again).
-            Log::f("userCenter: %@", error.describe());
-            StatusOverlay::dismiss(self.get());
-        });
+    if (reloadLabel) reloadLabel->setHidden(true);
+    // The session the check asks about: only its own refusal ends it.
+    const std::string token = Defaults::standard().string(SessionKey::Token);
+    check_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
+                        // An upload's notices are the ones to see while it is out.
+                        .overlay = uploads_.inFlight() ? "" : "网络加载,请稍后",
+                        .received = [this](const Value& answer) { showSummary(answer); },
+                        // The purse is the session's own check: any answer but "R0001" ends it.
+                        .refused =
+                            [token](const Value&) {
+                                if (Session::active() && Defaults::standard().string(SessionKey::Token) == token)
+                                    Session::end();
+                            },
+                        // No answer is no refusal: the session and what shows stay. With
+                        // nothing shown yet, the cover says so and offers to check again.
+                        .failed =
+                            [this] {
+                                if (BackView && BackView->superview()) showCover(true);
+                            }});
 }
 
-void KT_MyPurseViewController::endSession() { Session::end(); }
+void KT_MyPurseViewController::showCover(bool reloadable) {
+    if (!BackView) return;
+    if (BackView->superview() != view()) view()->addSubview(BackView);
+    if (reloadLabel) reloadLabel->setHidden(!reloadable);
+}
+
+void KT_MyPurseViewController::sessionEnded() {
+    // Whatever of the ended session is under way says nothing more here.
+    check_.reset();
+    uploads_.forget();
+    dic = Value();
+    rows_ = RowTexts{};
+    avatarBeforePick_ = nullptr;
+    avatarUrlBeforePick_.clear();
+    if (!isViewLoaded()) return;
+    StatusOverlay::dismiss(this);
+    // No address: a picture of the member still on its way is dropped too.
+    iconImage->setImageWithURL("", Image::named(kPlaceholder));
+    nameLabel->setText("");
+    signBtn->removeAllTargets();
+    signBtn->setTitle("");
+    signBtn->setEnabled(false);
+    tableView->reloadData();
+    showCover(false);
+}
+
+bool KT_MyPurseViewController::sessionHolds() {
+    if (Session::active()) return true;
+    Session::presentLogin();
+    return false;
+}
 
 void KT_MyPurseViewController::showSummary(const Value& answer) {
     Defaults::standard().setObject("2", SessionKey::Select);
     if (BackView) BackView->removeFromSuperview();
+    if (reloadLabel) reloadLabel->setHidden(true);
     // The bar is the purse's to clear only while the purse shows: an answer that comes
     // after the member went on leaves the next page's bar as it is.
     setNavigationBarTransparent(true);
@@ -240,7 +282,9 @@ void KT_MyPurseViewController::showSummary(const Value& answer) {
     const SummaryFields fields(dic);
 
     const Value& litpic = fields[Litpic];
-    if (litpic.isString() && !litpic.rawString().empty()) {
+    if (uploads_.inFlight()) {
+        // The picked picture shows until the service has it.
+    } else if (litpic.isString() && !litpic.rawString().empty()) {
         if (!avatarPlaceholder_) avatarPlaceholder_ = Image::named(kPlaceholder);
         iconImage->setImageWithURL(ServiceConfig::pictureUrl(litpic.rawString()), avatarPlaceholder_);
     } else {
@@ -353,6 +397,7 @@ double KT_MyPurseViewController::heightForFooterInSection(TableView&, long) { re
 void KT_MyPurseViewController::didSelectRowAtIndexPath(TableView& table, IndexPath indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section != 2) return;
+    if (!sessionHolds()) return;
     switch (indexPath.row) {
     case 0:
     case 3:
@@ -383,13 +428,23 @@ void KT_MyPurseViewController::push(const std::shared_ptr<ViewController>& page)
     nav->pushViewController(page, true);
 }
 
-void KT_MyPurseViewController::SetAction() { push(make<KT_AccountCenterViewController>()); }
+void KT_MyPurseViewController::SetAction() {
+    if (!sessionHolds()) return;
+    push(make<KT_AccountCenterViewController>());
+}
 
-void KT_MyPurseViewController::shimingrenzheng() { push(make<KT_AddbankViewController>()); }
+void KT_MyPurseViewController::shimingrenzheng() {
+    if (!sessionHolds()) return;
+    push(make<KT_AddbankViewController>());
+}
 
-void KT_MyPurseViewController::hongbaoProfit() { push(Nib::controller<KT_HuiKuanController>("KT_HuiKuanController")); }
+void KT_MyPurseViewController::hongbaoProfit() {
+    if (!sessionHolds()) return;
+    push(Nib::controller<KT_HuiKuanController>("KT_HuiKuanController"));
+}
 
 void KT_MyPurseViewController::touziDetail() {
+    if (!sessionHolds()) return;
     push(Nib::controller<KT_TouziDetailViewController>("KT_TouziDetailViewController"));
 }
 
@@ -458,47 +513,33 @@ void KT_MyPurseViewController::saveImage(const ImagePtr& image, const std::strin
 void KT_MyPurseViewController::upload(const std::string& name, const std::string& filename, const std::string& mimeType,
                                       const std::string& data) {
     StatusOverlay::showInfoWithStatus("正在上传请稍后", this);
-    auto& defaults = Defaults::standard();
-    const std::string token = defaults.has(SessionKey::Token) ? defaults.string(SessionKey::Token) : "(null)";
-    const Session::SentWith sentWith = defaults.has(SessionKey::Token) ? token : std::string();
-    HttpRequest request;
-    request.method = "POST";
-    request.url = Url::escapeWhole(ServiceConfig::serviceBase() + "/upHeadImg?token=") + Url::encodeQueryValue(token);
-    request.part = HttpPart{name, filename, mimeType, data};
-    auto self = std::static_pointer_cast<KT_MyPurseViewController>(shared_from_this());
-    HttpClient::shared().send(std::move(request), [self, sentWith](const HttpResponse& response) {
-        if (!response.transportOk) {
-            Log::f("upHeadImg: %@", response.error);
-            self->uploadFailed(std::nullopt);
-            return;
-        }
-        Value answer = (response.status >= 200 && response.status < 300) ? Value::parse(response.body) : Value();
-        const Verdict verdict = Envelope::read(answer);
-        if (verdict != Verdict::Success) {
-            Log::f("upHeadImg: status %@ code %@", (long long)response.status, Envelope::code(answer));
-            if (verdict == Verdict::SessionLost) {
-                self->uploadFailed(std::string());
-                Session::endIfLost(answer, sentWith);
-                return;
-            }
-            const std::string message = answer["rmg"].stringValue();
-            self->uploadFailed(message.empty() ? "头像上传失败" : message);
-            return;
-        }
-        StatusOverlay::showStatus("\n  头像上传完成  \n", self.get());
-        const Value& url = answer["url"];
-        if (url.isString() && !url.stringValue().empty())
-            self->iconImage->setImageWithURL(ServiceConfig::pictureUrl(url.stringValue()), Image::named(kPlaceholder));
-        else
-            self->iconImage->setImage(Image::named(kPlaceholder));
-    });
+    uploads_.upload(this, ServiceConfig::serviceBase() + "/upHeadImg", HttpPart{name, filename, mimeType, data},
+                    {.success =
+                         [this](const Value& answer) {
+                             StatusOverlay::showStatus("\n  头像上传完成  \n", this);
+                             const Value& url = answer["url"];
+                             if (url.isString() && !url.stringValue().empty())
+                                 iconImage->setImageWithURL(ServiceConfig::pictureUrl(url.stringValue()),
+                                                            Image::named(kPlaceholder));
+                             else
+                                 iconImage->setImage(Image::named(kPlaceholder));
+                         },
+                     .refused =
+                         [this](const Value& answer) {
+                             Log::f("upHeadImg: code %@", Envelope::code(answer));
+                             const std::string message = answer["rmg"].stringValue();
+                             uploadFailed(message.empty() ? "头像上传失败" : message);
+                         },
+                     // Told by the kit: "头像上传失败" for an answer that cannot be read, the network otherwise.
+                     .failed = [this] { uploadFailed(std::string()); },
+                     .failureMessage = "头像上传失败",
+                     // A second pick sends a second upload; each answer is applied as it comes.
+                     .overlaps = true});
 }
 
-void KT_MyPurseViewController::uploadFailed(const std::optional<std::string>& message) {
-    StatusOverlay::dismiss(this);
+void KT_MyPurseViewController::uploadFailed(const std::string& message) {
     // The service kept its old picture: show that one again.
     if (!avatarUrlBeforePick_.empty()) iconImage->setImageWithURL(avatarUrlBeforePick_, Image::named(kPlaceholder));
     else iconImage->setImage(avatarBeforePick_ ? avatarBeforePick_ : Image::named(kPlaceholder));
-    if (!message) transport::tellFailure();
-    else if (!message->empty()) AlertView::show("提示", *message, nullptr, "确定");
+    if (!message.empty()) AlertView::show("提示", message, nullptr, "确定");
 }

@@ -2,20 +2,26 @@
 // KT_MyPurseViewController "会员中心": the root of the third tab ("我的钱袋"), the
 // member's home in the wallet.
 //
-// Every time it is about to show it checks the session (GET /userCenter) under
-// the notice "网络加载,请稍后", unless "timeFlag" is "down": then it hands the
-// user to the home tab at once (whose showing removes the flag) and asks
-// nothing. While the session holds it shows the account summary (avatar,
-// masked user name, verification button, income, investment and repayment
-// figures, balance) and routes to every wallet page; until the first "R0001" a
-// grey cover hides the page.
+// Every time it is about to show it checks the session (GET /userCenter, a
+// kit load: a newer check drops the answer of an older one) under the notice
+// "网络加载,请稍后", unless "timeFlag" is "down": then it hands the user to the
+// home tab at once (whose showing removes the flag) and asks nothing. While the
+// session holds it shows the account summary (avatar, masked user name,
+// verification button, income, investment and repayment figures, balance) and
+// routes to every wallet page; until the first "R0001" a grey cover hides the
+// page.
 //
-// A check the service refuses (any answer but "R0001") ends the session
-// (Session::end: the token goes, "timeFlag" becomes "down", the pages of the
-// session close and the login page is presented). A check that gets no answer
-// (no network, a server error, a body that is not JSON) is not a refusal: the
-// token stays and the page keeps what it shows; nothing is told (the next
-// appearance checks again).
+// A check the service refuses (any answer but "R0001") ends the session it was
+// sent with (Session::end: the token goes, "timeFlag" becomes "down", the pages
+// of the session close and the login page is presented). A check that gets no
+// answer (no network, a server error, a body that is not JSON) is not a refusal:
+// the token stays and the page keeps what it shows. When nothing shows yet (the
+// cover is up) the cover says "加载失败,点击重新加载": a tap on it checks again.
+//
+// The page is a tab root and stays when a session ends: it then shows nothing of
+// the member who left (no name, avatar or figure; the cover is back), drops the
+// answers of a check or an upload of that session still under way, and its rows
+// and buttons ask for the login instead of opening pages of a session.
 //
 // "充值提现" and "自动投资" open only for a member whose "realStatus" is 1;
 // others are asked to verify first ("请先进行绑卡认证").
@@ -23,15 +29,22 @@
 // The avatar: a tap offers the camera (where there is one) and the photo
 // library; the picked picture (the edited crop when the picker gives one) is
 // shown at once, written as JPEG to "userAvatar" in the documents folder and
-// uploaded to "/upHeadImg" (one multipart part, the token in the query). The
-// service's copy replaces it on "R0001"; a failed upload is told and the avatar
-// goes back to what it showed ("U0000" ends the session instead of a message).
+// uploaded to "/upHeadImg" through the kit (one multipart part, the token in the
+// query; a second pick while one is out sends a second upload). The notice
+// "正在上传请稍后" shows while it is out and "头像上传完成" when the service has
+// it; a check while an upload is out shows no notice of its own and leaves the
+// picked picture. The service's copy replaces it on "R0001"; a failed upload is
+// told and the avatar goes back to what it showed ("U0000" ends the session
+// instead of a message).
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/Value.h"
+#include "ui/PageLoad.h"
+#include "ui/Session.h"
+#include "ui/Submission.h"
 #include "services/ImagePicker.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -45,7 +58,8 @@ class KT_MyPurseViewController : public ViewController,
                                  public TableViewDelegate,
                                  public AlertViewDelegate,
                                  public ActionSheetDelegate,
-                                 public ImagePickerDelegate {
+                                 public ImagePickerDelegate,
+                                 public Session::OpenToVisitors {
 public:
     static constexpr const char* kAvatarFileName = "userAvatar";
 
@@ -54,6 +68,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override {}
+    // The session ended while the purse stays: back to the cover, nothing of the member.
+    void sessionEnded() override;
 
     void load1111();
     void loadCustomHeaderView();
@@ -102,16 +118,22 @@ public:
     // "%.2f" of an amount; "0.00" when missing, null or not a number.
     static std::string amountText(const Value& amount);
 
+    // The cover's line after a failed check (a tap on the cover checks again).
+    std::shared_ptr<Label> reloadLabel;
+
 private:
+    PageLoad check_;      // GET /userCenter
+    Submission uploads_;  // POST /upHeadImg, one per pick
     void checkSession();
-    void endSession();
+    // Whether the rows and buttons may open pages of a session; else asks for the login.
+    bool sessionHolds();
+    void showCover(bool reloadable);
     void showSummary(const Value& answer);
     void setNavigationBarTransparent(bool onlyOnTop = false);
     void push(const std::shared_ptr<ViewController>& page);
     bool isVerified() const;
-    // Puts the avatar back; tells `message` (nothing when empty), or the
-    // transport failure without one.
-    void uploadFailed(const std::optional<std::string>& message);
+    // Puts the avatar back; tells `message` (nothing when empty).
+    void uploadFailed(const std::string& message);
     // What the rows show of the last summary, read from it once when it comes (before
     // any: zero figures and no dates); every fill sets these texts as they are.
     struct RowTexts {

@@ -152,7 +152,7 @@ void MyTopUpViewController::submitButtonAction() {
     if (!hasUserId() || isSubmit) return;
     if (!topGroupView) return;  // no form yet
     // The order carries the bound card's answer: not before it came.
-    if (!recharge_.ready()) return;
+    if (!recharge_.ready([this] { submitButtonAction(); })) return;
     if (!dic.isObject()) {
         tellNoCard();
         return;

@@ -38,7 +38,7 @@ void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page
                    .rows = [this] { return records.size(); },
                    // No page is ever "full": the footer stays hidden.
                    .fullPage = std::numeric_limits<size_t>::max(),
-                   .failed = [] { transport::tellFailure(); }});
+                   .failureAlert = "获取数据失败,请检查您的网络"});
 }
 
 std::shared_ptr<TableViewCell> WithdrawDepositVoucherViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -177,6 +177,30 @@ TEST(AccountSettings, RefusedOrFailedUserAnswersKeepTheRows) {
     EXPECT_EQ(s.page->dataDic["bankStatus"].intValue(), 1);
 }
 
+// The binding row needs the user record: after a refused one the row tells the
+// service's reason (not the network) and asks again; after a failed one, the network.
+TEST(AccountSettings, TheBindingRowOverAMissingUserTellsHowItsLoadEnded) {
+    struct Case {
+        FakeService::Answer answer;
+        const char* told;
+    };
+    for (const Case& c : {Case{FakeService::json(R"({"rcd":"E0009","rmg":"服务维护中"})"), "服务维护中"},
+                          Case{FakeService::json("down", 500), "获取数据失败,请检查您的网络"}}) {
+        SCOPED_TRACE(c.told);
+        Settings s;
+        s.host.service().stubAnswer("GET", "/rest/user", c.answer);
+        s.open();
+        EXPECT_FALSE(s.host.alert());
+        const size_t loads = s.host.service().count("/rest/user");
+        s.host.tap("绑定认证");
+        ASSERT_TRUE(s.host.alert()) << s.host.screen();
+        EXPECT_EQ(s.host.alert()->message(), c.told);
+        EXPECT_EQ(Application::shared().alerts().size(), 1u);
+        EXPECT_EQ(s.host.service().count("/rest/user"), loads + 1);
+        EXPECT_EQ(s.host.top(), s.page);
+    }
+}
+
 TEST(AccountSettings, AStatusRowFilledAgainDropsTheVerifiedMark) {
     Settings s;
     s.host.service().stubSequence("GET", "/rest/user", {FakeService::json(userJson("1")), FakeService::json(userJson("2"))});

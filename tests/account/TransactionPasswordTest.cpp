@@ -206,7 +206,7 @@ TEST(TransactionRecovery, BeforeTheNumberIsKnownTheCodeButtonSaysSoAndAsksAgain)
     EXPECT_EQ(host.service().count("/rest/sendPCodeb"), 0u);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->title(), "提示");
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "系统繁忙");  // the refusal's reason, not the network
     EXPECT_FALSE(page->timer());
     host.answer("确定");
     host.settle();

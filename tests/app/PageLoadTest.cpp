@@ -14,8 +14,10 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/PageLoad.h"
+#include "ui/Pager.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
+#include "uikit/NavigationController.h"
 #include "uikit/ViewController.h"
 
 namespace {
@@ -33,11 +35,12 @@ public:
         auto button = make<Button>();
         button->setTitle("保存");
         button->setFrame({20, 100, 200, 44});
-        button->addTarget(this, "save", [this](Control&) {
-            if (!load.ready()) return;
-            ++saved;
-        });
+        button->addTarget(this, "save", [this](Control&) { save(); });
         view()->addSubview(button);
+    }
+    void save() {
+        if (!load.ready([this] { save(); })) return;
+        ++saved;
     }
     void startLoad() {
         PageLoad::Request r = request;
@@ -111,7 +114,7 @@ TEST(PageLoad, EveryEndIsToldAsTheRequestSaysAndThePageHearsOfIt) {
     }
 }
 
-TEST(PageLoad, ATapWhileTheDataIsMissingIsToldOnceAndAsksAgain) {
+TEST(PageLoad, ATapAfterAFailureIsToldOnceAndAsksAgain) {
     Fixture f;
     f.host.logIn();
     f.host.service().stubRaw("GET", "/rest/thing", 500, "text/plain", "down");
@@ -126,10 +129,16 @@ TEST(PageLoad, ATapWhileTheDataIsMissingIsToldOnceAndAsksAgain) {
     EXPECT_EQ(f.page->saved, 0);
     f.dismissAlerts();
 
-    // Refused on asking again: the service's reason is news and is told.
+    // Refused on asking again: that load tells nothing (the tap told its end);
+    // the next tap tells the service's reason, not the network, and asks again.
     f.host.service().stub("GET", "/rest/thing", R"({"rcd":"E1","rmg":"不行"})");
     f.host.tap("保存");
-    EXPECT_EQ(alertTexts(), (Texts{kFailure, "不行 | 确定"}));
+    EXPECT_EQ(alertTexts(), (Texts{kFailure}));
+    f.dismissAlerts();
+    EXPECT_EQ(f.page->load.state(), PageLoad::State::Refused);
+    f.host.tap("保存");
+    EXPECT_EQ(alertTexts(), (Texts{"不行 | 确定"}));
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 4u);
     f.dismissAlerts();
 
     // Once the data came, the tap acts and asks for nothing.
@@ -170,4 +179,214 @@ TEST(PageLoad, ALoadDismissesOnlyTheOverlayItShowed) {
     f.host.settle();
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(f.page->ended, 2);
+}
+
+// A tap while the load is out waits for it: one load, the tap acts once when the
+// data comes, or is told the load's end once; never a failure that did not happen.
+TEST(PageLoad, ATapWhileTheLoadIsOutWaitsForIt) {
+    struct Case {
+        const char* what;
+        FakeService::Answer answer;
+        Refusal refusal;
+        bool tellsFailure;
+        Texts told;
+        int saved;
+    };
+    const Case cases[] = {
+        {"arrives: acts once", FakeService::json(R"({"rcd":"R0001"})"), Refusal::Told, false, {}, 1},
+        {"fails: told once", FakeService::json("{}", 500), Refusal::Told, false, {kFailure}, 0},
+        {"fails, and the load tells it: told once", FakeService::json("{}", 500), Refusal::Told, true, {kFailure}, 0},
+        {"refused quietly: the reason told", FakeService::json(R"({"rcd":"E1","rmg":"不行"})"), Refusal::Quiet, false,
+         {"不行 | 确定"}, 0},
+        {"refused and told by the load: told once", FakeService::json(R"({"rcd":"E1","rmg":"不行"})"), Refusal::Told,
+         false, {"不行 | 确定"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.host.logIn();
+        f.host.service().hang("GET", "/rest/thing");
+        f.page->request.overlay = "数据加载中";
+        f.page->request.refusal = c.refusal;
+        f.page->request.tellsFailure = c.tellsFailure;
+        f.page->startLoad();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+        // Two taps while it is out: nothing told, nothing sent, a notice that stays.
+        f.host.tap("保存", {.settle = false});
+        f.host.tap("保存", {.settle = false});
+        EXPECT_TRUE(alertTexts().empty());
+        EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+        EXPECT_EQ(StatusOverlay::text(), "数据加载中");
+        EXPECT_EQ(f.page->saved, 0);
+        f.host.service().release(c.answer);
+        f.host.settle();
+        EXPECT_EQ(alertTexts(), c.told);
+        EXPECT_EQ(f.page->saved, c.saved);
+        EXPECT_FALSE(StatusOverlay::isVisible());
+        EXPECT_EQ(f.host.service().count("/rest/thing"), 1u);
+    }
+}
+
+// A load tells its end only while its page is on screen; a tap that waits does
+// not act on a page the member left.
+TEST(PageLoad, NothingIsToldOrDoneForAPageThatWasLeft) {
+    for (const char* body : {"", R"({"rcd":"E1","rmg":"不行"})", R"({"rcd":"R0001"})"}) {
+        SCOPED_TRACE(body);
+        Fixture f;
+        f.host.logIn();
+        f.host.service().hang("GET", "/rest/thing");
+        f.page->request.tellsFailure = true;
+        f.page->startLoad();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+        f.host.tap("保存", {.settle = false});
+        // The member goes on to another page before the answer.
+        f.page->navigationController()->pushViewController(make<ViewController>(), false);
+        f.host.service().release(*body ? FakeService::json(body) : FakeService::json("{}", 500));
+        f.host.settle();
+        EXPECT_TRUE(alertTexts().empty());
+        EXPECT_EQ(f.page->saved, 0);
+        EXPECT_EQ(f.page->ended, 1);
+    }
+}
+
+// Only the latest start counts: the answer of a load that a later one replaced
+// is dropped whole (not received, no end), and reset() drops the one under way.
+TEST(PageLoad, AReplacedLoadsAnswerIsDropped) {
+    Fixture f;
+    int received = 0;
+    f.page->request.received = [&](const Value&) { ++received; };
+    f.host.service().hang("GET", "/rest/thing");
+    f.page->startLoad();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+    f.page->startLoad();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 2u; }));
+    f.host.service().release(FakeService::json(R"({"rcd":"R0001"})"));
+    f.host.settle();
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(f.page->ended, 1);
+    EXPECT_TRUE(f.page->load.arrived());
+
+    f.page->startLoad();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+    f.page->load.reset();
+    f.host.service().release(FakeService::json(R"({"rcd":"R0001"})"));
+    f.host.settle();
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(f.page->load.state(), PageLoad::State::NotYet);
+    EXPECT_FALSE(f.page->load.arrived());
+}
+
+namespace {
+
+// A list with a button "分享" that needs what the list brought.
+class ListPage : public ViewController {
+public:
+    Pager pager;
+    std::vector<Value> rows;
+    int shared = 0;
+
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        auto button = make<Button>();
+        button->setTitle("分享");
+        button->setFrame({20, 100, 200, 44});
+        button->addTarget(this, "share", [this](Control&) { share(); });
+        view()->addSubview(button);
+    }
+    void share() {
+        if (!pager.ready([this] { share(); })) return;
+        ++shared;
+    }
+    void loadFirst() {
+        pager.request(this, pager.loadNew(),
+                      {.url = ServiceConfig::serviceBase() + "/list?pageNumber=1",
+                       .clear = [this] { rows.clear(); },
+                       .append =
+                           [this](const Value& answer) {
+                               for (auto& item : answer["items"].elements()) rows.push_back(item);
+                               return answer["items"].size();
+                           },
+                       .rows = [this] { return rows.size(); },
+                       .failureAlert = "数据请求错误"});
+    }
+};
+
+struct ListFixture {
+    TestHost host{TestHost::Options::unlaunched()};
+    std::shared_ptr<ListPage> page = make<ListPage>();
+    ListFixture() {
+        host.logIn();
+        host.showPage(page);
+    }
+};
+
+const std::string kListFailure = "数据请求错误 | 确定";
+
+}  // namespace
+
+// The list's kit waits as a load's does: a tap while the first page is out acts
+// once it came (one load), or is told its end once; after a failure the tap is
+// told the network and the first page is asked for again, quietly.
+TEST(PagerReady, ATapWaitsForTheListAndAfterAFailureAsksAgain) {
+    struct Case {
+        const char* what;
+        FakeService::Answer answer;
+        Texts told;
+        int shared;
+    };
+    const Case cases[] = {
+        {"arrives", FakeService::json(R"({"rcd":"R0001","items":[{"n":1}]})"), {}, 1},
+        {"fails", FakeService::json("{}", 500), {kListFailure}, 0},
+        {"refused", FakeService::json(R"({"rcd":"E1","rmg":"不行"})"), {"不行 | 确定"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListFixture f;
+        f.host.service().hang("GET", "/rest/list");
+        f.page->loadFirst();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+        f.host.tap("分享", {.settle = false});
+        f.host.tap("分享", {.settle = false});
+        EXPECT_TRUE(alertTexts().empty());
+        EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+        f.host.service().release(c.answer);
+        f.host.settle();
+        EXPECT_EQ(alertTexts(), c.told);
+        EXPECT_EQ(f.page->shared, c.shared);
+        EXPECT_EQ(f.host.service().count("/rest/list"), 1u);
+    }
+
+    ListFixture f;
+    f.host.service().stub("GET", "/rest/list", "{}", 500);
+    f.page->loadFirst();
+    f.host.settle();
+    EXPECT_EQ(alertTexts(), (Texts{kListFailure}));
+    while (f.host.alert()) f.host.answer("确定");
+    // Asked again and failing again: told once, by the tap.
+    f.host.tap("分享");
+    EXPECT_EQ(alertTexts(), (Texts{kFailure}));
+    EXPECT_EQ(f.host.service().count("/rest/list"), 2u);
+    f.host.answer("确定");
+    // The list comes: the next tap acts.
+    f.host.service().stub("GET", "/rest/list", R"({"rcd":"R0001","items":[]})");
+    f.host.tap("分享");
+    f.host.answer("确定");
+    f.host.tap("分享");
+    EXPECT_EQ(f.page->shared, 1);
+    EXPECT_TRUE(alertTexts().empty());
+}
+
+// A list tells its failure or refusal only while its page is on screen.
+TEST(PagerReady, NothingIsToldForAListWhosePageWasLeft) {
+    for (const char* body : {"", R"({"rcd":"E1","rmg":"不行"})"}) {
+        SCOPED_TRACE(body);
+        ListFixture f;
+        f.host.service().hang("GET", "/rest/list");
+        f.page->loadFirst();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+        f.page->navigationController()->pushViewController(make<ViewController>(), false);
+        f.host.service().release(*body ? FakeService::json(body) : FakeService::json("{}", 500));
+        f.host.settle();
+        EXPECT_TRUE(alertTexts().empty());
+    }
 }

@@ -14,6 +14,7 @@
 #include "content/KT_MoreCell.h"
 #include "content/KT_MorePageViewController.h"
 #include "content/WebNoticeController.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
@@ -173,16 +174,23 @@ TEST(MorePage, InvitingNeedsAProbeThatSaidLoggedIn) {
 
     // A token is stored but no probe has said "R0001" (it failed, or answered
     // another code): the member is not told to log in, but that the data did not
-    // come, and the probe is asked again; once it says "R0001" the tap invites.
-    for (std::string probe : {std::string("down"), std::string(R"({"rcd":"E9999","rmg":"系统繁忙"})")}) {
-        SCOPED_TRACE(probe);
-        More failing(probe, true);
+    // come (the network) or the service's reason, and the probe is asked again;
+    // once it says "R0001" the tap invites.
+    struct Probe {
+        std::string answer;
+        const char* told;
+    };
+    for (const Probe& probe : {Probe{"down", "获取数据失败,请检查您的网络"},
+                               Probe{R"({"rcd":"E9999","rmg":"系统繁忙"})", "系统繁忙"}}) {
+        SCOPED_TRACE(probe.answer);
+        More failing(probe.answer, true);
         failing.host.service().stubPrefix("GET", "/rest/", okJson());
-        failing.host.service().stub("GET", "/rest/userCenter", probe);
+        failing.host.service().stub("GET", "/rest/userCenter", probe.answer);
         const size_t probes = failing.host.service().count("/rest/userCenter");
         failing.host.tap("邀请好友");
         ASSERT_TRUE(failing.host.alert());
-        EXPECT_EQ(failing.host.alert()->message(), "获取数据失败,请检查您的网络");
+        EXPECT_EQ(failing.host.alert()->message(), probe.told);
+        EXPECT_EQ(Application::shared().alerts().size(), 1u);
         EXPECT_EQ(failing.host.service().count("/rest/userCenter"), probes + 1);
         failing.host.answer("确定");
         EXPECT_EQ(failing.host.top(), failing.page());  // nothing opened
@@ -193,6 +201,46 @@ TEST(MorePage, InvitingNeedsAProbeThatSaidLoggedIn) {
         EXPECT_TRUE(failing.page()->isLogin);
         failing.host.tap("邀请好友");
         EXPECT_TRUE(failing.host.top<KT_YaoqingFriendController>()) << failing.host.screen();
+    }
+}
+
+// A tap while the probe is out is no failure: it waits for the probe (one probe)
+// and then invites, or tells how the probe ended, once.
+TEST(MorePage, InvitingWhileTheProbeIsOutWaitsForIt) {
+    struct Case {
+        FakeService::Answer probe;
+        const char* told;  // nothing: the invitation opens
+    };
+    const Case cases[] = {
+        {FakeService::json(okJson()), nullptr},
+        {FakeService::json("{}", 500), "获取数据失败,请检查您的网络"},
+        {FakeService::json(R"({"rcd":"E9999","rmg":"系统繁忙"})"), "系统繁忙"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probe.body);
+        More m("down", true);
+        m.host.service().stubPrefix("GET", "/rest/", okJson());
+        m.host.tab(1L);
+        // Back on the more tab, its probe held (selected as the tab bar does, without settling).
+        m.host.service().hang("GET", "/rest/userCenter");
+        m.host.app()->tabBarController->setSelectedIndex(3);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return m.host.service().hanging() == 1u; }));
+        const size_t probes = m.host.service().count("/rest/userCenter");
+        m.host.tap("邀请好友", {.settle = false});
+        EXPECT_FALSE(m.host.alert()) << m.host.screen();
+        EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+        m.host.service().release(c.probe);
+        m.host.settle();
+        EXPECT_EQ(m.host.service().count("/rest/userCenter"), probes);
+        if (!c.told) {
+            EXPECT_FALSE(m.host.alert()) << m.host.screen();
+            EXPECT_TRUE(m.host.top<KT_YaoqingFriendController>()) << m.host.screen();
+            continue;
+        }
+        ASSERT_TRUE(m.host.alert()) << m.host.screen();
+        EXPECT_EQ(m.host.alert()->message(), c.told);
+        EXPECT_EQ(Application::shared().alerts().size(), 1u);
+        EXPECT_EQ(m.host.top(), m.page());
     }
 }
 

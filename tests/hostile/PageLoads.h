@@ -3,7 +3,8 @@
 // that load fails (a failed transport, a refusal with "rmg", "U0000") while the
 // rest of the service answers as the demo does; then each control that uses
 // the load's data is tapped, with plausible input typed. Each control names its
-// outcome. The rows live beside this file, one file per part of the app
+// outcome. A tap after a failed load is told the network; after a refused one,
+// the service's reason ("rmg"). The rows live beside this file, one file per part of the app
 // (loads/*.cpp); PageLoadsTest.cpp runs them.
 #include <string>
 #include <vector>
@@ -25,12 +26,18 @@ enum class Outcome {
 };
 
 struct Control {
-    std::string tap;                        // the control's text (as host.tap takes it)
+    // The control's text (as host.tap takes it); empty: ending the editing of the
+    // form is the act (a field's own check on the load's data).
+    std::string tap;
     Outcome outcome;
     std::vector<hostile::Field> form{};     // typed before the tap
     std::string actsAfter{};                // ToldAndAskedAgain: the path the tap sends once the data came
     // The failures the control is tried with (a refusal may close the page).
     std::vector<Failure> on{Failure::Transport, Failure::Refusal};
+    // Taps before the form is typed (a switch that opens the field), by text.
+    std::vector<std::string> before{};
+    // The name in a failure's trace, when there is no tap.
+    std::string name{};
 };
 
 struct Row {
@@ -43,6 +50,9 @@ struct Row {
     bool sentOnOpening = true;
     // The page shows "(null)" by design where it has no figure yet (its empty record).
     bool showsNullWithoutData = false;
+    // Whether the load reads the envelope: without, a refusal is an answer like
+    // any other (the page finds no data in it and tells the network).
+    bool readsEnvelope = true;
 };
 
 // The rows, by part of the app.

@@ -2,6 +2,7 @@
 // in each way, and each control that needs its data is tapped.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ using namespace loads;
 namespace {
 
 const char* const kToldFailure = "获取数据失败,请检查您的网络";
+const char* const kToldReason = "服务维护中";  // the refusal's "rmg" (failing() below)
 
 struct Combination {
     Row row;
@@ -187,37 +189,62 @@ TEST_P(PageLoadsTest, NoControlActsOnAbsentData) {
         EXPECT_FALSE(host.showing("(null)")) << host.screen();
     }
 
-    // Types the control's input and taps it: answers the requests the tap sent.
-    auto fillAndTap = [&](const loads::Control& c) {
-        for (auto& f : c.form) host.type(f.field, f.text);
+    // Types the control's input and taps it (or ends the editing, where that is
+    // the act): answers the requests the act sent.
+    // The act itself: the tap, or the end of editing where that is the act.
+    auto act = [&](const loads::Control& c) {
         host.driver().endEditing();
+        if (c.tap.empty()) host.settle();
+        else host.tap(c.tap);
+    };
+    std::set<const loads::Control*> prepared;  // `before` runs once per control
+    auto fillAndTap = [&](const loads::Control& c) {
+        if (prepared.insert(&c).second)
+            for (auto& b : c.before) host.tap(b);
+        for (auto& f : c.form) host.type(f.field, f.text);
         const size_t at = host.service().requests().size();
-        host.tap(c.tap);
+        act(c);
         return restPaths(host, at);
     };
+    // After a refused load a tap tells the service's reason; after a failed one, the network.
+    const bool toldReason = failure == Failure::Refusal && row.readsEnvelope;
     for (const loads::Control& c : row.controls) {
         if (std::find(c.on.begin(), c.on.end(), failure) == c.on.end()) continue;
-        SCOPED_TRACE("tap \"" + c.tap + "\"");
+        SCOPED_TRACE("tap \"" + (c.tap.empty() ? c.name : c.tap) + "\"");
         failOnly(true);
         auto after = fillAndTap(c);
         auto alert = host.alert();
         if (c.outcome == Outcome::ToldAndAskedAgain) {
             ASSERT_TRUE(alert) << "nothing was told\n" << host.screen();
-            EXPECT_EQ(alert->message(), kToldFailure) << host.screen();
+            EXPECT_EQ(alert->message(), toldReason ? kToldReason : kToldFailure) << host.screen();
+            EXPECT_EQ(Application::shared().alerts().size(), 1u) << "told more than once\n" << host.screen();
             EXPECT_NE(std::find(after.begin(), after.end(), row.load), after.end()) << row.load << " was not asked for again";
             for (auto& path : after) EXPECT_EQ(path, row.load) << "a request built without the data went out";
         } else if (alert) {
             EXPECT_EQ(alert->message().find("成功"), std::string::npos) << "a success was shown\n" << host.screen();
         }
         answerAllAlerts(host);
-        if (c.outcome == Outcome::ToldAndAskedAgain && !c.actsAfter.empty() && host.top() == opened) {
-            // The service answers again: the data comes, and the tap acts.
+        // The service answers again: the data comes, and the control acts (tried
+        // for the row's last control and those that send something: the data
+        // then stays, and a later control of the row would find it).
+        const bool last = &c == &row.controls.back();
+        if (c.outcome == Outcome::ToldAndAskedAgain && (last || !c.actsAfter.empty()) && host.top() == opened &&
+            (c.tap.empty() || host.showing(c.tap))) {
             failOnly(false);
-            host.tap(c.tap);  // told once more, and asked again: this time it comes
+            act(c);  // told once more, and asked again: this time it comes
             answerAllAlerts(host);
-            auto acted = fillAndTap(c);
-            EXPECT_NE(std::find(acted.begin(), acted.end(), c.actsAfter), acted.end())
-                << "the tap did not act once the data came\n" << host.screen();
+            // The data may have made the control something else (a button's new title).
+            const bool stillThere = c.tap.empty() || host.showing(c.tap);
+            auto acted = stillThere ? fillAndTap(c) : std::vector<std::string>{};
+            if (!stillThere) {
+                EXPECT_TRUE(c.actsAfter.empty()) << "\"" << c.tap << "\" is gone once the data came\n" << host.screen();
+            } else if (!c.actsAfter.empty()) {
+                EXPECT_NE(std::find(acted.begin(), acted.end(), c.actsAfter), acted.end())
+                    << "the tap did not act once the data came\n" << host.screen();
+            } else if (auto told = host.alert()) {
+                EXPECT_NE(told->message(), kToldFailure) << "told a failure once the data came\n" << host.screen();
+                EXPECT_NE(told->message(), kToldReason) << host.screen();
+            }
             answerAllAlerts(host);
             failOnly(true);
         }

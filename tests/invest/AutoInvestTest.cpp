@@ -116,6 +116,31 @@ TEST_F(AutoInvest, TappingAwayFromTheMaximumChecksTheBalanceAtOnce) {
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 }
 
+// Without the settings there is no balance to check the maximum against: the
+// end of editing tells the failure once and asks again, the field keeps what was
+// typed; once the settings came, the same end of editing checks it.
+TEST_F(AutoInvest, TheMaximumIsNotCheckedAgainstABalanceThatNeverCame) {
+    host.service().stubRaw("GET", "/rest/zdtzTo", 500, "text/plain", "down");
+    page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
+    nav = pushOnPlainStack(host, page);
+    host.tap("Switch");
+    typeMaximum("1000");
+    host.tap("单笔投资上限(元)");
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
+    host.answer("确定");
+    EXPECT_EQ(maximum()->text(), "1000");
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
+
+    host.service().stub("GET", "/rest/zdtzTo", settings(R"("autoTenderStatus":1,"ableMoney":"500.00")"));
+    page->viewWillAppear(false);
+    host.settle();
+    typeMaximum("1000");
+    host.tap("单笔投资上限(元)");
+    expectBalanceChecked("1000", true);
+}
+
 TEST_F(AutoInvest, SavingWhileStillTypingChecksTheBalanceToo) {
     open(settings(R"("autoTenderStatus":1,"ableMoney":"1000")"));
     host.service().stub("POST", "/rest/zdtzSave", okJson());

@@ -325,8 +325,9 @@ TEST_F(HomePageTest, TheCardButtonOpensTheFeaturedProjectOnlyWhenItHasAnId) {
         EXPECT_EQ(host.top(), page);
         EXPECT_FALSE(host.alert());
     }
-    // A refused index holds no project either; the button asks for the index again.
-    host.service().stub("GET", "/rest/index", R"({"rcd":"E1"})");
+    // A refused index holds no project either; the button tells the service's
+    // reason (not the network) and asks for the index again.
+    host.service().stub("GET", "/rest/index", R"({"rcd":"E1","rmg":"系统繁忙"})");
     host.pull();
     EXPECT_FALSE(host.alert());
     // No project: the card shows no figures.
@@ -336,7 +337,8 @@ TEST_F(HomePageTest, TheCardButtonOpensTheFeaturedProjectOnlyWhenItHasAnId) {
     const size_t asked = host.service().count("/rest/index");
     host.tap("立即投资");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "系统繁忙");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
     host.answer("确定");
     EXPECT_EQ(host.service().count("/rest/index"), asked + 1);
     EXPECT_EQ(host.top(), page);

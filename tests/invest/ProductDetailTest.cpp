@@ -302,20 +302,25 @@ TEST_F(ProductDetail, AFailedDetailDoesNotTakeAMemberForLoggedOut) {
     ASSERT_TRUE(host.top<KT_InvestmentRecordViewController>());
     host.back();
 
-    // A refused detail is no detail either.
+    // A refused detail is no detail either; a tap over it tells the service's
+    // reason, not the network, once. (The tap that asks it again after the
+    // failure tells the failure; that load's refusal waits for the next tap.)
     host.service().stub("GET", "/rest/borrow/1001", R"({"rcd":"M0002","rmg":"项目不存在"})");
-    host.tap("项目材料公示");
-    std::vector<std::string> told;
-    while (host.alert()) {
-        told.push_back(host.alert()->message());
-        host.answer("确定");
+    auto toldByTap = [&](const char* what) {
+        host.tap(what);
+        std::vector<std::string> told;
+        while (host.alert()) {
+            told.push_back(host.alert()->message());
+            host.answer("确定");
+        }
+        return told;
+    };
+    EXPECT_EQ(toldByTap("项目材料公示"), (std::vector<std::string>{"获取数据失败,请检查您的网络"}));
+    for (const char* what : {"申购其他项目", "项目材料公示", "项目基本信息"}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(toldByTap(what), (std::vector<std::string>{"项目不存在"}));
+        EXPECT_EQ(host.top(), page);
     }
-    std::sort(told.begin(), told.end());
-    EXPECT_EQ(told, (std::vector<std::string>{"获取数据失败,请检查您的网络", "项目不存在"}));
-    EXPECT_EQ(host.top(), page);
-    host.tap("项目材料公示");
-    while (host.alert()) host.answer("确定");
-    EXPECT_EQ(host.top(), page);
 
     // Once it comes, the same taps act on it.
     host.service().stub("GET", "/rest/borrow/1001", detailJson());

@@ -9,6 +9,7 @@
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "rewards/KT_YaoqingFriendController.h"
@@ -222,4 +223,47 @@ TEST(InvitationPage, NullTextsAreSharedAsEmptyTexts) {
     EXPECT_EQ(share.channelData["wxsession"].title, "");
     EXPECT_EQ(share.channelData["qq"].title, "");
     EXPECT_EQ(i.rules()->contentLabel()->text(), "");
+}
+
+// From the more page, as a member goes: a share tapped while the friends list is
+// still out waits for it (one load) and then shares; nothing is told.
+TEST(InvitationPage, AShareTappedWhileTheListIsOutWaitsForIt) {
+    TestHost host;
+    host.logIn();
+    host.service().stubPrefix("GET", "/rest/", okJson());
+    if (host.showing("关闭")) host.tap("关闭");
+    host.tab(3L);
+    host.service().hang("GET", "/rest/friendsList");
+    host.tap("邀请好友", {.settle = false});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    host.tap("邀请好友一起理财", {.settle = false});
+    EXPECT_FALSE(host.alert()) << host.screen();
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+    EXPECT_FALSE(ShareClient::shared().sheet.open);
+    host.service().release(FakeService::json(answer(friends(2))));
+    host.settle();
+    EXPECT_FALSE(host.alert()) << host.screen();
+    EXPECT_TRUE(ShareClient::shared().sheet.open);
+    EXPECT_EQ(ShareClient::shared().channelData["wxsession"].url, kLink);
+    EXPECT_EQ(host.service().count("/rest/friendsList"), 1u);
+}
+
+// The list's failure is told only while the page shows: back at once, the more
+// page is not told of it.
+TEST(InvitationPage, AFailureAfterThePageWasLeftIsNotTold) {
+    TestHost host;
+    host.logIn();
+    host.service().stubPrefix("GET", "/rest/", okJson());
+    if (host.showing("关闭")) host.tap("关闭");
+    host.tab(3L);
+    host.service().hang("GET", "/rest/friendsList");
+    host.tap("邀请好友", {.settle = false});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    auto page = host.top<KT_YaoqingFriendController>();
+    ASSERT_TRUE(page);
+    page->navigationController()->popViewControllerAnimated(false);  // back, while the list is out
+    host.service().release(FakeService::json("{}", 500));
+    host.settle();
+    EXPECT_FALSE(host.top<KT_YaoqingFriendController>());
+    EXPECT_FALSE(host.alert()) << host.screen();
 }

@@ -1,5 +1,5 @@
 // The avatar: the source sheet, the picker, the JPEG in the documents folder and
-// the upload that bypasses the request wrapper.
+// the upload (through the kit, the token in the query) with its notices.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
     // As the service would: closing the picker shows the purse again, whose check
-    // answers the avatar stored so far; the upload is held until that answer has
-    // landed, so the upload's notice and picture are the last word.
+    // answers the avatar stored so far while the upload is held. The picked
+    // picture stays until the service has it.
     std::mutex m;
     std::string litpic = "/upload/old.png";
     host.service().stubHandler("GET", "/rest/userCenter", [&](const FakeService::Request&) {
@@ -132,11 +132,12 @@ TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
     ASSERT_TRUE(p);
     const size_t checksBefore = host.service().count("/rest/userCenter");
     ASSERT_TRUE(p->finishPicking(photo));
+    const ImagePtr picked = purse->iconImage->image();
     ASSERT_TRUE(RunLoop::main().runUntil([&] {
         return host.service().hanging() == 1 && host.service().count("/rest/userCenter") > checksBefore &&
                HttpClient::shared().inFlight() == 1;
     })) << "the upload is held and the purse's check has been answered";
-    EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + "/upload/old.png");
+    EXPECT_EQ(purse->iconImage->image(), picked);
     {
         std::lock_guard<std::mutex> lock(m);
         litpic = "/upload/new.jpg";
@@ -169,6 +170,45 @@ TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
     EXPECT_EQ(StatusOverlay::text(), "\n  头像上传完成  \n");
     EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + "/upload/new.jpg");
+}
+
+// The upload's notices are the ones a member sees: "正在上传请稍后" as the picker
+// closes (the purse's check shows none of its own meanwhile), and "头像上传完成"
+// when the service has the picture, which the check's answer does not take away.
+TEST_F(Avatar, TheUploadsNoticesAreSeen) {
+    host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    host.service().hang("GET", "/rest/userCenter");
+    auto p = openLibrary();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->finishPicking(photo));
+    EXPECT_FALSE(picker());
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Info);
+    EXPECT_EQ(StatusOverlay::text(), "正在上传请稍后");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return StatusOverlay::text() == "\n  头像上传完成  \n"; }));
+    ASSERT_EQ(host.service().hanging(), 1u) << "the check is still out";
+    host.service().release(FakeService::json(okJson(R"("username":"13800000000","litpic":"/upload/new.jpg")")));
+    host.settle();
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
+    EXPECT_EQ(StatusOverlay::text(), "\n  头像上传完成  \n");
+    // It hides by itself.
+    host.advance(StatusOverlay::displayDuration(StatusOverlay::text()) + 0.1);
+    EXPECT_FALSE(StatusOverlay::isVisible());
+}
+
+// A second pick while an upload is out sends a second upload; each answer is
+// applied as it comes.
+TEST_F(Avatar, ASecondPickWhileUploadingSendsASecondUpload) {
+    host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    const ImagePtr picture = Image::fromData(jpegOfSize(8, 8), "pick");
+    // Two picks in a row: the second while the first upload is still out.
+    purse->saveImage(picture, KT_MyPurseViewController::kAvatarFileName);
+    EXPECT_EQ(HttpClient::shared().inFlight(), 1u);
+    purse->saveImage(picture, KT_MyPurseViewController::kAvatarFileName);
+    EXPECT_EQ(HttpClient::shared().inFlight(), 2u);
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/upHeadImg"), 2u);
+    EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + "/upload/new.jpg");
+    EXPECT_FALSE(host.alert());
 }
 
 TEST_F(Avatar, TheEditedCropIsWhatIsUploaded) {

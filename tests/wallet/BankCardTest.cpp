@@ -176,6 +176,44 @@ TEST_F(Binding, TheChooserListsEachBankOnceAndAChoiceSetsTheBank) {
     EXPECT_EQ(page->BankId, "9");
 }
 
+// The banks come with the card data: without it the chooser does not open an
+// empty list; it tells how the load ended (once) and asks again. A tap while the
+// load is out waits for it and then opens the list.
+TEST_F(Binding, TheChooserGoesThroughTheCardDataLoad) {
+    open("down", "", 500);
+    EXPECT_FALSE(host.alert());
+    host.driver().tapView(page->chooserButton);
+    EXPECT_FALSE(page->chooserOpen());
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
+    EXPECT_EQ(host.service().count("/rest/bankTo"), 2u);
+    host.answer("确定");
+
+    host.service().stub("GET", "/rest/bankTo", R"({"rcd":"E0009","rmg":"服务维护中"})");
+    page->viewWillAppear(false);
+    host.settle();
+    host.answer("确定");  // the page's own alert of the refusal
+    host.driver().tapView(page->chooserButton);
+    EXPECT_FALSE(page->chooserOpen());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "服务维护中");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
+    host.answer("确定");
+
+    host.service().hang("GET", "/rest/bankTo");
+    page->viewWillAppear(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    page->choiceBank();  // the row's action, the load still out
+    EXPECT_FALSE(page->chooserOpen());
+    EXPECT_FALSE(host.alert());
+    host.service().release(FakeService::json(bankTo()));
+    host.settle();
+    EXPECT_FALSE(host.alert());
+    ASSERT_TRUE(page->chooserOpen());
+    EXPECT_EQ(page->tableView->numberOfRowsInSection(0), 3);
+}
+
 TEST(BindingPreview, CardNumbersAreGroupedByFourBehindBlanks) {
     const std::pair<const char*, const char*> cases[] = {{"abcdefghijklmnop", " abcd efgh ijkl mnop"},
                                                          {"abcde", " abcd e"},

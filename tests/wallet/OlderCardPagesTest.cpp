@@ -256,14 +256,14 @@ TEST(OlderAddCardLoad, OtherRefusalsAreOnlyToldAndNoBindingGoesWithoutTheHolder)
     host.answer("确定");
     EXPECT_EQ(host.top(), page);
     EXPECT_EQ(host.service().count("/rest/userReal/1001"), 0u);
-    // The binding carries the holder the load brings: without it the tap says so
-    // and loads again.
+    // The binding carries the holder the load brings: without it the tap tells
+    // the service's reason again and loads again.
     host.type("请输入银行账号", "6222000011112222333");
     host.type("请输入开户行", "海淀支行");
     host.service().stub("GET", "/rest/bankTo", bankTo(kBound));
     host.tap("前往绑定");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "系统维护中");
     host.answer("确定");
     EXPECT_EQ(host.service().count("/rest/bankTo"), 2u);
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 0u);

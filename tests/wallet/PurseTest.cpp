@@ -11,6 +11,8 @@
 #include "foundation/RunLoop.h"
 #include "invest/KT_ZidongTouziController.h"
 #include "net/SessionKeys.h"
+#include "ui/Session.h"
+#include "uikit/Application.h"
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
@@ -305,7 +307,9 @@ TEST_F(Purse, ARefusedCheckEndsTheSessionAndTheHomeTabTakesOver) {
     ASSERT_TRUE(login) << host.screen();
     EXPECT_EQ(login->PushMessage, "");
     EXPECT_EQ(login->navigationController()->lastTransitionStyle(), ModalTransitionStyle::CoverVertical);
-    EXPECT_EQ(page->nameLabel->text(), "138****0000");  // the summary is not touched
+    // Nothing of the member who left stays under the login page.
+    EXPECT_EQ(page->nameLabel->text(), "");
+    EXPECT_TRUE(page->BackView->superview());
 
     // Closing the login without logging in: the purse hands over to the home tab
     // without checking again (a check would meet the refusal and present the
@@ -359,6 +363,101 @@ TEST_F(Purse, TheCoverStaysUntilTheFirstGoodAnswer) {
     host.service().stub("GET", "/rest/userCenter", kVerified);
     reappear();
     EXPECT_FALSE(page->BackView->superview());
+}
+
+// A first check that fails is told on the cover, which says how to try again: a
+// tap on it checks again (the session and the tab stay).
+TEST_F(Purse, AFailedFirstCheckIsToldAndATapOnTheCoverChecksAgain) {
+    host.logIn();
+    host.service().stubRaw("GET", "/rest/userCenter", 503, "text/plain", "busy");
+    host.tab("我的钱袋");
+    auto page = purse();
+    EXPECT_FALSE(host.alert()) << host.screen();
+    EXPECT_TRUE(page->BackView->superview());
+    EXPECT_TRUE(host.showing("加载失败,点击重新加载"));
+    EXPECT_TRUE(host.defaults().has(SessionKey::Token));
+
+    // Failing again, the line is back.
+    const size_t checks = host.service().count("/rest/userCenter");
+    host.tap("加载失败,点击重新加载");
+    EXPECT_EQ(host.service().count("/rest/userCenter"), checks + 1);
+    EXPECT_FALSE(host.alert());
+    EXPECT_TRUE(host.showing("加载失败,点击重新加载"));
+    // The cover without the line (as it first shows) does not check.
+    page->reloadLabel->setHidden(true);
+    host.driver().tapView(page->BackView);
+    EXPECT_EQ(host.service().count("/rest/userCenter"), checks + 1);
+    page->reloadLabel->setHidden(false);
+
+    host.service().stub("GET", "/rest/userCenter", kVerified);
+    host.tap("加载失败,点击重新加载");
+    EXPECT_FALSE(host.alert());
+    EXPECT_FALSE(page->BackView->superview());
+    EXPECT_EQ(page->nameLabel->text(), "138****0000");
+    EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 2);
+}
+
+// Only the latest check counts: an older check's answer that comes after a newer
+// one is dropped.
+TEST_F(Purse, AnOlderChecksAnswerIsDropped) {
+    auto page = open();
+    host.service().hang("GET", "/rest/userCenter");
+    page->viewWillAppear(false);  // a check held by the service
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"R0001","username":"13911112222"})");
+    page->viewWillAppear(false);  // a newer one, answered at once
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->nameLabel->text() == "139****2222"; }));
+    host.service().release(FakeService::json(kVerified));
+    host.settle();
+    EXPECT_EQ(page->nameLabel->text(), "139****2222");
+}
+
+// A session end leaves nothing of the member on the purse (a tab root that
+// stays): no name, avatar or figure, also when a check of that session answers
+// afterwards, and the rows ask for the login instead of opening pages.
+TEST_F(Purse, NothingOfAMemberWhoLeftStays) {
+    auto page = open();
+    host.service().hang("GET", "/rest/userCenter");
+    page->viewWillAppear(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    Session::close();  // as the "tc" push does
+    host.service().release(FakeService::json(kVerified));
+    host.settle();
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token));
+    EXPECT_TRUE(page->BackView->superview());
+    EXPECT_FALSE(host.showing("加载失败,点击重新加载"));
+    EXPECT_EQ(page->nameLabel->text(), "");
+    EXPECT_EQ(page->iconImage->imageURL(), "");
+    EXPECT_EQ(page->iconImage->image()->name(), "loginli.png");
+    EXPECT_EQ(page->signBtn->currentTitle(), "");
+    EXPECT_TRUE(page->dic.isAbsent());
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.00");
+    EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "0.00元");
+    EXPECT_EQ(cell<KT_ThriedCell>(1)->accountMoney->text(), "0.00");
+    EXPECT_FALSE(host.showing("138****0000"));
+
+    // The rows (under the cover, as a member cannot tap them) ask for the login.
+    const size_t before = host.service().requests().size();
+    for (long row : {0L, 2L}) {
+        page->didSelectRowAtIndexPath(*page->tableView, IndexPath::forRow(row, 2));
+        host.settle();
+        EXPECT_EQ(purseNav()->viewControllers().size(), 1u);
+        EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(presentedRoot())) << host.screen();
+    }
+    EXPECT_EQ(host.service().requests().size(), before);  // nothing sent with token=(null)
+}
+
+// A refusal ends only the session its check was sent with.
+TEST_F(Purse, ARefusalOfAnOlderSessionsCheckEndsNothing) {
+    auto page = open();
+    host.service().hang("GET", "/rest/userCenter");
+    page->viewWillAppear(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    host.logIn("ANOTHER-token");  // a newer session meanwhile
+    host.service().release(FakeService::json(R"({"rcd":"E0009","rmg":"服务维护中"})"));
+    host.settle();
+    EXPECT_EQ(host.defaults().string(SessionKey::Token), "ANOTHER-token");
+    EXPECT_FALSE(presentedRoot());
 }
 
 TEST_F(Purse, RowsAndButtonsOpenTheirPagesWithTheTabBarHidden) {

@@ -255,7 +255,8 @@ TEST_F(TopUp, NothingIsOrderedOrWithdrawnFromDataThatNeverCame) {
     EXPECT_EQ(page->bLabel->text(), "");
     EXPECT_EQ(page->bbbLabel->text(), "");
     EXPECT_FALSE(host.showing("(null)")) << host.screen();
-    // Nor is it sent: the tap says so and asks for the terms again, which now come.
+    // Nor is it sent: the tap tells the refusal's reason and asks for the terms
+    // again, which now come.
     host.service().stub("GET", "/rest/cashTo", cashTo());
     host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
     const size_t termLoads = host.service().count("/rest/cashTo");
@@ -263,7 +264,7 @@ TEST_F(TopUp, NothingIsOrderedOrWithdrawnFromDataThatNeverCame) {
     host.tap("确认提现");
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->title(), "提示");
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "稍后再试");
     host.answer("确定");
     host.settle();
     EXPECT_EQ(host.service().count("/rest/cashTo"), termLoads + 1);

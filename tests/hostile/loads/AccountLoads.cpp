@@ -77,6 +77,8 @@ std::vector<Row> accountRows() {
          .load = "/sendPCodeb",
          .controls = {{.tap = "获取验证码", .outcome = Outcome::ActsFromPage}},
          .sentOnOpening = false},
+        // The same page, for its reset form: the user centre it loads as it opens.
+        {.page = "ForgotTransactionPassword", .load = "/userCenter"},
         {.page = "ForgotTransactionPassword",
          .load = "/lostSafePwd",
          .controls = {{.tap = "确认",

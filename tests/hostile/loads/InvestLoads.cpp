@@ -55,10 +55,16 @@ std::vector<Row> investRows() {
                        .form = {{"请输入投资金额", "1"}, {"请输入交易密码", "123456"}},
                        .actsAfter = "/investDo/1001"}}},
 
-        // Automatic investment: nothing is saved before the member's settings came.
+        // Automatic investment: nothing is saved before the member's settings came,
+        // and the maximum is not checked against a balance that never came.
         {.page = "AutoInvest",
          .load = "/zdtzTo",
-         .controls = {{.tap = "保存设置",
+         .controls = {{.tap = "",
+                       .outcome = Outcome::ToldAndAskedAgain,
+                       .form = {{"请输入单笔最高投资金额", "1000"}},
+                       .before = {"Switch"},
+                       .name = "the maximum's end of editing"},
+                      {.tap = "保存设置",
                        .outcome = Outcome::ToldAndAskedAgain,
                        .form = {{"请输入交易密码", "123456"}},
                        .actsAfter = "/zdtzSave"}},

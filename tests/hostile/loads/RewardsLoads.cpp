@@ -8,7 +8,8 @@ std::vector<Row> rewardsRows() {
         // The share needs the invitation link that comes with the friends list.
         {.page = "Invitation",
          .load = "/friendsList",
-         .controls = {{.tap = "邀请好友一起理财", .outcome = Outcome::ToldAndAskedAgain}}},
+         .controls = {{.tap = "邀请好友一起理财", .outcome = Outcome::ToldAndAskedAgain}},
+         .readsEnvelope = false},
         // The three red-packet states and the awards: lists only.
         {.page = "RedPackets", .load = "/hbList"},
         {.page = "Awards", .load = "/awardCash"},

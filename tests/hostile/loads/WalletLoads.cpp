@@ -28,10 +28,12 @@ std::vector<Row> walletRows() {
          .controls = {{.tap = "提现", .outcome = Outcome::ActsFromPage},
                       {.tap = "确认提现", .outcome = Outcome::ToldAndAskedAgain, .form = withdrawalForm, .actsAfter = "/cashSave"}}},
 
-        // The binding form is completed from the member's card data.
+        // The binding form is completed from the member's card data, and the banks
+        // to choose from come with it.
         {.page = "BindCard",
          .load = "/bankTo",
-         .controls = {{.tap = "确认",
+         .controls = {{.tap = "选择银行", .outcome = Outcome::ToldAndAskedAgain},
+                      {.tap = "确认",
                        .outcome = Outcome::ToldAndAskedAgain,
                        .form = {{"8~20个字符", "pay12345"}},
                        .actsAfter = "/bankSignSave"}}},

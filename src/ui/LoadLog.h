@@ -1,0 +1,23 @@
+#pragma once
+// LoadLog: which page asked the service for what. The kit notes every load
+// (PageLoad), every page of a list (Pager) and every submission (Submission) as
+// it sends it, with the page that sends it, and hands the note to a watcher when
+// one listens (the table of every page's loads does: a page whose load has no
+// row there fails it). Nothing is kept when no one listens.
+#include <functional>
+#include <string>
+
+class ViewController;
+
+namespace LoadLog {
+
+enum class Kind { Load, List, Submission };
+
+using Watcher = std::function<void(const ViewController& page, const std::string& url, Kind kind)>;
+
+// The watcher, or none (empty).
+void setWatcher(Watcher watcher);
+// `page` sends a request to `url` (as the page formatted it, before the token).
+void started(const ViewController& page, const std::string& url, Kind kind);
+
+}  // namespace LoadLog

@@ -1,0 +1,281 @@
+// The table of every page's loads (loads/*.cpp) cannot miss a load: each live
+// page of the registry is opened on the demo's answers, and every request it
+// sends while opening must have a row there for that page. What a page sends is
+// known two ways: the kit names the page of every load and list it sends
+// (LoadLog), and the service's journal holds the rest (a GET made outside the
+// kit counts for the page being opened; pictures and POSTs are no loads).
+// Requests of other pages (a tab root that shows again) count for those pages.
+//
+// The registry cannot miss a page either: from every page of it, every control
+// and row on screen is tapped once; a page that opens and sends a load must be
+// a page of the registry (known by its class).
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <iostream>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostilePages.h"
+#include "HostileService.h"
+#include "PageLoads.h"
+#include "TestHost.h"
+#include "net/ServiceConfig.h"
+#include "ui/LoadLog.h"
+#include "uikit/Application.h"
+#include "uikit/CollectionView.h"
+#include "uikit/Control.h"
+#include "uikit/TableViewCell.h"
+#include "uikit/TextField.h"
+#include "host/Driver.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "uikit/Window.h"
+
+using namespace loads;
+
+namespace hostile {
+// A failing case names its page.
+void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+}  // namespace hostile
+
+namespace {
+
+std::string className(const ViewController& page) {
+    int status = 0;
+    const char* mangled = typeid(page).name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+std::vector<Row> allRows() {
+    std::vector<Row> rows;
+    for (auto part : {accountRows, investRows, walletRows, rewardsRows, contentRows})
+        for (auto& row : part()) rows.push_back(row);
+    return rows;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The path a URL of the service names, as the service sees it after "/rest".
+std::string pathOf(const std::string& url) {
+    const std::string base = ServiceConfig::serviceBase();
+    std::string path = url.rfind(base, 0) == 0 ? url.substr(base.size()) : url;
+    const size_t query = path.find('?');
+    return query == std::string::npos ? path : path.substr(0, query);
+}
+
+// Whether the path names a picture (the image loader's, not a load of data).
+bool picture(const std::string& path) {
+    for (const char* ext : {".png", ".jpg", ".jpeg", ".gif"})
+        if (endsWith(path, ext)) return true;
+    return false;
+}
+
+// The loads under "/rest" from `from` on, as paths after "/rest": the GETs (a POST
+// is a submission or a report), pictures left out.
+std::vector<std::string> restPaths(TestHost& host, size_t from) {
+    std::vector<std::string> out;
+    auto all = host.service().requests();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].method == "GET" && all[i].path.rfind("/rest/", 0) == 0 && !picture(all[i].path))
+            out.push_back(all[i].path.substr(5));
+    return out;
+}
+
+// What one page sent while it opened, by page.
+struct Opening {
+    std::shared_ptr<ViewController> page;           // on top once opened
+    std::vector<std::string> own;                   // the opened page's (or no page's)
+};
+
+// Watches the kit while it lives: every load and list page, with its page.
+struct KitWatch {
+    std::vector<std::pair<std::shared_ptr<ViewController>, std::string>> sent;
+    KitWatch() {
+        LoadLog::setWatcher([this](const ViewController& page, const std::string& url, LoadLog::Kind kind) {
+            if (kind != LoadLog::Kind::Submission)
+                sent.push_back({const_cast<ViewController&>(page).shared_from_this(), pathOf(url)});
+        });
+    }
+    ~KitWatch() { LoadLog::setWatcher(nullptr); }
+};
+
+// Whether `by` is `page` or a page it holds (a child page shows as part of it).
+bool partOf(const std::shared_ptr<ViewController>& by, const std::shared_ptr<ViewController>& page) {
+    for (auto p = by; p; p = p->parentViewController())
+        if (p == page) return true;
+    return false;
+}
+
+// Launches a host on the demo's answers and opens `page` as a person would.
+struct Opened {
+    TestHost host{TestHost::Options::unlaunched()};
+    std::unique_ptr<hostile::HostileService> service;
+    Opening opening;
+
+    explicit Opened(const hostile::Page& page) {
+        service = std::make_unique<hostile::HostileService>(host, page.loggedIn);
+        std::unique_ptr<KitWatch> watch;
+        if (page.atLaunch) watch = std::make_unique<KitWatch>();
+        host.launch();
+        if (!page.atLaunch && host.showing("关闭")) host.tap("关闭");
+        if (page.prepare) page.prepare(host);
+        if (!watch) watch = std::make_unique<KitWatch>();
+        const size_t before = page.atLaunch ? 0 : host.service().requests().size();
+        page.open(host);
+        host.settle();
+        opening.page = host.top();
+        std::vector<std::string> sent = restPaths(host, before);
+        for (auto& [by, path] : watch->sent) {
+            if (partOf(by, opening.page)) continue;
+            // Another page's: it counts for that page.
+            auto at = std::find(sent.begin(), sent.end(), path);
+            if (at != sent.end()) sent.erase(at);
+        }
+        opening.own = sent;
+    }
+};
+
+bool hasRow(const std::vector<Row>& rows, const std::string& page, const std::string& path) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const Row& r) { return r.page == page && (path == r.load || endsWith(path, r.load)); });
+}
+
+// The live pages of the registry (the older pages that no page opens are not in the table).
+std::vector<hostile::Page> livePages() {
+    std::vector<hostile::Page> out;
+    for (auto& p : hostile::pages())
+        if (p.name.rfind("Older_", 0) != 0) out.push_back(p);
+    return out;
+}
+
+class LoadRows : public ::testing::TestWithParam<hostile::Page> {};
+
+TEST_P(LoadRows, EveryLoadThePageSendsHasARow) {
+    const hostile::Page& page = GetParam();
+    Opened opened(page);
+    ASSERT_TRUE(opened.opening.page) << opened.host.screen();
+    const auto rows = allRows();
+    std::set<std::string> missing;
+    for (auto& path : opened.opening.own)
+        if (!hasRow(rows, page.name, path)) missing.insert(path);
+    std::string list;
+    for (auto& path : missing) list += "\n  " + path;
+    EXPECT_TRUE(missing.empty()) << "page " << page.name << " (" << className(*opened.opening.page)
+                                 << ") loads without a row in tests/hostile/loads:" << list;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<hostile::Page>& info) {
+    std::string name = info.param.name;
+    for (auto& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LoadRows, ::testing::ValuesIn(livePages()), nameOf);
+
+// ---- the registry cannot miss a page
+
+// Whether a tap on the view can reach something that reacts: an enabled control,
+// a row of a list, a view with a recogniser.
+bool tappable(const std::shared_ptr<View>& view) {
+    for (auto cur = view; cur; cur = cur->superview()) {
+        if (!cur->userInteractionEnabled()) return false;
+        if (std::dynamic_pointer_cast<TextField>(cur)) return false;
+        if (auto control = std::dynamic_pointer_cast<::Control>(cur)) return control->enabled();
+        if (std::dynamic_pointer_cast<TableViewCell>(cur) || std::dynamic_pointer_cast<CollectionViewCell>(cur)) return true;
+        if (!cur->gestureRecognizers().empty()) return true;
+    }
+    return false;
+}
+
+struct Target {
+    std::string text;
+    size_t index;
+    bool operator<(const Target& o) const { return text < o.text || (text == o.text && index < o.index); }
+};
+
+// What a person could tap on the screen, by its text.
+std::vector<Target> targets(TestHost& host) {
+    std::vector<Target> out;
+    std::set<Target> seen;
+    for (auto& v : host.driver().visibleViews()) {
+        const std::string text = v->visibleText();
+        if (text.empty() || text.size() > 90 || !tappable(v)) continue;
+        auto all = host.driver().findAll(text);
+        auto at = std::find(all.begin(), all.end(), v);
+        if (at == all.end()) continue;
+        Target t{text, static_cast<size_t>(at - all.begin())};
+        if (seen.insert(t).second) out.push_back(t);
+    }
+    return out;
+}
+
+// The class of every page of the registry (older pages included), as it opens.
+const std::set<std::string>& registryClasses() {
+    static const std::set<std::string> classes = [] {
+        std::set<std::string> out{className(*make<hostile::OpenerPage>())};
+        for (auto& p : hostile::pages()) {
+            Opened opened(p);
+            if (opened.opening.page) out.insert(className(*opened.opening.page));
+        }
+        return out;
+    }();
+    return classes;
+}
+
+class RegistryPages : public ::testing::TestWithParam<hostile::Page> {};
+
+// From the page, every text a person could tap is tapped once (alerts and sheets
+// answered with their first button): a page it opens that loads must be one of
+// the registry, so that the table above covers its loads.
+TEST_P(RegistryPages, EveryPageOneTapAwayThatLoadsIsInTheRegistry) {
+    const hostile::Page& page = GetParam();
+    const auto& known = registryClasses();
+    auto opened = std::make_unique<Opened>(page);
+    ASSERT_TRUE(opened->opening.page);
+    hostile::answerModals(opened->host);
+    const auto all = targets(opened->host);
+    std::set<std::string> missing;
+    for (const Target& t : all) {
+        if (opened->host.top() != opened->opening.page) {
+            opened = std::make_unique<Opened>(page);
+            hostile::answerModals(opened->host);
+        }
+        TestHost& host = opened->host;
+        KitWatch watch;
+        try {
+            host.tap(t.text, t.index);
+        } catch (const DriverError&) {
+            continue;  // not there any more (a list redrawn)
+        }
+        hostile::answerModals(host);
+        auto top = host.top();
+        if (std::getenv("HOSTILE_DEBUG")) std::cerr << page.name << " tap " << t.text << " -> " << (top ? className(*top) : "-") << "\n";
+        if (!top || top == opened->opening.page) continue;
+        const bool loads = std::any_of(watch.sent.begin(), watch.sent.end(), [&](auto& s) { return partOf(s.first, top); });
+        if (loads && !known.count(className(*top)))
+            missing.insert(className(*top) + " (tap \"" + t.text + "\" on " + page.name + ")");
+        try {
+            host.back();
+            hostile::answerModals(host);
+        } catch (const DriverError&) {
+        }
+    }
+    std::string list;
+    for (auto& m : missing) list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "pages that load and are not in the registry (tests/hostile/HostilePages.h):" << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RegistryPages, ::testing::ValuesIn(livePages()), nameOf);
+
+}  // namespace
