@@ -41,6 +41,10 @@ TEST(DropDownMenuTest, ColumnsOpenTheirListsUnderTheBarAndChoicesRetitleThem) {
     auto host_view = make<View>(Rect(0, 0, 375, 600));
     auto bar = make<DropDownMenu>(Point{0, 40}, 40);
     host_view->addSubview(bar);
+    // On screen, where a finger reaches its lists.
+    auto screen = make<ViewController>();
+    host.showPage(screen, false);
+    screen->view()->addSubview(host_view);
     bar->setDelegate(filters);
     bar->setDataSource(filters);
     EXPECT_EQ(bar->frame(), Rect(0, 40, Screen::width(), 40));

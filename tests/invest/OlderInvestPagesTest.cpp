@@ -324,7 +324,9 @@ TEST_F(AutomaticBid, NothingIsSavedBeforeTheSettingsCameAndMissingValuesSaveEmpt
     host.tap("保存");
     while (host.alert()) host.answer("确定");
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
-    host.driver().tapView(amounts()->onSwitch);  // a fixed maximum: the service's values are missing
+    // The keyboard put away (the page rose with it), a fixed maximum: the service's values are missing.
+    host.driver().endEditing();
+    host.driver().tapView(amounts()->onSwitch);
     EXPECT_EQ(amounts()->secondField->text(), "");
     host.type("请输入交易密码", "1");
     host.tap("保存");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,7 +180,7 @@ TEST_F(DriverTouchTest, ATapReachesWhatAFingerWouldAndNothingElse) {
         {"a cell class with an ordinal (three rows of the form first)", "DriverTestCell", 4, "item-selected 1"},
         {"a row out of sight in a list: scrolled to", "item 25", 0, "item-selected 25"},
         {"a control under a view that takes no touches", "被挡住", 0, ""},
-        {"a label under a button: the button takes it", "选择银行", 0, "chooser"},
+        {"a label under a clear button of its row: the button takes it", "选择银行", 0, "chooser"},
         {"a row under a page-level tap recognizer: the recognizer takes it", "row 1", 0, "form-recognizer"},
         {"a button under the same recognizer keeps its tap", "确定", 0, "ok"},
         {"nothing shows it", "没有这个", 0, ""},
@@ -199,6 +200,128 @@ TEST_F(DriverTouchTest, ATapReachesWhatAFingerWouldAndNothingElse) {
     }
     EXPECT_FALSE(switches[0]->isOn());
     EXPECT_TRUE(switches[1]->isOn());
+}
+
+// A button of a class of its own, for a tap by class.
+class CoveredButton : public Button {
+public:
+    using Button::Button;
+    std::string className() const override { return "CoveredButton"; }
+};
+
+// A finger lands on the topmost view at its point that takes touches: a target
+// with something over it that takes touches (drawn or clear) is not tapped, and the
+// failure names what lies over it; a view over it that takes no touches, or is
+// hidden, lets the finger through. The finger goes down at the centre of what shows
+// of the target within the bounds of the views holding it.
+TEST_F(DriverTouchTest, ATapOnACoveredTargetFailsNamingTheCover) {
+    auto button = [this](const std::string& title, Rect frame, const std::shared_ptr<View>& in, const std::string& counted) {
+        auto b = make<Button>(frame);
+        b->setTitle(title);
+        b->addTarget(this, "tapped:", [this, counted](Control&) { ++counts[counted]; });
+        in->addSubview(b);
+        return b;
+    };
+    auto over = [this](Rect frame, std::optional<Color> colour, bool touches, bool hidden) {
+        auto v = make<View>(frame);
+        v->setBackgroundColor(colour);
+        v->setUserInteractionEnabled(touches);
+        v->setHidden(hidden);
+        page->addSubview(v);
+        return v;
+    };
+    const auto grey = Color::rgb(245, 245, 245);
+    // Row 1 (y 550): under an opaque cover that tells a failure, under a clear view
+    // that takes touches, under one that takes none, under a hidden opaque one.
+    button("灰色盖住", Rect(0, 550, 80, 40), page, "opaque");
+    auto failed = over(Rect(0, 545, 85, 50), grey, true, false);
+    auto failure = make<Label>(Rect(0, 0, 85, 20));
+    failure->setText("加载失败");
+    failed->addSubview(failure);
+    button("透明盖住", Rect(90, 550, 80, 40), page, "clear");
+    over(Rect(90, 550, 80, 40), std::nullopt, true, false);
+    button("不挡手指", Rect(180, 550, 80, 40), page, "untouchable cover");
+    over(Rect(170, 540, 100, 60), grey, false, false);
+    button("藏起来的", Rect(280, 550, 80, 40), page, "hidden cover");
+    over(Rect(280, 550, 80, 40), grey, true, true);
+    // Row 2 (y 600): by picture and by class under a cover; half out of its holder
+    // (its own centre is outside, the part that shows is not); wholly out of it;
+    // half under a cover, its centre free.
+    auto coin = make<Button>(Rect(0, 600, 40, 40));
+    coin->setImage(Image::named("Coin.png"));
+    coin->addTarget(this, "coin:", [this](Control&) { ++counts["coin"]; });
+    page->addSubview(coin);
+    auto classed = make<CoveredButton>(Rect(40, 600, 40, 40));
+    classed->addTarget(this, "classed:", [this](Control&) { ++counts["classed"]; });
+    page->addSubview(classed);
+    auto label = make<Label>(Rect(0, 0, 80, 10));
+    label->setText("盖子");
+    over(Rect(0, 595, 80, 50), std::nullopt, true, false)->addSubview(label);
+    auto holder = make<View>(Rect(200, 600, 100, 40));
+    page->addSubview(holder);
+    button("半露", Rect(-70, 0, 100, 40), holder, "half out");
+    button("够不着", Rect(110, 0, 50, 40), holder, "out");
+    button("半盖住", Rect(100, 600, 80, 40), page, "half covered");
+    over(Rect(100, 600, 30, 40), grey, true, false);
+    // Row 3 (y 645): a clear button is the tap area of a label beside it in its
+    // holder only: over a button, or over a label of another holder, it covers.
+    auto clearButton = [this](Rect frame) {
+        auto b = make<Button>(frame);
+        b->addTarget(this, "clear:", [this](Control&) { ++counts["clear button"]; });
+        page->addSubview(b);
+    };
+    button("按钮下", Rect(0, 645, 80, 20), page, "button under");
+    clearButton(Rect(0, 645, 80, 20));
+    auto row = make<View>(Rect(100, 645, 80, 20));
+    auto elsewhere = make<Label>(Rect(0, 0, 80, 20));
+    elsewhere->setText("别处的字");
+    row->addSubview(elsewhere);
+    page->addSubview(row);
+    clearButton(Rect(100, 645, 80, 20));
+
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string reaches;  // the count that goes up; empty: the tap fails
+        std::string why;      // a part of the failure
+    };
+    const std::vector<Case> cases = {
+        {"under an opaque view that takes touches", "灰色盖住", "", "View holding \"加载失败\" lies over it"},
+        {"under a clear view that takes touches", "透明盖住", "", ": View (90,550,80,40) lies over it"},
+        {"under a view that takes no touches", "不挡手指", "untouchable cover", ""},
+        {"under a hidden view", "藏起来的", "hidden cover", ""},
+        {"by picture, under a clear view", "Coin.png", "", "View holding \"盖子\" lies over it"},
+        {"by class, under a clear view", "CoveredButton", "", "View holding \"盖子\" lies over it"},
+        {"half out of its holder's bounds: on the part that shows", "半露", "half out", ""},
+        {"wholly out of its holder's bounds", "够不着", "", "lies outside the bounds of View"},
+        {"half covered, its centre free", "半盖住", "half covered", ""},
+        {"a button under a clear button", "按钮下", "", ": Button (0,645,80,20) lies over it"},
+        {"a label under a clear button of another holder", "别处的字", "", ": Button (100,645,80,20) lies over it"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        counts.clear();
+        if (c.reaches.empty()) {
+            try {
+                driver->tap(c.target);
+                ADD_FAILURE() << "tapped";
+            } catch (const DriverError& e) {
+                std::string why = e.what();
+                EXPECT_NE(why.substr(0, why.find('\n')).find(c.why), std::string::npos) << why.substr(0, why.find('\n'));
+            }
+        } else {
+            driver->tap(c.target);
+        }
+        Counts expected;
+        if (!c.reaches.empty()) expected[c.reaches] = 1;
+        EXPECT_EQ(counts, expected);
+    }
+
+    // The cover gone, the finger reaches the target.
+    failed->removeFromSuperview();
+    counts.clear();
+    driver->tap("灰色盖住");
+    EXPECT_EQ(counts, (Counts{{"opaque", 1}}));
 }
 
 TEST_F(DriverTouchTest, ARecognizerThatCancelsTouchesKeepsTheRowUnselectedAndTheOutlineSaysSo) {

@@ -386,6 +386,7 @@ TEST(RenderScreen, AnOpaqueBarPutsThePageBelowItAndTheTitleOnIt) {
     host.showPage(page);
     auto bar = page->navigationController()->navigationBar();
     bar->titleColor = Color::red();
+    bar->translucent = true;
 
     auto translucent = Render::screen(host.window());
     EXPECT_EQ(translucent.width, 750);

@@ -132,7 +132,13 @@ void TestHost::showPage(const std::shared_ptr<ViewController>& page, bool inNavi
         window_ = make<Window>(Screen::bounds());
         window_->makeKeyAndVisible();
     }
-    window_->setRootViewController(inNavigation ? NavigationController::withRoot(page) : page);
+    if (inNavigation) {
+        auto nav = NavigationController::withRoot(page);
+        nav->navigationBar()->translucent = false;
+        window_->setRootViewController(nav);
+    } else {
+        window_->setRootViewController(page);
+    }
     settle();
 }
 

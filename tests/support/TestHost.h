@@ -93,7 +93,9 @@ public:
     bool openURL(const std::string& url);
 
     // Shows a page that no page opens (the older pages) as the window's root,
-    // inside a navigation controller unless told otherwise.
+    // inside a navigation controller unless told otherwise. That controller's bar is
+    // opaque, as the bars of the app's own stacks are (their roots give them a
+    // picture): its pages start below the bar, where a member sees and touches them.
     void showPage(const std::shared_ptr<ViewController>& page, bool inNavigation = true);
     // Stores a session token (as a login would).
     void logIn(const std::string& token = "T0KEN-abc123", const std::string& userId = "1001");

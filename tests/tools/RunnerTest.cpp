@@ -280,6 +280,32 @@ TEST(Runner, ALoginLandsWithinItsCommand) {
     EXPECT_EQ(screen.find("[KODULoginViewController"), std::string::npos) << screen;
 }
 
+// A tap lands as a finger's: with the purse's cover up (its first check failed)
+// a tap on a row beneath it is refused and names the cover, instead of telling a
+// verified member to bind a card; once a check got through, the row opens.
+TEST(Runner, ATapOnARowUnderTheCoverIsRefusedAndNamesTheCover) {
+    TempDir dir;
+    std::ostringstream out;
+    auto runner = startPersonsRunner(dir.path, out);
+    ASSERT_TRUE(runner);
+    for (const char* line : {"tap 关闭", "tab 2", "type 请输入手机号码 13800000000", "type 请输入登录密码 abc12345",
+                             "fail /userCenter", "tap 登录"})
+        runner->execute(line);
+    ASSERT_EQ(runner->failures(), 0) << out.str();
+    size_t before = out.str().size();
+    runner->execute("tap 充值提现");
+    std::string screen = out.str().substr(before);
+    EXPECT_EQ(runner->failures(), 1);
+    EXPECT_EQ(screen.rfind("> tap 充值提现\n! cannot tap Label \"充值提现\": View (0,0,375,667) in [KT_MyPurseViewController] lies over it\n", 0), 0u)
+        << screen;
+    EXPECT_FALSE(runner->driver().alertShows("请先进行绑卡认证"));
+
+    // Another tab and back: the check gets through and takes the cover away.
+    for (const char* line : {"tab 1", "tab 2", "tap 充值提现"}) runner->execute(line);
+    EXPECT_EQ(runner->failures(), 1) << out.str();
+    EXPECT_NE(out.str().find("[KT_ChongzhiAndTixianController", before), std::string::npos) << out.str().substr(before);
+}
+
 TEST(Runner, OpenKnowsOnlyRegisteredPages) {
     TempDir dir;
     std::ostringstream out;

@@ -360,9 +360,21 @@ TEST_F(Purse, TheCoverStaysUntilTheFirstGoodAnswer) {
     auto page = purse();
     EXPECT_TRUE(page->BackView->superview());
     EXPECT_TRUE(page->dic.isAbsent());
+    // A finger on a row hits the cover: the tap is refused and names it.
+    try {
+        host.tap("充值提现");
+        ADD_FAILURE() << "tapped through the cover";
+    } catch (const DriverError& e) {
+        std::string why = e.what();
+        EXPECT_EQ(why.rfind("cannot tap Label \"充值提现\": View (0,0,375,667) in [KT_MyPurseViewController] lies over it\n", 0), 0u) << why;
+    }
+    EXPECT_FALSE(host.alert());
+    EXPECT_EQ(purseNav()->topViewController(), page);
     host.service().stub("GET", "/rest/userCenter", kVerified);
     reappear();
     EXPECT_FALSE(page->BackView->superview());
+    host.tap("充值提现");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KT_ChongzhiAndTixianController>(purseNav()->topViewController())) << host.screen();
 }
 
 // A first check that fails is told on the cover, which says how to try again: a

@@ -1,12 +1,14 @@
 #include "Driver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Outline.h"
 #include "components/Carousel.h"
 #include "components/PhotoBrowser.h"
 #include "components/RefreshControl.h"
 #include "foundation/Text.h"
+#include "render/Render.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/Controls.h"
@@ -68,30 +70,188 @@ Rect frameIn(const std::shared_ptr<View>& view, const View* sv) {
     return r;
 }
 
-// Where a finger on the centre of `view` lands: the topmost view under that point
-// that takes touches among the view, its siblings above it and their descendants
-// (a button over a label, a button over a picture); the view when none is.
-std::shared_ptr<View> landingAtCentre(const std::shared_ptr<View>& view) {
-    auto parent = view->superview();
-    Rect f = view->frame();
-    if (!parent || f.width() <= 0 || f.height() <= 0) return view;
-    Point p{f.midX(), f.midY()};
-    std::shared_ptr<View> at = parent;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        auto& subs = at->subviews();
-        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-            auto& s = *it;
-            if (!shown(s) || !s->userInteractionEnabled()) continue;
-            Rect f = s->frame();
-            if (p.x < f.minX() || p.x >= f.maxX() || p.y < f.minY() || p.y >= f.maxY()) continue;
-            p = Point{p.x - f.minX() + s->bounds().minX(), p.y - f.minY() + s->bounds().minY()};
-            at = s;
-            deeper = true;
-            break;
+// ---- where a finger lands
+//
+// Views are placed as the picture shows them: at their frame's origin (the top
+// page of a navigation controller moved down below an opaque bar), turned by their
+// transform about their centre, their content moved by their bounds' origin (a
+// list's scroll); the custom views of a navigation bar's items where the bar draws
+// them. A finger hits what the picture shows at its point.
+
+bool flattened(const Transform& t) {
+    for (double n : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+        if (!std::isfinite(n)) return true;
+    return std::fabs(t.a * t.d - t.b * t.c) < 1e-9;
+}
+
+// A point of `v`'s content (where its subviews' frames are) in the coordinates of
+// what holds it, `v` placed at `origin` there.
+Point toHolder(const View& v, Point origin, Point q) {
+    Size s = v.frame().size;
+    Point bo = v.bounds().origin;
+    Transform t = v.transform();
+    double x = q.x - bo.x - s.width / 2, y = q.y - bo.y - s.height / 2;
+    return Point{origin.x + s.width / 2 + t.a * x + t.c * y + t.tx, origin.y + s.height / 2 + t.b * x + t.d * y + t.ty};
+}
+
+// The other way: a point of the holder in `v`'s content (`v` not flattened).
+Point fromHolder(const View& v, Point origin, Point p) {
+    Size s = v.frame().size;
+    Point bo = v.bounds().origin;
+    Transform t = v.transform();
+    double det = t.a * t.d - t.b * t.c;
+    double x = p.x - origin.x - s.width / 2 - t.tx, y = p.y - origin.y - s.height / 2 - t.ty;
+    return Point{(t.d * x - t.c * y) / det + s.width / 2 + bo.x, (-t.b * x + t.a * y) / det + s.height / 2 + bo.y};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Where a view is drawn: what holds it (its superview, or the navigation bar that
+// shows it as an item), its origin there, and its place in the holder's drawing
+// order (a bar's items come over the bar and under the bar's subviews).
+struct Place {
+    std::shared_ptr<View> holder;
+    Point origin;
+    double order = 0;
+};
+
+Place placeOf(const std::shared_ptr<View>& v, const std::shared_ptr<Window>& window) {
+    if (auto sv = v->superview()) {
+        auto& subs = sv->subviews();
+        double order = (double)(std::find(subs.begin(), subs.end(), v) - subs.begin());
+        Point o = v->frame().origin;
+        o.y += Render::pageOffset(*sv, *v);
+        return Place{sv, o, order};
+    }
+    // An item's view of a navigation bar in the window.
+    std::vector<std::shared_ptr<View>> all;
+    if (window) collect(window, all);
+    for (auto& b : all) {
+        auto bar = std::dynamic_pointer_cast<NavigationBar>(b);
+        if (!bar) continue;
+        auto items = Render::barItemViews(*bar);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].view != v) continue;
+            Point bo = bar->bounds().origin;
+            return Place{bar, Point{items[i].frame.x() + bo.x, items[i].frame.y() + bo.y}, (double)i - 1e6};
         }
     }
-    return at == parent ? view : at;
+    return Place{};
+}
+
+// The drawing order of a view from the top of its tree: one place per level.
+std::vector<double> drawingPath(const std::shared_ptr<View>& v, const std::shared_ptr<Window>& window) {
+    std::vector<double> path;
+    for (auto cur = v; cur;) {
+        Place place = placeOf(cur, window);
+        if (!place.holder) break;
+        path.insert(path.begin(), place.order);
+        cur = place.holder;
+    }
+    return path;
+}
+
+// The topmost view at `p` (in the holder's coordinates; `v` placed at `origin`)
+// that takes touches, as the phone's hit-test finds it: a hidden or transparent
+// view, one that takes no touches and one the point is not inside are passed by
+// with all they hold; subviews are tried front to back before the view itself.
+// `path` gets the drawing order of the view found.
+std::shared_ptr<View> hitTest(const std::shared_ptr<View>& v, Point origin, Point p, std::vector<double>& path) {
+    if (!shown(v) || !v->userInteractionEnabled() || flattened(v->transform())) return nullptr;
+    if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return nullptr;
+    Point q = fromHolder(*v, origin, p);
+    if (!v->bounds().contains(q)) return nullptr;
+    auto subs = v->subviews();
+    for (size_t i = subs.size(); i-- > 0;) {
+        Point o = subs[i]->frame().origin;
+        o.y += Render::pageOffset(*v, *subs[i]);
+        path.push_back((double)i);
+        if (auto hit = hitTest(subs[i], o, q, path)) return hit;
+        path.pop_back();
+    }
+    if (auto bar = std::dynamic_pointer_cast<NavigationBar>(v)) {
+        auto items = Render::barItemViews(*bar);
+        Point bo = bar->bounds().origin;
+        for (size_t i = items.size(); i-- > 0;) {
+            path.push_back((double)i - 1e6);
+            if (auto hit = hitTest(items[i].view, Point{items[i].frame.x() + bo.x, items[i].frame.y() + bo.y}, q, path)) return hit;
+            path.pop_back();
+        }
+    }
+    return v;
+}
+
+// Where a finger on `view` goes: the centre of the part of it that shows, the
+// view cut by the bounds of each view that holds it (a touch outside a view's
+// bounds never reaches what it holds, as on the phone), in the window's
+// coordinates. `outside` gets the holder that leaves nothing of it; `root` the top
+// of its tree.
+struct Spot {
+    Rect shown;
+    std::shared_ptr<View> outside;
+    std::shared_ptr<View> root;
+};
+
+Spot spotOf(const std::shared_ptr<View>& view, const std::shared_ptr<Window>& window) {
+    Spot spot;
+    Rect r = view->bounds();
+    auto cur = view;
+    for (;;) {
+        Place place = placeOf(cur, window);
+        if (!place.holder) break;
+        Point corners[] = {toHolder(*cur, place.origin, Point{r.minX(), r.minY()}), toHolder(*cur, place.origin, Point{r.maxX(), r.minY()}),
+                           toHolder(*cur, place.origin, Point{r.minX(), r.maxY()}), toHolder(*cur, place.origin, Point{r.maxX(), r.maxY()})};
+        double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (auto& c : corners) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        r = intersection(Rect(x0, y0, x1 - x0, y1 - y0), place.holder->bounds());
+        if (r.isEmpty() && !spot.outside) spot.outside = place.holder;
+        cur = place.holder;
+    }
+    spot.root = cur;
+    spot.shown = r;
+    return spot;
+}
+
+// A clear button laid over a label or a picture of the same holder (a row whose
+// whole width is a button without a title) is that row's tap area: a finger on the
+// text presses it, as the page means. A control under it, or anything under a view
+// that draws, or under one of another holder, is covered.
+bool tapAreaOf(const std::shared_ptr<View>& hit, const std::shared_ptr<View>& view) {
+    auto button = std::dynamic_pointer_cast<Button>(hit);
+    if (!button || dynamic_cast<Control*>(view.get()) || hit->superview() != view->superview()) return false;
+    auto bg = button->backgroundColor();
+    return button->currentTitle().empty() && !button->currentImage() && !button->currentBackgroundImage() && (!bg || bg->a <= 0.01);
+}
+
+// The view a cover is, for a person: its class and text (or the first text it
+// holds), and the page it belongs to.
+std::string describeCover(const std::shared_ptr<View>& v) {
+    std::string s = describeView(v);
+    if (v->visibleText().empty()) {
+        std::string held;
+        if (!v->owningController()) {
+            std::vector<std::shared_ptr<View>> inside;
+            collect(v, inside);
+            for (auto& i : inside)
+                if (!(held = i->visibleText()).empty()) break;
+        }
+        // Without a text, its frame as the outline prints it.
+        s += held.empty() ? " " + v->frame().describe() : " holding \"" + held + "\"";
+    }
+    for (auto p = v; p; p = p->superview())
+        if (auto c = p->owningController()) {
+            s += (p == v ? " of [" : " in [") + c->className() + "]";
+            break;
+        }
+    return s;
 }
 
 std::vector<std::string> codePoints(const std::string& s) {
@@ -276,8 +436,10 @@ void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
         Rect r = frameIn(view, sv.get());
         double top = sv->contentOffset().y, h = sv->bounds().height();
         if (r.midY() >= top && r.midY() < top + h) continue;
-        double maxY = std::max(0.0, sv->contentSize().height - h);
-        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(r.midY() - h / 2, 0.0, maxY)});
+        // A finger scrolls as far as the content and its insets go (a header above the content).
+        const EdgeInsets& inset = sv->contentInset;
+        double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - h + inset.bottom);
+        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(r.midY() - h / 2, minY, maxY)});
     }
 }
 
@@ -286,26 +448,39 @@ void Driver::tapView(const std::shared_ptr<View>& view, bool atCentre) {
     if (!view) fail("no view to tap");
     if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
     bringIntoView(view);
-    // Hit-testing: a touch goes down the tree until a view that takes no touches;
-    // the last view that takes them is where the touch lands.
-    std::vector<std::shared_ptr<View>> chain;
-    for (auto cur = view; cur; cur = cur->superview()) chain.insert(chain.begin(), cur);
-    std::shared_ptr<View> hit;
-    for (auto& v : chain) {
-        if (!v->userInteractionEnabled()) break;
-        hit = v;
+    // The finger goes down at the centre of what shows of the view, and lands on
+    // the topmost view there that takes touches: the view, or one inside it, or (when
+    // the view takes no touches) what lies under it. A view over it is what the
+    // finger hits instead: the tap fails and names it.
+    auto window = window_();
+    Spot spot = spotOf(view, window);
+    if (!window || spot.root != window) fail("cannot tap " + describeView(view) + ": it is not on screen");
+    if (spot.outside) fail("cannot tap " + describeView(view) + ": it lies outside the bounds of " + describeCover(spot.outside) + ", where no touch reaches it");
+    std::vector<double> hitPath;
+    auto hit = hitTest(window, Point{0, 0}, Point{spot.shown.midX(), spot.shown.midY()}, hitPath);
+    if (!hit) fail("cannot tap " + describeView(view) + ": the window takes no touches");
+    auto path = drawingPath(view, window);
+    const bool inside = hitPath.size() >= path.size() && std::equal(path.begin(), path.end(), hitPath.begin());
+    if (!inside) {
+        auto differ = std::mismatch(hitPath.begin(), hitPath.end(), path.begin(), path.end());
+        const bool beneath = differ.first == hitPath.end() || (differ.second != path.end() && *differ.first < *differ.second);
+        if (!beneath && !tapAreaOf(hit, view)) fail("cannot tap " + describeView(view) + ": " + describeCover(hit) + " lies over it");
+        // The touch went through the view: it, or a view holding it, takes no touches.
+        if (beneath && dynamic_cast<Control*>(view.get())) {
+            for (auto cur = view; cur; cur = cur->superview())
+                if (!cur->userInteractionEnabled())
+                    fail("cannot tap " + describeView(view) + ": " + (cur == view ? "it" : describeView(cur) + " holding it") + " takes no touches");
+            fail("cannot tap " + describeView(view) + ": the touch does not reach it");
+        }
     }
-    if (!hit) fail("cannot tap " + describeView(view) + ": it takes no touches");
-    if (hit != view && dynamic_cast<Control*>(view.get()))
-        fail("cannot tap " + describeView(view) + ": a view above it takes no touches");
-    if (hit == view && atCentre) hit = landingAtCentre(view);
-    for (auto cur = hit; cur; cur = cur->superview()) {
+    auto to = inside && !atCentre ? view : hit;
+    for (auto cur = to; cur; cur = cur->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(cur)) {
             if (!control->enabled()) fail("cannot tap disabled " + describeView(cur));
             break;
         }
     }
-    auto delivered = Window::deliverTap(hit);
+    auto delivered = Window::deliverTap(to);
     // A control keeps the tap even when it has nothing to do with it.
     if (!delivered.acted && !std::dynamic_pointer_cast<Control>(delivered.responder))
         fail("nothing reacts to a tap on " + describeView(view));

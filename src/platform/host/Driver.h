@@ -4,10 +4,12 @@
 // of its picture or by class, taps it (through hit-testing and the window's touch
 // delivery, as a finger would), types into fields through their delegates, answers
 // alerts and sheets, selects tabs through the tab bar, pulls lists, swipes back.
-// A target that a scrolling list holds out of sight is scrolled into view first. An action on
-// something that is not on screen, hidden, covered (by an alert, a sheet or a
-// page on top) or disabled fails with a DriverError that carries the screen's
-// outline. After every action the driver lets the app settle (the host's settle
+// A target that a scrolling list holds out of sight is scrolled into view first. A
+// tap lands as a finger's: on the topmost view at its point that takes touches, as
+// the window's hit-test finds it; a target with a view over it that takes touches
+// is not tapped, and the failure names that view. An action on something that is
+// not on screen, hidden, covered (by an alert, a sheet, a page on top or a view
+// over it) or disabled fails with a DriverError that carries the screen's outline. After every action the driver lets the app settle (the host's settle
 // function: the run loop runs until idle), but for a tap, typing or a pull asked not
 // to: that one returns as soon as the finger is off, with whatever it started (a
 // request) still under way, so that a second tap or pull can come, and the screen
@@ -67,8 +69,13 @@ public:
         bool settle = true;
     };
     void tap(const std::string& text, TapOptions options);
-    // A finger on the view: by default at its centre, where a view inside it that takes
-    // touches (a button over a picture) gets the tap; else on the view itself.
+    // A finger on the view, at the centre of the part of it that the views holding it
+    // leave (their bounds cut it): the topmost view there that takes touches gets the
+    // tap when it is the view or inside it (a button over a picture), or lies under
+    // it while the view takes no touches, or is the clear button of the view's row
+    // laid over a label or a picture. Anything else over it covers it: the tap fails
+    // naming it. Not `atCentre`: the view itself gets the tap (a row beside what it
+    // shows).
     void tapView(const std::shared_ptr<View>& view, bool atCentre = true);
     void tapRow(long row, long section = 0);               // on the table on screen
     void type(const std::string& field, const std::string& text) { type(field, text, TypeOptions{}); }

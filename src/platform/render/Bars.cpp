@@ -16,7 +16,16 @@ namespace {
 // item's titles, else the back arrow of a pushed page.
 double barMargin(double width) { return width > 400 ? 20 : 16; }
 
-double drawBarSide(Canvas& cv, NavigationBar& bar, const Rect& b, bool left) {
+// Where one side's items go in the bar: a frame for each shown item, and where
+// the side ends towards the title.
+struct BarSide {
+    std::vector<std::pair<BarButtonItemPtr, Rect>> items;
+    double end = 0;
+    bool backArrow = false;
+};
+
+BarSide layOutBarSide(const NavigationBar& bar, const Rect& b, bool left) {
+    BarSide side;
     NavigationItem* item = bar.item;
     std::vector<BarButtonItemPtr> items;
     BarButtonItemPtr single = left ? item->leftBarButtonItem : item->rightBarButtonItem;
@@ -26,31 +35,50 @@ double drawBarSide(Canvas& cv, NavigationBar& bar, const Rect& b, bool left) {
     double x = left ? margin : b.width() - margin;
     for (auto& bi : items) {
         if (!bi) continue;
-        double w;
+        Rect f;
         if (bi->customView) {
             if (bi->customView->hidden()) continue;
-            Rect f = bi->customView->frame();
-            w = f.width();
-            Point at{left ? x : x - w, (b.height() - f.height()) / 2};
+            Rect own = bi->customView->frame();
+            f = Rect(left ? x : x - own.width(), (b.height() - own.height()) / 2, own.width(), own.height());
+        } else {
+            double w = TextMetrics::width(bi->title, Font::system(17));
+            f = Rect(left ? x : x - w, 0, w, b.height());
+        }
+        side.items.emplace_back(bi, f);
+        x = left ? x + f.width() + 8 : x - f.width() - 8;
+    }
+    if (left && items.empty() && !item->hidesBackButton) {
+        auto nav = std::dynamic_pointer_cast<NavigationController>(bar.superview() ? bar.superview()->owningController() : nullptr);
+        if (nav && nav->viewControllers().size() > 1) {
+            side.backArrow = true;
+            x = 8 + 16;
+        }
+    }
+    side.end = left ? x : b.width() - x;
+    return side;
+}
+
+double drawBarSide(Canvas& cv, NavigationBar& bar, const Rect& b, bool left) {
+    BarSide side = layOutBarSide(bar, b, left);
+    for (auto& [bi, f] : side.items) {
+        if (bi->customView) {
+            Point at = f.origin;
             drawTree(cv, bi->customView, &at);
         } else {
             TextStyle style;
             style.text = bi->title;
             style.font = Font::system(17);
             style.color = bi->enabled ? bar.tintColor() : Color::rgb(190, 190, 190);
-            w = TextMetrics::width(style.text, style.font);
-            drawText(cv.cr, style, Rect(left ? x : x - w, 0, w, b.height()));
-        }
-        x = left ? x + w + 8 : x - w - 8;
-    }
-    if (left && items.empty() && !item->hidesBackButton) {
-        auto nav = std::dynamic_pointer_cast<NavigationController>(bar.superview() ? bar.superview()->owningController() : nullptr);
-        if (nav && nav->viewControllers().size() > 1) {
-            chevron(cv.cr, 8, b.height() / 2, 21, bar.tintColor(), true, 3);
-            x = 8 + 16;
+            drawText(cv.cr, style, f);
         }
     }
-    return left ? x : b.width() - x;
+    if (side.backArrow) chevron(cv.cr, 8, b.height() / 2, 21, bar.tintColor(), true, 3);
+    return side.end;
+}
+
+Rect titleViewFrame(const View& titleView, const Rect& b) {
+    Rect f = titleView.frame();
+    return Rect((b.width() - f.width()) / 2, (b.height() - f.height()) / 2, f.width(), f.height());
 }
 
 }  // namespace
@@ -74,8 +102,7 @@ void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b) {
     double rightStart = drawBarSide(cv, bar, b, false);
     double room = std::max(0.0, b.width() - 2 * std::max(leftEnd, rightStart) - 8);
     if (item->titleView && !item->titleView->hidden()) {
-        Rect f = item->titleView->frame();
-        Point at{(b.width() - f.width()) / 2, (b.height() - f.height()) / 2};
+        Point at = titleViewFrame(*item->titleView, b).origin;
         drawTree(cv, item->titleView, &at);
     } else if (!item->title.empty()) {
         TextStyle style;
@@ -135,3 +162,18 @@ bool tabBarHidden(const View& v) {
 }
 
 }  // namespace Render::detail
+
+namespace Render {
+
+std::vector<BarItemView> barItemViews(NavigationBar& bar) {
+    std::vector<BarItemView> out;
+    if (!bar.item) return out;
+    Rect b(0, 0, bar.frame().width(), bar.frame().height());
+    for (bool left : {true, false})
+        for (auto& [bi, f] : detail::layOutBarSide(bar, b, left).items)
+            if (bi->customView) out.push_back({bi->customView, f});
+    if (auto title = bar.item->titleView; title && !title->hidden()) out.push_back({title, detail::titleViewFrame(*title, b)});
+    return out;
+}
+
+}  // namespace Render

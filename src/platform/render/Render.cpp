@@ -24,21 +24,6 @@ extern "C" __attribute__((used)) const char* __lsan_default_options() { return "
 
 namespace Render::detail {
 
-// On the phone a page's view starts below an opaque navigation bar (one that is
-// not translucent, or whose background is a picture of its own), or below any bar
-// when the page does not extend under bars; the pages lay their views out from there. The kit gives the page the whole container, so the
-// picture moves the top page down by the bar.
-double pageOffset(const View& container, const View& sub) {
-    auto nav = std::dynamic_pointer_cast<NavigationController>(container.owningController());
-    if (!nav || nav->navigationBarHidden()) return 0;
-    auto top = nav->topViewController();
-    if (!top || !top->isViewLoaded() || top->view().get() != &sub) return 0;
-    auto bar = nav->navigationBar();
-    if (!bar || bar->hidden() || bar->superview().get() != &container) return 0;
-    bool opaque = !bar->translucent || bar->backgroundImage;
-    return opaque || top->edgesForExtendedLayout == 0 ? bar->frame().maxY() : 0;
-}
-
 namespace {
 
 struct Surface {
@@ -61,6 +46,30 @@ struct Surface {
 };
 
 }  // namespace
+
+}  // namespace Render::detail
+
+namespace Render {
+
+// On the phone a page's view starts below an opaque navigation bar (one that is
+// not translucent, or whose background is a picture of its own), or below any bar
+// when the page does not extend under bars; the pages lay their views out from
+// there. The kit gives the page the whole container, so the picture moves the top
+// page down by the bar.
+double pageOffset(const View& container, const View& sub) {
+    auto nav = std::dynamic_pointer_cast<NavigationController>(container.owningController());
+    if (!nav || nav->navigationBarHidden()) return 0;
+    auto top = nav->topViewController();
+    if (!top || !top->isViewLoaded() || top->view().get() != &sub) return 0;
+    auto bar = nav->navigationBar();
+    if (!bar || bar->hidden() || bar->superview().get() != &container) return 0;
+    bool opaque = !bar->translucent || bar->backgroundImage;
+    return opaque || top->edgesForExtendedLayout == 0 ? bar->frame().maxY() : 0;
+}
+
+}  // namespace Render
+
+namespace Render::detail {
 
 void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
     if (!v || v->hidden() || v->alpha() <= 0.01) return;

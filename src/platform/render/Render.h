@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "uikit/Geometry.h"
+
 class View;
 class Window;
+class NavigationBar;
 
 namespace Render {
 
@@ -54,6 +57,17 @@ struct CutText {
 std::vector<CutText> cutTexts(const std::shared_ptr<Window>& window);
 // "PAGE: VIEW \"TEXT\": WHY".
 std::string describe(const CutText& cut);
+// Where the picture puts what the view tree does not place by itself, so that a
+// finger (the host's driver) lands where the picture shows things: how far down it
+// draws `sub`, a subview of `container` (a navigation controller's top page, below
+// an opaque bar), and the frames of a navigation bar's item views (the custom
+// views of its items, then the title view) in the bar's coordinates.
+double pageOffset(const View& container, const View& sub);
+struct BarItemView {
+    std::shared_ptr<View> view;
+    Rect frame;
+};
+std::vector<BarItemView> barItemViews(NavigationBar& bar);
 
 bool writePng(const Picture& picture, const std::string& path, std::string* error = nullptr);
 bool readPng(const std::string& path, Picture& picture, std::string* error = nullptr);
