@@ -22,6 +22,7 @@
 #include "CommandLine.h"
 #include "CutFigures.h"
 #include "foundation/Defaults.h"
+#include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
 #include "http/HttpClient.h"
 #include "host/Driver.h"
@@ -362,8 +363,9 @@ TEST(Runner, TheStoredSessionAndTheDemoServiceStateSurviveARestart) {
 
 // A command writes the settings at most once, whatever its pages synchronize (a
 // logout asks twice), and syncs them to disk only when the session changed (the
-// login, the logout). What a command changed is in the file when it returns (a
-// runner killed after it keeps it), and what is left at the end when it stops.
+// login, the logout), as the demo service does its state. What a command changed
+// is in the file when it returns (a runner killed after it keeps it), and what is
+// left at the end when it stops.
 TEST(Runner, TheSettingsAreWrittenAtMostOnceACommandAndSyncedOnlyForTheSession) {
     TempDir dir;
     std::ostringstream out;
@@ -372,21 +374,29 @@ TEST(Runner, TheSettingsAreWrittenAtMostOnceACommandAndSyncedOnlyForTheSession) 
     Defaults& store = Defaults::standard();
     struct Step {
         const char* line;
-        bool session;  // the command changes the session's keys
+        bool session = false;  // the command changes the session's keys
+        bool service = false;  // ... or only the demo service's state (saved, not synced)
     };
     const std::vector<Step> steps = {
-        {"tap 关闭", false}, {"tab 1", false}, {"tab 3", false}, {"tab 2", false},
-        {"type 请输入手机号码 13800000000", false}, {"type 请输入登录密码 abc12345", false}, {"tap 登录", true},
-        {"tab 1", false}, {"tab 2", false}, {"tab 0", false}, {"tap 关闭", false}, {"tab 3", false},
-        {"tap 退出登录", false}, {"answer 确定", true},
+        {"tap 关闭"}, {"tab 1"}, {"tab 3"}, {"tab 2"}, {"type 请输入手机号码 13800000000"},
+        {"type 请输入登录密码 abc12345"}, {"tap 登录", true}, {"tap 自动投资"}, {"type 请输入交易密码 123456"},
+        {"tap 保存设置", false, true}, {"answer 确定"}, {"back"}, {"tab 1"}, {"tab 2"}, {"tab 0"}, {"tap 关闭"},
+        {"tab 3"}, {"tap 退出登录"}, {"answer 确定", true},
     };
+    const std::string serviceFile = dir.path + "/demo-service.json";
     int unsyncedWrites = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.line);
         const int writes = store.writeCount(), synced = store.syncedWriteCount();
+        const auto diskWrites = Paths::diskWriteCount();
+        const std::string serviceBefore = Paths::readFile(serviceFile);
         runner->execute(step.line);
+        EXPECT_EQ(Paths::readFile(serviceFile) != serviceBefore, step.service || step.session);
         EXPECT_LE(store.writeCount() - writes, 1);
         EXPECT_EQ(store.syncedWriteCount() - synced, step.session ? 1 : 0);
+        // The demo service syncs its state on the same rule: nothing else waits for the disk.
+        const unsigned long long syncs = step.session ? 2 : 0;  // the settings and the demo's sessions
+        EXPECT_EQ(Paths::diskWriteCount() - diskWrites, syncs);
         if (store.writeCount() > writes && store.syncedWriteCount() == synced) ++unsyncedWrites;
         EXPECT_EQ(Defaults::openFile(dir.path + "/defaults.json")->all(), store.all());
     }

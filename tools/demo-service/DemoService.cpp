@@ -197,14 +197,19 @@ public:
     // DemoState::passTime). False when the write failed: the
     // state is then put back as it was before the request, which fails, so that no
     // answer tells of something a restart would not find. A failure is told once,
-    // until a write succeeds again.
+    // until a write succeeds again. As the app's settings: a change of the sessions
+    // (a login, a logout) is synced to disk, to outlive a crash of the machine as
+    // the app's stored token does; any other change is renamed into place unsynced,
+    // which a killed process (the runner with its service) does not lose.
     bool keepState() {
         if (options_.stateFile.empty()) return true;
         std::string text = state_.snapshot().toJson();
         if (text == keptText_) return true;
         std::string error;
-        if (DemoState::saveFile(options_.stateFile, seedPrint_, text, &error)) {
+        const auto durability = state_.sessions == keptSessions_ ? Paths::Durability::Process : Paths::Durability::Disk;
+        if (DemoState::saveFile(options_.stateFile, seedPrint_, text, &error, durability)) {
             keptText_ = std::move(text);
+            keptSessions_ = state_.sessions;
             saveFailed_ = false;
             return true;
         }
@@ -221,11 +226,13 @@ public:
         if (!note.empty()) log(note);
         // What is on disk now, or the seeded state that a first request's change is measured from.
         keptText_ = state_.snapshot().toJson();
+        keptSessions_ = state_.sessions;
     }
 
     Options options_;
     std::string seedPrint_;
     std::string keptText_;      // the state as last written or read (its snapshot's JSON)
+    std::map<std::string, std::string> keptSessions_;  // ... and its sessions
     bool saveFailed_ = false;   // the last write failed (told once)
     std::atomic<bool> stateLost_{false};  // a write failed during this run
     DemoState state_;

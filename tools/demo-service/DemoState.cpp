@@ -503,9 +503,9 @@ bool DemoState::saveFile(const std::string& path, const std::string& seed, std::
 }
 
 bool DemoState::saveFile(const std::string& path, const std::string& seed, const std::string& snapshotJson,
-                         std::string* error) {
+                         std::string* error, Paths::Durability durability) {
     const std::string text = "{\"seed\":" + Value(seed).toJson() + ",\"state\":" + snapshotJson + "}";
-    return Paths::writeFileAtomically(path, text, error);
+    return Paths::writeFileAtomically(path, text, error, durability);
 }
 
 DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string& seed, std::string* note) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Paths.h"
 #include "foundation/Value.h"
 
 struct DemoRequest {
@@ -167,11 +168,12 @@ public:
     bool restore(const Value& snapshot);
     // The state file: the snapshot with `seed` (a print of the sample data), written
     // as the settings store writes (owner-only, through a temporary file of its own,
-    // synced, renamed). False with the reason in *error; the old file then stays.
+    // renamed; synced to disk unless `durability` says otherwise). False with the
+    // reason in *error; the old file then stays.
     bool saveFile(const std::string& path, const std::string& seed, std::string* error = nullptr) const;
     // The same with the snapshot's JSON already made (snapshot().toJson()).
     static bool saveFile(const std::string& path, const std::string& seed, const std::string& snapshotJson,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, Paths::Durability durability = Paths::Durability::Disk);
     // Restores the state file saved with the same seed. Anything but a missing file
     // or a restored state leaves the state as it was and says why in *note: a file
     // that cannot be read (the system's reason), one that is no regular file or is

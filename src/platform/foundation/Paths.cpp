@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,10 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+std::atomic<unsigned long long> diskWrites{0};
+
+unsigned long long diskWriteCount() { return diskWrites.load(); }
+
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error, Durability durability) {
     if (path.empty()) return fail(error, "no file name", EINVAL);
     std::string temp;
@@ -131,6 +136,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     // The rename itself is durable only once the folder is synced.
     if (durability != Durability::Disk) return true;
+    ++diskWrites;
     int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -32,6 +32,9 @@ enum class Durability {
 // *error; the old file is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
                          Durability durability = Durability::Disk);
+// How many writes this process synced to disk so far (Durability::Disk, from any
+// thread): what a command cost in syncs, for the tests and the benchmarks.
+unsigned long long diskWriteCount();
 // Makes a folder and the folders above it that are missing (new ones owner-only).
 // False with the reason in *error, also when the path names something that is not a folder.
 bool makeFolders(const std::string& dir, std::string* error = nullptr);
