@@ -219,18 +219,20 @@ void KT_MyPurseViewController::viewWillDisappear(bool animated) {
 
 void KT_MyPurseViewController::checkSession() {
     if (reloadLabel) reloadLabel->setHidden(true);
-    // The session the check asks about: only its own refusal ends it.
+    // The session the check asks about (none for a visitor): only its own
+    // refusal ends it, and a visitor's presents the login page.
     const std::string token = Defaults::standard().string(SessionKey::Token);
+    auto refusedSession = [token] {
+        if (Defaults::standard().string(SessionKey::Token) == token) Session::end();
+    };
     check_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
                         // An upload's notices are the ones to see while it is out.
                         .overlay = uploads_.inFlight() ? "" : "网络加载,请稍后",
                         .received = [this](const Value& answer) { showSummary(answer); },
                         // The purse is the session's own check: any answer but "R0001" ends it.
-                        .refused =
-                            [token](const Value&) {
-                                if (Session::active() && Defaults::standard().string(SessionKey::Token) == token)
-                                    Session::end();
-                            },
+                        .refused = [refusedSession](const Value&) { refusedSession(); },
+                        // "U0000" of a held session has ended it already (the token went).
+                        .sessionLost = refusedSession,
                         // No answer is no refusal: the session and what shows stay. With
                         // nothing shown yet, the cover says so and offers to check again.
                         .failed =

@@ -459,6 +459,18 @@ TEST_F(Purse, NothingOfAMemberWhoLeftStays) {
     EXPECT_EQ(host.service().requests().size(), before);  // nothing sent with token=(null)
 }
 
+// A visitor's check ("U0000", no session to end) asks for the login as a
+// refusal does: the login page, "timeFlag" "down".
+TEST_F(Purse, AVisitorsCheckAsksForTheLogin) {
+    auto page = open();
+    host.defaults().removeObjectForKey(SessionKey::Token);
+    host.service().stub("GET", "/rest/userCenter", R"({"rcd":"U0000","rmg":"请登录"})");
+    page->viewWillAppear(false);
+    host.settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<KODULoginViewController>(presentedRoot())) << host.screen();
+    EXPECT_EQ(host.defaults().string(SessionKey::TimeFlag), "down");
+}
+
 // A refusal ends only the session its check was sent with.
 TEST_F(Purse, ARefusalOfAnOlderSessionsCheckEndsNothing) {
     auto page = open();
