@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
+#include <future>
 #include <mutex>
 
 #include "TestHost.h"
@@ -176,7 +178,15 @@ TEST_F(Avatar, ThePickIsStoredAndUploadedAsOneJpegPart) {
 // closes (the purse's check shows none of its own meanwhile), and "头像上传完成"
 // when the service has the picture, which the check's answer does not take away.
 TEST_F(Avatar, TheUploadsNoticesAreSeen) {
-    host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    // The upload is answered once the check is held: then the check answers last.
+    std::promise<void> answerUpload;
+    std::shared_future<void> uploadMayAnswer = answerUpload.get_future().share();
+    std::atomic<bool> uploadArrived{false};
+    host.service().stubHandler("POST", "/rest/upHeadImg", [&, uploadMayAnswer](const FakeService::Request&) {
+        uploadArrived = true;
+        uploadMayAnswer.wait();
+        return FakeService::json(okJson(R"("url":"/upload/new.jpg")"));
+    });
     host.service().hang("GET", "/rest/userCenter");
     auto p = openLibrary();
     ASSERT_TRUE(p);
@@ -184,8 +194,10 @@ TEST_F(Avatar, TheUploadsNoticesAreSeen) {
     EXPECT_FALSE(picker());
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Info);
     EXPECT_EQ(StatusOverlay::text(), "正在上传请稍后");
+    const bool bothOut = RunLoop::main().runUntil([&] { return host.service().hanging() == 1u && uploadArrived; });
+    answerUpload.set_value();
+    ASSERT_TRUE(bothOut);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return StatusOverlay::text() == "\n  头像上传完成  \n"; }));
-    ASSERT_EQ(host.service().hanging(), 1u) << "the check is still out";
     host.service().release(FakeService::json(okJson(R"("username":"13800000000","litpic":"/upload/new.jpg")")));
     host.settle();
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
