@@ -573,8 +573,9 @@ TEST_F(AutomaticBid, EditingThePasswordLiftsThePageUntilEditingEnds) {
     host.type("请输入交易密码", "1");
     EXPECT_EQ(page->view()->transform(), Transform::translate(0, Keyboard::shownFrame().y() - viewHeight));
     EXPECT_LT(page->view()->transform().ty, 0);
-    // A tap on the page (here on a header) ends editing and lowers it again.
-    host.driver().tapView(host.driver().find("   投资条件设置"));
+    // A tap on the page (here on a caption that shows between the bar and the
+    // keyboard; the headers went up under the bar) ends editing and lowers it again.
+    host.tap("还款方式");
     EXPECT_FALSE(password()->isFirstResponder());
     EXPECT_TRUE(page->view()->transform().isIdentity());
     EXPECT_FALSE(NotificationCenter::defaultCenter().isObserving(page.get(), Keyboard::kWillChangeFrameNotification));

@@ -322,6 +322,24 @@ TEST_F(DriverTouchTest, ATapOnACoveredTargetFailsNamingTheCover) {
     counts.clear();
     driver->tap("灰色盖住");
     EXPECT_EQ(counts, (Counts{{"opaque", 1}}));
+
+    // A segment and a field take the finger too: one under a cover is not reached.
+    auto segments = make<SegmentedControl>(std::vector<std::string>{"甲段", "乙段"});
+    segments->setFrame(Rect(190, 645, 100, 20));
+    page->addSubview(segments);
+    over(Rect(190, 645, 50, 20), grey, true, false);
+    EXPECT_THROW(driver->tap("甲段"), DriverError);
+    driver->tap("乙段");
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    auto coveredField = make<TextField>(Rect(300, 645, 75, 20));
+    coveredField->setPlaceholder("盖住的字段");
+    page->addSubview(coveredField);
+    auto fieldCover = over(Rect(300, 645, 75, 20), std::nullopt, true, false);
+    EXPECT_THROW(driver->type("盖住的字段", "1"), DriverError);
+    EXPECT_EQ(coveredField->text(), "");
+    fieldCover->setUserInteractionEnabled(false);
+    driver->type("盖住的字段", "1");
+    EXPECT_EQ(coveredField->text(), "1");
 }
 
 TEST_F(DriverTouchTest, ARecognizerThatCancelsTouchesKeepsTheRowUnselectedAndTheOutlineSaysSo) {

@@ -186,37 +186,45 @@ std::shared_ptr<View> hitTest(const std::shared_ptr<View>& v, Point origin, Poin
     return v;
 }
 
-// Where a finger on `view` goes: the centre of the part of it that shows, the
-// view cut by the bounds of each view that holds it (a touch outside a view's
+// Where a finger on `area` of `view` (in the view's own coordinates) goes: the
+// centre of the part of it that shows, the area cut by the bounds of each view that holds it (a touch outside a view's
 // bounds never reaches what it holds, as on the phone), in the window's
 // coordinates. `outside` gets the holder that leaves nothing of it; `root` the top
 // of its tree.
 struct Spot {
     Rect shown;
+    Rect placed;  // the whole area, uncut
     std::shared_ptr<View> outside;
     std::shared_ptr<View> root;
 };
 
-Spot spotOf(const std::shared_ptr<View>& view, const std::shared_ptr<Window>& window) {
+// A rect of `v`'s content in its holder's coordinates (the box around it when turned).
+Rect toHolder(const View& v, Point origin, const Rect& r) {
+    Point corners[] = {toHolder(v, origin, Point{r.minX(), r.minY()}), toHolder(v, origin, Point{r.maxX(), r.minY()}),
+                       toHolder(v, origin, Point{r.minX(), r.maxY()}), toHolder(v, origin, Point{r.maxX(), r.maxY()})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (auto& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Spot spotOf(const std::shared_ptr<View>& view, const Rect& area, const std::shared_ptr<Window>& window) {
     Spot spot;
-    Rect r = view->bounds();
+    Rect r = area, whole = area;
     auto cur = view;
     for (;;) {
         Place place = placeOf(cur, window);
         if (!place.holder) break;
-        Point corners[] = {toHolder(*cur, place.origin, Point{r.minX(), r.minY()}), toHolder(*cur, place.origin, Point{r.maxX(), r.minY()}),
-                           toHolder(*cur, place.origin, Point{r.minX(), r.maxY()}), toHolder(*cur, place.origin, Point{r.maxX(), r.maxY()})};
-        double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (auto& c : corners) {
-            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-        }
-        r = intersection(Rect(x0, y0, x1 - x0, y1 - y0), place.holder->bounds());
+        r = intersection(toHolder(*cur, place.origin, r), place.holder->bounds());
+        whole = toHolder(*cur, place.origin, whole);
         if (r.isEmpty() && !spot.outside) spot.outside = place.holder;
         cur = place.holder;
     }
     spot.root = cur;
     spot.shown = r;
+    spot.placed = whole;
     return spot;
 }
 
@@ -430,30 +438,39 @@ void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
             if (pictures[i] == view && carousel->currentIndex() != (long)i) carousel->scrollToIndex((long)i);
         break;
     }
+    auto window = window_();
     for (auto p = view->superview(); p; p = p->superview()) {
         auto sv = std::dynamic_pointer_cast<ScrollView>(p);
         if (!sv || sv->bounds().height() <= 0) continue;
         Rect r = frameIn(view, sv.get());
+        // The part of the list on screen: the views holding it may cut it (a page
+        // moved down below its bar has its foot below the screen).
         double top = sv->contentOffset().y, h = sv->bounds().height();
+        Spot seen = spotOf(sv, sv->bounds(), window);
+        if (seen.root == window && !seen.shown.isEmpty() && seen.placed.height() > 0) {
+            double scale = h / seen.placed.height();
+            double cutTop = std::max(0.0, seen.shown.minY() - seen.placed.minY()) * scale;
+            double cutFoot = std::max(0.0, seen.placed.maxY() - seen.shown.maxY()) * scale;
+            top += cutTop;
+            h -= cutTop + cutFoot;
+        }
         if (r.midY() >= top && r.midY() < top + h) continue;
         // A finger scrolls as far as the content and its insets go (a header above the content).
         const EdgeInsets& inset = sv->contentInset;
-        double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - h + inset.bottom);
-        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(r.midY() - h / 2, minY, maxY)});
+        double bounds = sv->bounds().height();
+        double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - bounds + inset.bottom);
+        double offset = r.midY() - h / 2 - (top - sv->contentOffset().y);
+        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(offset, minY, maxY)});
     }
 }
 
-void Driver::tapView(const std::shared_ptr<View>& view, bool atCentre) {
-    requireNoModal("tap");
-    if (!view) fail("no view to tap");
-    if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
-    bringIntoView(view);
-    // The finger goes down at the centre of what shows of the view, and lands on
+Driver::Landing Driver::fingerOn(const std::shared_ptr<View>& view, const Rect& area) const {
+    // The finger goes down at the centre of what shows of the area, and lands on
     // the topmost view there that takes touches: the view, or one inside it, or (when
     // the view takes no touches) what lies under it. A view over it is what the
-    // finger hits instead: the tap fails and names it.
+    // finger hits instead: that fails and names it.
     auto window = window_();
-    Spot spot = spotOf(view, window);
+    Spot spot = spotOf(view, area, window);
     if (!window || spot.root != window) fail("cannot tap " + describeView(view) + ": it is not on screen");
     if (spot.outside) fail("cannot tap " + describeView(view) + ": it lies outside the bounds of " + describeCover(spot.outside) + ", where no touch reaches it");
     std::vector<double> hitPath;
@@ -473,7 +490,16 @@ void Driver::tapView(const std::shared_ptr<View>& view, bool atCentre) {
             fail("cannot tap " + describeView(view) + ": the touch does not reach it");
         }
     }
-    auto to = inside && !atCentre ? view : hit;
+    return Landing{hit, inside};
+}
+
+void Driver::tapView(const std::shared_ptr<View>& view, bool atCentre) {
+    requireNoModal("tap");
+    if (!view) fail("no view to tap");
+    if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
+    bringIntoView(view);
+    auto landing = fingerOn(view, view->bounds());
+    auto to = landing.inside && !atCentre ? view : landing.hit;
     for (auto cur = to; cur; cur = cur->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(cur)) {
             if (!control->enabled()) fail("cannot tap disabled " + describeView(cur));
@@ -545,6 +571,8 @@ std::shared_ptr<TextField> Driver::editableField(const std::string& field, const
         if (!p->userInteractionEnabled()) fail("cannot " + what + " \"" + field + "\": " + p->className() + " above it takes no touches");
     if (!tf->enabled() || !tf->userInteractionEnabled()) fail("cannot " + what + " disabled field \"" + field + "\"");
     bringIntoView(tf);
+    // A field not yet being edited takes a finger's tap first.
+    if (!tf->isFirstResponder()) fingerOn(tf, tf->bounds());
     if (!tf->becomeFirstResponder()) fail("the field \"" + field + "\" does not take editing");
     return tf;
 }
@@ -605,6 +633,10 @@ void Driver::tab(long index) {
         auto tabs = std::dynamic_pointer_cast<TabBarController>(bar->superview() ? bar->superview()->owningController() : nullptr);
         if (!tabs) continue;
         if (index < 0 || index >= (long)tabs->viewControllers().size()) fail("no tab " + std::to_string(index));
+        if (!bar->items.empty()) {
+            double w = bar->bounds().width() / (double)bar->items.size();
+            fingerOn(bar, Rect(bar->bounds().minX() + w * (double)index, bar->bounds().minY(), w, bar->bounds().height()));
+        }
         tabs->tapTab(index);
         settle();
         return;
@@ -755,6 +787,8 @@ void Driver::segment(const std::string& title) {
         for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
             if (seg->titleForSegment(i) != title) continue;
             if (!seg->enabled()) fail("the segmented control is disabled");
+            double w = seg->bounds().width() / (double)seg->numberOfSegments();
+            fingerOn(seg, Rect(seg->bounds().minX() + w * (double)i, seg->bounds().minY(), w, seg->bounds().height()));
             seg->tapSegment(i);
             settle();
             return;

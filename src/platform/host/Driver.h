@@ -125,6 +125,15 @@ private:
     // Scrolls the lists on screen, top to bottom, until `found` answers a view; null when none does.
     std::shared_ptr<View> scrollUntil(const std::function<std::shared_ptr<View>()>& found) const;
     void bringIntoView(const std::shared_ptr<View>& view) const;
+    // Where a finger on `area` of `view` (in its own coordinates) lands: the topmost
+    // view there that takes touches, and whether it is the view or inside it. Fails
+    // when the view is off screen, out of the bounds of a view holding it, or when a
+    // view over it takes the touch (named in the failure).
+    struct Landing {
+        std::shared_ptr<View> hit;
+        bool inside = false;
+    };
+    Landing fingerOn(const std::shared_ptr<View>& view, const Rect& area) const;
     std::function<std::shared_ptr<Window>()> window_;
     std::function<void()> settle_;
     bool holdSettle_ = false;  // within a tap that does not settle
