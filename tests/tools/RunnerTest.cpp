@@ -297,7 +297,7 @@ TEST(Runner, ATapOnARowUnderTheCoverIsRefusedAndNamesTheCover) {
     runner->execute("tap 充值提现");
     std::string screen = out.str().substr(before);
     EXPECT_EQ(runner->failures(), 1);
-    EXPECT_EQ(screen.rfind("> tap 充值提现\n! cannot tap Label \"充值提现\": View (0,0,375,667) in [KT_MyPurseViewController] lies over it\n", 0), 0u)
+    EXPECT_EQ(screen.rfind("> tap 充值提现\n! cannot tap Label \"充值提现\": View holding \"加载失败,点击重新加载\" in [KT_MyPurseViewController] lies over it\n", 0), 0u)
         << screen;
     EXPECT_FALSE(runner->driver().alertShows("请先进行绑卡认证"));
 

@@ -366,7 +366,7 @@ TEST_F(Purse, TheCoverStaysUntilTheFirstGoodAnswer) {
         ADD_FAILURE() << "tapped through the cover";
     } catch (const DriverError& e) {
         std::string why = e.what();
-        EXPECT_EQ(why.rfind("cannot tap Label \"充值提现\": View (0,0,375,667) in [KT_MyPurseViewController] lies over it\n", 0), 0u) << why;
+        EXPECT_EQ(why.rfind("cannot tap Label \"充值提现\": View holding \"加载失败,点击重新加载\" in [KT_MyPurseViewController] lies over it\n", 0), 0u) << why;
     }
     EXPECT_FALSE(host.alert());
     EXPECT_EQ(purseNav()->topViewController(), page);
