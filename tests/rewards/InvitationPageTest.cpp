@@ -225,10 +225,8 @@ TEST(InvitationPage, NullTextsAreSharedAsEmptyTexts) {
     EXPECT_EQ(i.rules()->contentLabel()->text(), "");
 }
 
-// From the more page, as a member goes: a share tapped while the friends list is
-// still out waits for it (one load) and then shares; nothing is told.
-TEST(InvitationPage, AShareTappedWhileTheListIsOutWaitsForIt) {
-    TestHost host;
+// A member on the more page taps "邀请好友"; the friends list it asks for is held.
+static void openWithTheListHeld(TestHost& host) {
     host.logIn();
     host.service().stubPrefix("GET", "/rest/", okJson());
     if (host.showing("关闭")) host.tap("关闭");
@@ -236,6 +234,13 @@ TEST(InvitationPage, AShareTappedWhileTheListIsOutWaitsForIt) {
     host.service().hang("GET", "/rest/friendsList");
     host.tap("邀请好友", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+}
+
+// From the more page, as a member goes: a share tapped while the friends list is
+// still out waits for it (one load) and then shares; nothing is told.
+TEST(InvitationPage, AShareTappedWhileTheListIsOutWaitsForIt) {
+    TestHost host;
+    ASSERT_NO_FATAL_FAILURE(openWithTheListHeld(host));
     host.tap("邀请好友一起理财", {.settle = false});
     EXPECT_FALSE(host.alert()) << host.screen();
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
@@ -252,13 +257,7 @@ TEST(InvitationPage, AShareTappedWhileTheListIsOutWaitsForIt) {
 // page is not told of it.
 TEST(InvitationPage, AFailureAfterThePageWasLeftIsNotTold) {
     TestHost host;
-    host.logIn();
-    host.service().stubPrefix("GET", "/rest/", okJson());
-    if (host.showing("关闭")) host.tap("关闭");
-    host.tab(3L);
-    host.service().hang("GET", "/rest/friendsList");
-    host.tap("邀请好友", {.settle = false});
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    ASSERT_NO_FATAL_FAILURE(openWithTheListHeld(host));
     auto page = host.top<KT_YaoqingFriendController>();
     ASSERT_TRUE(page);
     page->navigationController()->popViewControllerAnimated(false);  // back, while the list is out
