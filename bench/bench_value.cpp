@@ -7,8 +7,8 @@
 //   reader 0  Value::parse (simdjson's document turned into Values)
 //   reader 1  nlohmann's own tree
 //   reader 2  simdjson alone: its document, read by a parser kept across texts
-//   input  0  the product list above (1 MB), 1 ../shared/testdata/json-bench/twitter.json
-//             (631 KB; set LC_TESTDATA_DIR to read it from elsewhere)
+//   input  0  the product list above (1 MB), 1 tests/data/json-bench/twitter.json
+//             (631 KB)
 #include <benchmark/benchmark.h>
 #include "SourcePaths.h"
 #include <simdjson.h>
@@ -107,9 +107,7 @@ BENCHMARK(BM_ValueReadRecords)->Unit(benchmark::kMillisecond);
 // The public benchmark text, or empty when the folder is absent.
 const std::string& twitterAnswer() {
     static const std::string text = [] {
-        const char* env = std::getenv("LC_TESTDATA_DIR");
-        const std::string dir = env && *env ? env : LC_RESOURCE_DIR "/../../shared/testdata";
-        std::ifstream in(dir + "/json-bench/twitter.json", std::ios::binary);
+        std::ifstream in(LC_TEST_DATA_DIR "/json-bench/twitter.json", std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -120,7 +118,7 @@ const std::string& twitterAnswer() {
 void BM_Json(benchmark::State& state) {
     const std::string& text = state.range(1) == 0 ? productListAnswer() : twitterAnswer();
     if (text.empty()) {
-        state.SkipWithError("no ../shared/testdata/json-bench/twitter.json (set LC_TESTDATA_DIR)");
+        state.SkipWithError("no tests/data/json-bench/twitter.json in the checkout");
         return;
     }
     switch (state.range(0)) {

@@ -573,10 +573,9 @@ TEST(JsonReader, LargeAnswersKeepTheRules) {
 
 // Every case of the public JSON test suite: y_ read, n_ refused, i_ either way, none crashes.
 TEST(JsonReader, PublicSuite) {
-    const char* env = std::getenv("LC_TESTDATA_DIR");
-    const std::filesystem::path dir =
-        std::filesystem::path(env && *env ? env : LC_RESOURCE_DIR "/../../shared/testdata") / "json-suite";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no JSON test suite at " << dir.string();
+    // The suite is part of the checkout: without it the test fails rather than pass having read nothing.
+    const std::filesystem::path dir = std::filesystem::path(LC_TEST_DATA_DIR) / "json-suite";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << "no JSON test suite at " << dir.string();
     int accepted = 0, refused = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
