@@ -138,6 +138,54 @@ TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
     EXPECT_EQ(d.call("POST", "/investDo/1001", "(null)", {{"tenderMoney", "100"}})["rcd"].stringValue(), "U0000");
 }
 
+// A red packet is spent only within its term range and before its end: the demo user's packet 1
+// serves 30-360 days, packet 2 90-720 days; an expired one is neither offered, listed as unused
+// nor spent, and counts as expired.
+TEST(DemoInvestDetail, RedPacketsKeepTheirTermRangeAndEnd) {
+    struct Case {
+        const char* project;  // its term
+        const char* packet;
+        bool expired;  // the packet's "endTime" a minute ago
+        bool spent;
+    };
+    const Case cases[] = {
+        {"1001", "2", false, false},  // 30 days, packet of 90-720
+        {"1015", "2", false, true},   // 90 days: the range's first day
+        {"1012", "2", false, true},   // 720 days: its last day
+        {"1012", "1", false, false},  // 720 days, packet of 30-360
+        {"1001", "1", false, true},   // 30 days, packet of 30-360
+        {"1001", "1", true, false},   // the same, expired
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + " packet " + c.packet + (c.expired ? " expired" : ""));
+        Demo d;
+        registerContentEndpoints(d.router);
+        Value& packet = d.user().hongbao[std::stoi(c.packet) - 1];
+        ASSERT_EQ(packet["hbNo"].stringValue(), c.packet);
+        if (c.expired) packet.set("endTime", static_cast<long long>(d.state.now() - 60 * 1000));
+
+        bool offered = false;
+        for (const auto& h : d.call("GET", std::string("/borrow/") + c.project, d.token)["userHongbaoItem"].elements())
+            offered |= h["id"].stringValue() == c.packet;
+        EXPECT_EQ(offered, c.spent);
+        bool unused = false, expired = false;
+        for (const auto& h : d.call("GET", "/hbList", d.token, {{"status", "0"}})["userHongbaoItem"].elements())
+            unused |= h["hbNo"].stringValue() == c.packet;
+        for (const auto& h : d.call("GET", "/hbList", d.token, {{"status", "2"}})["userHongbaoItem"].elements())
+            expired |= h["hbNo"].stringValue() == c.packet && h["status"].intValue() == 2;
+        EXPECT_EQ(unused, !c.expired);
+        EXPECT_EQ(expired, c.expired);
+
+        const double balance = d.user().balance;
+        EXPECT_EQ(d.invest("5000", "123456", c.packet, c.project)["rcd"].stringValue(), c.spent ? "R0001" : "M0009");
+        EXPECT_EQ(packet["status"].intValue(), c.spent ? 1 : 0);
+        EXPECT_DOUBLE_EQ(d.user().balance, c.spent ? balance - 5000 + packet["money"].doubleValue() : balance);
+
+        d.state.passTime();  // the days' work stores an expired packet as expired
+        EXPECT_EQ(packet["status"].intValue(), c.spent ? 1 : c.expired ? 2 : 0);
+    }
+}
+
 TEST(DemoInvestDetail, AutomaticInvestmentTakesTheLiveAndTheOlderForm) {
     Demo d;
     Value before = d.call("GET", "/zdtzTo", d.token);

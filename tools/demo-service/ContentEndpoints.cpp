@@ -261,11 +261,12 @@ void registerContentEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         std::string status = statusParam(req);
         std::vector<Value> items;
+        const double now = state.now();
         for (const auto& h : user->hongbao) {
-            int s = h["status"].intValue();
-            int wanted = std::atoi(status.c_str());
-            bool match = status.empty() || s == wanted || (wanted == 2 && s != 0 && s != 1);
-            if (match) items.push_back(h);
+            const int s = DemoState::hongbaoStatus(h, now);
+            if (!status.empty() && s != std::atoi(status.c_str())) continue;
+            items.push_back(h);
+            items.back().set("status", s);
         }
         return DemoResponse::ok(Value::object(
             {{"userHongbaoItem", page(items, pageParam(req, "pageNumber", 1), pageParam(req, "pageSize", 10))},

@@ -263,6 +263,12 @@ void DemoState::passTime() {
             c.set("rechargeDate", static_cast<long long>(paid));
             log("withdrawal of " + c["money"].stringValue() + " paid out to user " + u.userId);
         }
+        // Red packets whose validity ended.
+        for (auto& h : u.hongbao) {
+            if (h["status"].intValue() != 0 || hongbaoStatus(h, t) != 2) continue;
+            h.set("status", 2);
+            log("red packet " + h["hbNo"].stringValue() + " of user " + u.userId + " expired");
+        }
     }
     // Open projects stay open: a window that ended is followed by the next one of
     // the same length ("validTime" then counts the days of all of them).
@@ -275,6 +281,17 @@ void DemoState::passTime() {
         p.set("overDate", static_cast<long long>(published + static_cast<double>(days) * kDayMillis));
         p.set("validTime", std::to_string(days));
     }
+}
+
+int DemoState::hongbaoStatus(const Value& packet, double now) {
+    const int status = packet["status"].intValue();
+    if (status == 0 && packet.has("endTime") && packet["endTime"].doubleValue() <= now) return 2;
+    return status == 0 || status == 1 ? status : 2;
+}
+
+bool DemoState::hongbaoFitsTerm(const Value& packet, long long termDays) {
+    if (termDays < packet["limitStart"].longLongValue()) return false;
+    return !packet.has("limitEnd") || termDays <= packet["limitEnd"].longLongValue();
 }
 
 void DemoState::grantWelcomeHongbao(DemoUser& user, double at) {

@@ -119,6 +119,12 @@ public:
     // The red packets of the registration offer ("新手注册送88元红包": 8, 10, 20 and
     // 50 yuan, good for 30 days), given to a user as it registers (at `at`).
     static void grantWelcomeHongbao(DemoUser& user, double at);
+    // A red packet's state at `now`: 0 unused, 1 spent, 2 expired. An unused one whose
+    // "endTime" has come is expired from then on (passTime also stores it so).
+    static int hongbaoStatus(const Value& packet, double now);
+    // Whether a packet may be spent on a project of `termDays`: from "limitStart" to
+    // "limitEnd" days, both included (a packet without "limitEnd" has no upper bound).
+    static bool hongbaoFitsTerm(const Value& packet, long long termDays);
     // The instalments that an investment of `amount` in `product` (made at `start`)
     // brings its user, as the project's repayment plan lays them out: added to the
     // user's repayments still to come. Answers the interest they carry.

@@ -72,15 +72,15 @@ Value tendersOf(DemoState& state, Value& product) {
     return made;
 }
 
-// The red packets a user may spend now: the unused ones (their state is what
-// counts in the demo; the sample's unused ones end after the day it was made),
-// with the days of validity left (none below 0) and an id (the number when the
-// record has no id).
-Value offeredHongbao(DemoState& state, const DemoUser& user) {
+// The red packets a user may spend now on `product`: the unused ones still valid
+// whose term range holds the project's term, with the days of validity left and an
+// id (the number when the record has no id).
+Value offeredHongbao(DemoState& state, const DemoUser& user, const Value& product) {
     Value list = Value::array();
     const double now = state.now();
+    const long long term = product["timeLimit"].longLongValue();
     for (const auto& h : user.hongbao) {
-        if (h["status"].intValue() != 0) continue;
+        if (DemoState::hongbaoStatus(h, now) != 0 || !DemoState::hongbaoFitsTerm(h, term)) continue;
         const double end = h["endTime"].doubleValue();
         Value offered = h;
         if (!h.has("id")) offered.set("id", h["hbNo"].stringValue());
@@ -166,7 +166,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         answer.set("userFlg", user ? 1 : 0);
         if (user) {
             answer.set("userAbleMoney", DemoState::money(user->balance));
-            answer.set("userHongbaoItem", offeredHongbao(state, *user));
+            answer.set("userHongbaoItem", offeredHongbao(state, *user, *product));
         }
         return DemoResponse::ok(answer);
     });
@@ -223,10 +223,13 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         std::vector<Value*> spent;
         std::set<std::string> seen;
         double redMoney = 0;
+        const long long term = (*product)["timeLimit"].longLongValue();
         for (const auto& id : text::split(req.param("hongbaoArray"), ",")) {
             if (id.empty()) continue;
             Value* h = hongbaoById(*user, id);
-            if (!h || (*h)["status"].intValue() != 0 || !seen.insert(id).second)
+            // Unknown, spent, expired, given twice, or not for a project of this term.
+            if (!h || DemoState::hongbaoStatus(*h, state.now()) != 0 || !DemoState::hongbaoFitsTerm(*h, term) ||
+                !seen.insert(id).second)
                 return DemoResponse::refuse("M0009", "红包不可用");
             spent.push_back(h);
             redMoney += (*h)["money"].doubleValue();

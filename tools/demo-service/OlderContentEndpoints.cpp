@@ -93,9 +93,10 @@ void registerOlderContentEndpoints(DemoRouter& router) {
         double held = 0, received = 0, used = 0;
         for (const auto& h : user->hongbao) {
             const double money = h["money"].doubleValue();
+            const int status = DemoState::hongbaoStatus(h, state.now());
             received += money;
-            if (h["status"].intValue() == 0) held += money;
-            if (h["status"].intValue() == 1) used += money;
+            if (status == 0) held += money;
+            if (status == 1) used += money;
         }
         return DemoResponse::ok(Value::object({{"hbMoney", DemoState::money(held)},
                                                {"sumGetHbMoney", DemoState::money(received)},
