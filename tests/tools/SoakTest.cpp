@@ -47,3 +47,32 @@ TEST(Soak, RandomActionsEndWithoutAFailureOfTheApp) {
     runSoak(again, replay);
     EXPECT_EQ(firstLines(replay.str(), 10), firstLines(commands.str(), 10));
 }
+
+// The memory gate grows with the run: a fixed allowance for what settles late, and about a
+// kB for each action after the warm-up, so a steady leak of a few kB an action fails.
+TEST(Soak, MemoryGateIsPerActionAfterTheWarmUp) {
+    struct Row {
+        long actionsAfter, growthKb;
+        bool settled;
+    };
+    const SoakOptions options;  // 4 MB and 1 kB an action
+    const Row rows[] = {
+        {1700, 9 * 1700, false},             // 9 kB an action over a 2000-action run
+        {1700, 2 * 1024, true},              // what settles late
+        {1700, 4 * 1024 + 1700, true},       // the edge
+        {1700, 4 * 1024 + 1701, false},
+        {20000, 3 * 20000, false},           // 3 kB an action over a long run
+        {100, 3 * 1024, true},               // a short run's settling
+        {0, 0, true},
+    };
+    for (const Row& row : rows) {
+        SoakResult r;
+        r.residentAfterWarmupKb = 60 * 1024;
+        r.residentEndKb = r.residentAfterWarmupKb + row.growthKb;
+        r.actionsAfterWarmup = row.actionsAfter;
+        r.allowedGrowthKb = soakAllowedGrowthKb(options, row.actionsAfter);
+        EXPECT_EQ(r.memorySettled(), row.settled) << row.actionsAfter << " actions, " << row.growthKb << " kB";
+    }
+    SoakResult unsampled;  // no sample after the warm-up: nothing to judge by
+    EXPECT_FALSE(unsampled.memorySettled());
+}

@@ -187,6 +187,14 @@ bool SoakResult::memorySettled() const {
     return residentAfterWarmupKb > 0 && residentEndKb - residentAfterWarmupKb <= allowedGrowthKb;
 }
 
+double SoakResult::growthKbPerAction() const {
+    return actionsAfterWarmup > 0 ? double(residentEndKb - residentAfterWarmupKb) / double(actionsAfterWarmup) : 0;
+}
+
+long soakAllowedGrowthKb(const SoakOptions& options, long actionsAfterWarmup) {
+    return options.allowedGrowthKb + static_cast<long>(options.allowedKbPerAction * double(actionsAfterWarmup));
+}
+
 SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
     SoakResult result;
     const auto began = std::chrono::steady_clock::now();
@@ -262,8 +270,8 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                 if ((i + 1) % 250 == 0) result.residentSamples.push_back({i + 1, rss});
             }
             result.residentEndKb = residentKb();
-            result.allowedGrowthKb =
-                options.allowedGrowthKb + static_cast<long>(options.allowedGrowthShare * static_cast<double>(result.residentAfterWarmupKb));
+            result.actionsAfterWarmup = std::max(0L, result.actions - warmup);
+            result.allowedGrowthKb = soakAllowedGrowthKb(options, result.actionsAfterWarmup);
         }
         runner.stop();
     }
@@ -332,7 +340,9 @@ int soakMain(const std::vector<std::string>& args) {
     for (auto& p : r.pagesSeen) std::cout << " " << p;
     std::cout << "\n  resident after " << std::min(options.warmup, std::max(1L, options.actions / 5)) << " actions "
               << r.residentAfterWarmupKb << " kB, at the end " << r.residentEndKb << " kB (growth "
-              << (r.residentEndKb - r.residentAfterWarmupKb) << " kB, allowed " << r.allowedGrowthKb << " kB), peak "
+              << (r.residentEndKb - r.residentAfterWarmupKb) << " kB, allowed " << r.allowedGrowthKb << " kB: "
+              << options.allowedGrowthKb << " and " << options.allowedKbPerAction << " kB for each of the "
+              << r.actionsAfterWarmup << " actions after; " << r.growthKbPerAction() << " kB an action), peak "
               << r.residentPeakKb << " kB\n";
     if (!r.residentSamples.empty()) {
         std::cout << "  resident by actions:";

@@ -5,7 +5,8 @@
 // alert's button), seeded so that the same seed on the same build picks the same
 // actions. It ends after the given count, every action bounded by the runner's
 // watchdog, and watches the resident memory: sampled after the warm-up and at
-// the end, it must stop growing.
+// the end, it may grow by a small fixed allowance and by little for each action
+// after the warm-up, so a leak of a few kB an action fails however long the run.
 //
 // Each action is a runner command; with `echo` they are printed as they go, so
 // a run that goes wrong can be replayed with `lendclient --script`.
@@ -21,10 +22,11 @@ struct SoakOptions {
     std::string demoDataDir;    // sample data of the demo service; empty: the source tree's
     bool echo = false;          // print each command
     bool logIn = true;          // the first actions log the demo user in
-    // Resident growth allowed from the warm-up sample to the end, in kB, plus a
-    // share of the warm-up size (sanitizer quarantines and caches settle late).
-    long allowedGrowthKb = 16 * 1024;
-    double allowedGrowthShare = 0.10;
+    // Resident growth allowed from the warm-up sample to the end: a fixed part, in kB
+    // (the allocator's pools and the caches that fill late), and so many kB for each
+    // action after the warm-up.
+    long allowedGrowthKb = 4 * 1024;
+    double allowedKbPerAction = 1.0;
 };
 
 struct SoakResult {
@@ -40,9 +42,13 @@ struct SoakResult {
     std::vector<std::pair<long, long>> residentSamples;  // (actions done, kB) every 250 actions
     double seconds = 0;              // real time of the run
     std::vector<std::string> pagesSeen;  // classes of the pages on top, in order of first sight
+    long actionsAfterWarmup = 0;
+    long allowedGrowthKb = 0;        // for this run: the fixed part and the part per action
     bool memorySettled() const;      // the end is within the allowed growth of the warm-up sample
-    long allowedGrowthKb = 0;
+    double growthKbPerAction() const;  // from the warm-up sample to the end, per action between
 };
+// The growth a run of `actionsAfterWarmup` actions after its warm-up may have, in kB.
+long soakAllowedGrowthKb(const SoakOptions& options, long actionsAfterWarmup);
 
 // Runs the soak on a fresh demo service and a fresh data folder (removed after).
 SoakResult runSoak(const SoakOptions& options, std::ostream& out);
