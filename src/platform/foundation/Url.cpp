@@ -78,11 +78,12 @@ std::string escapeWhole(std::string_view url) {
     size_t i = 0;
     while (i < n) {
         // The allowed characters up to the next one to look at, copied at once.
-        // (Four at a time while all four are: a whole address mostly is.)
+        // (Four at a time while all four are: a whole address mostly is. The four are
+        // and-ed as numbers, without a branch for each.)
         size_t run = i;
         const auto* bytes = reinterpret_cast<const unsigned char*>(url.data());
-        while (run + 4 <= n && (kAllowedInWhole[bytes[run]] & kAllowedInWhole[bytes[run + 1]] &
-                                kAllowedInWhole[bytes[run + 2]] & kAllowedInWhole[bytes[run + 3]]))
+        while (run + 4 <= n && (unsigned{kAllowedInWhole[bytes[run]]} & unsigned{kAllowedInWhole[bytes[run + 1]]} &
+                                unsigned{kAllowedInWhole[bytes[run + 2]]} & unsigned{kAllowedInWhole[bytes[run + 3]]}))
             run += 4;
         while (run < n && allowedInWhole(bytes[run])) ++run;
         out.append(url.data() + i, run - i);

@@ -120,7 +120,9 @@ public:
     template <class Cell>
     std::shared_ptr<Cell> dequeueReusableCell(std::string_view reuseIdentifier, IndexPath indexPath) {
         std::shared_ptr<TableViewCell> cell = dequeueReusableCellWithIdentifier(reuseIdentifier, indexPath);
-        if (cell && typeid(*cell) == typeid(Cell)) return std::static_pointer_cast<Cell>(std::move(cell));
+        if (!cell) return nullptr;
+        const TableViewCell& made = *cell;  // typeid of a plain reference: nothing else is evaluated
+        if (typeid(made) == typeid(Cell)) return std::static_pointer_cast<Cell>(std::move(cell));
         return std::dynamic_pointer_cast<Cell>(std::move(cell));
     }
 
