@@ -1,0 +1,506 @@
+# The sources of every target: one list per folder, one file a line, in name order.
+# A new .cpp file goes into its folder's list (CMakeLists.txt says which folders make which
+# target). The build looks for no files by itself, so a start that has nothing to build costs
+# ninja no look at the folders; a file that no list holds is named when cmake configures and
+# by the test `source_lists`.
+
+lc_folder(bench
+  bench_launch.cpp
+  bench_list_vs_bare.cpp
+  bench_memory.cpp
+  bench_product_list.cpp
+  bench_runner.cpp
+  bench_screens.cpp
+  bench_support.cpp
+  bench_value.cpp
+  bench_whole_screens.cpp
+)
+
+lc_folder(fuzz
+  fuzz_page_answers.cpp
+  fuzz_value.cpp
+)
+
+lc_folder(src/account
+  AccountLook.cpp
+  ChangeSafePasswordViewController.cpp
+  ForgetLoginPasswordViewController.cpp
+  ForgetSafePasswordViewController.cpp
+  KODULoginViewController.cpp
+  KT_AccountCenterViewController.cpp
+  KT_ChangeJIaoyiPasswordController.cpp
+  KT_ForgotPasswordViewController.cpp
+  KT_RealNameController.cpp
+  NameCheckViewController.cpp
+  PasswordChangePage.cpp
+  RealNameViewController.cpp
+  RegisterViewController.cpp
+  SafePasswordViewController.cpp
+  SetLoginPasswordViewController.cpp
+  SmsCountdown.cpp
+  ZhucexieyiViewController.cpp
+)
+
+lc_folder(src/app
+  AppConfig.cpp
+  AppDelegate.cpp
+  GTN_CustomNavController.cpp
+  KT_MyTabBarController.cpp
+  KT_TabBarController.cpp
+  TemplatePage.cpp
+)
+
+lc_folder(src/content
+  ContentListController.cpp
+  GeneralViewController.cpp
+  HotActiveViewController.cpp
+  KODUMorePageViewController.cpp
+  KT_ActiveDetailViewController.cpp
+  KT_HelpCell.cpp
+  KT_HotActive.cpp
+  KT_HotactiveViewCell.cpp
+  KT_MoreCell.cpp
+  KT_MorePageViewController.cpp
+  KT_MoreUsCell.cpp
+  KT_QuitLoginCell.cpp
+  OlderArticleController.cpp
+  ReturnButton.cpp
+  SuperCell.cpp
+)
+
+lc_folder(src/invest
+  AutomaticBidViewController.cpp
+  AutomaticFourthCell.cpp
+  AutomaticMoneyCell.cpp
+  AutomaticSecondCell.cpp
+  AutomaticThirdCell.cpp
+  BorImage.cpp
+  HomePageScrollViewModel.cpp
+  HomePageSecondModel.cpp
+  HomeTarget.cpp
+  Hongbao.cpp
+  Invest.cpp
+  InvestCenter.cpp
+  InvestDetail.cpp
+  InvestMoney.cpp
+  InvestRecordCell.cpp
+  InvestRecordViewController.cpp
+  KT_BackImageHomeView.cpp
+  KT_DataShowTableViewCell.cpp
+  KT_HomePageViewController.cpp
+  KT_InvestmentRecordCell.cpp
+  KT_InvestmentRecordHeaderCell.cpp
+  KT_InvestmentRecordViewController.cpp
+  KT_ItemMaterialPublicityHeaderView.cpp
+  KT_ItemMaterialPublicityViewController.cpp
+  KT_ItemMaterialpublicityCell.cpp
+  KT_PDetailSubscribeCell.cpp
+  KT_ProductDetailGeneralCell.cpp
+  KT_ProductDetailSecondCell.cpp
+  KT_ProductDetailTopCell.cpp
+  KT_ProductDetailViewController.cpp
+  KT_ProductListTableViewCell.cpp
+  KT_ProductListViewController.cpp
+  KT_ProductMessageCell.cpp
+  KT_ProductMessageTableViewCell.cpp
+  KT_ProductMessageViewController.cpp
+  KT_RedMoneyCell.cpp
+  KT_RedMoneyViewController.cpp
+  KT_RepaymentPlanCell.cpp
+  KT_ScrollViewTableViewCell.cpp
+  KT_SubscribeViewController.cpp
+  KT_ZidongTouziCell.cpp
+  KT_ZidongTouziController.cpp
+  KT_ZidongTouziOneCell.cpp
+  KT_ZidongtouziThreeCell.cpp
+  Repayment.cpp
+  VerifyInfo.cpp
+)
+
+lc_folder(src/net
+  NetWorkingEngine.cpp
+  ServiceConfig.cpp
+)
+
+lc_folder(src/platform/components
+  Carousel.cpp
+  DropDownMenu.cpp
+  DropDownPanel.cpp
+  IconFont.cpp
+  ImageCache.cpp
+  ImageViewWebImage.cpp
+  PagedTabs.cpp
+  PhotoBrowser.cpp
+  ProgressRing.cpp
+  QRCode.cpp
+  RefreshControl.cpp
+  StatusOverlay.cpp
+  WebImage.cpp
+)
+
+lc_folder(src/platform/foundation
+  Bundle.cpp
+  Crypto.cpp
+  Dates.cpp
+  Defaults.cpp
+  Format.cpp
+  JsonReader.cpp
+  Log.cpp
+  NotificationCenter.cpp
+  Paths.cpp
+  RunLoop.cpp
+  Settings.cpp
+  Text.cpp
+  Url.cpp
+  Value.cpp
+)
+
+lc_folder(src/platform/host
+  Driver.cpp
+  Environment.cpp
+  Outline.cpp
+)
+
+lc_folder(src/platform/http
+  HttpClient.cpp
+)
+
+lc_folder(src/platform/render
+  Bars.cpp
+  CutTexts.cpp
+  Images.cpp
+  Overlays.cpp
+  Picture.cpp
+  Render.cpp
+  Shapes.cpp
+  Text.cpp
+  Widgets.cpp
+)
+
+lc_folder(src/platform/services
+  AdIdentifier.cpp
+  AnalyticsClient.cpp
+  CardPayKit.cpp
+  ImagePicker.cpp
+  PushClient.cpp
+  ShareClient.cpp
+  WebPayKit.cpp
+)
+
+lc_folder(src/platform/uikit
+  AlertView.cpp
+  Application.cpp
+  Button.cpp
+  CollectionView.cpp
+  Control.cpp
+  Controls.cpp
+  GestureRecognizer.cpp
+  Graphics.cpp
+  ImageJpeg.cpp
+  ImageView.cpp
+  Keyboard.cpp
+  Label.cpp
+  LayerTransition.cpp
+  LayoutPasses.cpp
+  NavigationController.cpp
+  PickerView.cpp
+  Screen.cpp
+  ScrollView.cpp
+  TabBarController.cpp
+  TableView.cpp
+  TableViewCell.cpp
+  TextField.cpp
+  Transition.cpp
+  View.cpp
+  ViewController.cpp
+  WebDocument.cpp
+  WebView.cpp
+  Window.cpp
+)
+
+lc_folder(src/rewards
+  CashBonusCell.cpp
+  CashBonusDetailCell.cpp
+  CashBonusModel.cpp
+  CashBonusViewController.cpp
+  KT_FriendList.cpp
+  KT_FriendOneCell.cpp
+  KT_HongBaoAward.cpp
+  KT_Hongbao.cpp
+  KT_HongbaoAndJiangliViewController.cpp
+  KT_HongbaoViewCell.cpp
+  KT_HongbaoViewController.cpp
+  KT_YaoqingFriendController.cpp
+  MyRedPackerCell.cpp
+  MyRedPackerCheckDetailCell1.cpp
+  MyRedPackerCheckDetailCell2.cpp
+  MyRedPackerCheckDetailModel.cpp
+  MyRedPackerCheckDetailViewController.cpp
+  MyRedPackerInviteFriendsCell2.cpp
+  MyRedPackerInviteFriendsModel.cpp
+  MyRedPackerInviteFriendsViewController.cpp
+  MyRedPackerQRCodeCell.cpp
+  MyRedPackerToRedPackerCell.cpp
+  MyRedPackerToRedPackerModel.cpp
+  MyRedPackerToRedPackerViewController.cpp
+  MyRedPacketViewController.cpp
+)
+
+lc_folder(src/ui
+  AdaptiveClass.cpp
+  EmptyListNotice.cpp
+  Envelope.cpp
+  GroupView.cpp
+  KT_GeneralViewController.cpp
+  LoadLog.cpp
+  MainViewController.cpp
+  PageLoad.cpp
+  Pager.cpp
+  ParseCategory.cpp
+  ReminderView.cpp
+  Session.cpp
+  Submission.cpp
+  TTCategory.cpp
+  TablePage.cpp
+  WaitingTap.cpp
+)
+
+lc_folder(src/wallet
+  AddBankCardViewController.cpp
+  ApplyWithdrawCell.cpp
+  CardPayUtil.cpp
+  CardPayViewController.cpp
+  ChangeBankCardViewController.cpp
+  IconTitleCell.cpp
+  InvestRecord.cpp
+  KT_AddbankViewController.cpp
+  KT_BankModel.cpp
+  KT_ChongzhiAndTixianController.cpp
+  KT_FourthCell.cpp
+  KT_HuiKuan.cpp
+  KT_HuiKuanController.cpp
+  KT_MoneyRecordController.cpp
+  KT_MyBankViewController.cpp
+  KT_MyPurseViewController.cpp
+  KT_MyfirstCell.cpp
+  KT_RealNameCell.cpp
+  KT_ThriedCell.cpp
+  KT_TixianRecordController.cpp
+  KT_TouziDetailCell.cpp
+  KT_TouziDetailViewController.cpp
+  KT_WebPayController.cpp
+  KT_WebPayModel.cpp
+  MoneyRecord.cpp
+  MoneyRecordCell.cpp
+  MoneyRecordViewController.cpp
+  MyTopUpModel.cpp
+  MyTopUpViewController.cpp
+  MyWithdrawDepositCell.cpp
+  MyWithdrawDepositView.cpp
+  MyWithdrawDepositViewController.cpp
+  MywithdrawDepositSubmitCell.cpp
+  OlderRecordCell.cpp
+  PurseRecordList.cpp
+  RecordListParts.cpp
+  ReturnMoney.cpp
+  ReturnMoneyCell.cpp
+  ReturnMoneyDetailViewController.cpp
+  UserMessageModel.cpp
+  VoucherRecordCell.cpp
+  VoucherRecordHeaderView.cpp
+  VoucherRecordModel.cpp
+  VoucherRecordViewController.cpp
+  WithdrawDepositVoucherCell.cpp
+  WithdrawDepositVoucherModel.cpp
+  WithdrawDepositVoucherViewController.cpp
+)
+
+lc_folder(tests/account
+  AccountSettingsTest.cpp
+  LoginPasswordTest.cpp
+  LoginTest.cpp
+  OlderRealNameTest.cpp
+  OlderShellTest.cpp
+  RealNameTest.cpp
+  RegisterTest.cpp
+  TransactionPasswordTest.cpp
+)
+
+lc_folder(tests/app
+  PageBasesTest.cpp
+  PageLoadTest.cpp
+  RequestWrapperTest.cpp
+  SessionEndTest.cpp
+  SessionTest.cpp
+  StartupTest.cpp
+  SubmissionTest.cpp
+  ViewHelpersTest.cpp
+)
+
+lc_folder(tests/content
+  ActivityTest.cpp
+  ArticlePageTest.cpp
+  ContentListsTest.cpp
+  MorePageTest.cpp
+  OlderMoreAndArticleTest.cpp
+)
+
+lc_folder(tests/hostile
+  HostileServiceTest.cpp
+  LoadRowsTest.cpp
+  PageLoadsTest.cpp
+)
+
+lc_folder(tests/hostile/loads
+  AccountLoads.cpp
+  ContentLoads.cpp
+  InvestLoads.cpp
+  RewardsLoads.cpp
+  WalletLoads.cpp
+)
+
+lc_folder(tests/invest
+  AutoInvestTest.cpp
+  DetailSubPagesTest.cpp
+  HomePageTest.cpp
+  InvestComponentsTest.cpp
+  InvestDemoTest.cpp
+  InvestTest.cpp
+  OlderInvestPagesTest.cpp
+  ProductDetailTest.cpp
+  ProductListTest.cpp
+  ProductRowTest.cpp
+)
+
+lc_folder(tests/platform
+  AdIdentifierTest.cpp
+  ButtonTest.cpp
+  CollectionViewTest.cpp
+  DatesCryptoTest.cpp
+  DefaultsTest.cpp
+  DriverNoWaitPullTest.cpp
+  DriverNoWaitTapTest.cpp
+  DriverTouchTest.cpp
+  EnvironmentTest.cpp
+  FakeServiceTest.cpp
+  FormatTest.cpp
+  HttpClientAnswersTest.cpp
+  HttpClientTest.cpp
+  HttpClientWireTest.cpp
+  IconFontTest.cpp
+  ImageCacheTest.cpp
+  ImagePickerTest.cpp
+  JsonReaderTest.cpp
+  LogTest.cpp
+  NotificationCenterTest.cpp
+  OutlineTest.cpp
+  PagedTabsTest.cpp
+  PathsTest.cpp
+  RefreshControlTest.cpp
+  RunLoopTest.cpp
+  SettingsTest.cpp
+  ShareSheetTest.cpp
+  StatusOverlayTest.cpp
+  TableViewTest.cpp
+  TextFieldTest.cpp
+  TextTest.cpp
+  UrlTest.cpp
+  ValueTest.cpp
+  WebViewLoadTest.cpp
+  WebViewScriptTest.cpp
+)
+
+lc_folder(tests/render
+  CutTextsTest.cpp
+  RenderTest.cpp
+  RunnerShotTest.cpp
+  SnapshotTest.cpp
+  Snapshots.cpp
+)
+
+lc_folder(tests/rewards
+  InvitationPageTest.cpp
+  OlderFriendsAndAwardsTest.cpp
+  OlderRedPacketCentreTest.cpp
+  OlderRedPacketListsTest.cpp
+  OlderRewardsDemoTest.cpp
+  RedPacketPageTest.cpp
+  RedPacketRowTest.cpp
+  RewardsDemoServiceTest.cpp
+)
+
+lc_folder(tests/support
+  CutFigures.cpp
+  FakeService.cpp
+  TestHost.cpp
+)
+
+lc_folder(tests/support/main
+  TestMain.cpp
+)
+
+lc_folder(tests/tools
+  AccountSettingsEndpointsTest.cpp
+  DemoDataTest.cpp
+  DemoServiceConnectionTest.cpp
+  DemoServiceLimitsTest.cpp
+  DemoServiceTest.cpp
+  DemoStateTest.cpp
+  InvestListEndpointsTest.cpp
+  PasswordEndpointsTest.cpp
+  RunnerCommandLineTest.cpp
+  RunnerTest.cpp
+  SoakTest.cpp
+  WalletEndpointsTest.cpp
+)
+
+lc_folder(tests/wallet
+  AvatarUploadTest.cpp
+  BankCardTest.cpp
+  BindingRoadTest.cpp
+  CardPayUtilTest.cpp
+  OlderCardPagesTest.cpp
+  OlderRecordListsTest.cpp
+  OlderTopUpTest.cpp
+  OlderWalletDemoTest.cpp
+  OlderWithdrawalTest.cpp
+  OverlayOwnerTest.cpp
+  PayDemoTest.cpp
+  PurseTest.cpp
+  RecordListsTest.cpp
+  RecordsTest.cpp
+  SessionLostListsTest.cpp
+  TopUpTest.cpp
+  TouziDetailCellTest.cpp
+  WebPayTest.cpp
+)
+
+lc_folder(tools/demo-service
+  AccountEndpoints.cpp
+  AccountSettingsEndpoints.cpp
+  ContentEndpoints.cpp
+  DemoService.cpp
+  DemoState.cpp
+  InvestDetailEndpoints.cpp
+  InvestEndpoints.cpp
+  KeptAliveServer.cpp
+  OlderContentEndpoints.cpp
+  OlderInvestEndpoints.cpp
+  OlderWalletEndpoints.cpp
+  WalletEndpoints.cpp
+  WalletPayEndpoints.cpp
+  main.cpp
+)
+
+lc_folder(tools/runner
+  CommandLanguage.cpp
+  CommandLine.cpp
+  OpenAccountPages.cpp
+  OpenContentPages.cpp
+  OpenInvestPages.cpp
+  OpenWalletPages.cpp
+  OpenablePages.cpp
+  Runner.cpp
+  Soak.cpp
+  main.cpp
+)
