@@ -9,13 +9,12 @@
 // cells. Before each pull-up the list is scrolled to its end (outside the span),
 // as a person pulling up has it.
 //
-// Argument "appending": 0 reloads the rows as the page kit does today after every
-// answer (TableView::reloadData, which asks the height of every row); 1 reloads
-// them after a pull-up with TableView::reloadDataAppending (the rows the table
-// held keep their heights, only the new ones are asked), set through the pager's
-// reload hook, as the kit does once its pull-up reload takes that call (every
-// answer after page 1 here is a pull-up). Argument "runs": how many times the
-// whole list is paged through (the sample count of each page's figure).
+// Argument "appending": 1 is the page kit as it is: a pull-up's answer reloads the
+// rows with TableView::reloadDataAppending (the rows the table held keep their
+// heights, only the new ones are asked); 0 is the baseline, the kit before that
+// change, set here through the pager's reload hook: every answer reloads with
+// TableView::reloadData, which asks the height of every row. Argument "runs": how
+// many times the whole list is paged through (the sample count of each page's figure).
 //
 // Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID;
 // medians over the runs, and the least):
@@ -129,10 +128,10 @@ void BM_ProductListPaging(benchmark::State& state) {
             }
             auto table = list->tableView;
             host.pull();  // page 1, replacing
-            if (appending) {
+            if (!appending) {
                 std::weak_ptr<TableView> weak = table;
                 list->pager.setReload([weak] {
-                    if (auto t = weak.lock()) t->reloadDataAppending();
+                    if (auto t = weak.lock()) t->reloadData();
                 });
             }
             const auto footer = RefreshFooter::of(table);
