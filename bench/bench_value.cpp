@@ -115,6 +115,20 @@ const std::string& twitterAnswer() {
     return text;
 }
 
+// One reading each (the release of what was read included), one function each (not
+// merged: noipa), so that callgrind's --toggle-collect='jsonRead*' counts their
+// instructions alone: each inclusive count divided by the run's iterations.
+[[gnu::noipa]] void jsonReadValue(const std::string& text) {
+    Value v = Value::parse(text);
+    benchmark::DoNotOptimize(v);
+}
+[[gnu::noipa]] bool jsonReadSimdjson(simdjson::dom::parser& parser, const simdjson::padded_string& text) {
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root) != simdjson::SUCCESS) return false;
+    benchmark::DoNotOptimize(root);
+    return true;
+}
+
 void BM_Json(benchmark::State& state) {
     const std::string& text = state.range(1) == 0 ? productListAnswer() : twitterAnswer();
     if (text.empty()) {
@@ -123,10 +137,7 @@ void BM_Json(benchmark::State& state) {
     }
     switch (state.range(0)) {
         case 0:
-            for (auto _ : state) {
-                Value v = Value::parse(text);
-                benchmark::DoNotOptimize(v);
-            }
+            for (auto _ : state) jsonReadValue(text);
             break;
         case 1:
             for (auto _ : state) {
@@ -138,12 +149,10 @@ void BM_Json(benchmark::State& state) {
             simdjson::dom::parser parser;
             const simdjson::padded_string padded(text);
             for (auto _ : state) {
-                simdjson::dom::element root;
-                if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+                if (!jsonReadSimdjson(parser, padded)) {
                     state.SkipWithError("simdjson refused the text");
                     return;
                 }
-                benchmark::DoNotOptimize(root);
             }
             break;
         }
