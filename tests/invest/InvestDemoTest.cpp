@@ -164,14 +164,14 @@ TEST(DemoInvestDetail, RedPacketsKeepTheirTermRangeAndEnd) {
         ASSERT_EQ(packet["hbNo"].stringValue(), c.packet);
         if (c.expired) packet.set("endTime", static_cast<long long>(d.state.now() - 60 * 1000));
 
-        bool offered = false;
-        for (const auto& h : d.call("GET", std::string("/borrow/") + c.project, d.token)["userHongbaoItem"].elements())
-            offered |= h["id"].stringValue() == c.packet;
+        bool offered = false, unused = false, expired = false;
+        const Value detail = d.call("GET", std::string("/borrow/") + c.project, d.token);
+        for (const auto& h : detail["userHongbaoItem"].elements()) offered |= h["id"].stringValue() == c.packet;
         EXPECT_EQ(offered, c.spent);
-        bool unused = false, expired = false;
-        for (const auto& h : d.call("GET", "/hbList", d.token, {{"status", "0"}})["userHongbaoItem"].elements())
-            unused |= h["hbNo"].stringValue() == c.packet;
-        for (const auto& h : d.call("GET", "/hbList", d.token, {{"status", "2"}})["userHongbaoItem"].elements())
+        const Value unusedList = d.call("GET", "/hbList", d.token, {{"status", "0"}});
+        for (const auto& h : unusedList["userHongbaoItem"].elements()) unused |= h["hbNo"].stringValue() == c.packet;
+        const Value expiredList = d.call("GET", "/hbList", d.token, {{"status", "2"}});
+        for (const auto& h : expiredList["userHongbaoItem"].elements())
             expired |= h["hbNo"].stringValue() == c.packet && h["status"].intValue() == 2;
         EXPECT_EQ(unused, !c.expired);
         EXPECT_EQ(expired, c.expired);
