@@ -215,22 +215,22 @@ TEST(DemoServiceLimits, ARequestHeadPastItsLimitsIs431AndNeverHeld) {
     };
     struct Row {
         const char* name;
-        std::vector<std::string> headers;
+        std::string head;
         int status;
     };
     // head() adds two header lines of its own (Host, Connection).
     const size_t own = 2;
     const std::vector<Row> rows = {
-        {"as many header lines as allowed", lines(KeptAliveServer::kMaxHeaderLines - own, 10), 200},
-        {"one header line more", lines(KeptAliveServer::kMaxHeaderLines - own + 1, 10), 431},
-        {"lines of 8 KB up to 64 KB in all", lines(7, 8000), 200},
-        {"lines of 8 KB past 64 KB in all", lines(9, 8000), 431},
-        {"endless lines of 8 KB (32 MB)", lines(4096, 8000), 431},
+        {"as many header lines as allowed", head("GET", "/rest/index", lines(KeptAliveServer::kMaxHeaderLines - own, 10)), 200},
+        {"one header line more", head("GET", "/rest/index", lines(KeptAliveServer::kMaxHeaderLines - own + 1, 10)), 431},
+        {"lines of 8 KB up to 64 KB in all", head("GET", "/rest/index", lines(7, 8000)), 200},
+        {"lines of 8 KB past 64 KB in all", head("GET", "/rest/index", lines(9, 8000)), 431},
+        {"endless lines of 8 KB (32 MB)", head("GET", "/rest/index", lines(4096, 8000)), 431},
     };
-    HeapPeak heap;
+    HeapPeak heap;  // from here on, what grows is the service's
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Exchange e = exchange(service.port(), head("GET", "/rest/index", row.headers), nullptr);
+        const Exchange e = exchange(service.port(), row.head, nullptr);
         EXPECT_EQ(e.status, row.status) << e.answer.substr(0, 300);
         const std::string rcd = Value::parse(bodyOf(e))["rcd"].stringValue();
         EXPECT_EQ(rcd, row.status == 200 ? "R0001" : "E431") << e.answer.substr(0, 300);
