@@ -151,7 +151,8 @@ void logout() {
             if (!Envelope::succeeded(answer)) Log::f("logout: %@", answer["rmg"]);
         },
         [](const NetError& error) { Log::f("logout: %@", error.describe()); })
-        ->getString(ServiceConfig::serviceBase() + "/logout");
+        // It ends the session at the service: sent once, as a submission is.
+        ->getString(ServiceConfig::serviceBase() + "/logout", NetWorkingEngine::Sends::Once);
     end();
 }
 

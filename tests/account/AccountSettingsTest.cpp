@@ -370,6 +370,9 @@ TEST(AccountSettings, LogoutWorksWhateverTheServiceAnswers) {
         {"refused", FakeService::json(R"({"rcd":"U0000","rmg":"登录已失效"})")},
         {"server error", FakeService::json("{}", 500)},
         {"not json", FakeService::Answer{200, "text/html", "<html></html>", {}}},
+        // Taken by the service and its answer lost: it changed the session there, so it
+        // is never sent again (it goes on a connection of its own).
+        {"dropped", FakeService::droppedAnswer()},
     };
     for (auto& c : cases) {
         Settings s;
@@ -378,6 +381,11 @@ TEST(AccountSettings, LogoutWorksWhateverTheServiceAnswers) {
         s.open();
         s.host.tap("退出登录");
         s.host.answer("确定");
+        s.host.settle();
+        EXPECT_EQ(s.host.service().count("/rest/logout"), 1u) << c.name;
+        const auto user = s.host.service().lastRequest("/rest/user");
+        ASSERT_TRUE(user);
+        EXPECT_NE(s.host.service().lastRequest("/rest/logout")->clientPort, user->clientPort) << c.name;
         EXPECT_FALSE(s.host.defaults().has(SessionKey::Token)) << c.name;
         EXPECT_EQ(s.host.defaults().string(SessionKey::Select), "王") << c.name;
         EXPECT_TRUE(s.host.top<KODULoginViewController>()) << c.name << "\n" << s.host.screen();

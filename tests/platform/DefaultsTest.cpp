@@ -220,13 +220,17 @@ TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
         {"lendclient-defaults 1\n1 1\nab\n-1 2\nab\n", "(cut short or garbled at byte 29 of"},
         {std::string("\0\0\0\xff", 4), "(not a settings file, 4 bytes)"},
     };
-    for (const auto& [content, reason] : damaged) {
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const auto& [content, reason] = damaged[i];
         writeFile(content);
         auto store = Defaults::openFile(path_);
         EXPECT_TRUE(store->all().empty()) << content;
-        // The damaged file is kept beside it, whole, and the store says so, and why.
-        EXPECT_EQ(Paths::readFile(path_ + ".damaged"), content);
-        EXPECT_NE(store->openNote().find(path_ + ".damaged"), std::string::npos) << store->openNote();
+        // The damaged file is kept beside it, whole, and the store says so, and why;
+        // each one after the first takes the next number, the older ones stay.
+        const std::string kept = path_ + ".damaged" + (i == 0 ? "" : "." + std::to_string(i));
+        EXPECT_EQ(Paths::readFile(kept), content);
+        EXPECT_EQ(Paths::readFile(path_ + ".damaged"), damaged[0].content);
+        EXPECT_NE(store->openNote().find("kept as " + kept + ";"), std::string::npos) << store->openNote();
         EXPECT_NE(store->openNote().find(path_ + " is damaged " + reason), std::string::npos) << store->openNote();
         store->setObject("1", "fresh");  // and the store still works
         EXPECT_TRUE(store->synchronize());
@@ -243,6 +247,45 @@ TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
     EXPECT_TRUE(folder->all().empty());
     EXPECT_NE(folder->openNote().find("Is a directory"), std::string::npos) << folder->openNote();
     EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
+// A store cut at any byte, between two entries too, opens as damaged: never as a
+// shorter store that kept the token and lost what came after it.
+TEST_F(DefaultsFileTest, AStoreCutAnywhereOpensAsDamaged) {
+    {
+        auto store = Defaults::openFile(path_);
+        store->setObject("T0KEN", "Token");
+        store->setObject("1001", "userId");
+        store->setObject("", "empty");
+        store->setObject("a\nb", "z");
+        ASSERT_TRUE(store->synchronize());
+    }
+    const std::string whole = Paths::readFile(path_);
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        std::filesystem::remove_all(dir_);
+        writeFile(whole.substr(0, cut));
+        auto store = Defaults::openFile(path_);
+        EXPECT_TRUE(store->all().empty());
+        EXPECT_NE(store->openNote().find(" is damaged ("), std::string::npos) << store->openNote();
+    }
+    // Bytes past the end line, or an end line that counts wrong, are damage too.
+    for (const std::string& bad : {whole + "1 1\nab\n", whole.substr(0, whole.rfind("end ")) + "end 3\n"}) {
+        std::filesystem::remove_all(dir_);
+        writeFile(bad);
+        EXPECT_TRUE(Defaults::openFile(path_)->all().empty()) << bad;
+    }
+    std::filesystem::remove_all(dir_);
+    writeFile(whole);
+    EXPECT_EQ(Defaults::openFile(path_)->all().size(), 4u);
+
+    // A store of the first format, with no end line, is still read.
+    std::filesystem::remove_all(dir_);
+    writeFile(std::string("lendclient-defaults 1\n5 5\nTokenT0KEN\n6 4\nuserId1001\n"));
+    auto older = Defaults::openFile(path_);
+    EXPECT_EQ(older->string("Token"), "T0KEN");
+    EXPECT_EQ(older->string("userId"), "1001");
+    EXPECT_EQ(older->openNote(), "");
 }
 
 TEST_F(DefaultsFileTest, AWriteThatFailsPartwayLeavesTheOldFileWhole) {

@@ -25,6 +25,11 @@ inline const std::vector<Text>& texts() {
          "名称\\nAlert \"提示\" \"项目投资成功\" [确定]", "名称\\nAlert \\\"提示\\\" \\\"项目投资成功\\\" [确定]"},
         {"a line break followed by a refusal of the runner", "x\r\n! nothing on screen", "x\\r\\n! nothing on screen",
          "x\\r\\n! nothing on screen"},
+        // The edges: the first and last C0 controls, the first and last C1 controls and
+        // the C1 CSI (U+009B, which starts an escape sequence on its own); the blank,
+        // "~" and the no-break space beside them stay.
+        {"the edges of the controls", "\x01" "a\x1f~ \u0080b\u009b2Jc\u009f\u00a0d", "\\x01a\\x1f~ \\u0080b\\u009b2Jc\\u009f\u00a0d",
+         "\\x01a\\x1f~ \\u0080b\\u009b2Jc\\u009f\u00a0d"},
         {"a tab, DEL and the C1 line break", "a\tb\x7f" "c\u0085d", "a\\tb\\x7fc\\u0085d", "a\\tb\\x7fc\\u0085d"},
         {"the line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c", "a\\u2028b\\u2029c"},
         {"zero-width and isolating marks", "\u200Ba\u2066b\u2069\uFEFF", "\\u200ba\\u2066b\\u2069\\ufeff",

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -274,23 +275,35 @@ TEST_F(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
     const std::string json = "[\"" + std::string(200000, '0') + "\"]";  // 200 KB
     const std::string packed = KeptAliveServer::gzip(json);                // about 200 bytes
     ASSERT_LT(packed.size(), 1000u);
+    // 100 KB of gzip that unpacks to "[1]": empty stored blocks, then the text.
+    const std::string little = "[1]";
+    std::string padded("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
+    for (int i = 0; i < 20000; ++i) padded += std::string("\0\0\0\xff\xff", 5);
+    padded += std::string("\x01\x03\0\xfc\xff", 5) + little;
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(little.data()), static_cast<uInt>(little.size()));
+    for (uLong word : {crc, static_cast<uLong>(little.size())})
+        for (int shift = 0; shift < 32; shift += 8) padded += static_cast<char>((word >> shift) & 0xff);
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
                              "Transfer-Encoding: chunked\r\n\r\n";
     struct Row {
         const char* name;
+        const std::string& packed;
+        const std::string& json;
         size_t cap;
         bool arrives;
     };
     const std::vector<Row> rows = {
-        {"the cap below the packed size", packed.size() / 2, false},
-        {"the cap between the packed and the unpacked size", 100000, false},
-        {"the cap one byte below the unpacked size", json.size() - 1, false},
-        {"the cap at the unpacked size", json.size(), true},
+        {"the cap below the packed size", packed, json, packed.size() / 2, false},
+        {"the cap between the packed and the unpacked size", packed, json, 100000, false},
+        {"the cap one byte below the unpacked size", packed, json, json.size() - 1, false},
+        {"the cap at the unpacked size", packed, json, json.size(), true},
+        {"100 KB received past the cap, unpacking to 3 bytes", padded, little, 50000, false},
+        {"the same within the cap", padded, little, 200000, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Settings::set("http.maxBodyBytes", std::to_string(row.cap));
-        RawServer server(head + chunked(packed), false);
+        RawServer server(head + chunked(row.packed), false);
         HttpRequest request;
         request.url = server.url();
         HttpResponse out;
@@ -303,7 +316,7 @@ TEST_F(HttpClientAnswersTest, AChunkedCompressedAnswerIsCountedAsItComes) {
         EXPECT_TRUE(ended);
         if (row.arrives) {
             EXPECT_TRUE(out.transportOk) << out.error;
-            EXPECT_EQ(out.body, json);
+            EXPECT_EQ(out.body, row.json);
         } else {
             EXPECT_FALSE(out.transportOk);
             EXPECT_EQ(out.errorCode, CURLE_FILESIZE_EXCEEDED) << out.error;

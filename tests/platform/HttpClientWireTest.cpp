@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -38,6 +39,10 @@ public:
         bool close = false;  // then the connection ends
         // Offsets where the writing pauses a moment, so the bytes come in pieces.
         std::vector<size_t> cuts = {};
+        // Written later on the idle connection, unasked, when the test says so
+        // (writeUnasked()); then the connection ends, or stays open when asked.
+        std::string unasked = {};
+        bool openAfterUnasked = false;
     };
     // The request is read, nothing is written, and the connection ends.
     static Reply dropped() { return {"", true}; }
@@ -54,6 +59,11 @@ public:
     }
 
     ~ScriptedServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            unaskedGo_ = true;
+        }
+        unaskedChanged_.notify_all();
         ::shutdown(listener_, SHUT_RDWR);
         acceptor_.join();
         {
@@ -70,6 +80,15 @@ public:
     std::vector<Seen> seen() {
         std::lock_guard<std::mutex> lock(mutex_);
         return seen_;
+    }
+
+    // Lets the unasked bytes of the reply given go out, and returns once they have
+    // been written (and the connection ended, unless it stays open).
+    void writeUnasked() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        unaskedGo_ = true;
+        unaskedChanged_.notify_all();
+        unaskedChanged_.wait(lock, [&] { return unaskedDone_; });
     }
 
 private:
@@ -125,6 +144,18 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             if (at < reply.bytes.size()) ::send(fd, reply.bytes.data() + at, reply.bytes.size() - at, MSG_NOSIGNAL);
+            if (!reply.unasked.empty()) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                unaskedChanged_.wait(lock, [&] { return unaskedGo_; });
+                ::send(fd, reply.unasked.data(), reply.unasked.size(), MSG_NOSIGNAL);
+                if (!reply.openAfterUnasked) {
+                    open_.erase(std::remove(open_.begin(), open_.end(), fd), open_.end());
+                    ::close(fd);
+                }
+                unaskedDone_ = true;
+                unaskedChanged_.notify_all();
+                if (!reply.openAfterUnasked) return;
+            }
             if (reply.close) return finish(fd);
         }
     }
@@ -144,6 +175,9 @@ private:
     std::vector<int> open_;
     std::vector<Seen> seen_;
     size_t next_ = 0;
+    std::condition_variable unaskedChanged_;
+    bool unaskedGo_ = false;
+    bool unaskedDone_ = false;
 };
 
 // Answers every connection with `reply` as soon as the request's head has come,
@@ -397,6 +431,52 @@ TEST_F(HttpClientWireTest, AKeptConnectionDroppedBeforeTheAnswer) {
         HttpResponse r = get(server.url("/first"));
         EXPECT_EQ(r.errorCode, CURLE_GOT_NOTHING) << r.error;
         EXPECT_EQ(server.seen().size(), 1u);
+    }
+}
+
+// An answer nobody asked for: a server whose idle time ran out writes a 408 on the
+// kept connection (and closes it, or not yet), before a request or as one comes.
+// It is never taken for the next request's answer: a load goes out once more on a
+// new connection, a request that changes something has one of its own anyway.
+TEST_F(HttpClientWireTest, AnAnswerNobodyAskedForIsNeverTaken) {
+    const std::string answer = withLength("HTTP/1.1 200 OK\r\n", "fine");
+    const std::string timedOut = withLength("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n", "");
+    HttpRequest load;
+    load.url = "/second";
+    HttpRequest post;
+    post.method = "POST";
+    post.url = "/second";
+    post.form = {{"money", "2000"}};
+    struct Row {
+        const char* name;
+        std::vector<ScriptedServer::Reply> replies;  // the first one answers "/first"
+        HttpRequest request;
+        long status;                  // the answer taken
+        std::vector<int> connections;  // of each time the request reached the server
+    };
+    const std::vector<Row> rows = {
+        {"a 408 on the idle connection, then closed", {{answer, false, {}, timedOut}, {answer}}, load, 200, {1}},
+        {"a 408 on the idle connection, left open", {{answer, false, {}, timedOut, true}, {answer}}, load, 200, {1}},
+        {"a submission after a 408 on the idle connection", {{answer, false, {}, timedOut}, {answer}}, post, 200, {1}},
+        {"a 408 as a load comes on the kept connection", {{answer}, {timedOut, true}, {answer}}, load, 200, {0, 1}},
+        {"a 408 again on the new connection is the answer", {{answer}, {timedOut, true}, {timedOut, true}}, load, 408, {0, 1}},
+        {"a submission's 408 is its answer", {{answer}, {timedOut, true}, {answer}}, post, 408, {1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(row.replies);
+        ASSERT_EQ(get(server.url("/first")).body, "fine");
+        if (!row.replies[0].unasked.empty()) server.writeUnasked();
+        HttpRequest request = row.request;
+        request.url = server.url(request.url);
+        HttpResponse r = fetch(request);
+        ASSERT_TRUE(r.transportOk) << r.error;
+        EXPECT_EQ(r.status, row.status);
+        if (row.status == 200) EXPECT_EQ(r.body, "fine");
+        std::vector<int> connections;
+        for (const auto& seen : server.seen())
+            if (seen.head.find(" /second HTTP/1.1") != std::string::npos) connections.push_back(seen.connection);
+        EXPECT_EQ(connections, row.connections);
     }
 }
 

@@ -104,16 +104,86 @@ TEST_F(PathsTest, APrivateFolderIsMadeNarrowedOrRefusedWithTheReason) {
 }
 
 TEST_F(PathsTest, AFileInTheWayIsKeptAsideWholeAndAnythingElseIsLeft) {
-    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "half a fi"));
-    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json.damaged"), "an older one"));
-    EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file("defaults.json.damaged"));
-    EXPECT_FALSE(fs::exists(file("defaults.json")));
-    EXPECT_EQ(Paths::readFile(file("defaults.json.damaged")), "half a fi");
+    // Each damaged copy is kept: a later one takes the next number, never an older one's place.
+    for (const std::string kept : {"defaults.json.damaged", "defaults.json.damaged.1", "defaults.json.damaged.2"}) {
+        ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "half a fi " + kept));
+        EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file(kept));
+        EXPECT_FALSE(fs::exists(file("defaults.json")));
+    }
+    for (const std::string kept : {"defaults.json.damaged", "defaults.json.damaged.1", "defaults.json.damaged.2"})
+        EXPECT_EQ(Paths::readFile(file(kept)), "half a fi " + kept);
+    // A link in a copy's place is left as it is too, and what it leads to.
+    fs::create_symlink(file("outside"), file("defaults.json.damaged.3"));
+    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "fourth"));
+    EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file("defaults.json.damaged.4"));
+    EXPECT_TRUE(fs::is_symlink(file("defaults.json.damaged.3")));
+    EXPECT_FALSE(fs::exists(file("outside")));
+    // Past the copies kept, the file is left where it is and the message says why.
+    for (size_t n = 5; n <= Paths::kDamagedCopiesKept; ++n)
+        ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json.damaged." + std::to_string(n)), "old"));
+    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "one too many"));
+    EXPECT_NE(Paths::keepAside(file("defaults.json")).find("cannot be kept aside"), std::string::npos);
+    EXPECT_EQ(Paths::readFile(file("defaults.json")), "one too many");
 
     fs::create_directory(file("folder"));
     EXPECT_EQ(Paths::keepAside(file("folder")), "");
     EXPECT_TRUE(fs::is_directory(file("folder")));
     EXPECT_EQ(Paths::keepAside(file("missing")), "");
+}
+
+// The folder's lock file is its own: never opened through a link, whether the
+// link leads to a file elsewhere or to nothing yet.
+TEST_F(PathsTest, TheFolderLockIsNeverTakenThroughALink) {
+    fs::create_directory(file("data"));
+    ASSERT_TRUE(Paths::writeFileAtomically(file("theirs"), "not a lock"));
+    for (const std::string target : {file("theirs"), file("made-through-the-link")}) {
+        SCOPED_TRACE(target);
+        fs::remove(file("data/lock"));
+        fs::create_symlink(target, file("data/lock"));
+        Paths::FolderLock lock;
+        std::string error;
+        bool inUse = true;
+        EXPECT_FALSE(lock.lock(file("data"), &error, &inUse));
+        EXPECT_FALSE(inUse);
+        EXPECT_NE(error.find("cannot make the lock file"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_symlink(file("data/lock")));
+    }
+    EXPECT_EQ(Paths::readFile(file("theirs")), "not a lock");
+    EXPECT_FALSE(fs::exists(file("made-through-the-link")));
+
+    // Its own lock file: taken, and refused to a second owner while held.
+    fs::remove(file("data/lock"));
+    Paths::FolderLock first, second;
+    ASSERT_TRUE(first.lock(file("data")));
+    bool inUse = false;
+    EXPECT_FALSE(second.lock(file("data"), nullptr, &inUse));
+    EXPECT_TRUE(inUse);
+}
+
+// The sweep takes only what an atomic write of that file leaves: its name, ".tmp-"
+// and twelve small letters or digits, a file. Anything else stays.
+TEST_F(PathsTest, TheSweepOfStaleTemporariesTakesOnlyTheirs) {
+    const std::vector<std::string> stale = {"defaults.json.tmp-abcdefghij12", "defaults.json.tmp-000000000000"};
+    const std::vector<std::string> kept = {
+        "defaults.json",
+        "defaults.json.tmp-abcdefghij1",     // eleven
+        "defaults.json.tmp-abcdefghij123",   // thirteen
+        "defaults.json.tmp-ABCDEFGHIJ12",    // capitals
+        "defaults.json.tmp-abcdefghij.2",    // a dot
+        "defaults.json.tmp-abcdefghij1\n",  // a line break
+        "xdefaults.json.tmp-abcdefghij12",   // another file's
+        "defaults.jsonX.tmp-abcdefghij12",
+        "notes.tmp-abcdefghij12",
+        "defaults.json.damaged",
+    };
+    for (const auto& name : stale) ASSERT_TRUE(Paths::writeFileAtomically(file(name), "x"));
+    for (const auto& name : kept) ASSERT_TRUE(Paths::writeFileAtomically(file(name), "x")) << name;
+    fs::create_directory(file("defaults.json.tmp-folder000000"));
+    fs::create_directory(file("defaults.json.tmp-abcdefabcdef"));
+    EXPECT_EQ(Paths::removeStaleTemporaries(file("defaults.json")), stale.size());
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(file(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(file(name))) << name;
+    EXPECT_TRUE(fs::is_directory(file("defaults.json.tmp-abcdefabcdef")));
 }
 
 }  // namespace

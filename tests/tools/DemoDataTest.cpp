@@ -358,6 +358,48 @@ TEST_F(DemoDataTest, ANewMemberGetsTheRegistrationOffersRedPackets) {
     }
 }
 
+// A binding's confirmation binds the card of its own order: a first signing's order
+// settled after a second card was signed binds neither, and the second one's binds
+// the second card.
+TEST_F(DemoDataTest, ABindingConfirmationBindsTheCardOfItsOwnOrder) {
+    startOn(utc(2026, 12, 15, 9, 30));
+    logIn(DemoState::kNewcomerPhone, DemoState::kDemoPassword);
+    ASSERT_EQ(post("/userReal", {{"user.realName", "李新"}, {"user.cardId", "110101199203041238"}, {"user.payPassword", "pay12345"}})["rcd"]
+                  .stringValue(),
+              "R0001");
+    // Signs a card and takes its order to the gateway: the trade number to confirm.
+    auto sign = [&](const std::string& card) {
+        Value order = post("/bankSignSave", {{"btype", "0"}, {"cashBank.cardNo", card}, {"cashBank.bankName", "中国建设银行"},
+                                             {"cashBank.branch", "北京分行"}, {"bankId", "8"}, {"realName", "李新"},
+                                             {"idNo", "110101199203041238"}, {"cardNo", card}, {"safepwd", "pay12345"}});
+        EXPECT_EQ(order["rcd"].stringValue(), "R0001") << order.toJson();
+        httplib::Params form;
+        for (const auto& [k, v] : order["reqData"].members()) form.emplace(k, v.stringValue());
+        auto paid = client->Post("/gateway/pay", form);
+        EXPECT_TRUE(paid);
+        return paid ? Value::parse(paid->body)["tradeNo"].stringValue() : std::string();
+    };
+    auto confirm = [&](const std::string& tradeNo) {
+        auto r = client->Post("/gateway/confirm", httplib::Params{{"tradeNo", tradeNo}});
+        EXPECT_TRUE(r);
+        return r ? Value::parse(r->body)["retCode"].stringValue() : std::string();
+    };
+    const std::string first = sign("6217000010009876543");
+    const std::string second = sign("6222020200112233445");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+
+    EXPECT_EQ(confirm(first), "0000");
+    Value bank = get("/bankTo");
+    EXPECT_EQ(bank["status"].intValue(), 0) << "still being signed: " << bank.toJson();
+    EXPECT_EQ(bank["cardNo"].stringValue(), "6222020200112233445") << bank.toJson();
+
+    EXPECT_EQ(confirm(second), "0000");
+    bank = get("/bankTo");
+    EXPECT_EQ(bank["status"].intValue(), 1) << bank.toJson();
+    EXPECT_EQ(bank["cardNo"].stringValue(), "6222020200112233445") << bank.toJson();
+}
+
 // The binding page asks to set a transaction password only while none is set,
 // and a binding never replaces one silently.
 TEST_F(DemoDataTest, TheBindingIsToldWhetherATransactionPasswordIsSet) {

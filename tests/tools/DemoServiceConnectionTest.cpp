@@ -140,6 +140,21 @@ TEST(DemoServiceConnections, ASlowAnswerHoldsTheNextRequestOfItsPathOnlyUntilIts
     EXPECT_EQ(answered.status, 200);
     EXPECT_EQ(Value::parse(answered.body)["rcd"].stringValue(), "R0001");
 
+    // While one request for the path is held, the next one is answered: the hold
+    // was asked for one request, not for the path.
+    service.slowNext("/index", 600);
+    auto one = fetchInThread("/index");
+    auto other = fetchInThread("/index");
+    bool oneReady = false, otherReady = false;
+    for (int waits = 0; waits < 400 && !oneReady && !otherReady; ++waits) {
+        oneReady = one.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+        otherReady = other.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    }
+    EXPECT_TRUE(oneReady != otherReady) << "one of the two is answered while the other is held";
+    service.answerHeldNow();
+    EXPECT_EQ(one.get().status, 200);
+    EXPECT_EQ(other.get().status, 200);
+
     // A delay is real time, and once: the next request for the path comes at once.
     service.slowNext("/index", 0.3);
     auto started = std::chrono::steady_clock::now();

@@ -200,3 +200,122 @@ TEST(DemoServiceLimits, ARequestBodyPastOneMegabyteIs413AndNeverHeld) {
     }
     service.stop();
 }
+
+// A request's head is bounded in its lines and its bytes: past either the answer is
+// 431 and the connection ends, and the service never holds an endless head.
+TEST(DemoServiceLimits, ARequestHeadPastItsLimitsIs431AndNeverHeld) {
+    DemoService::Options o;
+    o.log = [](const std::string&) {};
+    DemoService service(o);
+    ASSERT_TRUE(service.start());
+    const auto lines = [](size_t count, size_t length) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < count; ++i) out.push_back("X-Pad-" + std::to_string(i) + ": " + std::string(length, 'x'));
+        return out;
+    };
+    struct Row {
+        const char* name;
+        std::string head;
+        int status;
+    };
+    // head() adds two header lines of its own (Host, Connection).
+    const size_t own = 2;
+    const std::vector<Row> rows = {
+        {"as many header lines as allowed", head("GET", "/rest/index", lines(KeptAliveServer::kMaxHeaderLines - own, 10)), 200},
+        {"one header line more", head("GET", "/rest/index", lines(KeptAliveServer::kMaxHeaderLines - own + 1, 10)), 431},
+        {"lines of 8 KB up to 64 KB in all", head("GET", "/rest/index", lines(7, 8000)), 200},
+        {"lines of 8 KB past 64 KB in all", head("GET", "/rest/index", lines(9, 8000)), 431},
+        {"endless lines of 8 KB (32 MB)", head("GET", "/rest/index", lines(4096, 8000)), 431},
+    };
+    HeapPeak heap;  // from here on, what grows is the service's
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Exchange e = exchange(service.port(), row.head, nullptr);
+        EXPECT_EQ(e.status, row.status) << e.answer.substr(0, 300);
+        const std::string rcd = Value::parse(bodyOf(e))["rcd"].stringValue();
+        EXPECT_EQ(rcd, row.status == 200 ? "R0001" : "E431") << e.answer.substr(0, 300);
+    }
+    const size_t growth = heap.growth();
+    EXPECT_LT(growth, 8u << 20) << "the service held " << growth / 1024 << " KB of heads";
+    service.stop();
+}
+
+namespace {
+
+// A connection to 127.0.0.1:port that sends one request and reads its answer, and
+// stays open for more until it goes.
+struct Connection {
+    int fd = -1;
+    explicit Connection(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        timeval watchdog{30, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &watchdog, sizeof watchdog);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Connection() {
+        if (fd >= 0) ::close(fd);
+    }
+    // The answer's status line, or "" when the connection ended first.
+    std::string ask(const std::string& path) {
+        if (fd < 0 || !sendAll(fd, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) return "";
+        std::string in;
+        char buffer[4096];
+        size_t end;
+        while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return "";
+            in.append(buffer, static_cast<size_t>(n));
+        }
+        const size_t at = in.find("Content-Length: ");
+        const size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+        while (in.size() < end + 4 + length) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return "";
+            in.append(buffer, static_cast<size_t>(n));
+        }
+        return in.substr(0, in.find("\r\n"));
+    }
+};
+
+}  // namespace
+
+// Connections are served a bounded number at a time: one past it is refused at once
+// (503), the server goes on serving the others, and takes new ones as others end.
+TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
+    constexpr size_t kLimit = 3;
+    KeptAliveServer server(kLimit);
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { server.listen_after_bind(); });
+
+    std::vector<std::unique_ptr<Connection>> kept;
+    for (size_t i = 0; i < kLimit; ++i) {
+        kept.push_back(std::make_unique<Connection>(port));
+        EXPECT_EQ(kept.back()->ask("/hello"), "HTTP/1.1 200 OK") << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Connection refused(port);
+        EXPECT_EQ(refused.ask("/hello"), "HTTP/1.1 503 Service Unavailable");
+    }
+    for (auto& connection : kept) EXPECT_EQ(connection->ask("/hello"), "HTTP/1.1 200 OK") << "kept ones are still served";
+
+    // One ends: a new connection is taken once its thread is done.
+    kept.pop_back();
+    std::string status;
+    for (int tries = 0; tries < 100000 && status != "HTTP/1.1 200 OK"; ++tries) {
+        Connection next(port);
+        status = next.ask("/hello");
+    }
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+
+    server.shutDown();
+    listening.join();
+}

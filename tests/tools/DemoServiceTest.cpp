@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -376,6 +380,71 @@ TEST(DemoServiceState, OnlyAChangeIsSavedAndBeforeItsAnswer) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
     EXPECT_EQ(sessionsOnDisk(), 2u);
+
+    // A failure after that success is a new one: told again.
+    fs::remove(o.stateFile);
+    fs::create_directories(o.stateFile + "/in-the-way");
+    r = c.Post("/rest/login", httplib::Params{{"username", "13800000000"}, {"password", "abc12345"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 500);
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("cannot save the state to") != std::string::npos; }),
+                  2);
+    }
+    fs::remove_all(o.stateFile);
     service.stop();
     fs::remove_all(dir);
+}
+
+// The service on its own, its log going to a file that may not grow past a limit
+// (as after `ulimit -f`, SIGXFSZ at its default as a shell leaves it): a log line
+// that no longer fits is lost, the service goes on answering.
+TEST(DemoServiceProgram, ALogPastTheFileSizeLimitDoesNotEndTheService) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string program = std::filesystem::path(self).parent_path() / "lendclient-demo-service";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    std::string pattern = (std::filesystem::temp_directory_path() / "lc-demo-fsize-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string logFile = pattern + "/log";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::signal(SIGXFSZ, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::execl(program.c_str(), program.c_str(), "--port", "0", "--verbose", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Its first line names its port.
+    int port = 0;
+    for (int tries = 0; tries < 2000000 && port == 0; ++tries) {
+        const std::string text = Paths::readFile(logFile);
+        const size_t at = text.find("http://127.0.0.1:");
+        if (at != std::string::npos && text.find(' ', at) != std::string::npos) port = std::atoi(text.c_str() + at + 17);
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) break;
+    }
+    ASSERT_GT(port, 0) << Paths::readFile(logFile);
+    httplib::Client client("127.0.0.1", port);
+    for (int i = 0; i < 200; ++i) {
+        auto r = client.Get("/rest/index");
+        ASSERT_TRUE(r) << "request " << i << ": the service ended";
+        ASSERT_EQ(r->status, 200);
+    }
+    EXPECT_EQ(std::filesystem::file_size(logFile), 2048u) << "the log reached its limit";
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "still running";
+    ::kill(child, SIGTERM);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    std::filesystem::remove_all(pattern);
 }

@@ -291,6 +291,16 @@ TEST_F(DemoStateTest, ASnapshotRestoresUsersSessionsAndProducts) {
     EXPECT_EQ(other.userByPhone("13800000000")->realStatus, 1);
     EXPECT_EQ(other.addUser("13900000002", "x").userId, "1003") << "ids go on after the restored ones";
 
+    // A snapshot without its next id (an older file, an edited one): a new member
+    // still gets an id no one has.
+    Value withoutNext = saved;
+    withoutNext.remove("nextUserId");
+    DemoState third;
+    third.dataDir = LC_DEMO_DATA_DIR;
+    third.seed();
+    ASSERT_TRUE(third.restore(withoutNext));
+    EXPECT_EQ(third.addUser("13900000002", "x").userId, "1003");
+
     // Something that is no snapshot leaves the state alone.
     for (const char* bad : {"null", "{}", R"({"users":{},"products":[],"sessions":{}})", R"([1,2])"}) {
         SCOPED_TRACE(bad);

@@ -312,6 +312,9 @@ TEST(RunnerCommandLine, ASecondRunnerOnAFolderInUseIsRefusedAndTheFirstKeepsItsD
     const std::string token = Defaults::standard().string("Token");
     ASSERT_FALSE(token.empty());
 
+    // The first one is halfway through a save: its temporary file is there.
+    const std::string inProgress = work / "data/defaults.json.tmp-0123456789ab";
+    ASSERT_TRUE(Paths::writeFileAtomically(inProgress, "being written"));
     for (const std::string& data : {work / "data", work / "data/"}) {
         Outcome second = runLendclient({"--data", data}, work, "tab 2\nquit\n");
         EXPECT_EQ(second.status, 1);
@@ -319,6 +322,7 @@ TEST(RunnerCommandLine, ASecondRunnerOnAFolderInUseIsRefusedAndTheFirstKeepsItsD
             << second.err;
         EXPECT_NE(second.err.find("--data"), std::string::npos) << second.err;
         EXPECT_EQ(second.out.find("Window"), std::string::npos) << "the second app never started";
+        EXPECT_EQ(Paths::readFile(inProgress), "being written") << "the refused one swept the first one's file";
     }
 
     // The first one goes on, its app untouched, and ends.

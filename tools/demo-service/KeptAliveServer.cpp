@@ -14,24 +14,45 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
+// Set on the accepting thread while a connection past the limit is refused: the
+// connection's task then answers 503 at once and closes, on that thread.
+thread_local bool tRefuse = false;
+
 // A thread per connection, joined at shutdown; finished ones are joined as new
-// connections come.
+// connections come. At most `limit` at a time: a connection past it, or one whose
+// thread the system will not start, is refused (503) instead of ending the process.
 class ThreadPerConnection : public httplib::TaskQueue {
 public:
+    explicit ThreadPerConnection(size_t limit) : limit_(limit) {}
+
     void enqueue(std::function<void()> fn) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        reapFinished();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back({std::thread([fn = std::move(fn), done] {
-                                fn();
-                                done->store(true);
-                            }),
-                            done});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reapFinished();
+            if (workers_.size() < limit_) {
+                auto done = std::make_shared<std::atomic<bool>>(false);
+                try {
+                    workers_.push_back({std::thread([fn, done] {
+                                            fn();
+                                            done->store(true);
+                                        }),
+                                        done});
+                    return;
+                } catch (const std::system_error&) {
+                    // No thread to be had (a limit of the user's processes): refused below.
+                }
+            }
+        }
+        tRefuse = true;
+        fn();
+        tRefuse = false;
     }
     void shutdown() override {
         std::vector<Worker> workers;
@@ -57,6 +78,7 @@ private:
             }
         }
     }
+    size_t limit_;
     std::mutex mutex_;
     std::vector<Worker> workers_;
 };
@@ -132,19 +154,30 @@ public:
     bool is_readable() const override { return waitFor(sock_, POLLIN, readTimeoutMs_); }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeoutMs_); }
 
+    // A request's head begins: its lines and bytes are counted from here.
+    void headBegins() {
+        inHead_ = true;
+        headBytes_ = 0;
+        headLines_ = 0;
+        lineLength_ = 0;
+        headTooLarge_ = false;
+    }
+    // The head read so far passed a limit: the read failed, and nothing else was read.
+    bool headTooLarge() const { return headTooLarge_; }
+
     ssize_t read(char* ptr, size_t size) override {
-        if (begin_ < end_) return fromBuffer(ptr, size);
-        if (!is_readable()) return -1;
-        if (size >= sizeof buffer_) return receive(ptr, size);
-        ssize_t n = receive(buffer_, sizeof buffer_);
-        if (n <= 0) return n;
-        begin_ = 0;
-        end_ = static_cast<size_t>(n);
-        return fromBuffer(ptr, size);
+        if (headTooLarge_) return -1;
+        const ssize_t n = readSome(ptr, size);
+        if (n > 0 && inHead_ && !countHead(ptr, static_cast<size_t>(n))) {
+            headTooLarge_ = true;
+            return -1;
+        }
+        return n;
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (tDropWithoutAnswer) return static_cast<ssize_t>(size);  // nothing of the answer leaves
+        // Nothing of the answer leaves (a head past the limits is told otherwise).
+        if (tDropWithoutAnswer || headTooLarge_) return static_cast<ssize_t>(size);
         if (!is_writable()) return -1;
         for (;;) {
             ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
@@ -160,6 +193,33 @@ public:
     bool hasBuffered() const { return begin_ < end_; }
 
 private:
+    ssize_t readSome(char* ptr, size_t size) {
+        if (begin_ < end_) return fromBuffer(ptr, size);
+        if (!is_readable()) return -1;
+        if (size >= sizeof buffer_) return receive(ptr, size);
+        ssize_t n = receive(buffer_, sizeof buffer_);
+        if (n <= 0) return n;
+        begin_ = 0;
+        end_ = static_cast<size_t>(n);
+        return fromBuffer(ptr, size);
+    }
+
+    // Counts the head's bytes and lines until its blank line; false past a limit.
+    // (httplib reads a head a byte at a time and bounds a line, not their number.)
+    bool countHead(const char* data, size_t n) {
+        for (size_t i = 0; i < n && inHead_; ++i) {
+            if (++headBytes_ > KeptAliveServer::kMaxHeadBytes) return false;
+            if (data[i] != '\n') {
+                if (data[i] != '\r') ++lineLength_;
+                continue;
+            }
+            if (lineLength_ == 0 && headLines_ > 0) inHead_ = false;  // the blank line: the body may follow
+            else if (++headLines_ > KeptAliveServer::kMaxHeaderLines + 1) return false;  // the request line too
+            lineLength_ = 0;
+        }
+        return true;
+    }
+
     ssize_t fromBuffer(char* ptr, size_t size) {
         size_t n = std::min(size, end_ - begin_);
         std::memcpy(ptr, buffer_ + begin_, n);
@@ -179,7 +239,20 @@ private:
     int writeTimeoutMs_;
     char buffer_[4096];
     size_t begin_ = 0, end_ = 0;
+    bool inHead_ = false;
+    size_t headBytes_ = 0;
+    size_t headLines_ = 0;
+    size_t lineLength_ = 0;
+    bool headTooLarge_ = false;
 };
+
+// What a refused connection or head is told, written at once without waiting.
+void tell(socket_t sock, const char* status, const char* rcd, const char* text) {
+    const std::string body = std::string("{\"rcd\":\"") + rcd + "\",\"rmg\":\"" + text + "\"}";
+    const std::string answer = std::string("HTTP/1.1 ") + status + "\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    ::send(sock, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
 
 bool acceptsGzip(const httplib::Request& req) {
     // Good enough for the clients here ("gzip", "deflate, gzip, br", "gzip;q=1").
@@ -191,8 +264,8 @@ bool acceptsGzip(const httplib::Request& req) {
 
 }  // namespace
 
-KeptAliveServer::KeptAliveServer() {
-    new_task_queue = [] { return new ThreadPerConnection; };
+KeptAliveServer::KeptAliveServer(size_t maxConnections) {
+    new_task_queue = [maxConnections] { return new ThreadPerConnection(maxConnections); };
     set_tcp_nodelay(true);
     set_keep_alive_max_count(100000);
     set_keep_alive_timeout(30);
@@ -208,6 +281,13 @@ void KeptAliveServer::shutDown() {
 bool KeptAliveServer::process_and_close_socket(socket_t sock) {
     int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (tRefuse) {
+        // On the accepting thread: told at once, never waited on.
+        tell(sock, "503 Service Unavailable", "E503", "too many connections");
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return false;
+    }
     bool ok = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -230,7 +310,14 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
             bool closed = false;
             tCloseAfterAnswer = false;
             tDropWithoutAnswer = false;
+            stream.headBegins();
             ok = process_request(stream, served + 1 >= keep_alive_max_count_, closed, {});
+            if (stream.headTooLarge()) {
+                // httplib answered 400 through the stream, which wrote nothing of it.
+                tell(sock, "431 Request Header Fields Too Large", "E431", "request head too large");
+                drain(sock);
+                break;
+            }
             if (tDropWithoutAnswer) {
                 tDropWithoutAnswer = false;
                 break;

@@ -6,7 +6,10 @@
 //   a request on a kept-alive connection is answered at once instead of waiting
 //   for the acknowledgement of the previous answer.
 // - A thread per connection: an idle kept-alive connection holds a thread, so a
-//   fixed pool could be used up by idle connections while a new one waits.
+//   fixed pool could be used up by idle connections while a new one waits. Their
+//   number is bounded: a connection past it is refused (503), never waited for.
+// - A request's head is bounded in lines and bytes (httplib bounds one line only):
+//   past it, 431 and the connection ends.
 // - shutDown() returns at once: connections idle between requests are closed
 //   (not waited out for the keep-alive time); a connection in the middle of a
 //   request is closed once its answer is written.
@@ -25,7 +28,15 @@
 
 class KeptAliveServer : public httplib::Server {
 public:
-    KeptAliveServer();
+    // Connections served at a time; past it (or when the system will not start a
+    // thread) a new one is answered 503 and closed.
+    static constexpr size_t kDefaultMaxConnections = 256;
+    // A request's head (its line and headers): at most this many header lines and
+    // bytes in all; past either the answer is 431 and the connection ends.
+    static constexpr size_t kMaxHeaderLines = 100;
+    static constexpr size_t kMaxHeadBytes = 64 * 1024;
+
+    explicit KeptAliveServer(size_t maxConnections = kDefaultMaxConnections);
     // Stops listening and closes the connections (see above). Call it instead of
     // stop(); then join the thread that runs listen_after_bind().
     void shutDown();

@@ -17,8 +17,12 @@ namespace {
 
 // File layout: a first line naming the format, then per entry a line
 // "<key bytes> <value bytes>" followed by the key and the value as they are and a
-// newline. Lengths make any text (newlines, NULs, invalid UTF-8) survive.
-const char kMagic[] = "lendclient-defaults 1\n";
+// newline, then a last line "end <entries>". Lengths make any text (newlines, NULs,
+// invalid UTF-8) survive; the end line makes a file cut anywhere, also between two
+// entries, read as cut. Files of the first format (no end line) are still read.
+const char kMagic[] = "lendclient-defaults 2\n";
+const char kMagicWithoutEnd[] = "lendclient-defaults 1\n";
+const char kEnd[] = "end ";
 
 std::string serialize(const std::map<std::string, std::string>& values) {
     std::string out = kMagic;
@@ -28,6 +32,7 @@ std::string serialize(const std::map<std::string, std::string>& values) {
         out += v;
         out += '\n';
     }
+    out += kEnd + std::to_string(values.size()) + '\n';
     return out;
 }
 
@@ -47,15 +52,27 @@ bool readLength(const std::string& data, size_t& pos, char terminator, size_t& o
 // All or nothing: a damaged file gives an empty store rather than half of one.
 // "" when the file was read, else what is wrong with it (for the note).
 std::string parse(const std::string& data, std::map<std::string, std::string>& values) {
-    const std::string magic = kMagic;
     const std::string size = std::to_string(data.size()) + " bytes";
     if (data.empty()) return "empty";
-    if (data.compare(0, magic.size(), magic) != 0) return "not a settings file, " + size;
+    const std::string magic = kMagic;
+    const std::string older = kMagicWithoutEnd;
+    const bool ended = data.compare(0, magic.size(), magic) == 0;
+    if (!ended && data.compare(0, older.size(), older) != 0) return "not a settings file, " + size;
     size_t pos = magic.size();
     std::map<std::string, std::string> read;
+    size_t entries = 0;
+    bool endSeen = false;
     while (pos < data.size()) {
         const size_t entry = pos;
         const auto broken = [&] { return "cut short or garbled at byte " + std::to_string(entry) + " of " + size; };
+        if (ended && data.compare(pos, std::strlen(kEnd), kEnd) == 0) {
+            pos += std::strlen(kEnd);
+            size_t count = 0;
+            if (!readLength(data, pos, '\n', count) || count != entries || pos != data.size()) return broken();
+            endSeen = true;
+            break;
+        }
+        ++entries;
         size_t klen = 0, vlen = 0;
         if (!readLength(data, pos, ' ', klen) || !readLength(data, pos, '\n', vlen)) return broken();
         if (klen > data.size() - pos || vlen > data.size() - pos - klen) return broken();
@@ -67,6 +84,7 @@ std::string parse(const std::string& data, std::map<std::string, std::string>& v
         ++pos;
         read[std::move(key)] = std::move(value);
     }
+    if (ended && !endSeen) return "cut short at byte " + std::to_string(pos) + " of " + size + ": no end line";
     values = std::move(read);
     return "";
 }

@@ -5,7 +5,9 @@
 // through; the file store also writes through when it is destroyed. A missing or
 // unreadable file opens as an empty store; a damaged or unreadable file, and one
 // that is no regular file or is past 16 MB (never read: Paths::readStoredFile), is
-// first kept beside it as "<file>.damaged" (a folder stays), and openNote() says so and why. standard() is an in-memory store until
+// first kept beside it as "<file>.damaged" (".damaged.1" and on when that is taken:
+// Paths::keepAside; a folder stays), and openNote() says so and why. A file cut
+// anywhere is damaged: the file ends with a line that counts its entries. standard() is an in-memory store until
 // setStandard() installs another (setStandard(nullptr) puts a fresh in-memory one back).
 //
 // What a write costs is the sync to disk. A write is synced only when it carries a

@@ -179,12 +179,30 @@ bool preparePrivateFolder(const std::string& dir, std::string* error) {
     return true;
 }
 
+namespace {
+// Renames without replacing what is at `to`: false with errno EEXIST when something is.
+bool renameNew(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot rename so: look first (the folder is ours alone).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+}  // namespace
+
 std::string keepAside(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
-    const std::string kept = path + ".damaged";
-    if (::rename(path.c_str(), kept.c_str()) != 0) return reasonOf("cannot be kept aside", errno);
-    return "kept as " + kept;
+    for (size_t n = 0; n <= kDamagedCopiesKept; ++n) {
+        const std::string kept = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        if (renameNew(path, kept)) return "kept as " + kept;
+        if (errno != EEXIST) return reasonOf("cannot be kept aside", errno);
+    }
+    return "cannot be kept aside (" + std::to_string(kDamagedCopiesKept + 1) + " damaged copies are there already)";
 }
 
 std::string readFile(const std::string& path, bool* ok) {

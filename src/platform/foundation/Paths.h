@@ -44,10 +44,13 @@ bool makeFolders(const std::string& dir, std::string* error = nullptr);
 // not narrowed behind its users' backs), or when no file can be created in it.
 bool preparePrivateFolder(const std::string& dir, std::string* error = nullptr);
 // Moves a file that cannot be used out of the way of the next write, to
-// "<path>.damaged" (replacing an older one), and answers what happened for a
-// message: "kept as <path>.damaged", "cannot be kept aside (<reason>)", or ""
-// when nothing is there or it is a folder. A link, a pipe or a device is moved
-// itself, never what it leads to.
+// "<path>.damaged", or when that is taken "<path>.damaged.1", ".2" and so on (an
+// older copy is never replaced), and answers what happened for a message: "kept
+// as <path>.damaged.1", "cannot be kept aside (<reason>)" (also when
+// kDamagedCopiesKept copies past the first are there), or "" when nothing is there
+// or it is a folder. A link, a pipe or a device is moved itself, never what it
+// leads to.
+constexpr size_t kDamagedCopiesKept = 99;
 std::string keepAside(const std::string& path);
 
 // The most a stored file (the settings, the demo service's state) may hold.

@@ -5,6 +5,10 @@
 #include "foundation/Settings.h"
 
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +19,8 @@
 namespace {
 
 double gDefaultTimeout = 60.0;
+// The tests' own authority, trusted instead of the system's when set.
+std::string gTrustedCertificates;
 
 // Finished easy handles kept for the next requests (their connections stay in
 // the multi handle's cache either way).
@@ -166,6 +172,14 @@ public:
         bool lengthBad = false;
         std::optional<unsigned long long> length;
         Completion completion;
+        // A load may go out once more, on a new connection, when its kept connection
+        // turns out to hold an answer nobody asked for (see beforeRequest).
+        bool mayRetry = false;
+        bool retried = false;
+        bool reused = false;      // went out on a connection that had carried a request
+        bool strayFound = false;  // ... which held bytes before the request went out
+        long timeoutMs = 0;
+        Impl* owner = nullptr;
 
         ~Transfer() {
             // The handle is out of the multi handle by now; it goes before what it points at.
@@ -226,6 +240,9 @@ public:
         transfer->headEnded = false;
         transfer->lengthBad = false;
         transfer->length.reset();
+        transfer->reused = false;
+        transfer->strayFound = false;
+        transfer->retried = false;
         transfer->errorText[0] = '\0';
         if (transfer->body.capacity() < spare_.capacity()) transfer->body.swap(spare_);
         CURL* easy = transfer->easy;
@@ -238,10 +255,19 @@ public:
         // The cap: a declared length past it is refused at once; the bytes as
         // received are counted by the progress callback, as unpacked by writeBody.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBody));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::llround(timeout * 1000.0)));
+        transfer->timeoutMs = static_cast<long>(std::llround(timeout * 1000.0));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 0L);
+        if (gTrustedCertificates.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, nullptr);
+        } else {
+            curl_blob trusted{gTrustedCertificates.data(), gTrustedCertificates.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &trusted);
+        }
 
         bool isGet = request.method.empty() || request.method == "GET";
         bool isPost = request.method == "POST";
+        transfer->mayRetry = isGet && !request.sendOnce && !request.part;
         // A request that changes something goes on a connection of its own: libcurl
         // sends a request again when a reused connection dies before its answer, and
         // the service may have acted on the first one.
@@ -343,6 +369,7 @@ private:
             return transfer;
         }
         auto transfer = std::make_unique<Transfer>();
+        transfer->owner = this;
         transfer->easy = curl_easy_init();
         if (transfer->easy) configure(*transfer);
         return transfer;
@@ -350,6 +377,17 @@ private:
 
     static void configure(Transfer& transfer) {
         CURL* easy = transfer.easy;
+        // The sockets are opened and closed here, so that a kept connection can be
+        // looked at before a request goes out on it.
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, transfer.owner);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, transfer.owner);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, beforeRequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+        // The peer's certificate and its name are checked, whatever libcurl's defaults.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
@@ -422,6 +460,7 @@ private:
                                    [&](const auto& transfer) { return transfer->easy == easy; });
             if (it == transfers_.end()) continue;
             Transfer& transfer = **it;
+            if (goesAgain(transfer, code)) continue;
             Finished& done = finished_.emplace_back();
             done.id = transfer.id;
             done.completion = std::move(transfer.completion);
@@ -436,6 +475,9 @@ private:
             } else if (code == CURLE_OK && !transfer.headEnded) {
                 code = CURLE_RECV_ERROR;
                 response.error = "the answer's head was cut short";
+            } else if (transfer.strayFound) {
+                code = CURLE_WEIRD_SERVER_REPLY;
+                response.error = "the kept connection held an answer nobody asked for";
             }
             response.errorCode = code;
             response.transportOk = code == CURLE_OK;
@@ -458,6 +500,88 @@ private:
             transfers_.erase(it);
             recycle(std::move(owned));
         }
+    }
+
+    // A load that met an answer nobody asked for on a kept connection goes out once
+    // more on a new connection: the bytes that waited there before it went out, or a
+    // 408 as its answer there (a server's idle time ran out as the request came: it
+    // was not read). The request is the same one, its time limit what is left of it.
+    bool goesAgain(Transfer& transfer, CURLcode code) {
+        long status = 0;
+        if (code == CURLE_OK) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        const bool stray = transfer.strayFound || (code == CURLE_OK && status == 408 && transfer.reused);
+        if (!stray || !transfer.mayRetry || transfer.retried) return false;
+        curl_off_t spentUs = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_TOTAL_TIME_T, &spentUs);
+        curl_multi_remove_handle(multi_, transfer.easy);
+        transfer.retried = true;
+        transfer.reused = false;
+        transfer.strayFound = false;
+        transfer.overCap = false;
+        transfer.headEnded = false;
+        transfer.lengthBad = false;
+        transfer.length.reset();
+        transfer.body.clear();
+        transfer.errorText[0] = '\0';
+        const long left = std::max(1L, transfer.timeoutMs - static_cast<long>(spentUs / 1000));
+        curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(transfer.easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(transfer.easy, CURLOPT_FORBID_REUSE, 0L);
+        return curl_multi_add_handle(multi_, transfer.easy) == CURLM_OK;
+    }
+
+    // The sockets libcurl opened, and whether each has carried a request yet.
+    struct Socket {
+        curl_socket_t fd;
+        bool carried = false;
+    };
+
+    static curl_socket_t openSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd < 0) return CURL_SOCKET_BAD;
+        static_cast<Impl*>(user)->sockets_.push_back({fd});
+        return fd;
+    }
+
+    static int closeSocket(void* user, curl_socket_t fd) {
+        auto& sockets = static_cast<Impl*>(user)->sockets_;
+        sockets.erase(std::remove_if(sockets.begin(), sockets.end(), [&](const Socket& s) { return s.fd == fd; }),
+                      sockets.end());
+        return ::close(fd);
+    }
+
+    static int portOf(const sockaddr_storage& a) {
+        if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+        if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+        return -1;
+    }
+
+    // Called once the connection is there (made or kept), before the request goes
+    // out. A kept connection must be quiet: whatever waits on it now (a 408 that a
+    // server wrote when the connection's idle time ran out, then closed) came before
+    // the request and is no answer to it. libcurl only checks for a closed one, and
+    // would take such bytes as the answer. The request is then not sent, the
+    // connection is not kept, and a load goes out again on a new one.
+    static int beforeRequest(void* user, char*, char*, int remotePort, int localPort) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        for (Socket& socket : transfer.owner->sockets_) {
+            sockaddr_storage local{}, remote{};
+            socklen_t localLength = sizeof local, remoteLength = sizeof remote;
+            if (::getsockname(socket.fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+                ::getpeername(socket.fd, reinterpret_cast<sockaddr*>(&remote), &remoteLength) != 0 ||
+                portOf(local) != localPort || portOf(remote) != remotePort)
+                continue;
+            transfer.reused = socket.carried;
+            socket.carried = true;
+            if (!transfer.reused) return CURL_PREREQFUNC_OK;
+            pollfd waiting{socket.fd, POLLIN, 0};
+            if (::poll(&waiting, 1, 0) == 0) return CURL_PREREQFUNC_OK;
+            transfer.strayFound = true;
+            curl_easy_setopt(transfer.easy, CURLOPT_FORBID_REUSE, 1L);
+            return CURL_PREREQFUNC_ABORT;
+        }
+        transfer.reused = false;
+        return CURL_PREREQFUNC_OK;
     }
 
     static size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -523,6 +647,7 @@ private:
     }
 
     ClientSettings settings_;
+    std::vector<Socket> sockets_;
     CURLM* multi_ = nullptr;
     curl_slist* expectNothing_ = nullptr;  // the header list of a request with none of its own
     RequestId nextId_ = 1;
@@ -551,5 +676,6 @@ double HttpClient::defaultTimeout() { return gDefaultTimeout; }
 void HttpClient::setDefaultTimeout(double seconds) {
     if (seconds > 0) gDefaultTimeout = seconds;
 }
+void HttpClient::setTrustedCertificates(std::string pem) { gTrustedCertificates = std::move(pem); }
 const std::vector<HttpClient::Sent>& HttpClient::sent() const { return impl_->sent_; }
 void HttpClient::clearSent() { impl_->sent_.clear(); }

@@ -2,7 +2,7 @@
 // The HTTP client: libcurl's multi interface driven from the main run loop (it
 // is a RunLoopSource), so no thread is started and every completion is delivered
 // on the main thread. GET, form POST, a one-part multipart upload and cancel.
-// TLS verification is on; redirects are not followed (a 302 is reported as such).
+// TLS verification is on (the peer and its name); redirects are not followed (a 302 is reported as such).
 // The time limit defaults to 60 s (setDefaultTimeout; whoever reads the
 // "http.timeout" setting feeds it in), a request may set its own.
 //
@@ -19,6 +19,12 @@
 // right for a load and wrong for a request that changes something: a POST, an
 // upload, and a GET marked `sendOnce` go on a connection of their own, are never
 // sent twice, and an answer that never came is a failure.
+//
+// An answer nobody asked for is never taken for a request's: a server may write
+// one on a kept connection left idle (a 408 when its idle time ran out) and close
+// it. A kept connection holding bytes before a request goes out is not used, and
+// a 408 that answers a request on a kept connection says the request was not
+// read: either way a load goes out once more on a new connection.
 //
 // Promises: every completion is called exactly once, on the main thread, from
 // the run loop (never from inside send() or cancel()); a completion may send
@@ -77,6 +83,10 @@ public:
     static constexpr size_t kDefaultMaxBodyBytes = 16u * 1024 * 1024;
     static double defaultTimeout();
     static void setDefaultTimeout(double seconds);
+    // The certificates (PEM) trusted to sign a server's instead of the system's:
+    // for tests, whose servers have an authority of their own; "" for the system's.
+    // A server's certificate and its name are checked either way.
+    static void setTrustedCertificates(std::string pem);
     // The requests made, for tests (method, url, form), oldest first; cleared on
     // demand. Only the latest kSentKept (at least) are kept: a long session would
     // otherwise keep every address it ever asked for.

@@ -1,13 +1,5 @@
 #include "AdIdentifier.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "foundation/Crypto.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
@@ -16,12 +8,16 @@
 namespace {
 const char* const kFileName = "advertising-identifier";
 
+// The most the file may hold: an identifier, a line end and a little room.
+constexpr size_t kMaxFileBytes = 64;
+
+// By the data folder's rules: a regular file of at most a few bytes, never a pipe
+// or a device (which would hang the start or fill the memory); anything else reads
+// as no identifier, and a new one replaces it.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string s = ss.str();
+    Paths::StoredFile file = Paths::readStoredFile(path, kMaxFileBytes);
+    if (file.status != Paths::StoredFile::Status::Read) return "";
+    std::string s = std::move(file.bytes);
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
     return s;
 }

@@ -7,7 +7,8 @@
 // in a file of the app's data folder (the setting "data.dir"), written atomically
 // with owner-only permissions; without that setting (the tests) it lives in
 // memory for the life of the process. A file that is missing or holds anything
-// but an identifier is replaced by a new one. Reading never fails: when the file
+// but an identifier, or is no regular file of a few bytes (a pipe, a link to a
+// device: never read), is replaced by a new one. Reading never fails: when the file
 // cannot be written the identifier is still answered (and kept in memory).
 #include <string>
 
