@@ -27,11 +27,12 @@ namespace {
 
 // ---- the widest figures
 
-enum class Figure { Amount, Rate, Count, RedPacket };
+enum class Figure { Amount, Rate, Count, Days, RedPacket };
 
 // The keys of the service's answers that hold figures, by kind. Ids, flags,
 // states, dates, phones and card numbers keep the demo's values; so do terms,
-// whose widest ("360") the demo sends already.
+// whose widest ("360" days) the demo sends already, and the days a red packet
+// has left are at most that.
 const std::map<std::string, Figure>& figureKeys() {
     static const std::map<std::string, Figure> keys = {
         // amounts
@@ -54,7 +55,8 @@ const std::map<std::string, Figure>& figureKeys() {
         // counts
         {"friendsCount", Figure::Count}, {"tenderSize", Figure::Count}, {"cashChargeTimes", Figure::Count},
         {"userCashChargeTimes", Figure::Count}, {"periods", Figure::Count}, {"repaymentPeriods", Figure::Count},
-        {"overDays", Figure::Count},
+        // days left of a red packet, within its longest term
+        {"overDays", Figure::Days},
     };
     return keys;
 }
@@ -69,6 +71,7 @@ std::string widest(Figure kind) {
     case Figure::Amount: return "88888888.88";
     case Figure::Rate: return "88.88";
     case Figure::Count: return "8888";
+    case Figure::Days: return "360";
     case Figure::RedPacket: return "10000.00";
     }
     return "";
@@ -139,7 +142,7 @@ const Page& screenNamed(const std::string& name) {
     static const std::vector<Page> all = screens();
     for (auto& p : all)
         if (p.name == name) return p;
-    static const Page none{.name = "none"};
+    static const Page none{.name = "none", .open = [](TestHost&) {}};
     ADD_FAILURE() << "no screen " << name;
     return none;
 }
