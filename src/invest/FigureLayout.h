@@ -30,12 +30,16 @@ inline void amountRow(Label& caption, Label& amount, Label& unit, const Rect& ca
 
 // Two texts sharing a line from x to end, `gap` apart, the right one from
 // `split` while both fit: the split moves right for a longer left text, left
-// for a longer right one; when the two do not fit together the right one (the
-// figure) keeps its whole text.
+// for a longer right one; when the two do not fit together the line is shared
+// in proportion to their texts and both are drawn smaller to show whole.
 inline void shareLine(Label& left, Label& right, double x, double end, double split, double y, double height, double gap = 0) {
     const double l = textWidth(left), r = textWidth(right);
+    const bool fit = l + gap + r <= end - x;
     if (x + l + gap > split) split = x + l + gap;
     if (end - r < split) split = end - r;
+    if (!fit && l + r > 0) split = x + gap + (end - x - gap) * l / (l + r);
+    left.adjustsFontSizeToFitWidth = right.adjustsFontSizeToFitWidth = !fit;
+    left.minimumScaleFactor = right.minimumScaleFactor = fit ? 0 : 0.5;
     split = std::clamp(split, x + gap, end);
     left.setFrame(Rect(x, y, split - gap - x, height));
     right.setFrame(Rect(split, y, end - split, height));

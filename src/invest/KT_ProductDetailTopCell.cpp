@@ -171,8 +171,10 @@ void KT_ProductDetailTopCell::layoutSubviews() {
     deadlineLabel->setFrame(Rect(90, y, half - 120, 20));
     tianFixLabel->setFrame(Rect(half - 30, y, 20, 20));
     lineFixImageView->setFrame(Rect(half, y, 1, 20));
-    startMoneyLabel->setFrame(Rect(half + space22->constant, y, half - space22->constant - 70, 20));
-    yuanQiGouFixLabel->setFrame(Rect(w - 70, y, 60, 20));
+    // A minimum wider than its place pushes its unit along.
+    startMoneyLabel->setFrame(Rect(half + space22->constant, y,
+                                   std::max(half - space22->constant - 70, FigureLayout::textWidth(*startMoneyLabel)), 20));
+    yuanQiGouFixLabel->setFrame(Rect(std::max(w - 70, startMoneyLabel->frame().maxX()), y, 60, 20));
     y += 20 + slider_tianHeightCon->constant;
     progressBar->setFrame(Rect(20, y, w - 40, sliderViewHeightCon->constant));
     sliderView_->setFrame(Rect(20, y, sliderViewWidthCon->constant, sliderViewHeightCon->constant));

@@ -21,6 +21,9 @@ void KT_RedMoneyCell::loadFromNib(const std::string&) {
     redMoneyImage->setImage(Image::named("hongbao.png"));
     moneyLabel = make<Label>(Rect());
     moneyLabel->setTextAlignment(TextAlignment::Center);
+    // The value is drawn within its envelope: one wider than the picture shows smaller, whole.
+    moneyLabel->adjustsFontSizeToFitWidth = true;
+    moneyLabel->minimumScaleFactor = 0.35;
     yuanFixLabel = make<Label>(Rect());
     yuanFixLabel->setText("元");
     overDayLabel = make<Label>(Rect());

@@ -1,6 +1,8 @@
 #include "rewards/CashBonusDetailCell.h"
 
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
+#include "ui/TTCategory.h"
 #include "rewards/OlderRecordText.h"
 #include "uikit/Screen.h"
 #include "wallet/KT_TouziDetailCell.h"
@@ -53,4 +55,6 @@ void CashBonusDetailCell::setCashBonusModel(const CashBonusModel& model) {
     rechargeDateLabel->setText(OlderRecordText::date(model.createDate, OlderRecordText::kSecond));
     moneyRewardLabel->setText(format("￥%@", model.money));
     remarkLabel->setText(handleStringWithString(OlderRecordText::plain(model.remark)));
+    // The amount and the remark share their line, the amount whole.
+    FigureLayout::shareLine(*moneyRewardLabel, *remarkLabel, 10, width(*moneyRewardImage) - 10, 110, 0, 28);
 }

@@ -15,6 +15,9 @@ void KT_HongbaoViewCell::loadFromNib(const std::string&) {
     rightImage = make<ImageView>();
     moneyLabel = make<Label>();
     moneyLabel->setTextAlignment(TextAlignment::Center);
+    // The value is drawn within its envelope: one wider than the picture shows smaller, whole.
+    moneyLabel->adjustsFontSizeToFitWidth = true;
+    moneyLabel->minimumScaleFactor = 0.35;
     yuan = make<Label>();
     yuan->setText("元");
     shengjiLabel = make<Label>();

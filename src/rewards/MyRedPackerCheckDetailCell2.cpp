@@ -1,6 +1,7 @@
 #include "rewards/MyRedPackerCheckDetailCell2.h"
 
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "rewards/OlderRecordText.h"
 #include "uikit/Screen.h"
 
@@ -86,5 +87,8 @@ void MyRedPackerCheckDetailCell2::setCheckDetailModel(const MyRedPackerCheckDeta
     titleLabel()->setText(OlderRecordText::plain(model.typeShow));
     rechargeDateLabel()->setText(OlderRecordText::date(model.createDate, OlderRecordText::kSecond));
     moneyRewardLabel()->setText(format(model.signFlg.longLongValue() >= 1 ? "+%@" : "-%@", model.money));
+    // A value wider than its place takes the room before the number's column.
+    const Rect money = moneyRewardLabel()->frame();
+    moneyRewardLabel()->setFrame(Rect(money.x(), money.y(), std::max(70.0, FigureLayout::textWidth(*moneyRewardLabel())), money.height()));
     hbNoLabel()->setText(model.hbNo.isNil() ? std::string("红包编号为空!") : format("红包编号:\t%@", model.hbNo));
 }

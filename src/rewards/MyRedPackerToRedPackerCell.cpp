@@ -25,7 +25,8 @@ void MyRedPackerToRedPackerCell::didMake() {
 
     hongbaoImageView = make<ImageView>(Rect(16, 22, 40, 60));
     hongbaoImageView->setImage(Image::named("hongbao.png"));
-    MoneyLabel = make<Label>(Rect(7.5, 20, 25, 20));
+    // The whole width of the envelope, so that a value of five digits shows whole.
+    MoneyLabel = make<Label>(Rect(0, 20, 40, 20));
     MoneyLabel->setFont(Font::boldSystem(17));
     MoneyLabel->adjustsFontSizeToFitWidth = true;
     MoneyLabel->setTextAlignment(TextAlignment::Center);

@@ -73,6 +73,11 @@ void KT_ThriedCell::layoutSubviews() {
             left -= shift;
             x -= shift;
         }
+        // Still too wide: the figures are drawn a little smaller, whole.
+        for (auto& f : {upperFigure, lowerFigure}) {
+            f->adjustsFontSizeToFitWidth = x + figure > end;
+            f->minimumScaleFactor = 0.8;
+        }
         upperCaption->setFrame(Rect(left, top, x - left, h));
         upperFigure->setFrame(Rect(x, top, end - x, h));
         lowerCaption->setFrame(Rect(left, bottom, x - left, h));

@@ -2,6 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -68,6 +69,9 @@ void MoneyRecordCell::setMoneyRecord(const MoneyRecord& record) {
     ableMoneyLabel->setText("可用余额");
     ableMoneyLabel->setTextColor(kGrey);
     ableLabel->setText(format("￥%@", record.ableMoney));
+    // The caption and the balance share their line, the balance whole.
+    const double from = right(*moneyLabel) + 10, half = (width(*moneyRewardImage) - right(*moneyLabel) - 20) / 2;
+    FigureLayout::shareLine(*ableMoneyLabel, *ableLabel, from, from + 2 * half, from + half, 10, height(*moneyLabel));
     remarkLabel->setText("备注");
     remarkLabel->setTextColor(kGrey);
     contentLabel->setText(handleStringWithString(record.remark.stringValue()));

@@ -55,6 +55,12 @@ void ReturnMoneyCell::didMake() {
 void ReturnMoneyCell::setReturnMoney(const ReturnMoney& record) {
     returnMoney = record;
     waitTotalLabel->setText(format("￥%@", record.waitTotal));
+    // A total wider than its place moves the state and the date along its line.
+    const Rect total = waitTotalLabel->frame();
+    waitTotalLabel->setFrame(Rect(total.x(), total.y(), std::max(100.0, FigureLayout::textWidth(*waitTotalLabel)), total.height()));
+    statusLabel->setFrame(Rect(right(*waitTotalLabel) + 10, top(*waitTotalLabel), 50, height(*waitTotalLabel)));
+    DateLabel->setFrame(Rect(right(*statusLabel) + 10, top(*statusLabel), std::max(0.0, Screen::width() - right(*statusLabel) - 20),
+                             height(*statusLabel)));
     statusLabel->setText(record.repaymentStatusShow.stringValue());
     DateLabel->setText(record.hasRepaymentDate ? Dates::formatMillis(record.repaymentDate, "yyyy-MM-dd") : "");
     waitAccountLabel->setText(format("待收本金 ￥%@", record.waitAccount));

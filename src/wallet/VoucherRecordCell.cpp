@@ -53,6 +53,9 @@ void VoucherRecordCell::didMake() {
     moneyRewardLabel->setFont(Font::boldSystem(17));
     moneyRewardLabel->setTextColor(kOrange);
     moneyRewardLabel->setBackgroundColor(Color::clear());
+    // The two amounts fill the panel's line: wider ones are drawn a little smaller, whole.
+    moneyRewardLabel->adjustsFontSizeToFitWidth = true;
+    moneyRewardLabel->minimumScaleFactor = 0.75;
     moneyRewardImage->addSubview(moneyRewardLabel);
 
     tradeNoImage = box(bottom(*moneyRewardImage), "input_middle.png", "充值单号", tradeNoLabel);

@@ -2,6 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "uikit/NavigationController.h"
@@ -56,5 +57,8 @@ std::shared_ptr<TableViewCell> VoucherRecordViewController::cellForRowAtIndexPat
 std::shared_ptr<View> VoucherRecordViewController::viewForHeaderInSection(TableView&, long) {
     auto header = make<VoucherRecordHeaderView>(Rect(0, 0, Screen::width(), 41));
     header->sumMoneyLabel()->setText(rechargeMoneySum.isNil() ? std::string("￥0.00") : format("￥%@", rechargeMoneySum));
+    // A sum wider than its place starts sooner and pushes "元" along.
+    FigureLayout::amountRow(*header->totalRechargeLabel(), *header->sumMoneyLabel(), *header->yuanLabel(),
+                            header->totalRechargeLabel()->frame(), header->sumMoneyLabel()->frame(), header->yuanLabel()->frame());
     return header;
 }

@@ -61,6 +61,9 @@ void WithdrawDepositVoucherCell::didMake() {
     topImageView = frameBox(46, "input_top.png");
     moneyFeeLabel = label(Rect(10, 5, width(*topImageView) - 20, height(*topImageView) - 10), Font::boldSystem(17));
     moneyFeeLabel->setTextColor(Color::rgb(220, 120, 58));
+    // The two amounts fill the panel's line: wider ones are drawn a little smaller, whole.
+    moneyFeeLabel->adjustsFontSizeToFitWidth = true;
+    moneyFeeLabel->minimumScaleFactor = 0.75;
     topImageView->addSubview(moneyFeeLabel);
 
     middleImageView = frameBox(97, "input_middle.png");

@@ -305,6 +305,35 @@ TEST_F(ProductListTest, AReloadOnAppearanceDropsALoadMoreStillOut) {
     EXPECT_EQ(lastQuery("pager.pageNumber"), "2");
 }
 
+// Three pages down, a project opened and left: the list comes back with page 1
+// (fewer rows than the offset had reached) and shows its rows, not a blank page
+// past their end.
+TEST_F(ProductListTest, BackFromAProjectFarDownTheListShowsTheReloadedRows) {
+    serveList(host.service(), 5);
+    host.service().stubPrefix("GET", "/rest/borrow/", okJson());
+    auto page = openList();
+    ASSERT_TRUE(host.pullUp());
+    ASSERT_TRUE(host.pullUp());
+    ASSERT_EQ(rows(*page), 30);
+    host.tap("项目3-2");
+    ASSERT_TRUE(host.top<KT_ProductDetailViewController>()) << host.screen();
+    host.back();
+    ASSERT_EQ(host.top(), page);
+    ASSERT_EQ(rows(*page), 10);
+
+    auto& table = *page->tableView;
+    const double end = std::max(0.0, table.contentSize().height + table.contentInset.bottom - table.bounds().height());
+    EXPECT_LE(table.contentOffset().y, end + 0.01) << host.screen();
+    const auto shown = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(shown.empty()) << host.screen();
+    EXPECT_EQ(shown.back().row, 9);
+    // The rows are where the finger finds them.
+    host.tap("项目1-10");
+    auto detail = host.top<KT_ProductDetailViewController>();
+    ASSERT_TRUE(detail) << host.screen();
+    EXPECT_EQ(detail->idString, "110");
+}
+
 struct ProbeCase {
     const char* name;
     int status;

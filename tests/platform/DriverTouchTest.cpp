@@ -15,6 +15,8 @@
 #include "uikit/Controls.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/ImageView.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
 #include "uikit/TableView.h"
 #include "uikit/TextField.h"
 #include "uikit/Window.h"
@@ -278,6 +280,17 @@ TEST_F(DriverTouchTest, ATapOnACoveredTargetFailsNamingTheCover) {
     row->addSubview(elsewhere);
     page->addSubview(row);
     clearButton(Rect(100, 645, 80, 20));
+    // Beside the field (y 510): a label of a row under a coloured button without a
+    // title, drawn over it: the finger meets the colour.
+    auto tinted = make<View>(Rect(210, 510, 160, 30));
+    auto tintedLabel = make<Label>(Rect(0, 0, 160, 30));
+    tintedLabel->setText("着色按钮下");
+    tinted->addSubview(tintedLabel);
+    auto tint = make<Button>(Rect(0, 0, 160, 30));
+    tint->setBackgroundColor(grey);
+    tint->addTarget(this, "tint:", [this](Control&) { ++counts["tinted button"]; });
+    tinted->addSubview(tint);
+    page->addSubview(tinted);
 
     struct Case {
         const char* what;
@@ -297,6 +310,7 @@ TEST_F(DriverTouchTest, ATapOnACoveredTargetFailsNamingTheCover) {
         {"half covered, its centre free", "半盖住", "half covered", ""},
         {"a button under a clear button", "按钮下", "", ": Button (0,645,80,20) lies over it"},
         {"a label under a clear button of another holder", "别处的字", "", ": Button (100,645,80,20) lies over it"},
+        {"a label under a coloured button without a title of its row", "着色按钮下", "", ": Button (0,0,160,30) lies over it"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,6 +354,30 @@ TEST_F(DriverTouchTest, ATapOnACoveredTargetFailsNamingTheCover) {
     fieldCover->setUserInteractionEnabled(false);
     driver->type("盖住的字段", "1");
     EXPECT_EQ(coveredField->text(), "1");
+}
+
+// A row the list shows under a bar drawn over it (a tab bar over the list's foot,
+// a see-through navigation bar over its top) is scrolled clear of the bar before
+// the finger goes down, as a person scrolls it; a row the bar hides wholly too.
+TEST_F(DriverTouchTest, ARowUnderABarOverItsListIsScrolledClearOfTheBarFirst) {
+    // The item list spans y 300 to 500; rows of 44.
+    auto navigationBar = make<NavigationBar>();
+    navigationBar->setFrame(Rect(0, 300, 375, 44));
+    page->addSubview(navigationBar);
+    auto tabBar = make<TabBar>();
+    tabBar->setFrame(Rect(0, 450, 375, 50));
+    page->addSubview(tabBar);
+    itemTable->setContentOffset(Point{0, 440});  // rows 10 to 14 in the list's part of the screen
+    for (const char* row : {"item 10", "item 13", "item 14", "item 10"}) {
+        SCOPED_TRACE(row);
+        counts.clear();
+        driver->tap(row);
+        EXPECT_EQ(counts, (Counts{{std::string("item-selected ") + (row + 5), 1}}));
+        const Rect shown = itemTable->rectForRowAtIndexPath(IndexPath{0, std::stol(row + 5)});
+        const double onScreen = 300 + shown.midY() - itemTable->contentOffset().y;
+        EXPECT_GT(onScreen, 344);
+        EXPECT_LT(onScreen, 450);
+    }
 }
 
 TEST_F(DriverTouchTest, ARecognizerThatCancelsTouchesKeepsTheRowUnselectedAndTheOutlineSaysSo) {

@@ -707,6 +707,39 @@ TEST_F(TableViewTest, AReloadedTableMatchesAFreshOneForEachAnswer) {
     }
 }
 
+// A reload that brings fewer rows than the offset reached (a list of 30 pages
+// reloaded to its first): the offset comes back inside the content, so the rows
+// show; one within what is left stays, and one before the start (a pull) too.
+TEST_F(TableViewTest, AReloadThatShrinksTheContentKeepsTheOffsetInsideIt) {
+    struct Case {
+        const char* what;
+        double from, inset;
+        long rowsAfter;
+        double offset;
+        long firstShown;
+    } cases[] = {
+        {"fewer rows than the view holds: back to the start", 20000, 0, 10, 0, 0},
+        {"past the new end: at the end", 20000, 0, 30, 30 * 44 - 480, 19},
+        {"past the new end, an inset below: the end takes it in", 20000, 20, 30, 30 * 44 + 20 - 480, 19},
+        {"within what is left: where it was", 400, 0, 30, 400, 9},
+        {"pulled down before the start: as pulled", -60, 0, 10, -60, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows->rows = {1000};
+        auto table = makeTable();
+        table->contentInset.bottom = c.inset;
+        table->reloadData();
+        table->setContentOffset(Point{0, c.from});
+        rows->rows = {c.rowsAfter};
+        table->reloadData();
+        EXPECT_EQ(table->contentOffset().y, c.offset);
+        auto shown = table->indexPathsForVisibleRows();
+        ASSERT_FALSE(shown.empty()) << "the list shows rows";
+        EXPECT_EQ(shown.front().row, c.firstShown);
+    }
+}
+
 // ---- heights kept when rows are appended
 
 // A list that grew by a page: the table asks the heights of the new rows only, in

@@ -151,6 +151,12 @@ TEST(CutTexts, NameWhatTheScreenShortensOrClipsAndNothingElse) {
              list->addSubview(figure(Rect(340, 10, 80, 20)));
              s.addSubview(list);
          }, "clipped by ScrollView (0,0,375,200)"},
+        {"in a list running past the screen's right edge, past that edge", [](View& s) {
+             auto list = make<ScrollView>(Rect(100, 0, 375, 200));
+             list->setContentSize(Size{375, 1000});
+             list->addSubview(figure(Rect(250, 10, 80, 20)));
+             s.addSubview(list);
+         }, "clipped by Window (0,0,375,667)"},
         {"on the next page of a paged list", [](View& s) {
              auto pages = make<ScrollView>(Rect(0, 0, 375, 200));
              pages->setContentSize(Size{750, 200});

@@ -479,11 +479,19 @@ TEST(RenderPictures, PngFilesRoundTripAndComparisonHonoursTheTolerance) {
     EXPECT_FALSE(sized.sameSize);
     EXPECT_GT(sized.differing, 0);
 
-    // A shot makes its folder.
+    // A shot writes a PNG under a name that says so, into a folder that is there.
     TestHost host(unlaunched());
     host.showPage(make<Page>());
-    ASSERT_TRUE(Render::shot(host.window(), dir + "/deeper/screen.png", &error)) << error;
-    ASSERT_TRUE(Render::readPng(dir + "/deeper/screen.png", back));
+    ASSERT_TRUE(Render::shot(host.window(), dir + "/screen.PNG", &error)) << error;
+    ASSERT_TRUE(Render::readPng(dir + "/screen.PNG", back));
     EXPECT_EQ(back.width, 750);
+    for (const std::string name : {"/screen.jpg", "/screen", "/screen.png.txt"}) {
+        EXPECT_FALSE(Render::shot(host.window(), dir + name, &error)) << name;
+        EXPECT_NE(error.find("must end in .png"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+    }
+    EXPECT_FALSE(Render::shot(host.window(), dir + "/deeper/screen.png", &error));
+    EXPECT_EQ(error, "no folder " + dir + "/deeper");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/deeper")) << "a mistyped folder is not made";
     std::filesystem::remove_all(dir);
 }

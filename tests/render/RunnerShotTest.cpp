@@ -50,17 +50,22 @@ TEST(RunnerShots, AShotAndAPicturePerCommandOfAScript) {
     Runner runner(o, out);
     std::string error;
     ASSERT_TRUE(runner.start(&error)) << error;
-    std::istringstream script("show\nshot " + shots.path + "/one/home.png\nshow\nshot /proc/no-such/x.png\n");
-    EXPECT_EQ(runner.run(script), 1) << out.str();
+    std::istringstream script("show\nshot " + shots.path + "/home.png\nshow\nshot /proc/no-such/x.png\nshot " + shots.path +
+                              "/home.jpg\n");
+    EXPECT_EQ(runner.run(script), 2) << out.str();
     runner.stop();
 
     Render::Picture picture;
-    ASSERT_TRUE(Render::readPng(shots.path + "/one/home.png", picture)) << out.str();
+    ASSERT_TRUE(Render::readPng(shots.path + "/home.png", picture)) << out.str();
     EXPECT_EQ(picture.width, 750);
     EXPECT_EQ(picture.height, 1334);
-    EXPECT_NE(out.str().find("(picture in " + shots.path + "/one/home.png)"), std::string::npos);
-    EXPECT_NE(out.str().find("! no picture"), std::string::npos) << "a picture that cannot be written fails the command";
-    for (const char* name : {"001-show.png", "002-shot", "003-show.png", "004-shot"}) {
+    EXPECT_NE(out.str().find("(picture in " + shots.path + "/home.png)"), std::string::npos);
+    // A picture that cannot be written, or not as named, fails the command.
+    EXPECT_NE(out.str().find("! no picture: no folder /proc/no-such\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("! no picture: the picture is a PNG: its name must end in .png (" + shots.path + "/home.jpg)"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(shots.path + "/home.jpg"));
+    for (const char* name : {"001-show.png", "002-shot", "003-show.png", "004-shot", "005-shot"}) {
         bool found = false;
         for (auto& entry : fs::directory_iterator(shots.path + "/steps"))
             if (entry.path().filename().string().rfind(name, 0) == 0) found = true;

@@ -27,8 +27,8 @@ namespace {
 
 // ---- the service's answers
 
-// The amounts the screens show: those of the pictures, or seven-digit ones
-// (for the check that every figure shows whole).
+// The amounts the screens show: those of the pictures, or the widest the service
+// sends, eight integer digits (for the check that every figure shows whole).
 struct Amounts {
     std::string account = "100000.00", balance = "75000.00", able = "5000.00";
     std::string totalIncome = "1520.5", tenderMoney = "11000", repaymentMoney = "10250.456";
@@ -36,10 +36,10 @@ struct Amounts {
     // The home page's featured product, as the service sends it there.
     std::string featuredAccount = "100000", featuredBaseApr = "12", featuredAwardApr = "2";
     static Amounts large() {
-        return {.account = "1250000.00", .balance = "1036000.00", .able = "1250000.00",
-                .totalIncome = "1250000.55", .tenderMoney = "1250000", .repaymentMoney = "1250000.456",
-                .baseApr = "12.50", .awardApr = "1.05", .listAwardApr = "1.05",
-                .featuredAccount = "1250000.00", .featuredBaseApr = "12.50", .featuredAwardApr = "1.05"};
+        return {.account = "12500000.00", .balance = "10360000.00", .able = "12500000.00",
+                .totalIncome = "12500000.55", .tenderMoney = "12500000", .repaymentMoney = "12500000.456",
+                .baseApr = "12.50", .awardApr = "10.05", .listAwardApr = "10.05",
+                .featuredAccount = "12500000.00", .featuredBaseApr = "12.50", .featuredAwardApr = "10.05"};
     }
 };
 
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Render, ScreenPictures, ::testing::Values("home", "prod
                          [](const auto& info) { return info.param; });
 
 // Every figure on these screens shows whole, at each width, with the pictures'
-// amounts and with seven-digit ones.
+// amounts and with the widest ones.
 class ScreenFigures : public ::testing::TestWithParam<std::tuple<std::string, double, bool>> {};
 
 TEST_P(ScreenFigures, ShowWhole) {
@@ -256,7 +256,7 @@ TEST_P(ScreenFigures, ShowWhole) {
     ASSERT_TRUE(screen);
     Shown shown(*screen, width, large ? Amounts::large() : Amounts{});
     const auto cut = figures::cut(shown.host.window());
-    EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + label(width) + (large ? " with seven-digit amounts" : ""))
+    EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + label(width) + (large ? " with eight-digit amounts" : ""))
                              << shown.outline();
 }
 

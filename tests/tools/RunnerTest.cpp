@@ -30,6 +30,7 @@
 #include "uikit/ViewController.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -214,19 +215,23 @@ TEST(Runner, PrintsTheScreenAfterEachCommandAndReportsWhatCannotAct) {
         "\n"
         "show\n"
         "tap 没有这个按钮\n"
+        "tap 没有\0这个\n"
         "fly\n"
         "answer 确定\n"
         "wait 0.1\n"
         "quit\n"
-        "show\n");
-    EXPECT_EQ(runner.run(script), 3);
+        "show\n"s);
+    EXPECT_EQ(runner.run(script), 4);
     const std::string text = out.str();
     SCOPED_TRACE(text);
 
     // Each command is echoed and followed by the screen; a failure by its reason first.
-    EXPECT_EQ(count(text, "\n> ") + (text.rfind("> ", 0) == 0), 6u);
+    EXPECT_EQ(count(text, "\n> ") + (text.rfind("> ", 0) == 0), 7u);
     EXPECT_EQ(text.rfind("> show\nWindow", 0), 0u);
     EXPECT_NE(text.find("> tap 没有这个按钮\n! nothing on screen shows \"没有这个按钮\", even after scrolling the lists\nWindow"), std::string::npos);
+    // A NUL in the text is shown, escaped, and the reason goes on past it.
+    EXPECT_NE(text.find("> tap 没有\\x00这个\n! nothing on screen shows \"没有\\x00这个\", even after scrolling the lists\nWindow"),
+              std::string::npos);
     EXPECT_NE(text.find("> fly\n! unknown command \"fly\""), std::string::npos);
     EXPECT_NE(text.find("> answer 确定\n! no alert or action sheet on screen"), std::string::npos);
     EXPECT_EQ(text.find("--- screen ---"), std::string::npos);
@@ -234,7 +239,7 @@ TEST(Runner, PrintsTheScreenAfterEachCommandAndReportsWhatCannotAct) {
     EXPECT_NE(text.find("> wait 0.1\nWindow"), std::string::npos);
     EXPECT_EQ(count(text, "> show"), 1u);
     EXPECT_EQ(text.substr(text.size() - 7), "> quit\n");
-    EXPECT_EQ(runner.failures(), 3);
+    EXPECT_EQ(runner.failures(), 4);
 }
 
 TEST(Runner, PasswordsTypedShowAsBulletsAndFieldsClear) {
@@ -628,7 +633,8 @@ TEST(Runner, AHundredMegabyteLineIsRefusedWithoutBeingHeld) {
 }
 
 TEST(Runner, LinesAreCutAsTheyArriveWhateverThePieces) {
-    const std::string input = "show\r\n\ntap 登录\n" + std::string(RunnerCommand::kMaxLineBytes, 'y') + "\n" +
+    // An editor's byte-order mark before the first line is no part of it.
+    const std::string input = "\xEF\xBB\xBFshow\r\n\ntap 登录\n" + std::string(RunnerCommand::kMaxLineBytes, 'y') + "\n" +
                               std::string(RunnerCommand::kMaxLineBytes + 1, 'z') + "\nlast";
     for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}, input.size()}) {
         SCOPED_TRACE(piece);

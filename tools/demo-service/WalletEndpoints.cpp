@@ -91,7 +91,15 @@ void registerWalletEndpoints(DemoRouter& router) {
             const bool received = r["repaymentStatus"].intValue() != 0;
             if (status == "0" && received) continue;
             if (status == "1" && !received) continue;
-            chosen.push_back(r);
+            // What the older repayment list shows besides: the principal, the fee
+            // (none is taken here) and the state as a text.
+            Value shown = r;
+            shown.set("waitAccount", DemoState::money(static_cast<double>(DemoState::centsOf(r["waitTotal"].doubleValue()) -
+                                                                           DemoState::centsOf(r["waitInterest"].doubleValue())) /
+                                                       100));
+            shown.set("serviceCharge", DemoState::money(0));
+            shown.set("repaymentStatusShow", received ? "已收" : "待收");
+            chosen.push_back(std::move(shown));
         }
         // page() hands out the last first: ordered so that it comes out as said above.
         std::stable_sort(chosen.begin(), chosen.end(), [](const Value& a, const Value& b) {

@@ -293,6 +293,13 @@ void LineReader::endLine() {
     line.bytes = length_;
     line.text.swap(partial_);
     partial_.clear();
+    // A script saved by an editor that marks its encoding: the mark is no command.
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    if (first_ && line.text.rfind(kByteOrderMark, 0) == 0) {
+        line.text.erase(0, kByteOrderMark.size());
+        line.bytes -= kByteOrderMark.size();
+    }
+    first_ = false;
     skipping_ = false;
     length_ = 0;
 }

@@ -69,6 +69,7 @@ private:
     std::string partial_;  // the line so far (of a refused one, its first bytes)
     size_t length_ = 0;    // the line's bytes so far
     bool skipping_ = false;
+    bool first_ = true;  // the input's first line, which may start with a byte-order mark
     std::vector<Line> ready_;
     size_t head_ = 0;
 };

@@ -45,8 +45,7 @@ namespace {
 std::string escapeControls(const std::string& s) { return text::escapedForLine(s); }
 
 // The reason of a driver error, without the screen it carries (printed afresh).
-std::string reasonOf(const std::exception& e) {
-    std::string what = e.what();
+std::string reasonOf(const std::string& what) {
     size_t cut = what.find("\n--- screen ---\n");
     return cut == std::string::npos ? what : what.substr(0, cut);
 }
@@ -87,6 +86,13 @@ bool Runner::start(std::string* error) {
     }
     // Ours now: what a killed run left halfway written goes.
     for (const char* name : {"defaults.json", "demo-service.json", ".write-check"}) Paths::removeStaleTemporaries((dir / name).string());
+
+    // The folder for a picture after each command is the run's own: made when missing.
+    if (!options_.shotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.shotsDir, ec);
+        if (!std::filesystem::is_directory(options_.shotsDir, ec)) return failed("the folder for the pictures cannot be made: " + options_.shotsDir);
+    }
 
     Environment::shared().reset(Environment::Clock::Real);
     AppDelegate::registerApp();
@@ -358,7 +364,7 @@ bool Runner::execute(const std::string& line) {
     try {
         act(c);
     } catch (const DriverError& e) {
-        fail(reasonOf(e));
+        fail(reasonOf(e.message()));
     } catch (const std::exception& e) {
         fail(std::string("the app failed: ") + e.what());
     }

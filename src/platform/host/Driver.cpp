@@ -251,8 +251,10 @@ std::string describeCover(const std::shared_ptr<View>& v) {
             for (auto& i : inside)
                 if (!(held = i->visibleText()).empty()) break;
         }
-        // Without a text, its frame as the outline prints it.
-        s += held.empty() ? " " + v->frame().describe() : " holding \"" + held + "\"";
+        // Without a text, its picture or its frame as the outline prints them.
+        std::string picture;
+        if (auto iv = std::dynamic_pointer_cast<ImageView>(v); iv && iv->image()) picture = iv->image()->describe();
+        s += !held.empty() ? " holding \"" + held + "\"" : !picture.empty() ? " " + picture : " " + v->frame().describe();
     }
     for (auto p = v; p; p = p->superview())
         if (auto c = p->owningController()) {
@@ -315,6 +317,20 @@ std::vector<std::shared_ptr<View>> Driver::layers() const {
     for (size_t i = start; i < subs.size(); ++i)
         if (shown(subs[i])) out.push_back(subs[i]);
     return out;
+}
+
+std::shared_ptr<View> Driver::coverHiding(const std::string& text) const {
+    auto w = window_();
+    auto top = layers();
+    if (!w || top.empty()) return nullptr;
+    std::vector<std::shared_ptr<View>> under;
+    for (auto& s : w->subviews()) {
+        if (s == top.front()) break;
+        collect(s, under);
+    }
+    for (auto& v : under)
+        if (v->visibleText() == text || showsPicture(*v, text) || v->className() == text) return top.front();
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<View>> Driver::visibleViews() const {
@@ -409,6 +425,8 @@ void Driver::tap(const std::string& text, TapOptions options) {
         return;
     }
     std::string which = index ? " (number " + std::to_string(index + 1) + ")" : "";
+    if (auto cover = coverHiding(text))
+        fail("cannot tap \"" + text + "\"" + which + ": " + describeCover(cover) + " covers the screen");
     fail("nothing on screen shows \"" + text + "\"" + which + ", even after scrolling the lists");
 }
 
@@ -449,8 +467,9 @@ void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
         Spot seen = spotOf(sv, sv->bounds(), window);
         if (seen.root == window && !seen.shown.isEmpty() && seen.placed.height() > 0) {
             double scale = h / seen.placed.height();
-            double cutTop = std::max(0.0, seen.shown.minY() - seen.placed.minY()) * scale;
-            double cutFoot = std::max(0.0, seen.placed.maxY() - seen.shown.maxY()) * scale;
+            const Rect open = clearOfBars(sv, seen.shown);
+            double cutTop = std::max(0.0, open.minY() - seen.placed.minY()) * scale;
+            double cutFoot = std::max(0.0, seen.placed.maxY() - open.maxY()) * scale;
             top += cutTop;
             h -= cutTop + cutFoot;
         }
@@ -462,6 +481,26 @@ void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
         double offset = r.midY() - h / 2 - (top - sv->contentOffset().y);
         sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(offset, minY, maxY)});
     }
+}
+
+Rect Driver::clearOfBars(const std::shared_ptr<View>& list, Rect open) const {
+    // A bar drawn over the list (a tab bar under a list that runs to the screen's
+    // foot, a see-through navigation bar above its top) hides what lies under it:
+    // a finger there presses the bar.
+    auto window = window_();
+    const auto listPath = drawingPath(list, window);
+    for (auto& bar : visibleViews()) {
+        if (!dynamic_cast<TabBar*>(bar.get()) && !dynamic_cast<NavigationBar*>(bar.get())) continue;
+        const Rect b = spotOf(bar, bar->bounds(), window).shown;
+        if (b.isEmpty() || b.maxX() <= open.minX() || b.minX() >= open.maxX()) continue;
+        const auto barPath = drawingPath(bar, window);
+        if (!std::lexicographical_compare(listPath.begin(), listPath.end(), barPath.begin(), barPath.end())) continue;
+        if (b.minY() <= open.minY() && b.maxY() > open.minY() && b.maxY() < open.maxY())
+            open = Rect(open.x(), b.maxY(), open.width(), open.maxY() - b.maxY());
+        else if (b.maxY() >= open.maxY() && b.minY() < open.maxY() && b.minY() > open.minY())
+            open = Rect(open.x(), open.y(), open.width(), b.minY() - open.minY());
+    }
+    return open;
 }
 
 Driver::Landing Driver::fingerOn(const std::shared_ptr<View>& view, const Rect& area) const {

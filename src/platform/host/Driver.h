@@ -31,7 +31,12 @@ class NavigationController;
 
 class DriverError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DriverError(const std::string& why) : std::runtime_error(why), why_(why) {}
+    // The whole reason: what() ends at a NUL that a tapped or typed text put in it.
+    const std::string& message() const { return why_; }
+
+private:
+    std::string why_;
 };
 
 class Driver {
@@ -125,6 +130,12 @@ private:
     // Scrolls the lists on screen, top to bottom, until `found` answers a view; null when none does.
     std::shared_ptr<View> scrollUntil(const std::function<std::shared_ptr<View>()>& found) const;
     void bringIntoView(const std::shared_ptr<View>& view) const;
+    // The view over the whole window under which a view shows `text` (as a tap
+    // finds it), so that a refused tap names it; null when none hides one.
+    std::shared_ptr<View> coverHiding(const std::string& text) const;
+    // The part of `open` (a list's part on screen, in the window's points) that no
+    // bar drawn over the list hides.
+    Rect clearOfBars(const std::shared_ptr<View>& list, Rect open) const;
     // Where a finger on `area` of `view` (in its own coordinates) lands: the topmost
     // view there that takes touches, and whether it is the view or inside it. Fails
     // when the view is off screen, out of the bounds of a view holding it, or when a

@@ -141,19 +141,20 @@ bool readPng(const std::string& path, Picture& picture, std::string* error) {
 }
 
 bool shot(const std::shared_ptr<Window>& window, const std::string& path, std::string* error) {
-    if (path.empty()) {
-        if (error) *error = "no file name";
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = why;
         return false;
-    }
+    };
+    if (path.empty()) return refuse("no file name");
+    // What is written is a PNG: a name that says otherwise would mislead whoever opens it.
     std::filesystem::path p(path);
+    std::string extension = p.extension().string();
+    for (auto& c : extension) c = (char)std::tolower((unsigned char)c);
+    if (extension != ".png") return refuse("the picture is a PNG: its name must end in .png (" + path + ")");
+    // A mistyped folder is told, not made.
     std::error_code ec;
-    if (p.has_parent_path() && !std::filesystem::exists(p.parent_path(), ec)) {
-        std::filesystem::create_directories(p.parent_path(), ec);
-        if (ec) {
-            if (error) *error = "cannot make the folder " + p.parent_path().string() + ": " + ec.message();
-            return false;
-        }
-    }
+    if (p.has_parent_path() && !std::filesystem::is_directory(p.parent_path(), ec))
+        return refuse("no folder " + p.parent_path().string());
     return writePng(screen(window), path, error);
 }
 

@@ -74,7 +74,8 @@ bool readPng(const std::string& path, Picture& picture, std::string* error = nul
 // PNG bytes of a picture ("" when it cannot be encoded).
 std::string encodePng(const Picture& picture);
 
-// Draws the screen into a PNG file, making its folder when missing.
+// Draws the screen into a PNG file; refuses a name not ending in ".png" and a
+// folder that is not there.
 bool shot(const std::shared_ptr<Window>& window, const std::string& path, std::string* error = nullptr);
 // The file for the picture after the step-th command of a script: DIR/NNN-command.png,
 // the command's blanks and signs as dashes ("003-tab-产品列表.png").

@@ -1,7 +1,21 @@
 #include "ScrollView.h"
 
+#include <algorithm>
+
 ScrollView::ScrollView() = default;
 ScrollView::ScrollView(Rect frame) : View(frame) {}
+
+void ScrollView::setContentSize(Size s) {
+    contentSize_ = s;
+    const Rect b = bounds();
+    const double endX = std::max(-contentInset.left, s.width + contentInset.right - b.width());
+    const double endY = std::max(-contentInset.top, s.height + contentInset.bottom - b.height());
+    Point p = b.origin;
+    // Only an offset past the end moves: one before the start is a pull in progress.
+    if (p.x > endX) p.x = endX;
+    if (p.y > endY) p.y = endY;
+    setContentOffset(p);
+}
 
 void ScrollView::setContentOffset(Point p, bool animated) {
     Rect b = bounds();

@@ -18,7 +18,9 @@ public:
     explicit ScrollView(Rect frame);
 
     Size contentSize() const { return contentSize_; }
-    void setContentSize(Size s) { contentSize_ = s; }
+    // A content that shrank past the offset pulls the offset back to its end (as
+    // the phone's lists do when a reload brings fewer rows): what shows is content.
+    void setContentSize(Size s);
     Point contentOffset() const { return bounds().origin; }
     virtual void setContentOffset(Point p, bool animated = false);
     EdgeInsets contentInset;
