@@ -6,6 +6,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
+#include "ui/WindowCovers.h"
 #include "uikit/Window.h"
 
 namespace AccountLook {
@@ -73,7 +74,8 @@ void replaceRootWithPurseTab() {
     auto tabs = KT_MyTabBarController::create();
     tabs->setDelegate(std::static_pointer_cast<TabBarControllerDelegate>(delegate));
     tabs->setSelectedIndex(2);
-    window->setRootViewController(tabs);
+    // Nothing laid over the old root stays over the new one.
+    WindowCovers::setRoot(tabs);
 }
 
 }  // namespace AccountLook

@@ -151,13 +151,13 @@ void KODULoginViewController::showRefusal(const std::string& text) {
 void KODULoginViewController::handOff() {
     if (PushMessage == "push") {
         if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
-        return;
-    }
-    if (markString == "markString") {
+    } else if (markString == "markString") {
         dismissViewControllerAnimated(true);
-        return;
+    } else {
+        AccountLook::replaceRootWithPurseTab();
     }
-    AccountLook::replaceRootWithPurseTab();
+    // A page that waited for the login (a push's, the runner's) opens now.
+    handedBack();
 }
 
 void KODULoginViewController::cancelAction() {

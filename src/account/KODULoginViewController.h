@@ -9,6 +9,7 @@
 //   - markString "markString" (the product detail): the page dismisses itself and
 //     the detail refreshes itself when it shows again;
 //   - otherwise a new four-tab root replaces the window's root, on the purse tab.
+// Then a page that waited for the login (Session::openForMember) opens.
 // An answer "R0001" without a usable token stores nothing and is shown as a
 // failure ("登录失败,请稍后再试"); any other refusal with its "rmg", a failed
 // transport with the kit's alert. Taps are ignored while a login is in flight or

@@ -12,6 +12,7 @@
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
+#include "ui/WindowCovers.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -78,7 +79,8 @@ void KT_AccountCenterViewController::showRealNameGuide() {
     // The guide belongs to the window and may outlive the page: its close needs no page.
     close->addTarget(this, "removeImageView", [](Control&) { removeGuide(); });
     guide->addSubview(close);
-    window->addSubview(guide);
+    // The newcomer's: it goes with the session, and with the root it was laid over.
+    WindowCovers::lay(guide, WindowCovers::Owner::Member);
 }
 
 void KT_AccountCenterViewController::removeImageView() { removeGuide(); }
@@ -203,5 +205,5 @@ void KT_AccountCenterViewController::actionSheetClickedButtonAtIndex(ActionSheet
     defaults.setObject(kLoggedOutMark, SessionKey::Select);
     // The service hears of it while the token is still there; then the session
     // ends on every tab, this page with it, and one login page comes up.
-    Session::logout();
+    Session::logout(*this);
 }

@@ -7,7 +7,6 @@
 #include "foundation/Defaults.h"
 #include "foundation/Log.h"
 #include "host/Environment.h"
-#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "services/AnalyticsClient.h"
@@ -115,9 +114,8 @@ void AppDelegate::launchPageAction() {
     auto& defaults = Defaults::standard();
     if (defaults.string(SessionKey::IsFirst) == "YES") return;
     defaults.setObject("YES", SessionKey::IsFirst);
-    auto engine = NetWorkingEngine::make([](const Value&) {}, [](const NetError&) {});
-    engine->postGetData(ServiceConfig::serviceBase() + "/firstStarting",
-                        {{"appType", "0"}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}, {"placeName", ""}});
+    Session::report(ServiceConfig::serviceBase() + "/firstStarting",
+                    {{"appType", "0"}, {"deviceToken", defaults.string(SessionKey::DeviceToken)}, {"placeName", ""}});
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(Application&, const std::string& tokenBytes) {
@@ -222,6 +220,8 @@ void AppDelegate::presentViewControllerWithPushInfo(const std::string& kindName)
     }
     if (!page || !window || !window->rootViewController()) return;
     // Over whatever is presented already (an earlier push's page, the login page,
-    // the payment kit): the window's root refuses while it presents.
-    Session::presentOnTop(NavigationController::withRoot(page));
+    // the payment kit): the window's root refuses while it presents. Nobody
+    // logged in: the login page first, and the page once the member logged in.
+    Session::openForMember(*page, Session::LoginHandOff::Notice,
+                           [page] { Session::presentOnTop(NavigationController::withRoot(page)); });
 }

@@ -5,11 +5,12 @@
 // centre, about us, the help centre and the article "联系我们" (article 450);
 // "安全保障" opens nothing; "客服电话" offers the call as the more tab does
 // (sheet, alert, "tel://"). A right swipe goes to the purse tab with a 0.5 s
-// transition moving in from the left. No login handling.
+// transition moving in from the left. No login handling: a visitor sees it all.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/TableView.h"
@@ -19,7 +20,8 @@ class KODUMorePageViewController : public ViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
                                    public ActionSheetDelegate,
-                                   public AlertViewDelegate {
+                                   public AlertViewDelegate,
+                                   public Session::OpenToVisitors {
 public:
     static constexpr long kPurseTab = 2;
 

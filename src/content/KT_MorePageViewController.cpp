@@ -195,7 +195,7 @@ void KT_MorePageViewController::confirmLogout() {
     defaults.synchronize();
     // The service hears of it with the token still stored; whatever it answers,
     // the session ends on the device and one login page is presented.
-    Session::logout();
+    Session::logout(*this);
 }
 
 void KT_MorePageViewController::sessionEnded() {

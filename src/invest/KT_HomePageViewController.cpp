@@ -1,6 +1,5 @@
 #include "invest/KT_HomePageViewController.h"
 
-#include "app/AppDelegate.h"
 #include "content/GeneralViewController.h"
 #include "content/KT_ActiveDetailViewController.h"
 #include "foundation/Defaults.h"
@@ -15,6 +14,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
 #include "ui/WeakCall.h"
+#include "ui/WindowCovers.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
@@ -205,12 +205,12 @@ void KT_HomePageViewController::handleNotice(const Value& answer) {
     notice->setImage(Image::named("app_note.png"));
     notice->setCurrentNavigationController(navigationController());
     notice->setDic(answer);
-    auto delegate = AppDelegate::current();
-    if (delegate && delegate->window) delegate->window->addSubview(notice);
+    // Over the whole window; it goes with the root it was laid over.
+    WindowCovers::lay(notice, WindowCovers::Owner::App);
 }
 
 void KT_HomePageViewController::probeUserCenter() {
     auto self = selfAs<KT_HomePageViewController>();
-    Session::probeLoginState([self](bool loggedIn) { self->isLogin = loggedIn; },
+    Session::probeLoginState(*this, [self](bool loggedIn) { self->isLogin = loggedIn; },
         "0", "+++++++++");
 }

@@ -8,7 +8,8 @@
 // again, an answer overtaken by a newer load is dropped. An empty list shows one
 // empty-list notice over the table, which stays pullable under it.
 //
-// A visitor may see the page: it stays when a session ends.
+// The detail opens it for a member only: it closes when the session ends (the
+// member's own phone is among the investors).
 //
 // The request keeps the service's own form: the paging values follow the id
 // joined by "&" with no "?" before them, so the session token comes last as
@@ -20,15 +21,13 @@
 #include "components/RefreshControl.h"
 #include "invest/Invest.h"
 #include "ui/KT_GeneralViewController.h"
-#include "ui/Session.h"
 #include "uikit/TableView.h"
 
 class ReminderView;
 
 class KT_InvestmentRecordViewController : public Paged<KT_GeneralViewController>,
                                           public TableViewDataSource,
-                                          public TableViewDelegate,
-                                          public Session::OpenToVisitors {
+                                          public TableViewDelegate {
 public:
     std::string ID;
     std::string apr;  // the last answer's "apr"; not shown

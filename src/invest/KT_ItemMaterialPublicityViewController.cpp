@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/WeakCall.h"
+#include "ui/WindowCovers.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/Label.h"
@@ -122,6 +123,8 @@ void KT_ItemMaterialPublicityViewController::didSelectItemAtIndexPath(Collection
     photoBrowser->setDelegate(selfAs<PhotoBrowserDelegate>());
     browser = photoBrowser;
     photoBrowser->show();
+    // Over the window: it goes with the session, as the page does.
+    WindowCovers::lay(photoBrowser, WindowCovers::Owner::Member);
 }
 
 // ---- photo browser
@@ -151,7 +154,7 @@ void KT_ItemMaterialPublicityViewController::showBigImage(const std::string& url
     const Rect screen = Screen::bounds();
     bgView = make<View>(Rect(0, 0, screen.width(), screen.height()));
     bgView->setBackgroundColor(Color::white(0.3, 0.7));
-    window->addSubview(bgView);
+    WindowCovers::lay(bgView, WindowCovers::Owner::Member);
 
     auto frameView = make<View>(Rect(0, 0, screen.width() - 20, 300));
     frameView->setCenter(Point{screen.width() / 2, screen.height() / 2});

@@ -2,8 +2,9 @@
 // "项目资料公示": the pictures of a project's documents as a grid of thumbnails,
 // three to a line; a tap opens the full-screen photo browser at that picture.
 // The product detail hands the project's material list over before pushing the
-// page; the page sends no request of its own. A visitor may see it: it stays
-// when a session ends.
+// page; the page sends no request of its own. The detail opens it for a member
+// only: it closes when the session ends, and so do its browser and viewer
+// on the window (WindowCovers).
 //
 // A material without a picture address has nothing to show and is left out, so
 // the grid and the browser count and index the same pictures.
@@ -14,15 +15,13 @@
 #include "components/PhotoBrowser.h"
 #include "invest/BorImage.h"
 #include "ui/KT_GeneralViewController.h"
-#include "ui/Session.h"
 #include "uikit/CollectionView.h"
 #include "uikit/ImageView.h"
 
 class KT_ItemMaterialPublicityViewController : public KT_GeneralViewController,
                                                public CollectionViewDataSource,
                                                public CollectionViewDelegateFlowLayout,
-                                               public PhotoBrowserDelegate,
-                                               public Session::OpenToVisitors {
+                                               public PhotoBrowserDelegate {
 public:
     // Keeps the pictures that have an address, in order, and their addresses in urlArray.
     void setImagesArray(const std::vector<BorImagePtr>& images);

@@ -102,7 +102,7 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
 
 void KT_ProductListViewController::probeUserCenter() {
     auto self = selfAs<KT_ProductListViewController>();
-    Session::probeLoginState([self](bool loggedIn) { self->isLogin = loggedIn; },
+    Session::probeLoginState(*this, [self](bool loggedIn) { self->isLogin = loggedIn; },
         "1", "+++++++++");
 }
 

@@ -5,8 +5,8 @@
 //
 // Section "   项目详情" holds one row with four text blocks; section "   还款计划"
 // a heading row, one row per instalment and a subtotal row with the plan's
-// totals. A total the answer lacks (or sends as null) shows "0". A visitor may
-// see the page: it stays when a session ends.
+// totals. A total the answer lacks (or sends as null) shows "0". The detail
+// opens it for a member only: it closes when the session ends.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,13 +16,11 @@
 #include "invest/VerifyInfo.h"
 #include "ui/KT_GeneralViewController.h"
 #include "ui/PageLoad.h"
-#include "ui/Session.h"
 #include "uikit/TableView.h"
 
 class KT_ProductMessageViewController : public KT_GeneralViewController,
                                         public TableViewDataSource,
-                                        public TableViewDelegate,
-                                        public Session::OpenToVisitors {
+                                        public TableViewDelegate {
 public:
     std::string aID;
     std::string baseInfo;

@@ -133,6 +133,7 @@ void NetWorkingEngine::upload(const std::string& url, HttpPart part) {
     std::string full = Url::escapeWhole(url);
     if (isServiceUrl(url)) {
         auto token = storedToken();
+        sentToken_ = token.value_or("");
         full += (url.find('?') == std::string::npos ? "?token=" : "&token=");
         full += token ? Url::encodeQueryValue(*token) : std::string("(null)");
     }

@@ -9,6 +9,8 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/Envelope.h"
+#include "ui/LoadLog.h"
+#include "ui/WindowCovers.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
@@ -145,15 +147,26 @@ bool start(const Value& answer) {
     return true;
 }
 
-void logout() {
+void logout(const ViewController& page) {
+    const std::string url = ServiceConfig::serviceBase() + "/logout";
+    LoadLog::started(page, url, LoadLog::Kind::Submission);
     NetWorkingEngine::make(
-        [](const Value& answer) {
+        [](const Value& answer, const SentWith& sentWith) {
+            // Sent with the session that ends here: its "U0000" ends nothing more.
+            if (endIfLost(answer, sentWith)) return;
             if (!Envelope::succeeded(answer)) Log::f("logout: %@", answer["rmg"]);
         },
         [](const NetError& error) { Log::f("logout: %@", error.describe()); })
         // It ends the session at the service: sent once, as a submission is.
-        ->getString(ServiceConfig::serviceBase() + "/logout", NetWorkingEngine::Sends::Once);
+        ->getString(url, NetWorkingEngine::Sends::Once);
     end();
+}
+
+void report(const std::string& url, const std::map<std::string, std::string>& form) {
+    LoadLog::started(url, LoadLog::Kind::Submission);
+    NetWorkingEngine::make([](const Value& answer, const SentWith& sentWith) { endIfLost(answer, sentWith); },
+                           [](const NetError&) {})
+        ->postGetData(url, form);
 }
 
 bool lost(const Value& answer) { return Envelope::sessionLost(answer); }
@@ -167,6 +180,8 @@ bool endIfLost(const Value& answer, const SentWith& sentWith) {
 
 void close() {
     forget();
+    // What was laid on the window for the member goes at once.
+    WindowCovers::sessionEnded();
     // Once no transition is under way, so that the stacks are the ones that stay.
     Transition::run([] { closeAll(); });
 }
@@ -176,24 +191,40 @@ void end() {
     presentLogin();
 }
 
-bool loginPresented() {
+namespace {
+// The login page presented, if one is.
+LoginPage* presentedLogin() {
     auto window = appWindow();
-    for (auto page = window ? window->rootViewController() : nullptr; page; page = page->presentedViewController())
-        if (page != window->rootViewController() && isLoginPage(page)) return true;
-    return false;
+    for (auto page = window ? window->rootViewController() : nullptr; page; page = page->presentedViewController()) {
+        if (page == window->rootViewController() || !isLoginPage(page)) continue;
+        auto nav = std::dynamic_pointer_cast<NavigationController>(page);
+        return dynamic_cast<LoginPage*>(nav ? nav->viewControllers().front().get() : page.get());
+    }
+    return nullptr;
 }
 
-void presentLogin(LoginHandOff handOff) {
-    Transition::run([handOff] {
+void presentLogin(LoginHandOff handOff, std::function<void()> afterLogin) {
+    Transition::run([handOff, afterLogin = std::move(afterLogin)] {
         // Several answers may say so, and a login page may be up already: one is enough.
         auto window = appWindow();
         auto top = window ? topPresented(window) : nullptr;
-        if (!top || loginPresented() || !loginFactory()) return;
-        auto stack = NavigationController::withRoot(loginFactory()(handOff));
+        if (!top || !loginFactory()) return;
+        if (auto up = presentedLogin()) {
+            if (afterLogin) up->setAfterLogin(afterLogin);
+            return;
+        }
+        auto page = loginFactory()(handOff);
+        if (auto login = std::dynamic_pointer_cast<LoginPage>(page); login && afterLogin) login->setAfterLogin(afterLogin);
+        auto stack = NavigationController::withRoot(page);
         stack->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
         top->presentViewController(stack, true);
     });
 }
+}  // namespace
+
+bool loginPresented() { return presentedLogin() != nullptr; }
+
+void presentLogin(LoginHandOff handOff) { presentLogin(handOff, nullptr); }
 
 void pushLogin(const std::shared_ptr<NavigationController>& stack) {
     if (!stack || !loginFactory() || loginPresented()) return;
@@ -202,6 +233,30 @@ void pushLogin(const std::shared_ptr<NavigationController>& stack) {
     auto page = loginFactory()(LoginHandOff::PurseTab);
     page->hidesBottomBarWhenPushed = true;
     stack->pushViewController(page, true);
+}
+
+bool openWithoutSession(const ViewController& page) {
+    return dynamic_cast<const OpenToVisitors*>(&page) || dynamic_cast<const LoginPage*>(&page);
+}
+
+void LoginPage::handedBack() {
+    auto then = std::move(afterLogin_);
+    afterLogin_ = nullptr;
+    if (then) Transition::run(std::move(then));
+}
+
+bool openForMember(const ViewController& page, LoginHandOff handOff, std::function<void()> open) {
+    if (active() || openWithoutSession(page)) {
+        open();
+        return true;
+    }
+    // The page waits for the login: on the login page up already, else on the one presented now.
+    if (auto up = presentedLogin()) {
+        up->setAfterLogin(std::move(open));
+        return false;
+    }
+    presentLogin(handOff, std::move(open));
+    return false;
 }
 
 void presentOnTop(const std::shared_ptr<ViewController>& page) {
@@ -219,25 +274,24 @@ using Failed = std::function<void(const NetError&)>;
 
 // The user centre's answer for the session now held: one for a session that
 // began or ended while the probe was out is not handed on; the probe goes again.
-void askUserCentre(Answered answered, Failed failed) {
+// The page's answer holds the page, as a load's does.
+void askUserCentre(std::shared_ptr<const ViewController> page, Answered answered, Failed failed) {
+    const std::string url = ServiceConfig::serviceBase() + "/userCenter";
+    LoadLog::started(*page, url, LoadLog::Kind::Load);
     NetWorkingEngine::make(
-        [answered, failed](const Value& answer, const SentWith& sentWith) {
-            if (!current(sentWith)) return askUserCentre(answered, failed);
+        [page, answered, failed](const Value& answer, const SentWith& sentWith) {
+            if (!current(sentWith)) return askUserCentre(page, answered, failed);
             answered(answer, sentWith);
         },
         failed)
-        ->getString(ServiceConfig::serviceBase() + "/userCenter");
+        ->getString(url);
 }
 }  // namespace
 
-void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed) {
-    askUserCentre([answered = std::move(answered)](const Value& answer, const SentWith&) { answered(answer); },
-              std::move(failed));
-}
-
-void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
-                     const std::string& logPrefix) {
+void probeLoginState(const ViewController& page, std::function<void(bool loggedIn)> state,
+                     const std::string& loggedOutMark, const std::string& logPrefix) {
     askUserCentre(
+        page.shared_from_this(),
         [state = std::move(state), loggedOutMark](const Value& answer, const SentWith& sentWith) {
             switch (Envelope::read(answer)) {
             case Verdict::SessionLost: {

@@ -4,14 +4,16 @@
 //
 // A session ends in one way, whoever learns of it: the settings logout, the
 // more page's logout, the "tc" push and "U0000" in an answer to a request sent
-// with the token now held (PageLoad, Pager::request, Submission and the probes
-// call endIfLost with the token their request went out with, as the request
-// wrapper hands it with the answer). An answer to a visitor's request, or to a
+// with the token now held (PageLoad, Pager::request, Submission, the probes,
+// the logout and the app's reports call endIfLost with the token their request
+// went out with, as the request wrapper hands it with the answer; the avatar's
+// upload records it as a GET does). An answer to a visitor's request, or to a
 // request of a session that has ended since, never ends the session now held.
 // Ending:
 //
 //  - the token is removed (here and nowhere else) and "timeFlag" becomes "down",
 //    so the purse, when it next appears, sends the member to the home tab;
+//  - what was laid on the window for the member goes (WindowCovers);
 //  - on every tab, each page above the tab's root that needs the session is
 //    closed: the stack goes back to the page under the first such page. Pages
 //    open to visitors (those deriving from Session::OpenToVisitors: the home
@@ -27,6 +29,7 @@
 // login page asks for it here: presentLogin (presented on top, unless one is up)
 // or pushLogin (onto a stack). The login page derives from Session::LoginPage.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +58,19 @@ class OpenToVisitors : public Stays {};
 class LoginPage {
 public:
     virtual ~LoginPage() = default;
+    // What waits for a login on this page (openForMember's page): it runs once
+    // the page has handed the member back after a login; a page closed without a
+    // login drops it. A later one takes its place.
+    void setAfterLogin(std::function<void()> then) { afterLogin_ = std::move(then); }
+
+protected:
+    // The page has handed the member back after a login (its stack dismissed, or
+    // the new root up): what waited for the login runs, once no transition is
+    // under way.
+    void handedBack();
+
+private:
+    std::function<void()> afterLogin_;
 };
 
 // How the login page hands the member back after a login.
@@ -73,9 +89,15 @@ bool active();
 // stores "userId" (removed when the answer has none) and "Token", and answers
 // true. Otherwise stores nothing.
 bool start(const Value& answer);
-// The member logs out: the service hears of it ("/logout", sent with the token
-// before it goes; its answer changes nothing), then the session ends as end() does.
-void logout();
+// The member logs out on `page`: the service hears of it ("/logout", sent once,
+// with the token before it goes; its answer changes nothing), then the session
+// ends as end() does.
+void logout(const ViewController& page);
+// A request of the app's own, for no page (the first-start report): a form
+// posted to `url`, noted in the load log, its answer read for a lost session
+// only (endIfLost: a form that names its device goes with no session, and its
+// "U0000" ends none); nothing else of the answer, or of a failure, is handled.
+void report(const std::string& url, const std::map<std::string, std::string>& form);
 // The answer says the session is lost ("U0000").
 bool lost(const Value& answer);
 // The token a request went out with, as the request wrapper hands it with the
@@ -106,15 +128,24 @@ void pushLogin(const std::shared_ptr<NavigationController>& stack);
 // Presents `page` from the top-most presented page of the window, once no
 // transition is under way.
 void presentOnTop(const std::shared_ptr<ViewController>& page);
+// Whether `page` may show without a session: a page open to visitors, or a
+// login page.
+bool openWithoutSession(const ViewController& page);
+// Opens a page a push or the runner names, as `open` does, while a session is
+// held or when the page is open to visitors; a page that shows a member's data
+// is never shown (and sends nothing) without a session: the login page is
+// presented instead (handed back as `handOff` says; the one up already, if one
+// is), and `open` runs once the member has logged in with it. Answers whether
+// `open` ran now.
+bool openForMember(const ViewController& page, LoginHandOff handOff, std::function<void()> open);
 
-// Asks the user centre ("/userCenter") about the session: `answered` gets the
-// answer, `failed` a failed transport. An answer to a probe sent before a
-// session began or ended is not handed on: the user centre is asked again.
-void probe(std::function<void(const Value&)> answered, std::function<void(const NetError&)> failed);
-// The probe of the pages that only want to know whether a session holds:
-// "U0000" stores `loggedOutMark` as "select" and calls state(false) (and ends
-// the session the probe went out with), "R0001" calls state(true), any other answer nothing; a
-// failed transport is logged behind `logPrefix`.
-void probeLoginState(std::function<void(bool loggedIn)> state, const std::string& loggedOutMark,
-                     const std::string& logPrefix);
+// The probe of the pages that only want to know whether a session holds: asks
+// the user centre ("/userCenter") for `page` (noted in the load log; the answer
+// holds the page). "U0000" stores `loggedOutMark` as "select" and calls
+// state(false) (and ends the session the probe went out with), "R0001" calls
+// state(true), any other answer nothing; a failed transport is logged behind
+// `logPrefix`. An answer to a probe sent before a session began or ended is not
+// handed on: the user centre is asked again.
+void probeLoginState(const ViewController& page, std::function<void(bool loggedIn)> state,
+                     const std::string& loggedOutMark, const std::string& logPrefix);
 }  // namespace Session

@@ -250,7 +250,8 @@ TEST(PageLoad, NothingIsToldOrDoneForAPageThatWasLeft) {
 }
 
 // Only the latest start counts: the answer of a load that a later one replaced
-// is dropped whole (not received, no end), and reset() drops the one under way.
+// is dropped whole (not received, not told, no end), whether it came before or
+// after the later one's, and reset() drops the one under way.
 TEST(PageLoad, AReplacedLoadsAnswerIsDropped) {
     Fixture f;
     int received = 0;
@@ -266,12 +267,28 @@ TEST(PageLoad, AReplacedLoadsAnswerIsDropped) {
     EXPECT_EQ(f.page->ended, 1);
     EXPECT_TRUE(f.page->load.arrived());
 
+    // A replaced load that fails is not told either, and what came stays.
+    f.page->request.tellsFailure = true;
+    f.page->startLoad();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+    f.host.service().stub("GET", "/rest/thing", R"({"rcd":"R0001"})");
+    f.page->startLoad();
+    f.host.settle();
+    EXPECT_EQ(received, 2);
+    ASSERT_TRUE(f.host.service().releaseOldest(FakeService::json("{}", 500)));
+    f.host.settle();
+    EXPECT_TRUE(alertTexts().empty()) << f.host.screen();
+    EXPECT_EQ(f.page->ended, 2);
+    EXPECT_EQ(f.page->load.state(), PageLoad::State::Arrived);
+    f.page->request.tellsFailure = false;
+
+    f.host.service().hang("GET", "/rest/thing");
     f.page->startLoad();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
     f.page->load.reset();
     f.host.service().release(FakeService::json(R"({"rcd":"R0001"})"));
     f.host.settle();
-    EXPECT_EQ(received, 1);
+    EXPECT_EQ(received, 2);
     EXPECT_EQ(f.page->load.state(), PageLoad::State::NotYet);
     EXPECT_FALSE(f.page->load.arrived());
 }
@@ -297,9 +314,13 @@ public:
         if (!pager.ready([this] { share(); })) return;
         ++shared;
     }
-    void loadFirst() {
-        pager.request(this, pager.loadNew(),
-                      {.url = ServiceConfig::serviceBase() + "/list?pageNumber=1",
+    void loadFirst() { loadPage(pager.loadNew()); }
+    void loadNext() {
+        if (auto next = pager.loadMore()) loadPage(*next);
+    }
+    void loadPage(long long number) {
+        pager.request(this, number,
+                      {.url = ServiceConfig::serviceBase() + "/list?pageNumber=" + std::to_string(number),
                        .clear = [this] { rows.clear(); },
                        .append =
                            [this](const Value& answer) {
@@ -388,5 +409,35 @@ TEST(PagerReady, NothingIsToldForAListWhosePageWasLeft) {
         f.host.service().release(*body ? FakeService::json(body) : FakeService::json("{}", 500));
         f.host.settle();
         EXPECT_TRUE(alertTexts().empty());
+    }
+}
+
+// A pull-up overtaken by a pull-down: its page, answered last, is dropped before
+// it reaches the list (page 2's rows never land behind the new page 1).
+TEST(PagerRequest, ASupersededPageNeverReachesTheList) {
+    ListFixture f;
+    std::string full = R"({"rcd":"R0001","items":[)";
+    for (int i = 0; i < 10; ++i) full += std::string(i ? "," : "") + R"({"n":"A)" + std::to_string(i) + R"("})";
+    full += "]}";
+    f.host.service().stub("GET", "/rest/list", full);
+    f.page->loadFirst();
+    f.host.settle();
+    ASSERT_EQ(f.page->rows.size(), 10u);
+
+    // A page, then a refusal, coming for the pull-up after the pull-down's page.
+    for (const char* late : {R"({"rcd":"R0001","items":[{"n":"B1"},{"n":"B2"}]})", R"({"rcd":"E1","rmg":"不行"})"}) {
+        SCOPED_TRACE(late);
+        f.host.service().hang("GET", "/rest/list");
+        f.page->loadNext();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+        f.host.service().stub("GET", "/rest/list", R"({"rcd":"R0001","items":[{"n":"F1"}]})");
+        f.page->loadFirst();
+        f.host.settle();
+        ASSERT_TRUE(f.host.service().releaseOldest(FakeService::json(late)));
+        f.host.settle();
+        ASSERT_EQ(f.page->rows.size(), 1u);
+        EXPECT_EQ(f.page->rows[0]["n"].stringValue(), "F1");
+        EXPECT_TRUE(alertTexts().empty());
+        EXPECT_EQ(f.page->pager.pageNumber(), 1);
     }
 }

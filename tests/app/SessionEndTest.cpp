@@ -6,6 +6,7 @@
 // until the test lets them come.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "TestHost.h"
@@ -15,7 +16,12 @@
 #include "components/StatusOverlay.h"
 #include "content/KT_MorePageViewController.h"
 #include "invest/KT_BackImageHomeView.h"
+#include "account/KT_AccountCenterViewController.h"
+#include "components/PhotoBrowser.h"
 #include "invest/KT_HomePageViewController.h"
+#include "invest/KT_InvestmentRecordViewController.h"
+#include "invest/KT_ItemMaterialPublicityViewController.h"
+#include "invest/KT_ProductMessageViewController.h"
 #include "invest/KT_ProductDetailViewController.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
@@ -318,4 +324,149 @@ TEST(SessionEnd, TheMorePagesRowsAskAVisitorToLogInWhateverALateCheckSays) {
     EXPECT_EQ(host.alert()->message(), "登录账户后邀请好友");
     EXPECT_FALSE(host.top<KT_YaoqingFriendController>());
     EXPECT_EQ(host.service().count("/rest/friendsList"), 0u);
+}
+
+namespace {
+Value logoutPush() { return Value::object({{"aps", Value::object({{"alert", "您的账号在别处登录"}})}, {"test", "tc"}}); }
+
+// The views laid on the window over its root (not the views of the root and of
+// the pages it presents).
+std::vector<std::shared_ptr<View>> covers(TestHost& host) {
+    std::vector<std::shared_ptr<View>> out;
+    std::set<View*> pages;
+    for (auto p = host.window()->rootViewController(); p; p = p->presentedViewController())
+        if (p->isViewLoaded()) pages.insert(p->view().get());
+    for (auto& v : host.window()->subviews())
+        if (!pages.count(v.get()) && !v->hidden()) out.push_back(v);
+    return out;
+}
+
+bool noticeUp(TestHost& host) {
+    for (auto& v : host.window()->subviews())
+        if (std::dynamic_pointer_cast<KT_BackImageHomeView>(v)) return true;
+    return false;
+}
+}  // namespace
+
+// The detail stays when the session ends; what it opened for the member goes:
+// "项目信息", "项目材料公示" with its photo browser, "投资记录" (the member's
+// own phone among the investors), whether the end is a "tc" push or "U0000" to
+// the investors' pull. The detail shows again, as a visitor's.
+TEST(SessionEnd, TheDetailsSubPagesAndTheirViewersGoWithTheSession) {
+    struct Case {
+        const char* row;
+        bool lostOnPull;  // "U0000" to the investors' pull; else a "tc" push
+    };
+    const Case cases[] = {{"项目基本信息", false}, {"项目材料公示", false}, {"投资记录", false}, {"投资记录", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + (c.lostOnPull ? ", U0000 to a pull" : ", a tc push"));
+        TestHost::Options options;
+        options.token = "T";
+        TestHost host(options);
+        if (host.showing("关闭")) host.tap("关闭");
+        host.service().stubPrefix("GET", "/rest/", okJson());
+        host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+        host.service().stubPrefix("GET", "/rest/borrow/",
+                                  okJson(R"("id":1001,"userFlg":1,"showBorrowStatus":"募集中",)"
+                                         R"("borImage":[{"name":"材料1","url":"/upload/a.png"}])"));
+        host.service().stubPrefix("GET", "/rest/borrowTenderList/",
+                                  okJson(R"("borrowTenderItemList":[{"username":"138****0000","account":"500.00"}])"));
+        auto detail = openDetail(host);
+        host.tap(c.row);
+        auto sub = host.top();
+        ASSERT_NE(sub, detail) << host.screen();
+        if (std::string(c.row) == "项目材料公示") {
+            host.tap("KT_ItemMaterialpublicityCell");
+            bool browser = false;
+            for (auto& v : covers(host)) browser |= (bool)std::dynamic_pointer_cast<PhotoBrowser>(v);
+            ASSERT_TRUE(browser) << host.screen();
+        }
+
+        if (c.lostOnPull) {
+            host.service().stubPrefix("GET", "/rest/borrowTenderList/", kLost);
+            host.pull();
+        } else {
+            host.push(logoutPush(), ApplicationState::Inactive);
+            host.settle();
+        }
+        EXPECT_EQ(token(host), "");
+        auto home = std::dynamic_pointer_cast<NavigationController>(tabs(host)->viewControllers()[0]);
+        EXPECT_EQ(home->topViewController(), detail) << "a page opened for the member stays\n" << host.screen();
+        EXPECT_TRUE(covers(host).empty()) << "a viewer of the member's stays on the window\n" << host.screen();
+        EXPECT_EQ(loginPages(host), 1) << host.screen();
+        EXPECT_EQ(detail->buttonTitle(), "请先登录");
+    }
+}
+
+// The newcomer's real-name guide, laid over the whole window, goes with the
+// session: the next member's home is not covered by it.
+TEST(SessionEnd, TheNewcomersGuideGoesWithTheSession) {
+    TestHost::Options options;
+    options.token = "T";
+    TestHost host(options);
+    if (host.showing("关闭")) host.tap("关闭");
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+    host.service().stub("GET", "/rest/user", okJson(R"("bankStatus":1)"));
+    host.tab("我的钱袋");
+    host.defaults().setObject("1", SessionKey::RealName);
+    auto purse = std::dynamic_pointer_cast<NavigationController>(tabs(host)->viewControllers()[2]);
+    purse->pushViewController(make<KT_AccountCenterViewController>(), true);
+    host.settle();
+    ASSERT_TRUE(host.window()->viewWithTag(KT_AccountCenterViewController::kGuideTag)) << host.screen();
+
+    host.push(logoutPush(), ApplicationState::Inactive);
+    host.settle();
+    EXPECT_FALSE(host.window()->viewWithTag(KT_AccountCenterViewController::kGuideTag)) << host.screen();
+    EXPECT_TRUE(covers(host).empty()) << host.screen();
+}
+
+// A login left while its answer is slow: the home page's notice comes up, then
+// the login succeeds and puts up a new root. The notice goes with the old root
+// (nothing lies over the new one, and no tap reaches a root no longer shown);
+// it comes again on the new root's home page, and its tap opens there.
+TEST(SessionEnd, TheHomeNoticeGoesWithTheRootItWasLaidOver) {
+    TestHost::Options options;
+    options.launch = false;
+    TestHost host(options);
+    host.service().stub("GET", "/rest/userCenter", kLost);
+    host.service().stub("GET", "/rest/scrollpic",
+                        okJson(R"("imageUrl":"/upload/n1.png","typeTarget":"http://h/activity/detail?id=3")"));
+    host.launch();
+    ASSERT_TRUE(noticeUp(host));
+    host.tap("关闭");
+    auto oldRoot = tabs(host);
+
+    host.tab("我的钱袋");
+    ASSERT_EQ(loginPages(host), 1);
+    typeMember(host);
+    host.service().hang("POST", "/rest/login");
+    host.tap("登录");
+    host.back();
+    ASSERT_EQ(loginPages(host), 0);
+    ASSERT_TRUE(noticeUp(host)) << host.screen();
+
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1,"username":"13800000000")"));
+    ASSERT_TRUE(host.service().releaseOldest(FakeService::json(loginAnswer("T-NEW"))));
+    host.settle();
+    host.service().clearStubs();
+    host.service().stubPrefix("GET", "/rest/", okJson(R"("realStatus":1,"username":"13800000000")"));
+    host.service().stub("GET", "/rest/scrollpic",
+                        okJson(R"("imageUrl":"/upload/n1.png","typeTarget":"http://h/activity/detail?id=3")"));
+    host.advance(0.6);  // the hand-off: a new root on the purse tab
+    host.settle();
+    auto newRoot = tabs(host);
+    ASSERT_NE(newRoot, oldRoot);
+    EXPECT_EQ(newRoot->selectedIndex(), 2);
+    EXPECT_FALSE(noticeUp(host)) << "the notice lies over the new root\n" << host.screen();
+    EXPECT_TRUE(covers(host).empty()) << host.screen();
+
+    // The new root's home page shows it again; its tap opens the activity there.
+    host.tab("首页");
+    ASSERT_TRUE(noticeUp(host)) << host.screen();
+    auto home = std::dynamic_pointer_cast<NavigationController>(newRoot->viewControllers()[0]);
+    for (auto& v : host.window()->subviews())
+        if (auto notice = std::dynamic_pointer_cast<KT_BackImageHomeView>(v)) host.driver().tapView(notice->ImageButton);
+    host.settle();
+    EXPECT_EQ(home->viewControllers().size(), 2u) << host.screen();
+    EXPECT_EQ(host.top(), home->topViewController());
 }

@@ -62,7 +62,7 @@ public:
                          .refused = [this](const Value&) { ++submitRefused; }});
     }
     void probe() {
-        Session::probeLoginState([this](bool in) { probed.push_back(in); }, "9", "probe: ");
+        Session::probeLoginState(*this, [this](bool in) { probed.push_back(in); }, "9", "probe: ");
     }
 };
 
@@ -339,29 +339,36 @@ TEST(Session, ASubmissionsLostSessionIsNotAlsoARefusal) {
 }
 
 // A login or registration answer starts a session only when it succeeded and
-// carries a usable token.
+// carries a usable token; the session it starts keeps no id of the member before.
 TEST(Session, OnlyASucceededAnswerWithAUsableTokenStartsASession) {
     struct Case {
         const char* answer;
-        const char* token;  // stored after; "" none
+        const char* token;   // stored after; "" none
+        const char* userId;  // stored after; "" none
     };
+    // The member before left "999" behind.
     const Case cases[] = {
-        {R"({"rcd":"R0001","token":"T1","userId":"5"})", "T1"},
-        {R"({"rcd":"R0001","token":12345})", "12345"},
-        {R"({"rcd":"E0002","rmg":"密码错误","token":"T2"})", ""},
-        {R"({"rcd":"U0000","token":"T3"})", ""},
-        {R"({"rcd":"R0001","token":""})", ""},
-        {R"({"rcd":"R0001","token":null})", ""},
-        {R"({"rcd":"R0001"})", ""},
-        {R"(["R0001"])", ""},
+        {R"({"rcd":"R0001","token":"T1","userId":"5"})", "T1", "5"},
+        {R"({"rcd":"R0001","token":12345,"userId":6})", "12345", "6"},
+        // A new member whose answer names no id is not taken for the one before.
+        {R"({"rcd":"R0001","token":"T4"})", "T4", ""},
+        {R"({"rcd":"R0001","token":"T5","userId":null})", "T5", ""},
+        {R"({"rcd":"E0002","rmg":"密码错误","token":"T2"})", "", "999"},
+        {R"({"rcd":"U0000","token":"T3"})", "", "999"},
+        {R"({"rcd":"R0001","token":""})", "", "999"},
+        {R"({"rcd":"R0001","token":null})", "", "999"},
+        {R"({"rcd":"R0001"})", "", "999"},
+        {R"(["R0001"])", "", "999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         Fixture f;
         f.host.defaults().setObject("down", SessionKey::TimeFlag);
+        f.host.defaults().setObject("999", SessionKey::UserId);
         const bool started = Session::start(Value::parse(c.answer));
         EXPECT_EQ(started, *c.token != 0);
         EXPECT_EQ(f.token(), c.token);
+        EXPECT_EQ(f.host.defaults().string(SessionKey::UserId), c.userId);
         EXPECT_EQ(Session::active(), *c.token != 0);
         // A refused answer changes nothing of what is stored.
         EXPECT_EQ(f.host.defaults().has(SessionKey::TimeFlag), *c.token == 0);

@@ -1,6 +1,8 @@
 // Start-up, the tab shell, the purse gate, the swipe rule and push routing.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TestHost.h"
 #include "account/KODULoginViewController.h"
 #include "account/KT_AccountCenterViewController.h"
@@ -12,6 +14,8 @@
 #include "services/AnalyticsClient.h"
 #include "services/PushClient.h"
 #include "services/ShareClient.h"
+#include "ui/LoadLog.h"
+#include "ui/Session.h"
 #include "uikit/NavigationController.h"
 #include "wallet/KT_HuiKuanController.h"
 #include "wallet/KT_TixianRecordController.h"
@@ -50,6 +54,35 @@ TEST(Startup, FirstLaunchReportsOnceWithExactlyItsThreeFields) {
     // The launch logs that a token is there, never the token.
     EXPECT_FALSE(host.logContains("T0KEN-abc123"));
     EXPECT_TRUE(host.logContains("session: a token is stored"));
+}
+
+// The load log hears of every request the app sends to the service: the
+// first-start report, the pages' loads and probes, the logout.
+TEST(Startup, TheLoadLogHearsOfEveryRequest) {
+    TestHost host(unlaunched());
+    std::multiset<std::string> noted;
+    const std::string base = host.serviceBase();
+    LoadLog::setWatcher([&](const ViewController*, const std::string& url, LoadLog::Kind) {
+        std::string path = url.rfind(base, 0) == 0 ? "/rest" + url.substr(base.size()) : url;
+        noted.insert(path.substr(0, path.find('?')));
+    });
+    host.defaults().setObject("T0KEN-abc123", SessionKey::Token);
+    host.service().stubPrefix("GET", "/rest/", okJson());
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
+    host.launch();
+    host.tab("更多");
+    host.tap("退出登录");
+    host.answer("确定");
+    host.settle();
+    LoadLog::setWatcher(nullptr);
+    EXPECT_EQ(host.service().count("/rest/firstStarting"), 1u);
+    EXPECT_EQ(host.service().count("/rest/logout"), 1u);
+    for (auto& request : host.service().requests()) {
+        if (request.path.rfind("/rest/", 0) != 0) continue;  // pictures
+        auto at = noted.find(request.path);
+        if (at == noted.end()) ADD_FAILURE() << request.method << " " << request.path << " went around the load log";
+        else noted.erase(at);
+    }
 }
 
 TEST(Startup, LaterLaunchesSendNoReportEvenAfterAFailedOne) {
@@ -306,6 +339,7 @@ TEST(PushRoutingFaults, CancelOpensNothingAndTheRecordListDismissesOnBack) {
 
 TEST(PushRoutingFaults, EachAlertOpensThePageOfItsOwnKind) {
     TestHost host;
+    host.logIn();
     host.push(pushPayload("yhcz"));
     host.push(pushPayload("hk"));
     ASSERT_EQ(Application::shared().alerts().size(), 2u);
@@ -340,8 +374,10 @@ static std::shared_ptr<ViewController> topPresented(TestHost& host) {
 }
 
 TEST(PushRoutingFaults, APushWhileTheLoginPageIsUpOpensOverIt) {
-    TestHost host;  // no token: the purse gate presents the login page
-    host.tab("我的钱袋");
+    TestHost host;
+    host.logIn();
+    Session::presentLogin(Session::LoginHandOff::Opener);
+    host.settle();
     auto first = host.app()->tabBarController->presentedViewController();
     ASSERT_TRUE(first);
     host.push(pushPayload("yhtx"), ApplicationState::Inactive);
@@ -351,9 +387,32 @@ TEST(PushRoutingFaults, APushWhileTheLoginPageIsUpOpensOverIt) {
     ASSERT_TRUE(records) << host.screen();
     EXPECT_EQ(records->PushMessage, "push");
     EXPECT_FALSE(host.logContains("already presenting"));
-    // Its back button dismisses its own stack: the gate's login page shows again.
+    // Its back button dismisses its own stack: the login page shows again.
     host.back();
     EXPECT_EQ(topPresented(host), std::dynamic_pointer_cast<NavigationController>(first)->viewControllers().front());
+}
+
+// With nobody logged in, the login page up (the purse gate's) is the one the
+// push's page waits for: the page opens once the member logged in there.
+TEST(PushRoutingFaults, APushWithNobodyLoggedInWaitsForTheLoginPageUp) {
+    TestHost host;
+    host.tab("我的钱袋");
+    auto first = host.app()->tabBarController->presentedViewController();
+    ASSERT_TRUE(first);
+    host.push(pushPayload("yhtx"), ApplicationState::Inactive);
+    host.settle();
+    EXPECT_FALSE(first->presentedViewController()) << host.screen();
+    EXPECT_EQ(host.service().count("/rest/cashList"), 0u);
+    host.service().stub("POST", "/rest/login", R"({"rcd":"R0001","rmg":"成功","token":"T0KEN-fresh","userId":"1001"})");
+    host.type("请输入手机号码", "13800000000");
+    host.type("请输入登录密码", "abc12345");
+    host.tap("登录");
+    host.advance(0.6);
+    host.settle();
+    auto records = std::dynamic_pointer_cast<KT_TixianRecordController>(topPresented(host));
+    ASSERT_TRUE(records) << host.screen();
+    EXPECT_EQ(records->title(), "提现记录");
+    EXPECT_EQ(host.service().lastRequest("/rest/cashList")->queryField("token"), "T0KEN-fresh");
 }
 
 // "Logged out elsewhere" while a login page is up already: the session ends and
@@ -407,6 +466,7 @@ TEST(PushRoutingFaults, ALogoutPushLeavesThePurseTabAtItsRoot) {
 
 TEST(PushRoutingFaults, TwoPushesAnsweredInTurnEachOpenTheirPage) {
     TestHost host;
+    host.logIn();
     host.push(pushPayload("yhcz"));
     host.answer("查看");
     auto records = std::dynamic_pointer_cast<KT_TixianRecordController>(topPresented(host));

@@ -97,13 +97,15 @@ struct Opening {
     std::vector<std::string> own;                   // the opened page's (or no page's)
 };
 
-// Watches the kit while it lives: every load and list page, with its page.
+// Watches the kit while it lives: every load and list page, with its page (none
+// for the app's own).
 struct KitWatch {
     std::vector<std::pair<std::shared_ptr<ViewController>, std::string>> sent;
     KitWatch() {
-        LoadLog::setWatcher([this](const ViewController& page, const std::string& url, LoadLog::Kind kind) {
+        LoadLog::setWatcher([this](const ViewController* page, const std::string& url, LoadLog::Kind kind) {
+            // The app's own requests (no page) count for no page.
             if (kind != LoadLog::Kind::Submission)
-                sent.push_back({const_cast<ViewController&>(page).shared_from_this(), pathOf(url)});
+                sent.push_back({page ? const_cast<ViewController*>(page)->shared_from_this() : nullptr, pathOf(url)});
         });
     }
     ~KitWatch() { LoadLog::setWatcher(nullptr); }

@@ -17,6 +17,7 @@
 #include "http/HttpClient.h"
 #include "net/SessionKeys.h"
 #include "services/ImagePicker.h"
+#include "ui/Session.h"
 #include "uikit/Application.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/NavigationController.h"
@@ -286,6 +287,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, AvatarFailure,
                                            FailureCase{200, "application/json", R"({"rcd":"E0001"})", "头像上传失败"},
                                            FailureCase{200, "text/html", "<html>oops</html>", "头像上传失败"},
                                            FailureCase{500, "text/plain", "down", "头像上传失败"}));
+
+// The service ended the session ("U0000" to the upload): the session it went
+// with ends as for any request of it. The login page comes, nothing is told,
+// and the purse keeps nothing of the member: the picked picture is not shown
+// as if stored.
+TEST_F(Avatar, AnUploadAnsweredSessionLostEndsTheSession) {
+    // The purse's own check, sent as the picker closes, still finds the session.
+    host.service().stub("POST", "/rest/upHeadImg", R"({"rcd":"U0000","rmg":"请先登录"})");
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    ASSERT_EQ(host.service().count("/rest/upHeadImg"), 1u);
+    EXPECT_EQ(host.defaults().string(SessionKey::Token), "") << host.screen();
+    EXPECT_TRUE(Session::loginPresented()) << host.screen();
+    EXPECT_FALSE(host.alert()) << host.screen();
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    EXPECT_EQ(purse->iconImage->imageURL(), "");
+    ASSERT_TRUE(purse->iconImage->image());
+    EXPECT_EQ(purse->iconImage->image()->name(), "loginli.png") << "the picked picture is shown as if stored";
+}
 
 TEST_F(Avatar, WithoutTheServiceTheUserIsToldOfTheNetwork) {
     host.service().stop();

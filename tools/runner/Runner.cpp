@@ -33,7 +33,6 @@
 #include "services/PushClient.h"
 #include "services/ShareClient.h"
 #include "uikit/Application.h"
-#include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "uikit/TextField.h"
 #include "uikit/Window.h"
@@ -246,15 +245,8 @@ void Runner::open(const std::string& className) {
     if (Application::shared().topSheet()) throw DriverError("cannot open a page: an action sheet covers the screen");
     auto page = it->second();
     if (!page) throw DriverError("the page \"" + className + "\" could not be made");
-    auto top = driver_->topController();
-    if (auto nav = top ? top->navigationController() : nullptr) {
-        page->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(page, true);
-    } else if (auto from = window_ ? window_->topPresentedController() : nullptr) {
-        from->presentViewController(NavigationController::withRoot(page), true);
-    } else {
+    if (!openPage(page, [this] { return driver_->topController(); }))
         throw DriverError("no page on screen to open it from");
-    }
     settle();
 }
 
