@@ -187,21 +187,31 @@ void KT_DataShowTableViewCell::layoutSubviews() {
     y = titleLabel->frame().maxY() + title_circleConstraint->constant;
     double ring = circleImageWidthConstraint->constant;
     cirleImageView->setFrame(Rect((w - ring) / 2, y, ring, circleImageHeightConstraint->constant));
-    // The rate ends where the ring's middle puts it, further right when its text needs the room.
-    const double rateWidth = std::max(ring / 2 + kuadu->constant, percentLabel->sizeThatFits(Size{}).width);
-    percentLabel->setFrame(Rect(0, top->constant, rateWidth, 54));
-    baiFenHaoFixLabel->setFrame(Rect(percentLabel->frame().maxX(), top->constant + 18, 30, 30));
-    nhsyLabel->setFrame(Rect(0, gdu->constant + nianHuaShouYi_circleConstraint->constant, ring, 24));
-    jiaImage->setFrame(Rect((ring - AdaptiveClass::cellWidth(87)) / 2, nhsyLabel->frame().maxY() + baiFenBi_nianHuaShouYiMarginConstraint->constant,
-                            AdaptiveClass::cellWidth(87), AdaptiveClass::cellWidth(26)));
+    // The rate with its sign, its caption and the badge stand in the ring's
+    // middle, the rate centred across it, so that none meets the ring.
+    const double rateWidth = percentLabel->sizeThatFits(Size{}).width;
+    const double signWidth = baiFenHaoFixLabel->sizeThatFits(Size{}).width;
+    const double badgeHeight = AdaptiveClass::cellWidth(26);
+    const double stack = 54 + xuXian_baiFenBiMarginConstraint->constant + 24 + baiFenBi_nianHuaShouYiMarginConstraint->constant + badgeHeight;
+    const double ringSide = closedIndicator ? closedIndicator->frame().height() : ring;
+    const double rateY = (closedIndicator ? closedIndicator->frame().y() : 0) + (ringSide - stack) / 2;
+    percentLabel->setFrame(Rect((ring - rateWidth - signWidth) / 2, rateY, rateWidth, 54));
+    baiFenHaoFixLabel->setFrame(Rect(percentLabel->frame().maxX(), rateY + 18, 30, 30));
+    nhsyLabel->setFrame(Rect(0, percentLabel->frame().maxY() + xuXian_baiFenBiMarginConstraint->constant, ring, 24));
+    // The badge as wide as its texts need.
+    const Rect award = baifenLabel->frame();
+    baifenLabel->setFrame(Rect(award.x(), award.y(), std::max(AdaptiveClass::cellWidth(87 - award.x()), baifenLabel->sizeThatFits(Size{}).width), award.height()));
+    const double badgeWidth = std::max(AdaptiveClass::cellWidth(87), baifenLabel->frame().maxX() + jiaSongLabel_->frame().x() / 2);
+    jiaImage->setFrame(Rect((ring - badgeWidth) / 2, nhsyLabel->frame().maxY() + baiFenBi_nianHuaShouYiMarginConstraint->constant, badgeWidth, badgeHeight));
     y = cirleImageView->frame().maxY() + yuan_circleConstraint->constant;
     double col = (w - 30) / 3;
     qiXianFixLabel->setFrame(Rect(15, y, col, 20));
     scsqLabel->setFrame(Rect(15, y + 22, col * 0.6, 22));
     qiXian_TianFixLabel->setFrame(Rect(15 + col * 0.6, y + 22, col * 0.4, 22));
     totalSumLabel->setFrame(Rect(15 + col, y, col, 20));
-    remainLabel->setFrame(Rect(15 + col, y + 22, col * 0.8, 22));
-    zongE_yuanFixLabel->setFrame(Rect(15 + col * 1.8, y + 22, col * 0.2, 22));
+    // The amount still open shows whole, its unit after it.
+    remainLabel->setFrame(Rect(15 + col, y + 22, std::max(col * 0.8, remainLabel->sizeThatFits(Size{}).width), 22));
+    zongE_yuanFixLabel->setFrame(Rect(remainLabel->frame().maxX(), y + 22, col * 0.2, 22));
     startMoneyLabel->setFrame(Rect(15 + 2 * col, y, col, 20));
     startNumMoneyLabel->setFrame(Rect(15 + 2 * col, y + 22, col * 0.7, 22));
     yuanLabel->setFrame(Rect(15 + col * 2.7, y + 22, col * 0.3, 22));

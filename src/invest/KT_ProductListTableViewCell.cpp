@@ -162,6 +162,9 @@ void KT_ProductListTableViewCell::setInvestCenter(InvestCenter taken) {
     if (changed(InvestCenter::kType)) {
         const Value& type = record.type();
         fireImageView->setHidden(!(type.isString() ? type.rawString() == "16" : type.stringValue() == "16"));
+        // The name starts past the fire, which sits in the card's corner.
+        name->contentEdgeInsets.left =
+            fireImageView->hidden() ? 0 : std::max(0.0, fireWidthCon->constant - imageViewLeftMarginCon->constant + AdaptiveClass::cellWidth(4));
     }
     if (changed(InvestCenter::kName)) {
         const Value& title = record.name();
@@ -177,6 +180,7 @@ void KT_ProductListTableViewCell::setInvestCenter(InvestCenter taken) {
         text += '%';
         jiashouyiLabel->setText(text);
         jiaImage->setHidden(!(award > 0));
+        fitBadge();
     }
 
     if (changed(InvestCenter::kTimeLimit)) qxLabel->setText(withUnit(record.timeLimit(), "天"));
@@ -218,19 +222,33 @@ void KT_ProductListTableViewCell::layoutSubviews() {
 
     fireImageView->setFrame(Rect(0, 0, fireWidthCon->constant, fireHeightCon->constant));
     name->setFrame(Rect(left, top - 8, w * 0.62, 20));
-    lineImageView->setFrame(Rect(left, top + 18, w - 2 * left - imageViewWidthCon->constant - space->constant, 0.5));
+    // The lines below the name scale as the card and the faces do, so that the
+    // third line ends inside the card at every width.
+    using A = AdaptiveClass;
+    lineImageView->setFrame(Rect(left, top + A::cellHeight(18), w - 2 * left - imageViewWidthCon->constant - space->constant, 0.5));
 
-    double rowY = top + 18 + space->constant;
+    double rowY = top + A::cellHeight(18) + space->constant;
     double col = (w - 2 * left - imageViewWidthCon->constant) / 3;
-    scheduleLabel->setFrame(Rect(left, rowY, col * 0.55, 22));
-    baiFenHaoFixLabel->setFrame(Rect(scheduleLabel->frame().maxX(), rowY, 14, 22));
-    jiaImage->setFrame(Rect(left, rowY + 46, jiaImageWidth->constant, jiaimageHight->constant));
-    nianHuaShouYiFixLabel->setFrame(Rect(left, rowY + 24, col, 18));
-    qxLabel->setFrame(Rect(left + col, rowY, col, 22));
-    qxFixLabel->setFrame(Rect(left + col, rowY + 24, col, 18));
-    yuanLabel->setFrame(Rect(left + 2 * col, rowY, col, 22));
-    qiTouFixLabel->setFrame(Rect(left + 2 * col, rowY + 24, col, 18));
-    anQiFuXiFixLabel->setFrame(Rect(left + col, rowY + 46, col, 18));
+    scheduleLabel->setFrame(Rect(left, rowY, col * 0.55, A::cellHeight(22)));
+    baiFenHaoFixLabel->setFrame(Rect(scheduleLabel->frame().maxX(), rowY, 14, A::cellHeight(22)));
+    jiaImage->setFrame(Rect(left, rowY + A::cellHeight(46), jiaImageWidth->constant, jiaimageHight->constant));
+    fitBadge();
+    nianHuaShouYiFixLabel->setFrame(Rect(left, rowY + A::cellHeight(24), col, A::cellHeight(18)));
+    qxLabel->setFrame(Rect(left + col, rowY, col, A::cellHeight(22)));
+    qxFixLabel->setFrame(Rect(left + col, rowY + A::cellHeight(24), col, A::cellHeight(18)));
+    yuanLabel->setFrame(Rect(left + 2 * col, rowY, col, A::cellHeight(22)));
+    qiTouFixLabel->setFrame(Rect(left + 2 * col, rowY + A::cellHeight(24), col, A::cellHeight(18)));
+    anQiFuXiFixLabel->setFrame(Rect(left + col, rowY + A::cellHeight(46), col, A::cellHeight(18)));
     circleView->setFrame(Rect(w - left - imageViewWidthCon->constant, imageViewTopMarginCon->constant,
                               imageViewWidthCon->constant, imageViewHeightCon->constant));
+}
+
+void KT_ProductListTableViewCell::fitBadge() {
+    if (!jiashouyiLabel || !plusLabel_) return;
+    // The extra rate shows whole: its label as wide as its text, the badge as wide as both.
+    Rect l = jiashouyiLabel->frame();
+    jiashouyiLabel->setFrame(Rect(l.x(), l.y(), std::max(AdaptiveClass::cellWidth(35), jiashouyiLabel->sizeThatFits(Size{}).width), l.height()));
+    Rect b = jiaImage->frame();
+    const double needed = jiashouyiLabel->frame().maxX() + plusLabel_->frame().x();
+    jiaImage->setFrame(Rect(b.x(), b.y(), std::max(jiaImageWidth->constant, needed), b.height()));
 }

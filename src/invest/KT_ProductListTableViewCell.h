@@ -60,6 +60,7 @@ public:
         fireHeightCon, aNameBtnTopCon, space, jiaimageHight, jiaImageWidth;
 
 private:
+    void fitBadge();
     InvestCenter investCenter_;
     bool filled_ = false;  // the row shows a record (before the first fill its texts are empty)
     LayoutInputs<12> placedFor_;  // the width and the constraints the parts were placed for

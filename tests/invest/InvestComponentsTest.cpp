@@ -115,7 +115,7 @@ TEST(DropDownMenuTest, DataSourceAndDelegateAreHeldWeakly) {
 TEST(ProgressRingTest, ProgressIsFilledOutOfTotalWithinZeroAndOne) {
     auto ring = make<ProgressRing>(Rect(0, 0, 66, 66), ProgressRing::Style::Closed);
     ring->radiusPercent = 0.5;
-    EXPECT_EQ(ring->radius(), 16.5);
+    EXPECT_EQ(ring->radius(), 33) << "the circle fills the frame";
     EXPECT_FALSE(ring->isLoaded());
     ring->loadIndicator();
     ring->loadIndicator();

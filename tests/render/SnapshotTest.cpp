@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CutFigures.h"
+#include "ReadableTexts.h"
 #include "Snapshots.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
@@ -267,6 +268,25 @@ INSTANTIATE_TEST_SUITE_P(Render, ScreenFigures,
                              return std::get<0>(info.param) + "_" + label(std::get<1>(info.param)) +
                                     (std::get<2>(info.param) ? "_large" : "");
                          });
+
+// Every text on these screens reads as the picture draws it, at each width.
+class ScreenTexts : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
+
+TEST_P(ScreenTexts, AreReadable) {
+    const auto& [name, width] = GetParam();
+    const Screen* screen = nullptr;
+    for (auto& s : screens())
+        if (s.name == name) screen = &s;
+    ASSERT_TRUE(screen);
+    Shown shown(*screen, width);
+    const auto faults = readable::faults(shown.host.window());
+    EXPECT_TRUE(faults.empty()) << readable::report(faults, name + " at " + label(width)) << shown.outline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ScreenTexts,
+                         ::testing::Combine(::testing::Values("home", "products", "purse", "more", "login", "detail", "confirmation"),
+                                            ::testing::Values(320.0, 375.0, 414.0)),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + label(std::get<1>(info.param)); });
 
 // ---- the checks themselves
 

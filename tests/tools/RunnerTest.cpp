@@ -21,11 +21,13 @@
 #include "DemoState.h"
 #include "CommandLine.h"
 #include "CutFigures.h"
+#include "ReadableTexts.h"
 #include "foundation/Defaults.h"
 #include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
 #include "http/HttpClient.h"
 #include "host/Driver.h"
+#include "host/Outline.h"
 #include "uikit/Application.h"
 #include "uikit/ViewController.h"
 
@@ -465,16 +467,21 @@ TEST_P(Tour, EveryStepActsAndEveryFigureShowsWhole) {
     ASSERT_TRUE(runner);
     std::ifstream file(toursDir() / name);
     ASSERT_TRUE(file);
-    std::vector<std::string> cut;
-    std::set<std::string> seen;
+    std::vector<std::string> cut, unreadable;
+    std::set<std::string> seen, screens;
     for (std::string line; std::getline(file, line);) {
         if (!runner->execute(line)) break;
         if (RunnerCommand::parse(line).kind == K::Nothing) continue;
         for (auto& figure : figures::cut(Application::shared().keyWindow()))
             if (seen.insert(figure).second) cut.push_back(figure + " (after \"" + line + "\")");
+        // Each screen's picture once.
+        if (screens.insert(Outline::of(Application::shared().keyWindow())).second)
+            for (auto& text : readable::faults(Application::shared().keyWindow()))
+                if (seen.insert(text).second) unreadable.push_back(text + " (after \"" + line + "\")");
     }
     EXPECT_EQ(runner->failures(), 0) << out.str();
     EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + std::to_string((int)width));
+    EXPECT_TRUE(unreadable.empty()) << readable::report(unreadable, name + " at " + std::to_string((int)width));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tours, Tour, ::testing::Combine(::testing::ValuesIn(tourFiles()), ::testing::Values(320.0, 375.0, 414.0)),

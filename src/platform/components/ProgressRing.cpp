@@ -21,7 +21,7 @@ double ProgressRing::progress() const {
 
 double ProgressRing::radius() const {
     Size s = frame().size;
-    return std::min(s.width, s.height) / 2 * radiusPercent;
+    return std::min(s.width, s.height) * radiusPercent;
 }
 
 std::string ProgressRing::stateText() const {

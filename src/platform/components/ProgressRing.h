@@ -4,8 +4,9 @@
 // amount approaches the total.
 //
 // Styles: closed (a thin ring: the arc is a stroke of `arcWidth` points), filled
-// (a pie), mixed (ring plus pie). The circle's radius is `radiusPercent` of half
-// the smaller side of the frame (0.5 → a quarter of the side).
+// (a pie), mixed (ring plus pie). The circle's radius is `radiusPercent` of the
+// smaller side of the frame (0.5: the circle fills the frame, the texts a page
+// puts in the frame's middle lie inside it).
 //
 // Promises:
 // - Colours, width and radius may be set before or after loadIndicator();
@@ -31,7 +32,7 @@ public:
     Color trackColor = Color::lightGray();   // the unfilled circle
     Color arcColor = Color::blue();          // the filled arc
     double arcWidth = 2;                     // stroke width of the closed style
-    double radiusPercent = 0.45;             // of half the smaller side
+    double radiusPercent = 0.45;             // of the smaller side
 
     // Builds the drawing layers (once).
     void loadIndicator();

@@ -58,30 +58,44 @@ BarSide layOutBarSide(const NavigationBar& bar, const Rect& b, bool left) {
     return side;
 }
 
-double drawBarSide(Canvas& cv, NavigationBar& bar, const Rect& b, bool left) {
-    BarSide side = layOutBarSide(bar, b, left);
-    for (auto& [bi, f] : side.items) {
-        if (bi->customView) {
-            Point at = f.origin;
-            drawTree(cv, bi->customView, &at);
-        } else {
-            TextStyle style;
-            style.text = bi->title;
-            style.font = Font::system(17);
-            style.color = bi->enabled ? bar.tintColor() : Color::rgb(190, 190, 190);
-            drawText(cv.cr, style, f);
-        }
-    }
-    if (side.backArrow) chevron(cv.cr, 8, b.height() / 2, 21, bar.tintColor(), true, 3);
-    return side.end;
-}
-
 Rect titleViewFrame(const View& titleView, const Rect& b) {
     Rect f = titleView.frame();
     return Rect((b.width() - f.width()) / 2, (b.height() - f.height()) / 2, f.width(), f.height());
 }
 
 }  // namespace
+
+std::vector<PlacedText> navigationBarTexts(NavigationBar& bar, const Rect& b) {
+    std::vector<PlacedText> out;
+    NavigationItem* item = bar.item;
+    if (!item) return out;
+    double ends[2] = {0, 0};
+    for (bool left : {true, false}) {
+        BarSide side = layOutBarSide(bar, b, left);
+        ends[left ? 0 : 1] = side.end;
+        for (auto& [bi, f] : side.items) {
+            if (bi->customView) continue;
+            PlacedText t;
+            t.style.text = bi->title;
+            t.style.font = Font::system(17);
+            t.style.color = bi->enabled ? bar.tintColor() : Color::rgb(190, 190, 190);
+            t.box = f;
+            out.push_back(std::move(t));
+        }
+    }
+    if ((!item->titleView || item->titleView->hidden()) && !item->title.empty()) {
+        double room = std::max(0.0, b.width() - 2 * std::max(ends[0], ends[1]) - 8);
+        PlacedText t;
+        t.style.text = item->title;
+        t.style.font = bar.titleFont;
+        t.style.color = bar.titleColor;
+        t.style.alignment = TextAlignment::Center;
+        double w = std::min(room, TextMetrics::width(t.style.text, t.style.font));
+        t.box = Rect((b.width() - w) / 2, 0, w, b.height());
+        out.push_back(std::move(t));
+    }
+    return out;
+}
 
 void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b) {
     cairo_t* cr = cv.cr;
@@ -98,21 +112,21 @@ void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b) {
     if (!bar.shadowImage) hairline(cr, 0, b.width(), b.height(), kHairline);
     NavigationItem* item = bar.item;
     if (!item) return;
-    double leftEnd = drawBarSide(cv, bar, b, true);
-    double rightStart = drawBarSide(cv, bar, b, false);
-    double room = std::max(0.0, b.width() - 2 * std::max(leftEnd, rightStart) - 8);
+    for (bool left : {true, false}) {
+        BarSide side = layOutBarSide(bar, b, left);
+        for (auto& [bi, f] : side.items) {
+            if (!bi->customView) continue;
+            Point at = f.origin;
+            drawTree(cv, bi->customView, &at);
+        }
+        if (side.backArrow) chevron(cr, 8, b.height() / 2, 21, bar.tintColor(), true, 3);
+    }
     if (item->titleView && !item->titleView->hidden()) {
         Point at = titleViewFrame(*item->titleView, b).origin;
         drawTree(cv, item->titleView, &at);
-    } else if (!item->title.empty()) {
-        TextStyle style;
-        style.text = item->title;
-        style.font = bar.titleFont;
-        style.color = bar.titleColor;
-        style.alignment = TextAlignment::Center;
-        double w = std::min(room, TextMetrics::width(style.text, style.font));
-        drawText(cr, style, Rect((b.width() - w) / 2, 0, w, b.height()));
     }
+    if (cv.texts)
+        for (auto& t : navigationBarTexts(bar, b)) drawText(cr, t.style, t.box);
 }
 
 void drawTabBar(Canvas& cv, TabBar& bar, const Rect& b) {

@@ -24,6 +24,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 class Button;
 class Label;
+class SegmentedControl;
 class NavigationBar;
 class TabBar;
 class TableView;
@@ -125,6 +126,8 @@ struct WidgetDrawing {
 
 struct Canvas {
     cairo_t* cr = nullptr;
+    // False: the views' texts are left out (what lies under them, for the check of their colours).
+    bool texts = true;
     // Pictures decoded during this drawing, by image (a cell's picture shows in many rows).
     std::map<const Image*, NamedFile> decoded;
     std::vector<ImagePtr> keep;  // the keys stay alive while the map is used
@@ -134,11 +137,21 @@ struct Canvas {
     const NamedFile& bitmap(const ImagePtr& image);
 };
 
+// A picture with no pixel that lets what is under it show (an empty one has none).
+bool opaquePicture(const ImagePtr& image);
 // The size a picture has of itself in points (0 x 0 when it does not know).
 Size naturalSize(Canvas& cv, const ImagePtr& image);
 void drawImage(Canvas& cv, const ImagePtr& image, const Rect& box, ContentMode mode, bool darkPlaceholder = false, bool labelled = true);
 
 // ---- widgets
+
+// A text as a widget sets it, in its box in the widget's points.
+struct PlacedText {
+    TextStyle style;
+    Rect box;
+};
+// The titles of a segmented control, one per segment.
+std::vector<PlacedText> segmentTitles(SegmentedControl& seg, const Rect& b);
 
 // What a label draws: its text, faces and lines (the face made smaller when the label shrinks its text to fit).
 TextStyle labelStyle(Label& label, const Rect& b);
@@ -166,6 +179,8 @@ void drawAccessory(cairo_t* cr, TableViewCell& cell, const Rect& b);
 // ---- bars
 
 void drawNavigationBar(Canvas& cv, NavigationBar& bar, const Rect& b);
+// The texts a navigation bar sets of itself: its items' titles and its title.
+std::vector<PlacedText> navigationBarTexts(NavigationBar& bar, const Rect& b);
 void drawTabBar(Canvas& cv, TabBar& bar, const Rect& b);
 // A tab bar that the selected page asks to hide.
 bool tabBarHidden(const View& v);

@@ -232,6 +232,28 @@ Size naturalSize(Canvas& cv, const ImagePtr& image) {
     return Size{cairo_image_surface_get_width(f.surface.get()) / f.scale, cairo_image_surface_get_height(f.surface.get()) / f.scale};
 }
 
+bool opaquePicture(const ImagePtr& image) {
+    if (!image) return false;
+    // Drawn pictures leave their corners clear, but for a QR code on its white square.
+    if (image->source() == Image::Source::Drawn) return !image->modules().empty();
+    Canvas cv;
+    const NamedFile& f = cv.bitmap(image);
+    // A named picture the resources lack shows as an opaque stand-in box.
+    if (!f.surface) return image->source() == Image::Source::Named;
+    cairo_surface_t* s = f.surface.get();
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) return true;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s), stride = cairo_image_surface_get_stride(s);
+    if (w <= 0 || h <= 0) return false;
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + (size_t)y * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 void drawImage(Canvas& cv, const ImagePtr& image, const Rect& box, ContentMode mode, bool darkPlaceholder, bool labelled) {
     if (!image || box.isEmpty()) return;
     cairo_t* cr = cv.cr;

@@ -52,10 +52,11 @@ struct Surface {
 namespace Render {
 
 // On the phone a page's view starts below an opaque navigation bar (one that is
-// not translucent, or whose background is a picture of its own), or below any bar
-// when the page does not extend under bars; the pages lay their views out from
-// there. The kit gives the page the whole container, so the picture moves the top
-// page down by the bar.
+// not translucent, or whose background is a picture with no see-through pixel),
+// or below any bar when the page does not extend under bars; the pages lay their
+// views out from there. A bar given an empty picture is see-through: the page
+// starts at the top and shows under it. The kit gives the page the whole
+// container, so the picture moves the top page down by the bar.
 double pageOffset(const View& container, const View& sub) {
     auto nav = std::dynamic_pointer_cast<NavigationController>(container.owningController());
     if (!nav || nav->navigationBarHidden()) return 0;
@@ -63,7 +64,7 @@ double pageOffset(const View& container, const View& sub) {
     if (!top || !top->isViewLoaded() || top->view().get() != &sub) return 0;
     auto bar = nav->navigationBar();
     if (!bar || bar->hidden() || bar->superview().get() != &container) return 0;
-    bool opaque = !bar->translucent || bar->backgroundImage;
+    bool opaque = !bar->translucent || (bar->backgroundImage && detail::opaquePicture(bar->backgroundImage));
     return opaque || top->edgesForExtendedLayout == 0 ? bar->frame().maxY() : 0;
 }
 

@@ -57,6 +57,14 @@ struct CutText {
 std::vector<CutText> cutTexts(const std::shared_ptr<Window>& window);
 // "PAGE: VIEW \"TEXT\": WHY".
 std::string describe(const CutText& cut);
+// Texts the picture does not let a member read, named as cut texts are: letters
+// drawn over another text's, on a ring's band, or partly under a picture or a
+// background of the same page that moves with them; letters running out of the
+// row or the card (a view with a background, a picture or a border) they lie
+// on; letters in the colour of what lies under them (their strongest contrast
+// with it under 1.5, as the picture draws them). A text wholly under something
+// drawn later (a notice over the page) is out of sight, not unreadable.
+std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window);
 // Where the picture puts what the view tree does not place by itself, so that a
 // finger (the host's driver) lands where the picture shows things: how far down it
 // draws `sub`, a subview of `container` (a navigation controller's top page, below

@@ -113,16 +113,41 @@ ButtonLayout layoutButton(Canvas& cv, Button& button, const Rect& b) {
     return out;
 }
 
+Rect segmentCell(const Rect& b, size_t n, size_t i) {
+    const double w = b.width() / (double)n;
+    return Rect(b.x() + i * w, b.y(), w, b.height());
+}
+
+std::vector<PlacedText> segmentTitles(SegmentedControl& seg, const Rect& b) {
+    std::vector<PlacedText> out;
+    const size_t n = seg.numberOfSegments();
+    for (size_t i = 0; i < n; ++i) {
+        PlacedText t;
+        t.style.text = seg.titleForSegment(i);
+        t.style.font = Font::system(13);
+        // The selected title is cut out of the fill: drawn, it is the colour of
+        // what lies under the control (the fill's own colour stands for it here).
+        t.style.color = seg.tintColor();
+        t.style.alignment = TextAlignment::Center;
+        t.box = segmentCell(b, n, i).insetBy(4, 0);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
 namespace {
 
-void drawLabel(Canvas& cv, Label& label, const Rect& b) { drawText(cv.cr, labelStyle(label, b), b); }
+void drawLabel(Canvas& cv, Label& label, const Rect& b) {
+    if (cv.texts) drawText(cv.cr, labelStyle(label, b), b);
+}
 
 void drawButton(Canvas& cv, Button& button, const Rect& b) {
     if (auto bg = button.currentBackgroundImage())
-        drawImage(cv, bg, b, ContentMode::ScaleToFill, false, button.currentTitle().empty() && !button.currentImage());
+        drawImage(cv, bg, b, ContentMode::ScaleToFill, luminance(button.currentTitleColor()) > 0.7,
+                  button.currentTitle().empty() && !button.currentImage());
     const ButtonLayout layout = layoutButton(cv, button, b);
     if (layout.image) drawImage(cv, layout.image, layout.imageBox, ContentMode::ScaleAspectFit);
-    if (!layout.title.text.empty() && layout.titleBox.width() > 0) drawText(cv.cr, layout.title, layout.titleBox);
+    if (cv.texts && !layout.title.text.empty() && layout.titleBox.width() > 0) drawText(cv.cr, layout.title, layout.titleBox);
 }
 
 void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
@@ -177,7 +202,7 @@ void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
     cairo_save(cr);
     cairo_rectangle(cr, textBox.x(), textBox.y(), textBox.width(), textBox.height());
     cairo_clip(cr);
-    drawText(cr, style, textBox);
+    if (cv.texts) drawText(cr, style, textBox);
     cairo_restore(cr);
     if (field.isFirstResponder()) {
         // The caret after the text.
@@ -224,24 +249,28 @@ void drawSegments(Canvas& cv, SegmentedControl& seg, const Rect& b) {
     size_t n = seg.numberOfSegments();
     if (n == 0 || b.isEmpty()) return;
     Color tint = seg.tintColor();
-    double w = b.width() / n;
+    const std::vector<PlacedText> titles = segmentTitles(seg, b);
     for (size_t i = 0; i < n; ++i) {
-        Rect cell(b.x() + i * w, b.y(), w, b.height());
-        bool selected = (long)i == seg.selectedSegmentIndex();
-        if (selected) {
-            cairo_save(cr);
-            roundedRect(cr, b, 4);
-            cairo_clip(cr);
-            fillRect(cr, cell, tint);
-            cairo_restore(cr);
-        }
+        const Rect cell = segmentCell(b, n, i);
         if (i > 0) fillRect(cr, Rect(cell.x() - 0.5, b.y(), 1, b.height()), tint);
-        TextStyle style;
-        style.text = seg.titleForSegment(i);
-        style.font = Font::system(13);
-        style.color = selected ? Color::white() : tint;
-        style.alignment = TextAlignment::Center;
-        drawText(cr, style, cell.insetBy(4, 0));
+        if ((long)i != seg.selectedSegmentIndex()) {
+            if (cv.texts) drawText(cr, titles[i].style, titles[i].box);
+            continue;
+        }
+        // The selected segment is filled with the tint and its title cut out of
+        // the fill, so what lies under the control shows through the letters.
+        cairo_save(cr);
+        roundedRect(cr, b, 4);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        fillRect(cr, cell, tint);
+        if (cv.texts) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            drawText(cr, titles[i].style, titles[i].box);
+        }
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+        cairo_restore(cr);
     }
     roundedRect(cr, b.insetBy(0.5, 0.5), 4);
     cairo_set_line_width(cr, 1);
@@ -320,11 +349,19 @@ void drawWebText(Canvas& cv, WebView& web, const Rect& b) {
     style.color = Color::rgb(51, 51, 51);
     style.lines = 0;
     style.verticalCenter = false;
-    drawText(cv.cr, style, b.insetBy(8, 8));
+    if (cv.texts) drawText(cv.cr, style, b.insetBy(8, 8));
+}
+
+// A stand-in for a picture that light texts lie on (a badge's coloured ground) is
+// dark, so that they read on it as on the picture.
+bool holdsLightText(View& v) {
+    for (auto& sub : v.subviews())
+        if (auto* label = dynamic_cast<Label*>(sub.get()); label && !label->hidden() && luminance(label->textColor()) > 0.7) return true;
+    return false;
 }
 
 void drawImageView(Canvas& cv, ImageView& image, const Rect& b) {
-    drawImage(cv, image.image(), b, image.contentMode(), false, image.subviews().empty());
+    drawImage(cv, image.image(), b, image.contentMode(), holdsLightText(image), image.subviews().empty());
 }
 
 void drawActivity(Canvas& cv, ActivityIndicator& ai, const Rect& b) {
