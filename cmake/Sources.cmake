@@ -171,6 +171,7 @@ lc_folder(src/platform/render
   Images.cpp
   Overlays.cpp
   Picture.cpp
+  ReadableTexts.cpp
   Render.cpp
   Shapes.cpp
   Text.cpp
@@ -263,6 +264,7 @@ lc_folder(src/ui
   TTCategory.cpp
   TablePage.cpp
   WaitingTap.cpp
+  WindowCovers.cpp
 )
 
 lc_folder(src/wallet
@@ -327,6 +329,7 @@ lc_folder(tests/account
 )
 
 lc_folder(tests/app
+  MemberPagesTest.cpp
   PageBasesTest.cpp
   PageLoadTest.cpp
   RequestWrapperTest.cpp
@@ -346,6 +349,7 @@ lc_folder(tests/content
 )
 
 lc_folder(tests/hostile
+  DemoScreensTest.cpp
   HostileServiceTest.cpp
   LoadRowsTest.cpp
   PageLoadsTest.cpp
@@ -386,6 +390,7 @@ lc_folder(tests/platform
   FormatTest.cpp
   HttpClientAnswersTest.cpp
   HttpClientTest.cpp
+  HttpClientTlsTest.cpp
   HttpClientWireTest.cpp
   IconFontTest.cpp
   ImageCacheTest.cpp
@@ -432,6 +437,7 @@ lc_folder(tests/rewards
 lc_folder(tests/support
   CutFigures.cpp
   FakeService.cpp
+  ReadableTexts.cpp
   TestHost.cpp
 )
 
