@@ -28,7 +28,7 @@ std::shared_ptr<Button> setBackButton(ViewController& page, Size size, const std
 std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
                                      double cornerRadius) {
     auto button = make<Button>(frame, ButtonType::System);
-    button->setTitle(title);
+    if (!title.empty()) button->setTitle(title);
     button->setTintColor(Color::white());
     button->setTitleColor(Color::white());
     button->setBackgroundColor(background);

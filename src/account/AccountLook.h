@@ -35,7 +35,8 @@ struct PhoneCodeRows {
 };
 PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitle, std::function<void()> send);
 
-// A system-type button with a white title on a coloured background.
+// A system-type button with a white title on a coloured background (untitled
+// when `title` is empty: a page that titles it later).
 std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
                                      double cornerRadius);
 

@@ -1,5 +1,6 @@
 #include "account/NameCheckViewController.h"
 
+#include "account/AccountLook.h"
 #include "account/RealNameViewController.h"
 #include "app/AppConfig.h"
 #include "components/IconFont.h"
@@ -51,13 +52,9 @@ void NameCheckViewController::loadControl() {
     view()->addSubview(note);
 
     // Untitled until the status answer says what it is.
-    auto button = make<Button>(Rect(10, note->frame().maxY() + 10, width - 20, 41), ButtonType::System);
+    auto button = AccountLook::filledButton(Rect(10, note->frame().maxY() + 10, width - 20, 41), "", AccountLook::olderAccent(),
+                                            Font::system(15), (width - 20) / 35);
     button->setTag(kStatusButtonTag);
-    button->setBackgroundColor(Color::rgb(253, 124, 26));
-    button->setTintColor(Color::white());
-    button->setTitleColor(Color::white());
-    button->titleLabel()->setFont(Font::system(15));
-    button->layer().cornerRadius = (width - 20) / 35;
     view()->addSubview(button);
 }
 

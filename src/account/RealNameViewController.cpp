@@ -1,5 +1,6 @@
 #include "account/RealNameViewController.h"
 
+#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "net/ServiceConfig.h"
@@ -44,13 +45,7 @@ void RealNameViewController::viewDidLoad() {
     note->setNumberOfLines(0);
     view()->addSubview(note);
 
-    auto sure = make<Button>(Rect(10, 212, width, 41), ButtonType::System);
-    sure->setTitle("确定");
-    sure->setBackgroundColor(Color::rgb(253, 124, 26));
-    sure->setTintColor(Color::white());
-    sure->setTitleColor(Color::white());
-    sure->titleLabel()->setFont(Font::system(15));
-    sure->layer().cornerRadius = width / 35;
+    auto sure = AccountLook::filledButton(Rect(10, 212, width, 41), "确定", AccountLook::olderAccent(), Font::system(15), width / 35);
     sure->addTarget(this, "sureAction", weakCall(this, &RealNameViewController::sureAction));
     view()->addSubview(sure);
 

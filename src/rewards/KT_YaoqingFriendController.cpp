@@ -1,5 +1,6 @@
 #include "rewards/KT_YaoqingFriendController.h"
 
+#include "account/AccountLook.h"
 #include "app/AppConfig.h"
 #include "components/RefreshControl.h"
 #include "content/ReturnButton.h"
@@ -50,11 +51,8 @@ void KT_YaoqingFriendController::cancelAction() {
 
 void KT_YaoqingFriendController::loadButtonView() {
     const double h = AdaptiveClass::cellHeight(48);
-    shareButton = make<Button>(Rect(0, Screen::height() - h - 64, Screen::width(), h), ButtonType::System);
-    shareButton->setBackgroundColor(Color::rgb(255, 127, 0));
-    shareButton->setTitle("邀请好友一起理财");
-    shareButton->setTitleColor(Color::white());
-    shareButton->titleLabel()->setFont(AdaptiveClass::syFontSize(18));
+    shareButton = AccountLook::filledButton(Rect(0, Screen::height() - h - 64, Screen::width(), h), "邀请好友一起理财",
+                                            AccountLook::liveAccent(), AdaptiveClass::syFontSize(18), 0);
     shareButton->addTarget(this, "yaoqinghaiyou", weakCall(this, &KT_YaoqingFriendController::yaoqinghaiyou));
     view()->addSubview(shareButton);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "account/AccountLook.h"
 #include "account/KT_RealNameController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
@@ -132,11 +133,8 @@ void KT_AddbankViewController::loadControll() {
     threeView->textField->setDelegate(selfAs<TextFieldDelegate>());
     scrollView->addSubview(threeView);
 
-    button = make<Button>(Rect(x, threeView->frame().maxY() + 25, width, rowHeight), ButtonType::System);
-    button->setTitle("确认");
-    button->setTitleColor(Color::white());
-    button->setBackgroundColor(Color::rgb(255, 127, 0));
-    button->layer().cornerRadius = 4;
+    button = AccountLook::filledButton(Rect(x, threeView->frame().maxY() + 25, width, rowHeight), "确认", AccountLook::liveAccent(),
+                                       Font::system(15), 4);
     button->addTarget(this, "baocun", weakCall(this, &KT_AddbankViewController::baocun));
     scrollView->addSubview(button);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/AccountLook.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -143,11 +144,8 @@ void KT_ChongzhiAndTixianController::loadControll() {
     root->addSubview(bLabel);
 
     // No title and no action until a mode is rendered.
-    submitButton = make<Button>(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), ButtonType::System);
+    submitButton = AccountLook::filledButton(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), "", kAccent, Font::system(15), 4);
     submitButton->setTag(kSubmitTag);
-    submitButton->setTitleColor(Color::white());
-    submitButton->setBackgroundColor(kAccent);
-    submitButton->layer().cornerRadius = 4;
     // Until the card's answer draws a mode, the button has no title and no order
     // to make: a tap says so and asks for the card again.
     submitButton->addTarget(this, "submitBeforeRendering", weakCall(this, &KT_ChongzhiAndTixianController::submitBeforeRendering));

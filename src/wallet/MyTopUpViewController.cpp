@@ -1,5 +1,6 @@
 #include "wallet/MyTopUpViewController.h"
 
+#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
@@ -137,12 +138,8 @@ void MyTopUpViewController::addControlView() {
     root->addSubview(note);
     y += 30 + 10;
 
-    submitButton_ = make<Button>(Rect(10, y, W - 20, 41), ButtonType::System);
-    submitButton_->setTitle("前往充值");
-    submitButton_->setTintColor(Color::white());
-    submitButton_->setTitleColor(Color::white());
-    submitButton_->setBackgroundColor(Color::rgb(253, 124, 26));
-    submitButton_->layer().cornerRadius = submitButton_->frame().width() / 29;
+    submitButton_ = AccountLook::filledButton(Rect(10, y, W - 20, 41), "前往充值", AccountLook::olderAccent(), Font::system(15),
+                                              (W - 20) / 29);
     submitButton_->setClipsToBounds(true);
     submitButton_->addTarget(this, "submitButtonAction:", weakCall(this, &MyTopUpViewController::submitButtonAction));
     root->addSubview(submitButton_);
