@@ -12,6 +12,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BarSegment.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
@@ -71,10 +72,8 @@ void KT_ChongzhiAndTixianController::viewDidLoad() {
     str = kTopUpMode;
     loadControll();
 
-    segmented = make<SegmentedControl>(std::vector<std::string>{"充值", "提现"});
+    segmented = BarSegment::make({"充值", "提现"}, Rect(120, 10, Screen::width() - 240, 30));
     segmented->setSelectedSegmentIndex(0);
-    segmented->setTintColor(Color::white());
-    segmented->setFrame(Rect(120, 10, Screen::width() - 240, 30));
     segmented->addTarget(this, "changeSegment:", weakCall(this, &KT_ChongzhiAndTixianController::changeSegment), ValueChanged);
 
     auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
@@ -154,16 +153,8 @@ void KT_ChongzhiAndTixianController::loadControll() {
 
 // ---- appearing and leaving
 
-void KT_ChongzhiAndTixianController::putSegmentOnBar() {
-    auto nav = navigationController();
-    if (!nav || !segmented) return;
-    auto bar = nav->navigationBar();
-    if (segmented->superview() != bar) bar->addSubview(segmented);
-    segmented->setHidden(false);
-}
-
 void KT_ChongzhiAndTixianController::takeFurnitureOffBar() {
-    if (segmented) segmented->removeFromSuperview();
+    BarSegment::takeOff(segmented);
     if (auto button = recordButton()) button->removeFromSuperview();
 }
 
@@ -177,7 +168,7 @@ std::shared_ptr<Button> KT_ChongzhiAndTixianController::recordButton() const {
 
 void KT_ChongzhiAndTixianController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    putSegmentOnBar();
+    BarSegment::putOn(*this, segmented);
     if (auto nav = navigationController()) {
         // The orange band shows through the bar.
         auto bar = nav->navigationBar();
