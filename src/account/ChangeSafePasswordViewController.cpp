@@ -5,6 +5,7 @@
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -15,7 +16,7 @@
 void ChangeSafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &ChangeSafePasswordViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &ChangeSafePasswordViewController::cancelAction), BackButton::Look::Older);
     setTitle("修改交易密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ChangeSafePasswordViewController::fingerTapped)));
     loadControl();

@@ -10,6 +10,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
@@ -35,10 +36,7 @@ void NameCheckViewController::viewDidLoad() {
     tableView()->scrollEnabled = false;
     tableView()->setBackgroundColor(Color::rgb(245, 245, 245));
     setTitle("实名认证");
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &NameCheckViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &NameCheckViewController::cancelAction));
     loadControl();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -20,7 +21,7 @@ void PasswordChangePage::viewDidLoad() {
     setTitle(form_.title);
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &PasswordChangePage::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &PasswordChangePage::cancelAction));
+    BackButton::install(*this, weakCall(this, &PasswordChangePage::cancelAction));
 }
 
 void PasswordChangePage::loadControll() {

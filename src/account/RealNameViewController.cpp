@@ -5,6 +5,7 @@
 #include "foundation/Defaults.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -49,10 +50,7 @@ void RealNameViewController::viewDidLoad() {
     sure->addTarget(this, "sureAction", weakCall(this, &RealNameViewController::sureAction));
     view()->addSubview(sure);
 
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &RealNameViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &RealNameViewController::cancelAction), BackButton::Look::Older);
 }
 
 void RealNameViewController::fingerTapped() { view()->endEditing(true); }

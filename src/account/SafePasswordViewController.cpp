@@ -6,6 +6,7 @@
 #include "foundation/Text.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -16,7 +17,7 @@
 void SafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &SafePasswordViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &SafePasswordViewController::cancelAction), BackButton::Look::Older);
     setTitle("交易密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &SafePasswordViewController::fingerTapped)));
     loadControl();

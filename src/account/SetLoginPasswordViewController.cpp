@@ -3,6 +3,7 @@
 #include "account/AccountLook.h"
 #include "components/IconFont.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -13,7 +14,7 @@
 void SetLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &SetLoginPasswordViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &SetLoginPasswordViewController::cancelAction), BackButton::Look::Older);
     setTitle("登录密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &SetLoginPasswordViewController::fingerTapped)));
     loadControl();

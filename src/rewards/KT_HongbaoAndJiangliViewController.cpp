@@ -4,11 +4,11 @@
 
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -36,7 +36,7 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     // The container is not made yet: this only hides the award table.
     changeSegment(*segmented);
     BarSegment::putOn(*this, segmented);
-    ReturnButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadAllDataView();
     pager.attachList(this, tableView);

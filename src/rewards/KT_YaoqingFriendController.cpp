@@ -3,12 +3,12 @@
 #include "account/AccountLook.h"
 #include "app/AppConfig.h"
 #include "components/RefreshControl.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -36,7 +36,7 @@ void KT_YaoqingFriendController::loadView() {
 void KT_YaoqingFriendController::viewDidLoad() {
     ViewController::viewDidLoad();
     navigationItem().title = "邀请好友";
-    ReturnButton::install(*this, weakCall(this, &KT_YaoqingFriendController::cancelAction));
+    BackButton::install(*this, weakCall(this, &KT_YaoqingFriendController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadButtonView();

@@ -9,6 +9,7 @@
 #include "foundation/Text.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
@@ -48,10 +49,7 @@ void KT_AddbankViewController::viewDidLoad() {
     view()->setBackgroundColor(kBackground);
     loadControll();
     setTitle("填写银行卡");
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_AddbankViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_AddbankViewController::cancelAction));
 }
 
 void KT_AddbankViewController::loadControll() {

@@ -12,6 +12,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
@@ -76,10 +77,7 @@ void KT_ChongzhiAndTixianController::viewDidLoad() {
     segmented->setSelectedSegmentIndex(0);
     segmented->addTarget(this, "changeSegment:", weakCall(this, &KT_ChongzhiAndTixianController::changeSegment), ValueChanged);
 
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ChongzhiAndTixianController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_ChongzhiAndTixianController::cancelAction));
 
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ChongzhiAndTixianController::fingerTapped)));
 }

@@ -5,6 +5,7 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
@@ -42,7 +43,7 @@ void KT_HuiKuanController::viewDidLoad() {
     }, ValueChanged);
     BarSegment::putOn(*this, segmented);
 
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_HuiKuanController::cancelAction)));
+    BackButton::install(*this, weakCall(this, &KT_HuiKuanController::cancelAction));
     tableView2->setHidden(true);
 
     auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HuiKuanController::loadMoreData));

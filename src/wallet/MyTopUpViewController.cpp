@@ -7,6 +7,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageView.h"
@@ -32,10 +33,7 @@ void MyTopUpViewController::viewDidLoad() {
 }
 
 void MyTopUpViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyTopUpViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &MyTopUpViewController::cancelAction), BackButton::Look::Older);
     setTitle("我的充值");
     auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
     record->setTitle("充值记录");
