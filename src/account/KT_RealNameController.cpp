@@ -11,6 +11,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -124,7 +125,7 @@ void KT_RealNameController::wancheng() {
                       // The service's message as it is: an answer without one shows an empty alert.
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
                           }});
 }
 

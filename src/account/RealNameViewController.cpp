@@ -6,6 +6,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -74,7 +75,7 @@ void RealNameViewController::sureAction() {
                           },
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
+                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
                           }});
 }
 

@@ -148,7 +148,7 @@ bool start(const Value& answer) {
 void logout() {
     NetWorkingEngine::make(
         [](const Value& answer) {
-            if (!Envelope::succeeded(answer)) Log::f("logout: %@", answer["rmg"]);
+            if (!Envelope::succeeded(answer)) Log::f("logout: %@", Envelope::message(answer));
         },
         [](const NetError& error) { Log::f("logout: %@", error.describe()); })
         ->getString(ServiceConfig::serviceBase() + "/logout");

@@ -413,7 +413,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+                             AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
                              clearFields();
                          }});
 }

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "ui/BackButton.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -46,7 +47,7 @@ void KT_WebPayController::loadData() {
     if (!webPayModel || !webPayModel->complete() || !isWebAddress(postUrl)) {
         // Nothing that could be paid: say what the service said, if anything.
         Log::f("payment form or gateway address missing");
-        endPayment(plainText(dic["rmg"]));
+        endPayment(Envelope::messageOrEmpty(dic));
         return;
     }
     // The address is the gateway's own, used as given; the wrapper sends the

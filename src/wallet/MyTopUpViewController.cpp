@@ -65,9 +65,9 @@ void MyTopUpViewController::load() {
                                    addControlView();
                                    auto delegate = selfAs<AlertViewDelegate>();
                                    if (Envelope::read(answer) == Verdict::NoBankCard)
-                                       alertView1 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+                                       alertView1 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
                                    else
-                                       alertView2 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+                                       alertView2 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
                                }});
 }
 
@@ -167,7 +167,7 @@ void MyTopUpViewController::submitButtonAction() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", answer["rmg"].stringValue(), selfAs<AlertViewDelegate>(), "返回");
+                             AlertView::show("提示", Envelope::messageOrEmpty(answer), selfAs<AlertViewDelegate>(), "返回");
                              topGroupView->textField->setText("");
                              bottomGroupView->textField->setText("");
                          }});
