@@ -1,7 +1,7 @@
 #pragma once
-// The looks the account pages share: their colours, their back buttons, their
-// buttons, and the purse tab a login or a registration ends on. What a page
-// sends and how it reads the answer is the page kit's (ui/PageKit.h).
+// The looks the account pages share: their colours, their buttons, and the
+// purse tab a login or a registration ends on. What a page sends and how it
+// reads the answer is the page kit's (ui/PageKit.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,12 +18,6 @@ Color liveAccent();       // RGB(255,127,0)
 Color olderBackground();  // RGB(238,238,238)
 Color olderAccent();      // RGB(253,124,26)
 
-// A system-type button of `size` with the background picture, calling `action`
-// ("cancelAction:") on touch-up-inside, as the page's left bar button item.
-// The action should hold the page weakly.
-std::shared_ptr<Button> setBackButton(ViewController& page, Size size, const std::string& imageName,
-                                      std::function<void()> action);
-
 // The phone and SMS-code rows that registration and login-password recovery
 // open with: the phone row ("请输入手机号码") across the page, under it the code
 // row ("请输入短信验证码") and, beside it, the host of the send button (titled
@@ -35,7 +29,8 @@ struct PhoneCodeRows {
 };
 PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitle, std::function<void()> send);
 
-// A system-type button with a white title on a coloured background.
+// A system-type button with a white title on a coloured background (untitled
+// when `title` is empty: a page that titles it later).
 std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
                                      double cornerRadius);
 

@@ -5,31 +5,33 @@
 // It compares only the two new passwords (and empties both when they differ);
 // a success alert's button pops the page. Its link "忘记交易密码?" opens the
 // older recovery page and hands on `phoneNumber`.
-#include <memory>
 #include <string>
 
-#include "ui/GroupView.h"
-#include "ui/Submission.h"
-#include "uikit/AlertView.h"
-#include "uikit/ViewController.h"
+#include "account/PasswordChangePage.h"
 
-class ChangeSafePasswordViewController : public ViewController, public AlertViewDelegate {
+class ChangeSafePasswordViewController : public PasswordChangePage {
 public:
-    std::shared_ptr<GroupView> topView;     // current password
-    std::shared_ptr<GroupView> midelView;   // new password
-    std::shared_ptr<GroupView> bottomView;  // new password again
+    ChangeSafePasswordViewController()
+        : PasswordChangePage({.title = "修改交易密码",
+                              .rows = {{"请输入原始密码", "", "fa-key"}, {"请输入交易密码", "lock.png"}, {"请重复交易密码", "lock.png"}},
+                              .confirmSelector = "changePassword",
+                              .endpoint = "/userSafePwdUpdate",
+                              .successText = "交易密码修改成功",
+                              .look = Look::Older,
+                              .confirmTitle = "修改",
+                              .confirmColor = Color::rgb(252, 252, 252),
+                              .overlay = "数据正在提交,请稍后",
+                              .overlaySpins = true}) {}
+
     // The user's phone number, set by an opener before the push.
     void setPhoneNumber(const std::string& phone) { phoneNumber = phone; }
     std::string phoneNumber;
 
-    void viewDidLoad() override;
-    void loadControl();
-    void changePassword();
+    void loadControll() override;
     void forgetPassword();
-    void cancelAction();
-    void fingerTapped();
+    void cancelAction() override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-private:
-    Submission submission_;
+protected:
+    bool check() override { return newOnesMatch(); }
 };

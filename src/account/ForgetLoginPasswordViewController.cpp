@@ -4,6 +4,7 @@
 #include "components/StatusOverlay.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -15,7 +16,7 @@ void ForgetLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("忘记密码");
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &ForgetLoginPasswordViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &ForgetLoginPasswordViewController::cancelAction));
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetLoginPasswordViewController::fingerTapped)));
     loadControl();
 }

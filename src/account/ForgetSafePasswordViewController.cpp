@@ -6,6 +6,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -27,7 +28,7 @@ void ForgetSafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->addSubview(tableView());
     view()->setBackgroundColor(AccountLook::olderBackground());
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &ForgetSafePasswordViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &ForgetSafePasswordViewController::cancelAction), BackButton::Look::Older);
     setTitle("忘记交易密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetSafePasswordViewController::fingerTapped)));
     loadControl();

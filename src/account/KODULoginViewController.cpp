@@ -12,6 +12,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
@@ -73,7 +74,7 @@ bool KODULoginViewController::isPushed() const {
 }
 
 void KODULoginViewController::configurationLeftButton() {
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KODULoginViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &KODULoginViewController::cancelAction));
 }
 
 void KODULoginViewController::loadcontrol() {

@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -36,10 +37,7 @@ void KT_AccountCenterViewController::loadView() {
 void KT_AccountCenterViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setTitle("账户设置");
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_AccountCenterViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_AccountCenterViewController::cancelAction));
 
     tableView->setBackgroundColor(kPageBackground);
     tableView->registerNib<KT_FourthCell>("KT_FourthCell", "centercell");

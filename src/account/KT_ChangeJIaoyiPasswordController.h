@@ -8,9 +8,7 @@ class KT_ChangeJIaoyiPasswordController : public PasswordChangePage {
 public:
     KT_ChangeJIaoyiPasswordController()
         : PasswordChangePage({.title = "修改交易密码",
-                              .oldPlaceholder = "请输入原交易密码",
-                              .newPlaceholder = "请输入8~20位新交易密码",
-                              .againPlaceholder = "请再次输入新交易密码",
+                              .rows = {{"请输入原交易密码"}, {"请输入8~20位新交易密码"}, {"请再次输入新交易密码"}},
                               .confirmSelector = "queren",
                               .endpoint = "/userSafePwdUpdate",
                               .successText = "交易密码修改成功"}) {}

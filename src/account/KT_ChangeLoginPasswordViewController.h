@@ -8,9 +8,7 @@ class KT_ChangeLoginPasswordViewController : public PasswordChangePage {
 public:
     KT_ChangeLoginPasswordViewController()
         : PasswordChangePage({.title = "修改登录密码",
-                              .oldPlaceholder = "请输入原登录密码",
-                              .newPlaceholder = "请输入8~20位新登录密码",
-                              .againPlaceholder = "请再次输入新登录密码",
+                              .rows = {{"请输入原登录密码"}, {"请输入8~20位新登录密码"}, {"请再次输入新登录密码"}},
                               .confirmSelector = "sure",
                               .endpoint = "/userLoginPwdUpdate",
                               .successText = "登录密码修改成功"}) {}

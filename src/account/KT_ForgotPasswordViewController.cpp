@@ -8,6 +8,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -34,7 +35,7 @@ void KT_ForgotPasswordViewController::viewDidLoad() {
     setTitle("找回交易密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ForgotPasswordViewController::fingerTapped)));
     loadControll();
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &KT_ForgotPasswordViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &KT_ForgotPasswordViewController::cancelAction));
 }
 
 void KT_ForgotPasswordViewController::loadControll() {

@@ -10,6 +10,8 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
+#include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -49,10 +51,7 @@ void KT_RealNameController::viewDidLoad() {
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_RealNameController::fingerTapped)));
     loadControll();
 
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_RealNameController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_RealNameController::cancelAction));
 
     // A fresh page forgets an earlier success until this one succeeds.
     Defaults::standard().removeObjectForKey(SessionKey::RealName);
@@ -126,7 +125,7 @@ void KT_RealNameController::wancheng() {
                       // The service's message as it is: an answer without one shows an empty alert.
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
                           }});
 }
 

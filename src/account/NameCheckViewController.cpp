@@ -1,5 +1,6 @@
 #include "account/NameCheckViewController.h"
 
+#include "account/AccountLook.h"
 #include "account/RealNameViewController.h"
 #include "app/AppConfig.h"
 #include "components/IconFont.h"
@@ -9,6 +10,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
@@ -34,10 +36,7 @@ void NameCheckViewController::viewDidLoad() {
     tableView()->scrollEnabled = false;
     tableView()->setBackgroundColor(Color::rgb(245, 245, 245));
     setTitle("实名认证");
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &NameCheckViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &NameCheckViewController::cancelAction));
     loadControl();
 }
 
@@ -51,13 +50,9 @@ void NameCheckViewController::loadControl() {
     view()->addSubview(note);
 
     // Untitled until the status answer says what it is.
-    auto button = make<Button>(Rect(10, note->frame().maxY() + 10, width - 20, 41), ButtonType::System);
+    auto button = AccountLook::filledButton(Rect(10, note->frame().maxY() + 10, width - 20, 41), "", AccountLook::olderAccent(),
+                                            Font::system(15), (width - 20) / 35);
     button->setTag(kStatusButtonTag);
-    button->setBackgroundColor(Color::rgb(253, 124, 26));
-    button->setTintColor(Color::white());
-    button->setTitleColor(Color::white());
-    button->titleLabel()->setFont(Font::system(15));
-    button->layer().cornerRadius = (width - 20) / 35;
     view()->addSubview(button);
 }
 

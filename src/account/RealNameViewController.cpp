@@ -1,9 +1,12 @@
 #include "account/RealNameViewController.h"
 
+#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
@@ -44,20 +47,11 @@ void RealNameViewController::viewDidLoad() {
     note->setNumberOfLines(0);
     view()->addSubview(note);
 
-    auto sure = make<Button>(Rect(10, 212, width, 41), ButtonType::System);
-    sure->setTitle("确定");
-    sure->setBackgroundColor(Color::rgb(253, 124, 26));
-    sure->setTintColor(Color::white());
-    sure->setTitleColor(Color::white());
-    sure->titleLabel()->setFont(Font::system(15));
-    sure->layer().cornerRadius = width / 35;
+    auto sure = AccountLook::filledButton(Rect(10, 212, width, 41), "确定", AccountLook::olderAccent(), Font::system(15), width / 35);
     sure->addTarget(this, "sureAction", weakCall(this, &RealNameViewController::sureAction));
     view()->addSubview(sure);
 
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &RealNameViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &RealNameViewController::cancelAction), BackButton::Look::Older);
 }
 
 void RealNameViewController::fingerTapped() { view()->endEditing(true); }
@@ -81,7 +75,7 @@ void RealNameViewController::sureAction() {
                           },
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
+                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
                           }});
 }
 

@@ -7,6 +7,7 @@
 #include "net/SessionKeys.h"
 #include "services/AdIdentifier.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/Session.h"
 #include "ui/TTCategory.h"
@@ -20,7 +21,7 @@ void RegisterViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(AccountLook::liveBackground());
     setTitle("注册");
-    AccountLook::setBackButton(*this, Size{10, 17}, "return.png", weakCall(this, &RegisterViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &RegisterViewController::cancelAction));
     loadControl();
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &RegisterViewController::fingerTapped)));
 }

@@ -4,25 +4,24 @@
 // alone as a form POST, one at a time (a failed transport is told). Its back button returns to the root of the stack and
 // forgets "bank" when an opener stored "bank" = 1 before opening it; otherwise it
 // pops one page.
-#include <memory>
+#include "account/PasswordChangePage.h"
 
-#include "ui/GroupView.h"
-#include "ui/Submission.h"
-#include "uikit/AlertView.h"
-#include "uikit/ViewController.h"
-
-class SafePasswordViewController : public ViewController, public AlertViewDelegate {
+class SafePasswordViewController : public PasswordChangePage {
 public:
-    std::shared_ptr<GroupView> topView;     // new password
-    std::shared_ptr<GroupView> bottomView;  // new password again
+    SafePasswordViewController()
+        : PasswordChangePage({.title = "交易密码",
+                              .rows = {{"请输入交易密码", "lock.png"}, {"请重复交易密码", "lock.png"}},
+                              .confirmSelector = "changePassword",
+                              .endpoint = "/userSafePwdUpdate",
+                              .successText = "交易密码设置成功",
+                              .look = Look::Older,
+                              .confirmTitle = "设置",
+                              .overlay = "数据正在提交,请稍后",
+                              .overlaySpins = true}) {}
 
-    void viewDidLoad() override;
-    void loadControl();
-    void changePassword();
-    void cancelAction();
-    void fingerTapped();
+    void cancelAction() override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-private:
-    Submission submission_;
+protected:
+    bool check() override;
 };

@@ -4,26 +4,22 @@
 // transport is told). It refuses only an empty
 // current password and new passwords that differ (and then empties both new
 // rows); a success alert's button returns to the root of the stack.
-#include <memory>
+#include "account/PasswordChangePage.h"
 
-#include "ui/GroupView.h"
-#include "ui/Submission.h"
-#include "uikit/AlertView.h"
-#include "uikit/ViewController.h"
-
-class SetLoginPasswordViewController : public ViewController, public AlertViewDelegate {
+class SetLoginPasswordViewController : public PasswordChangePage {
 public:
-    std::shared_ptr<GroupView> topView;     // current password
-    std::shared_ptr<GroupView> midelView;   // new password
-    std::shared_ptr<GroupView> bottomView;  // new password again
+    SetLoginPasswordViewController()
+        : PasswordChangePage({.title = "登录密码",
+                              .rows = {{"请输入原登录密码", "", "fa-key"}, {"请输入新登录密码", "lock.png"}, {"请重复新登录密码", "lock.png"}},
+                              .confirmSelector = "changePassword",
+                              .endpoint = "/userLoginPwdUpdate",
+                              .successText = "登录密码修改成功",
+                              .look = Look::Older,
+                              .confirmTitle = "修改",
+                              .overlay = ""}) {}
 
-    void viewDidLoad() override;
-    void loadControl();
-    void changePassword();
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
-    void cancelAction();
-    void fingerTapped();
 
-private:
-    Submission submission_;
+protected:
+    bool check() override;
 };

@@ -3,6 +3,7 @@
 #include "account/AccountLook.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -15,7 +16,7 @@ void ZhucexieyiViewController::viewDidLoad() {
         nav->navigationBar()->titleColor = Color::white();
     }
     setTitle("蓝岸驿站注册协议");
-    AccountLook::setBackButton(*this, Size{13, 21}, "angle_left.png", weakCall(this, &ZhucexieyiViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &ZhucexieyiViewController::cancelAction), BackButton::Look::Older);
     loadWebView();
 }
 

@@ -1,17 +1,17 @@
 #include "content/ContentListController.h"
 
 #include "content/KT_HelpCell.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 
 void ContentListController::viewDidLoad() {
     MainViewController::viewDidLoad();
     navigationItem().title = listTitle();
-    ReturnButton::install(*this, weakCall(this, &ContentListController::cancelAction));
+    BackButton::install(*this, weakCall(this, &ContentListController::cancelAction));
     tableView()->registerNib<KT_HelpCell>(KT_HelpCell::kNibName, KT_HelpCell::kReuseIdentifier);
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     pager.setEmptyNotice(view(), "");

@@ -1,11 +1,11 @@
 #include "content/GeneralViewController.h"
 
-#include "content/ReturnButton.h"
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/Label.h"
@@ -29,7 +29,7 @@ std::shared_ptr<TableView> GeneralViewController::tableView() {
 void GeneralViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->addSubview(tableView());
-    ReturnButton::install(*this, weakCall(this, &GeneralViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &GeneralViewController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     loadData();
 }

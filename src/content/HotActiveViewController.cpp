@@ -2,17 +2,17 @@
 
 #include "content/KT_ActiveDetailViewController.h"
 #include "content/KT_HotactiveViewCell.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 
 void HotActiveViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
     navigationItem().title = "活动中心";
-    ReturnButton::install(*this, weakCall(this, &HotActiveViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &HotActiveViewController::cancelAction));
     auto table = tableView();
     table->registerNib<KT_HotactiveViewCell>(KT_HotactiveViewCell::kNibName, KT_HotactiveViewCell::kReuseIdentifier);
     table->separatorStyle = TableViewCellSeparatorStyle::None;

@@ -1,18 +1,18 @@
 #include "content/KT_ActiveDetailViewController.h"
 
 #include "components/WebImage.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
 void KT_ActiveDetailViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    ReturnButton::install(*this, weakCall(this, &KT_ActiveDetailViewController::cancelAction));
+    BackButton::install(*this, weakCall(this, &KT_ActiveDetailViewController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     ScrollView = make<::ScrollView>(view()->bounds());
     actImage = make<ImageView>(ScrollView->bounds());

@@ -4,6 +4,7 @@
 #include "foundation/Format.h"
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -25,10 +26,7 @@ void OlderArticleController::viewDidLoad() {
     view()->addSubview(tableView());
     const std::string title = pageTitle();
     if (!title.empty()) navigationItem().title = title;
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &OlderArticleController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &OlderArticleController::cancelAction), BackButton::Look::Older);
     view()->setBackgroundColor(Color::white(238.0 / 255));
     loadData();
 }

@@ -12,6 +12,7 @@
 #include "invest/AutomaticRowLook.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -60,10 +61,7 @@ void AutomaticBidViewController::viewDidLoad() {
     table->setRowHeight(500);
     view()->setBackgroundColor(AutomaticRowLook::rowBackground());
     setTitle("自动投标");
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &AutomaticBidViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &AutomaticBidViewController::cancelAction), BackButton::Look::Older);
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &AutomaticBidViewController::fingerTapped)));
 }
 

@@ -1,23 +1,19 @@
 #include "invest/HomePageSecondModel.h"
 
-#include <string_view>
-
-namespace {
-void take(const Value& dictionary, std::string_view key, Value& field) {
-    const Value& v = dictionary[key];
-    if (!v.isNil()) field = v;
-}
-}  // namespace
+#include "foundation/ValueFields.h"
 
 HomePageSecondModel::HomePageSecondModel(const Value& d) {
-    take(d, "name", name);
-    take(d, "baseApr", baseApr);
-    take(d, "awardApr", awardApr);
-    take(d, "timeLimit", timeLimit);
-    take(d, "account", account);
-    take(d, "schedule", schedule);
-    take(d, "lowestAccount", lowestAccount);
-    take(d, "verifyTime", verifyTime);
-    take(d, "showBorrowStatus", showBorrowStatus);
-    take(d, "businessType", businessType);
+    static const ValueFields<HomePageSecondModel> fields{
+        {"name", &HomePageSecondModel::name},
+        {"baseApr", &HomePageSecondModel::baseApr},
+        {"awardApr", &HomePageSecondModel::awardApr},
+        {"timeLimit", &HomePageSecondModel::timeLimit},
+        {"account", &HomePageSecondModel::account},
+        {"schedule", &HomePageSecondModel::schedule},
+        {"lowestAccount", &HomePageSecondModel::lowestAccount},
+        {"verifyTime", &HomePageSecondModel::verifyTime},
+        {"showBorrowStatus", &HomePageSecondModel::showBorrowStatus},
+        {"businessType", &HomePageSecondModel::businessType},
+    };
+    fields.read(d, *this);
 }

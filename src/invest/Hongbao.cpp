@@ -1,25 +1,23 @@
 #include "invest/Hongbao.h"
 
-namespace {
-void take(const Value& dictionary, const char* key, Value& field) {
-    const Value& v = dictionary[key];
-    if (!v.isNil()) field = v;
-}
-}  // namespace
+#include "foundation/ValueFields.h"
 
 Hongbao::Hongbao(const Value& d) {
-    take(d, "id", ID);
-    take(d, "hbNo", hbNo);
-    take(d, "money", money);
-    take(d, "overDays", overDays);
-    take(d, "source", source);
-    take(d, "sourceString", sourceString);
-    take(d, "startTime", startTime);
-    take(d, "endTime", endTime);
-    take(d, "status", status);
-    take(d, "userId", userId);
-    take(d, "isPc", isPc);
-    take(d, "isApp", isApp);
-    take(d, "limitStart", limitStart);
-    take(d, "limitEnd", limitEnd);
+    static const ValueFields<Hongbao> fields{
+        {"id", &Hongbao::ID},
+        {"hbNo", &Hongbao::hbNo},
+        {"money", &Hongbao::money},
+        {"overDays", &Hongbao::overDays},
+        {"source", &Hongbao::source},
+        {"sourceString", &Hongbao::sourceString},
+        {"startTime", &Hongbao::startTime},
+        {"endTime", &Hongbao::endTime},
+        {"status", &Hongbao::status},
+        {"userId", &Hongbao::userId},
+        {"isPc", &Hongbao::isPc},
+        {"isApp", &Hongbao::isApp},
+        {"limitStart", &Hongbao::limitStart},
+        {"limitEnd", &Hongbao::limitEnd},
+    };
+    fields.read(d, *this);
 }

@@ -1,18 +1,18 @@
 #include "invest/Invest.h"
 
-namespace {
-void take(const Value& dictionary, const char* key, Value& field) {
-    const Value& v = dictionary[key];
-    if (!v.isNil()) field = v;
-}
-}  // namespace
+#include "foundation/ValueFields.h"
 
 Invest::Invest(const Value& d) {
-    take(d, "username", username);
-    take(d, "money", money);
-    take(d, "account", account);
-    take(d, "status", status);
-    take(d, "autoTenderStatus", autoTenderStatus);
-    const Value& date = d["createDate"];
-    if (date.isNumber() || (date.isString() && !date.rawString().empty())) createDate = date.doubleValue();
+    static const ValueFields<Invest> fields{
+        {"username", &Invest::username},
+        {"money", &Invest::money},
+        {"account", &Invest::account},
+        {"status", &Invest::status},
+        {"autoTenderStatus", &Invest::autoTenderStatus},
+        {"createDate",
+         [](Invest& r, const Value& date) {
+             if (date.isNumber() || (date.isString() && !date.rawString().empty())) r.createDate = date.doubleValue();
+         }},
+    };
+    fields.read(d, *this);
 }

@@ -7,6 +7,7 @@
 #include "invest/KT_InvestmentRecordHeaderCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/ReminderView.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -71,10 +72,7 @@ void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
 }
 
 void KT_InvestmentRecordViewController::leftButton() {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_InvestmentRecordViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_InvestmentRecordViewController::cancelAction));
 }
 
 void KT_InvestmentRecordViewController::configurationNavigationController() {

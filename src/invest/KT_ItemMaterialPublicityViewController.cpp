@@ -7,6 +7,7 @@
 #include "invest/KT_ItemMaterialpublicityCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "ui/WindowCovers.h"
 #include "uikit/Button.h"
@@ -56,10 +57,7 @@ void KT_ItemMaterialPublicityViewController::viewDidLoad() {
 }
 
 void KT_ItemMaterialPublicityViewController::leftButton() {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ItemMaterialPublicityViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_ItemMaterialPublicityViewController::cancelAction));
 }
 
 void KT_ItemMaterialPublicityViewController::configurationNavigationController() {

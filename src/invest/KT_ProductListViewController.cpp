@@ -11,6 +11,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Envelope.h"
 #include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
@@ -96,7 +97,7 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
                    .fullPage = kPageSize,
                    .refused =
                        [](const Value& answer) {
-                           AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
+                           AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
                        }});
 }
 

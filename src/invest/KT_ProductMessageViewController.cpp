@@ -7,6 +7,7 @@
 #include "invest/KT_RepaymentPlanCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -46,10 +47,7 @@ void KT_ProductMessageViewController::initializeData() {
 }
 
 void KT_ProductMessageViewController::leftButton() {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ProductMessageViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_ProductMessageViewController::cancelAction));
 }
 
 void KT_ProductMessageViewController::configurationNavigationController() {

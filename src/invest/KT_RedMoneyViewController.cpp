@@ -5,6 +5,7 @@
 #include "invest/InvestMoney.h"
 #include "invest/KT_RedMoneyCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
@@ -56,12 +57,9 @@ void KT_RedMoneyViewController::viewWillDisappear(bool animated) {
 }
 
 void KT_RedMoneyViewController::leftButton() {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "notice:", [weak = weakAs<KT_RedMoneyViewController>()](Control& sender) {
+    BackButton::install(*this, [weak = weakAs<KT_RedMoneyViewController>()](Control& sender) {
         if (auto self = weak.lock()) self->notice(sender);
-    });
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    }, BackButton::Look::Live, "notice:");
 }
 
 void KT_RedMoneyViewController::configurationNavigationController() {

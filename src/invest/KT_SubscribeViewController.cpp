@@ -8,6 +8,7 @@
 #include "invest/KT_RedMoneyViewController.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -155,10 +156,7 @@ void KT_SubscribeViewController::viewDidLoad() {
 }
 
 void KT_SubscribeViewController::leftButton() {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "left_notice:", weakCall(this, &KT_SubscribeViewController::left_notice));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_SubscribeViewController::left_notice), BackButton::Look::Live, "left_notice:");
 }
 
 void KT_SubscribeViewController::configurationNavigationController() {

@@ -9,6 +9,7 @@
 #include "invest/KT_ZidongTouziOneCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -34,10 +35,7 @@ void KT_ZidongTouziController::viewDidLoad() {
     tableView->registerNib<KT_ZidongtouziThreeCell>("KT_ZidongtouziThreeCell", "ThreeCell");
     tableView->separatorStyle = TableViewCellSeparatorStyle::None;
     tableView->setBackgroundColor(kBackground);
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ZidongTouziController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_ZidongTouziController::cancelAction));
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ZidongTouziController::fingerTapped)));
 }
 

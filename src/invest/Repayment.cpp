@@ -1,16 +1,14 @@
 #include "invest/Repayment.h"
 
-namespace {
-void take(const Value& dictionary, const char* key, Value& field) {
-    const Value& v = dictionary[key];
-    if (!v.isNil()) field = v;
-}
-}  // namespace
+#include "foundation/ValueFields.h"
 
 Repayment::Repayment(const Value& d) {
-    take(d, "orderNum", orderNum);
-    take(d, "repaymentDateInt", repaymentDateInt);
-    take(d, "account", account);
-    take(d, "capital", capital);
-    take(d, "interest", interest);
+    static const ValueFields<Repayment> fields{
+        {"orderNum", &Repayment::orderNum},
+        {"repaymentDateInt", &Repayment::repaymentDateInt},
+        {"account", &Repayment::account},
+        {"capital", &Repayment::capital},
+        {"interest", &Repayment::interest},
+    };
+    fields.read(d, *this);
 }

@@ -4,11 +4,12 @@
 
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
+#include "ui/BarSegment.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Nib.h"
@@ -24,10 +25,8 @@ void KT_HongbaoAndJiangliViewController::loadView() {
 void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
-    segmented = make<SegmentedControl>(std::vector<std::string>{"红包", "奖励"});
+    segmented = BarSegment::make({"红包", "奖励"}, Rect(120, 10, Screen::width() - 240, 30));
     segmented->setSelectedSegmentIndex(0);
-    segmented->setTintColor(Color::white());
-    segmented->setFrame(Rect(120, 10, Screen::width() - 240, 30));
     auto weak = weakAs<KT_HongbaoAndJiangliViewController>();
     segmented->addTarget(this, "changeSegment:", [weak](Control& sender) {
         auto self = weak.lock();
@@ -36,8 +35,8 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
     }, ValueChanged);
     // The container is not made yet: this only hides the award table.
     changeSegment(*segmented);
-    putSegmentOnBar();
-    ReturnButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
+    BarSegment::putOn(*this, segmented);
+    BackButton::install(*this, weakCall(this, &KT_HongbaoAndJiangliViewController::cancelAction));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadAllDataView();
     pager.attachList(this, tableView);
@@ -46,24 +45,13 @@ void KT_HongbaoAndJiangliViewController::viewDidLoad() {
 
 void KT_HongbaoAndJiangliViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    putSegmentOnBar();
+    BarSegment::putOn(*this, segmented);
 }
 
 void KT_HongbaoAndJiangliViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     // Whichever way the page goes (back button or swipe), the bar below must not keep the control.
-    takeSegmentOffBar();
-}
-
-void KT_HongbaoAndJiangliViewController::putSegmentOnBar() {
-    auto nav = navigationController();
-    if (!nav || !segmented) return;
-    auto bar = nav->navigationBar();
-    if (segmented->superview() != bar) bar->addSubview(segmented);
-}
-
-void KT_HongbaoAndJiangliViewController::takeSegmentOffBar() {
-    if (segmented) segmented->removeFromSuperview();
+    BarSegment::takeOff(segmented);
 }
 
 void KT_HongbaoAndJiangliViewController::loadAllDataView() {
@@ -114,7 +102,7 @@ void KT_HongbaoAndJiangliViewController::changeSegment(SegmentedControl& sender)
 
 void KT_HongbaoAndJiangliViewController::cancelAction() {
     StatusOverlay::dismiss(this);
-    takeSegmentOffBar();
+    BarSegment::takeOff(segmented);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -53,7 +53,5 @@ public:
     std::vector<KT_HongBaoAward> dataArray;
 
 private:
-    void putSegmentOnBar();
-    void takeSegmentOffBar();
     std::vector<std::shared_ptr<KT_HongbaoViewController>> statePages_;
 };

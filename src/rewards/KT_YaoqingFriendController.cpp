@@ -1,13 +1,14 @@
 #include "rewards/KT_YaoqingFriendController.h"
 
+#include "account/AccountLook.h"
 #include "app/AppConfig.h"
 #include "components/RefreshControl.h"
-#include "content/ReturnButton.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -35,7 +36,7 @@ void KT_YaoqingFriendController::loadView() {
 void KT_YaoqingFriendController::viewDidLoad() {
     ViewController::viewDidLoad();
     navigationItem().title = "邀请好友";
-    ReturnButton::install(*this, weakCall(this, &KT_YaoqingFriendController::cancelAction));
+    BackButton::install(*this, weakCall(this, &KT_YaoqingFriendController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     loadButtonView();
@@ -50,11 +51,8 @@ void KT_YaoqingFriendController::cancelAction() {
 
 void KT_YaoqingFriendController::loadButtonView() {
     const double h = AdaptiveClass::cellHeight(48);
-    shareButton = make<Button>(Rect(0, Screen::height() - h - 64, Screen::width(), h), ButtonType::System);
-    shareButton->setBackgroundColor(Color::rgb(255, 127, 0));
-    shareButton->setTitle("邀请好友一起理财");
-    shareButton->setTitleColor(Color::white());
-    shareButton->titleLabel()->setFont(AdaptiveClass::syFontSize(18));
+    shareButton = AccountLook::filledButton(Rect(0, Screen::height() - h - 64, Screen::width(), h), "邀请好友一起理财",
+                                            AccountLook::liveAccent(), AdaptiveClass::syFontSize(18), 0);
     shareButton->addTarget(this, "yaoqinghaiyou", weakCall(this, &KT_YaoqingFriendController::yaoqinghaiyou));
     view()->addSubview(shareButton);
 }

@@ -1,5 +1,6 @@
 #include "rewards/MyRedPackerQRCodeCell.h"
 
+#include "account/AccountLook.h"
 #include "uikit/Screen.h"
 
 void MyRedPackerQRCodeCell::didMake() {
@@ -10,12 +11,8 @@ void MyRedPackerQRCodeCell::didMake() {
     QRCodeLabel->setBackgroundColor(Color::clear());
     QRCodeImageView = make<ImageView>(Rect(W / 3, 40, 125, 125));
     const double buttonWidth = std::max(0.0, W - 20);
-    inviteButton = make<Button>(Rect(10, QRCodeImageView->frame().maxY(), buttonWidth, 40), ButtonType::System);
-    inviteButton->setBackgroundColor(Color::rgb(253, 124, 26));
-    inviteButton->setTitle("邀请好友一起理财");
-    inviteButton->setTintColor(Color::white());
-    inviteButton->setTitleColor(Color::white());
-    inviteButton->layer().cornerRadius = buttonWidth / 45;
+    inviteButton = AccountLook::filledButton(Rect(10, QRCodeImageView->frame().maxY(), buttonWidth, 40), "邀请好友一起理财",
+                                             AccountLook::olderAccent(), Font::system(15), buttonWidth / 45);
     contentView()->addSubview(QRCodeLabel);
     contentView()->addSubview(QRCodeImageView);
     contentView()->addSubview(inviteButton);

@@ -27,6 +27,8 @@ Verdict read(const Value& answer) {
 
 std::string message(const Value& answer) { return format("%@", answer["rmg"]); }
 
+std::string messageOrEmpty(const Value& answer) { return answer["rmg"].stringValue(); }
+
 void tell(const Value& answer, Refusal how) {
     switch (how) {
     case Refusal::Told: AlertView::show("提示", message(answer), nullptr, "确定"); break;

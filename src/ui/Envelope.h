@@ -31,6 +31,9 @@ inline bool succeeded(const Value& answer) { return read(answer) == Verdict::Suc
 inline bool sessionLost(const Value& answer) { return read(answer) == Verdict::SessionLost; }
 // The answer's "rmg" as "%@" prints it ("(null)" when missing).
 std::string message(const Value& answer);
+// The answer's "rmg" as its text, empty when missing: for the alerts that show
+// nothing where the service sent no message.
+std::string messageOrEmpty(const Value& answer);
 // Tells a refused answer as `how` says.
 void tell(const Value& answer, Refusal how);
 // The result code as a text ("" when there is none), for log lines.

@@ -1,6 +1,7 @@
 #include "ui/MainViewController.h"
 
 #include "foundation/Log.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -37,10 +38,7 @@ double MainViewController::heightForFooterInSection(TableView& tableView, long s
 }
 
 void MainViewController::installBackButton() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MainViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &MainViewController::cancelAction), BackButton::Look::Older);
 }
 
 void MainViewController::cancelAction() {

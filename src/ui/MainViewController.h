@@ -50,9 +50,8 @@ public:
     double heightForHeaderInSection(TableView& tableView, long section) override;
     double heightForFooterInSection(TableView& tableView, long section) override;
 
-    // The back button of these pages: a 13 × 21 system button with the picture
-    // "angle_left.png", calling cancelAction ("cancelAction:"), on the left of
-    // the navigation bar.
+    // The back button of these pages: the older look of BackButton, calling
+    // cancelAction ("cancelAction:").
     void installBackButton();
     // Leaves the page: pops it (pages that do more on the way out say so).
     virtual void cancelAction();

@@ -111,13 +111,6 @@ public:
     bool askedAgain() const { return quiet_; }
 
 public:
-    // One request of a list: the page it asked for and whether it replaces the list.
-    struct Load {
-        uint64_t id = 0;
-        long long pageNumber = 0;
-        bool replace = true;
-    };
-
     // The members of the paging pattern.
     long long pageNumber() const { return pageNumber_; }
     // Sets the page number as the page of the rows shown (a page's set-up sets 0).
@@ -168,13 +161,23 @@ public:
     // Pull-up: isPullRefresh false, pageNumber + 1; answers the new page number.
     // Refused (nothing) while a load is out; the footer stops refreshing then.
     std::optional<long long> loadMore();
+    // Whether a load is out.
+    bool isLoading() const { return inFlight_; }
+
+private:
+    // One request of a list: the page it asked for and whether it replaces the list.
+    struct Load {
+        uint64_t id = 0;
+        long long pageNumber = 0;
+        bool replace = true;
+    };
+
     // The request for `page` is about to go out: answers its Load (replacing when
     // isPullRefresh is true). Every earlier load is superseded.
     Load begin(long long page);
 
     // Answers. Each does nothing for a load that is no longer current.
     bool isCurrent(const Load& load) const { return inFlight_ && load.id == current_.id; }
-    bool isLoading() const { return inFlight_; }
     // The sizes of an arrived page, named at the call so that none is taken for another:
     //   pager.received(load, {.entries = list.size(), .fullPage = 10, .rows = dataArray.size()});
     struct Received {
@@ -194,7 +197,6 @@ public:
     // answer: false, nothing done.
     bool endsSession(const Load& load, const Value& answer, const Session::SentWith& sentWith, size_t rows);
 
-private:
     bool arrived_ = false;
     // How the last load that counted ended, for a tap that asks.
     enum class End { None, Failed, Refused };

@@ -154,7 +154,7 @@ void logout(const ViewController& page) {
         [](const Value& answer, const SentWith& sentWith) {
             // Sent with the session that ends here: its "U0000" ends nothing more.
             if (endIfLost(answer, sentWith)) return;
-            if (!Envelope::succeeded(answer)) Log::f("logout: %@", answer["rmg"]);
+            if (!Envelope::succeeded(answer)) Log::f("logout: %@", Envelope::message(answer));
         },
         [](const NetError& error) { Log::f("logout: %@", error.describe()); })
         // It ends the session at the service: sent once, as a submission is.

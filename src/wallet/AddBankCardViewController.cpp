@@ -7,6 +7,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
@@ -28,10 +29,7 @@ void AddBankCardViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     setTitle("添加银行卡");
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &AddBankCardViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &AddBankCardViewController::cancelAction), BackButton::Look::Older);
     view()->addSubview(tableView());
     buildForm();
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &AddBankCardViewController::fingerTapped)));

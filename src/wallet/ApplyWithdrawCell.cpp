@@ -1,5 +1,6 @@
 #include "wallet/ApplyWithdrawCell.h"
 
+#include "account/AccountLook.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -28,14 +29,9 @@ void ApplyWithdrawCell::didMake() {
     NumLabel = make<Label>(Rect(right(*nameLabel), top(*nameLabel), width(*nameLabel), height(*nameLabel)));
     NumLabel->setFont(Font::system(15));
 
-    submitButton = make<Button>(Rect(10, bottom(*NumLabel) + 10, W - 20, 41), ButtonType::System);
-    submitButton->setBackgroundColor(Color::rgb(253, 124, 26));
-    submitButton->layer().cornerRadius = width(*submitButton) / 45;
+    submitButton = AccountLook::filledButton(Rect(10, bottom(*NumLabel) + 10, W - 20, 41), "申请提现", AccountLook::olderAccent(),
+                                             Font::system(15), (W - 20) / 45);
     submitButton->setClipsToBounds(true);
-    submitButton->setTitle("申请提现");
-    submitButton->titleLabel()->setFont(Font::system(15));
-    submitButton->setTintColor(Color::white());
-    submitButton->setTitleColor(Color::white());
 
     for (auto& v : std::initializer_list<std::shared_ptr<View>>{topView, bottomView, bankLabel, nameLabel, NumLabel, submitButton})
         content->addSubview(v);

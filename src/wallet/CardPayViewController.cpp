@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
+#include "ui/BackButton.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -72,10 +73,7 @@ void CardPayViewController::viewDidLoad() {
 }
 
 void CardPayViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &CardPayViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &CardPayViewController::cancelAction));
     setTitle("连连支付页面");
 }
 

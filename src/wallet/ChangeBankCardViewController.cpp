@@ -4,6 +4,7 @@
 #include "components/IconFont.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
@@ -26,7 +27,7 @@ void ChangeBankCardViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(238, 238, 238));
     setTitle("我的银行卡");
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &ChangeBankCardViewController::cancelAction)));
+    BackButton::install(*this, weakCall(this, &ChangeBankCardViewController::cancelAction));
     contentArray = {"开户名", "银行账号", "所属银行", "开户支行"};
     view()->addSubview(tableView());
 

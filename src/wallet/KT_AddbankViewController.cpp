@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "account/AccountLook.h"
 #include "account/KT_RealNameController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
@@ -47,10 +49,7 @@ void KT_AddbankViewController::viewDidLoad() {
     view()->setBackgroundColor(kBackground);
     loadControll();
     setTitle("填写银行卡");
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_AddbankViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_AddbankViewController::cancelAction));
 }
 
 void KT_AddbankViewController::loadControll() {
@@ -132,11 +131,8 @@ void KT_AddbankViewController::loadControll() {
     threeView->textField->setDelegate(selfAs<TextFieldDelegate>());
     scrollView->addSubview(threeView);
 
-    button = make<Button>(Rect(x, threeView->frame().maxY() + 25, width, rowHeight), ButtonType::System);
-    button->setTitle("确认");
-    button->setTitleColor(Color::white());
-    button->setBackgroundColor(Color::rgb(255, 127, 0));
-    button->layer().cornerRadius = 4;
+    button = AccountLook::filledButton(Rect(x, threeView->frame().maxY() + 25, width, rowHeight), "确认", AccountLook::liveAccent(),
+                                       Font::system(15), 4);
     button->addTarget(this, "baocun", weakCall(this, &KT_AddbankViewController::baocun));
     scrollView->addSubview(button);
 

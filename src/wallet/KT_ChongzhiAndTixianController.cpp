@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/AccountLook.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -11,6 +12,8 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
+#include "ui/BarSegment.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
@@ -70,16 +73,11 @@ void KT_ChongzhiAndTixianController::viewDidLoad() {
     str = kTopUpMode;
     loadControll();
 
-    segmented = make<SegmentedControl>(std::vector<std::string>{"充值", "提现"});
+    segmented = BarSegment::make({"充值", "提现"}, Rect(120, 10, Screen::width() - 240, 30));
     segmented->setSelectedSegmentIndex(0);
-    segmented->setTintColor(Color::white());
-    segmented->setFrame(Rect(120, 10, Screen::width() - 240, 30));
     segmented->addTarget(this, "changeSegment:", weakCall(this, &KT_ChongzhiAndTixianController::changeSegment), ValueChanged);
 
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_ChongzhiAndTixianController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_ChongzhiAndTixianController::cancelAction));
 
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ChongzhiAndTixianController::fingerTapped)));
 }
@@ -143,11 +141,8 @@ void KT_ChongzhiAndTixianController::loadControll() {
     root->addSubview(bLabel);
 
     // No title and no action until a mode is rendered.
-    submitButton = make<Button>(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), ButtonType::System);
+    submitButton = AccountLook::filledButton(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), "", kAccent, Font::system(15), 4);
     submitButton->setTag(kSubmitTag);
-    submitButton->setTitleColor(Color::white());
-    submitButton->setBackgroundColor(kAccent);
-    submitButton->layer().cornerRadius = 4;
     // Until the card's answer draws a mode, the button has no title and no order
     // to make: a tap says so and asks for the card again.
     submitButton->addTarget(this, "submitBeforeRendering", weakCall(this, &KT_ChongzhiAndTixianController::submitBeforeRendering));
@@ -156,16 +151,8 @@ void KT_ChongzhiAndTixianController::loadControll() {
 
 // ---- appearing and leaving
 
-void KT_ChongzhiAndTixianController::putSegmentOnBar() {
-    auto nav = navigationController();
-    if (!nav || !segmented) return;
-    auto bar = nav->navigationBar();
-    if (segmented->superview() != bar) bar->addSubview(segmented);
-    segmented->setHidden(false);
-}
-
 void KT_ChongzhiAndTixianController::takeFurnitureOffBar() {
-    if (segmented) segmented->removeFromSuperview();
+    BarSegment::takeOff(segmented);
     if (auto button = recordButton()) button->removeFromSuperview();
 }
 
@@ -179,7 +166,7 @@ std::shared_ptr<Button> KT_ChongzhiAndTixianController::recordButton() const {
 
 void KT_ChongzhiAndTixianController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    putSegmentOnBar();
+    BarSegment::putOn(*this, segmented);
     if (auto nav = navigationController()) {
         // The orange band shows through the bar.
         auto bar = nav->navigationBar();
@@ -426,7 +413,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+                             AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
                              clearFields();
                          }});
 }

@@ -92,7 +92,6 @@ private:
     // alertView0, which leads to the binding page.
     void tellNoCard();
     void loadCash();
-    void putSegmentOnBar();
     void takeFurnitureOffBar();
     void showBalance(const Value& amount);
     void fillWithdrawalTexts();

@@ -5,6 +5,8 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
+#include "ui/BarSegment.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -34,16 +36,14 @@ void KT_HuiKuanController::viewDidLoad() {
         table->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
     tableView->setTableFooterView(make<View>());
 
-    segmented = make<SegmentedControl>(std::vector<std::string>{"待回款", "已回款"});
-    segmented->setTintColor(Color::white());
-    segmented->setFrame(Rect(100, 8, Screen::width() - 200, 30));
+    segmented = BarSegment::make({"待回款", "已回款"}, Rect(100, 8, Screen::width() - 200, 30));
     auto weak = weakAs<KT_HuiKuanController>();
     segmented->addTarget(this, "changeSegment:", [weak](Control& control) {
         if (auto self = weak.lock()) self->changeSegment(static_cast<SegmentedControl&>(control));
     }, ValueChanged);
-    putSegmentOnBar();
+    BarSegment::putOn(*this, segmented);
 
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &KT_HuiKuanController::cancelAction)));
+    BackButton::install(*this, weakCall(this, &KT_HuiKuanController::cancelAction));
     tableView2->setHidden(true);
 
     auto footer = RefreshFooter::attach(tableView, this, "loadMoreData", weakCall(this, &KT_HuiKuanController::loadMoreData));
@@ -63,24 +63,13 @@ void KT_HuiKuanController::viewDidLoad() {
 
 void KT_HuiKuanController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    putSegmentOnBar();
+    BarSegment::putOn(*this, segmented);
 }
 
 void KT_HuiKuanController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     // Also on a swipe back, which skips the back button: the bar is shared.
-    takeSegmentOffBar();
-}
-
-void KT_HuiKuanController::putSegmentOnBar() {
-    auto nav = navigationController();
-    if (!nav || !segmented) return;
-    auto bar = nav->navigationBar();
-    if (segmented->superview() != bar) bar->addSubview(segmented);
-}
-
-void KT_HuiKuanController::takeSegmentOffBar() {
-    if (segmented) segmented->removeFromSuperview();
+    BarSegment::takeOff(segmented);
 }
 
 void KT_HuiKuanController::configurationNavigationController() {
@@ -104,7 +93,7 @@ void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
 
 void KT_HuiKuanController::cancelAction() {
     StatusOverlay::dismiss(this);
-    takeSegmentOffBar();
+    BarSegment::takeOff(segmented);
     auto nav = navigationController();
     if (!nav) return;
     if (PushMessage == "push") nav->dismissViewControllerAnimated(true, [] {});

@@ -51,8 +51,4 @@ public:
 
 protected:
     void fill(KT_TouziDetailCell& cell, const KT_HuiKuan& record) override { cell.setHuikuan(record); }
-
-private:
-    void putSegmentOnBar();
-    void takeSegmentOffBar();
 };

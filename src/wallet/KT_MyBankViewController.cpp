@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -35,10 +36,7 @@ void KT_MyBankViewController::viewDidLoad() {
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     setTitle("我的银行卡");
     loadControll();
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_MyBankViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_MyBankViewController::cancelAction));
 }
 
 void KT_MyBankViewController::loadControll() {

@@ -531,7 +531,7 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
                      .refused =
                          [this](const Value& answer) {
                              Log::f("upHeadImg: code %@", Envelope::code(answer));
-                             const std::string message = answer["rmg"].stringValue();
+                             const std::string message = Envelope::messageOrEmpty(answer);
                              uploadFailed(message.empty() ? "头像上传失败" : message);
                          },
                      // Told by the kit: "头像上传失败" for an answer that cannot be read, the network otherwise.

@@ -3,6 +3,8 @@
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
+#include "ui/BackButton.h"
+#include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -29,10 +31,7 @@ std::shared_ptr<KT_WebPayController> KT_WebPayController::pageForAnswer(const Va
 
 void KT_WebPayController::viewDidLoad() {
     ViewController::viewDidLoad();
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &KT_WebPayController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &KT_WebPayController::cancelAction));
     setTitle("支付页面");
     loadData();
 }
@@ -48,7 +47,7 @@ void KT_WebPayController::loadData() {
     if (!webPayModel || !webPayModel->complete() || !isWebAddress(postUrl)) {
         // Nothing that could be paid: say what the service said, if anything.
         Log::f("payment form or gateway address missing");
-        endPayment(plainText(dic["rmg"]));
+        endPayment(Envelope::messageOrEmpty(dic));
         return;
     }
     // The address is the gateway's own, used as given; the wrapper sends the

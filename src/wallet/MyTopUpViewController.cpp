@@ -1,11 +1,13 @@
 #include "wallet/MyTopUpViewController.h"
 
+#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageView.h"
@@ -31,10 +33,7 @@ void MyTopUpViewController::viewDidLoad() {
 }
 
 void MyTopUpViewController::configurationNavigationController() {
-    auto back = make<Button>(Rect(0, 0, 13, 21), ButtonType::System);
-    back->setBackgroundImage(Image::named("angle_left.png"));
-    back->addTarget(this, "cancelAction:", weakCall(this, &MyTopUpViewController::cancelAction));
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(back);
+    BackButton::install(*this, weakCall(this, &MyTopUpViewController::cancelAction), BackButton::Look::Older);
     setTitle("我的充值");
     auto record = make<Button>(Rect(0, 0, 60, 40), ButtonType::Custom);
     record->setTitle("充值记录");
@@ -66,9 +65,9 @@ void MyTopUpViewController::load() {
                                    addControlView();
                                    auto delegate = selfAs<AlertViewDelegate>();
                                    if (Envelope::read(answer) == Verdict::NoBankCard)
-                                       alertView1 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+                                       alertView1 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
                                    else
-                                       alertView2 = AlertView::show("提示", answer["rmg"].stringValue(), delegate, "确定");
+                                       alertView2 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
                                }});
 }
 
@@ -137,12 +136,8 @@ void MyTopUpViewController::addControlView() {
     root->addSubview(note);
     y += 30 + 10;
 
-    submitButton_ = make<Button>(Rect(10, y, W - 20, 41), ButtonType::System);
-    submitButton_->setTitle("前往充值");
-    submitButton_->setTintColor(Color::white());
-    submitButton_->setTitleColor(Color::white());
-    submitButton_->setBackgroundColor(Color::rgb(253, 124, 26));
-    submitButton_->layer().cornerRadius = submitButton_->frame().width() / 29;
+    submitButton_ = AccountLook::filledButton(Rect(10, y, W - 20, 41), "前往充值", AccountLook::olderAccent(), Font::system(15),
+                                              (W - 20) / 29);
     submitButton_->setClipsToBounds(true);
     submitButton_->addTarget(this, "submitButtonAction:", weakCall(this, &MyTopUpViewController::submitButtonAction));
     root->addSubview(submitButton_);
@@ -172,7 +167,7 @@ void MyTopUpViewController::submitButtonAction() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", answer["rmg"].stringValue(), selfAs<AlertViewDelegate>(), "返回");
+                             AlertView::show("提示", Envelope::messageOrEmpty(answer), selfAs<AlertViewDelegate>(), "返回");
                              topGroupView->textField->setText("");
                              bottomGroupView->textField->setText("");
                          }});

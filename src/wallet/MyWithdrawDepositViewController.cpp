@@ -165,7 +165,7 @@ void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textFiel
     // The service's check of the amount: only a refusal is told.
     amountCheck_.get(this, format("%@/cashChange?cashMoney=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount)),
                      {.refused = [](const Value& answer) {
-                         AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
+                         AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
                      }});
 }
 
@@ -176,7 +176,7 @@ void MyWithdrawDepositViewController::submitAction() {
     // Whatever the service answers is told with its message.
     auto told = [this](const Value& answer) {
         tableView()->reloadData();
-        AlertView::show("提示", format("%@!", answer["rmg"]), nullptr, "确定");
+        AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
         if (topCell) {
             topCell->topView->textField->setText("");
             topCell->bottomView->textField->setText("");

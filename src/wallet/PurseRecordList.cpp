@@ -2,6 +2,7 @@
 
 #include "components/StatusOverlay.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/BackButton.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
@@ -14,7 +15,7 @@ void PurseRecordListBase::loadView() {
 void PurseRecordListBase::setUpList() {
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     tableView->registerNib<KT_TouziDetailCell>(KT_TouziDetailCell::kNibName, KT_TouziDetailCell::kReuseIdentifier);
-    navigationItem().leftBarButtonItem = make<BarButtonItem>(RecordListParts::backButton(this, weakCall(this, &PurseRecordListBase::cancelAction)));
+    BackButton::install(*this, weakCall(this, &PurseRecordListBase::cancelAction));
 }
 
 void PurseRecordListBase::cancelAction() {

@@ -7,13 +7,6 @@
 
 namespace RecordListParts {
 
-std::shared_ptr<Button> backButton(const void* target, std::function<void()> action) {
-    auto back = make<Button>(Rect(0, 0, 10, 17), ButtonType::System);
-    back->setBackgroundImage(Image::named("return.png"));
-    back->addTarget(target, "cancelAction:", [action = std::move(action)](Control&) { action(); });
-    return back;
-}
-
 std::shared_ptr<View> sectionHeader(const std::string& left, const std::string& right) {
     const double width = Screen::width();
     auto header = make<View>(Rect(0, 0, width, AdaptiveClass::cellHeight(50)));

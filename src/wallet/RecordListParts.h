@@ -1,6 +1,5 @@
 #pragma once
-// Pieces the wallet's record lists share: the back button they put on the left
-// of the navigation bar, the grey two-caption section header of the repayment
+// Pieces the wallet's record lists share: the grey two-caption section header of the repayment
 // and own-investment lists, the bar look of a list opened from a push, and the
 // alert of a refused page. Their loads go through the kit (Pager::request).
 #include <functional>
@@ -16,8 +15,6 @@
 class NavigationBar;
 
 namespace RecordListParts {
-// A 10 x 17 system button with the background picture "return.png".
-std::shared_ptr<Button> backButton(const void* target, std::function<void()> action);
 // (0, 0, W, scaled 50), background (245,245,245), the two captions in (102,102,102).
 std::shared_ptr<View> sectionHeader(const std::string& left, const std::string& right);
 // Background "Top_Article.png" and a bold white title of 17.

@@ -251,9 +251,9 @@ TEST(OlderLoginPassword, ChecksOnlyTheCurrentPasswordAndTheMatch) {
     EXPECT_EQ(alertTitle(host), "提示");
     EXPECT_EQ(alertMessage(host), "两次输入密码不一致");
     host.answer("确定");
-    EXPECT_EQ(page->midelView->textField->text(), "");
-    EXPECT_EQ(page->bottomView->textField->text(), "");
-    EXPECT_EQ(page->topView->textField->text(), "abc12345");
+    EXPECT_EQ(page->twoView->textField->text(), "");
+    EXPECT_EQ(page->threeView->textField->text(), "");
+    EXPECT_EQ(page->oneView->textField->text(), "abc12345");
     EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 0u);
 }
 

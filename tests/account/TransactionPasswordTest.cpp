@@ -364,9 +364,9 @@ TEST(OlderTransactionChange, ComparesOnlyTheNewPasswords) {
     host.tap("修改");
     EXPECT_EQ(alertMessage(host), "两次输入密码不一致");
     host.answer("确定");
-    EXPECT_EQ(page->midelView->textField->text(), "");
-    EXPECT_EQ(page->bottomView->textField->text(), "");
-    EXPECT_EQ(page->topView->textField->text(), "123456");
+    EXPECT_EQ(page->twoView->textField->text(), "");
+    EXPECT_EQ(page->threeView->textField->text(), "");
+    EXPECT_EQ(page->oneView->textField->text(), "123456");
     EXPECT_EQ(host.service().count("/rest/userSafePwdUpdate"), 1u);
 
     host.type("请输入交易密码", "p");
@@ -500,8 +500,8 @@ TEST(OlderSetTransactionPassword, ChecksMatchThenLength) {
             EXPECT_EQ(host.service().lastRequest("/rest/userSafePwdUpdate")->formFields, fields);
         }
         if (std::string(c.message) == "两次输入密码不一致") {
-            EXPECT_EQ(page->topView->textField->text(), "");
-            EXPECT_EQ(page->bottomView->textField->text(), "");
+            EXPECT_EQ(page->oneView->textField->text(), "");
+            EXPECT_EQ(page->twoView->textField->text(), "");
         }
     }
 }
@@ -546,7 +546,7 @@ TEST(OlderSetTransactionPassword, SuccessAndTheBankFlagDecideHowFarItReturns) {
         EXPECT_EQ(alertMessage(host), "请输入原交易密码");
         EXPECT_EQ(host.alert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
         host.answer("取消");
-        EXPECT_EQ(page->topView->textField->text(), "pay12345");
+        EXPECT_EQ(page->oneView->textField->text(), "pay12345");
         EXPECT_EQ(host.top(), page);
     }
 }

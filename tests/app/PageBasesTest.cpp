@@ -198,25 +198,19 @@ public:
         if (auto page = pager.loadMore()) loadDataWithPageNumber(*page);
     }
     void loadDataWithPageNumber(long long page) override {
-        StatusOverlay::showInfoWithStatus("数据加载中");
-        auto load = pager.begin(page);
-        auto self = selfAs<SampleListPage>();
-        NetWorkingEngine::make(
-            [self, load](const Value& answer) {
-                if (!self->pager.isCurrent(load)) return;
-                if (load.replace) self->dataArray.clear();
-                if (answer["rcd"].stringValue() != "R0001") {
-                    AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
-                    self->pager.refused(load, self->dataArray.size());
-                    return;
-                }
-                const Value& items = answer["items"];
-                for (const auto& item : items.elements()) self->dataArray.push_back(item);
-                self->pager.received(load, {.entries = items.size(), .fullPage = kPageSize, .rows = self->dataArray.size()});
-            },
-            [self, load](const NetError&) { self->pager.failed(load); })
-            ->getString(format("%@/sample/%@?pager.pageNumber=%lld&pager.pageSize=%d", ServiceConfig::serviceBase(),
-                               category, page, kPageSize));
+        pager.request(this, page,
+                      {.url = format("%@/sample/%@?pager.pageNumber=%lld&pager.pageSize=%d", ServiceConfig::serviceBase(),
+                                     category, page, kPageSize),
+                       .overlay = "数据加载中",
+                       .clear = [this] { dataArray.clear(); },
+                       .append =
+                           [this](const Value& answer) {
+                               const Value& items = answer["items"];
+                               for (const auto& item : items.elements()) dataArray.push_back(item);
+                               return items.size();
+                           },
+                       .rows = [this] { return dataArray.size(); },
+                       .fullPage = kPageSize});
     }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath indexPath) override {
         auto cell = MainViewController::cellForRowAtIndexPath(table, indexPath);
@@ -560,52 +554,45 @@ TEST_F(PagingTest, AGetAnswerIsReadUnderTheKnownTypesOnly) {
     }
 }
 
-// The pager on its own: a superseded load's answer, whatever it is, changes nothing.
-TEST(PagerAlone, ASupersededLoadIsDroppedWhole) {
-    auto table = make<TableView>(Rect(0, 0, 320, 480));
-    auto header = RefreshHeader::attach(table, nullptr, "loadNewData", [] {});
-    auto footer = RefreshFooter::attach(table, nullptr, "loadMoreData", [] {});
-    Pager pager;
-    pager.attach(table, header, footer);
-    int reloads = 0;
-    pager.setReload([&] { ++reloads; });
-    pager.dismissesOverlay = false;
+// Whatever the answer of a superseded load is (a page, a refusal, a failed
+// transport), it changes nothing: no rows, no page number, no footer, no alert,
+// and the load that took over is still out; its own answer still counts.
+TEST_F(PagingTest, EveryAnswerOfASupersededLoadIsDroppedWhole) {
+    const std::vector<std::pair<const char*, FakeService::Answer>> answers = {
+        {"a page", FakeService::json(pageOf({"S1", "S2", "S3"}))},
+        {"a refusal", FakeService::json(R"({"rcd":"E0001","rmg":"系统繁忙"})")},
+        {"a failed transport", FakeService::json(R"({"error":"busy"})", 500)},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        serve("slow", {pageOf({"A1", "A2", "A3"})});
+        open("slow");
+        fake.hang("GET", "/rest/sample/slow");
+        ASSERT_TRUE(page->refreshFooter()->pullUp());
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return fake.hanging() == 1; }));
+        fake.hang("GET", "/rest/sample/fresh");
+        page->category = "fresh";
+        ASSERT_TRUE(page->refreshHeader()->pullDown());
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return fake.hanging() == 2; }));
 
-    // Page 1 shown, full: the footer shows.
-    auto first = pager.begin(pager.loadNew());
-    pager.received(first, {.entries = 10, .fullPage = 10, .rows = 10});
-    ASSERT_EQ(reloads, 1);
-    ASSERT_FALSE(footer->hidden());
-    // A pull-up for page 2, then a pull-down that supersedes it.
-    auto more = pager.begin(*pager.loadMore());
-    EXPECT_EQ(pager.pageNumber(), 2);
-    header->beginRefreshing();
-    auto fresh = pager.begin(pager.loadNew());
-    EXPECT_FALSE(pager.isCurrent(more));
-    EXPECT_TRUE(pager.isCurrent(fresh));
+        ASSERT_TRUE(fake.releaseOldest(answer));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return fake.hanging() == 1; }));
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(shown(), (Names{"A1", "A2", "A3"}));
+        EXPECT_EQ(page->pageNumber(), 1);
+        EXPECT_TRUE(footerShows());
+        EXPECT_TRUE(page->refreshHeader()->isRefreshing());
+        EXPECT_TRUE(page->pager.isLoading());
+        EXPECT_EQ(Application::shared().topAlert(), nullptr);
 
-    // Each answer of the superseded load: no reload, no page number, no footer, no end.
-    for (int answer = 0; answer < 3; ++answer) {
-        SCOPED_TRACE(answer);
-        if (answer == 0) pager.received(more, {.entries = 3, .fullPage = 10, .rows = 13});
-        if (answer == 1) pager.refused(more, 0);
-        if (answer == 2) pager.failed(more);
-        EXPECT_EQ(reloads, 1);
-        EXPECT_EQ(pager.pageNumber(), 1);
-        EXPECT_FALSE(footer->hidden());
-        EXPECT_TRUE(header->isRefreshing());
-        EXPECT_TRUE(pager.isLoading());
-        EXPECT_TRUE(pager.isCurrent(fresh));
+        fake.release(FakeService::json(pageOf({"F1", "F2"})));
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(shown(), (Names{"F1", "F2"}));
+        EXPECT_EQ(page->pageNumber(), 1);
+        EXPECT_FALSE(footerShows());
+        EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+        EXPECT_FALSE(page->pager.isLoading());
     }
-    // The current load's answer still counts.
-    pager.received(fresh, {.entries = 4, .fullPage = 10, .rows = 4});
-    EXPECT_EQ(reloads, 2);
-    EXPECT_EQ(pager.pageNumber(), 1);
-    EXPECT_TRUE(footer->hidden());
-    EXPECT_FALSE(header->isRefreshing());
-    EXPECT_FALSE(pager.isLoading());
-    pager.received(fresh, {.entries = 10, .fullPage = 10, .rows = 10});  // and only once
-    EXPECT_EQ(reloads, 2);
 }
 
 }  // namespace

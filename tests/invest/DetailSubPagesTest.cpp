@@ -201,7 +201,7 @@ TEST_F(InvestorList, SendsTheServicesOwnFormWithTheTokenLast) {
 }
 
 TEST_F(InvestorList, RowsShowInvestorsAsSentUnderTheCaptionRow) {
-    ZoneGuard zone("UTC");
+    PinnedTimeZone zone("UTC");
     host.service().stubPrefix("GET", "/rest/borrowTenderList/",
                               okJson(R"("borrowTenderItemList":[{"username":"138****0001","createDate":0,"account":"1,000.50"},)"
                                      R"({"username":"李*","createDate":null,"account":250}])"));

@@ -6,33 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "TestDates.h"
 #include "TestHost.h"
 #include "uikit/NavigationController.h"
 #include "uikit/ViewController.h"
 
 namespace detailtest {
-
-// Pins the device's time zone for a test and puts the old one back.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            old_ = old;
-            hadOld_ = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 // A plain root page with `page` pushed onto its stack, as the list pushes the
 // detail; requests sent so far (the app's launch) are forgotten. Without

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DemoService.h"
+#include "DemoRoutes.h"
 #include "DemoState.h"
 #include "DetailTestSupport.h"
 #include "foundation/Settings.h"
@@ -23,50 +24,27 @@ using namespace detailtest;
 
 namespace {
 
-struct Demo {
-    Demo() {
-        state.dataDir = LC_DEMO_DATA_DIR;
-        state.seed();
-        registerInvestEndpoints(router);
-        token = state.openSession(DemoState::kDemoPhone);
-    }
-    Value call(const std::string& method, const std::string& path, const std::string& withToken,
-               std::map<std::string, std::string> fields = {}) {
-        DemoRequest req;
-        req.method = method;
-        req.path = path;
-        (method == "GET" ? req.query : req.form) = fields;
-        (method == "GET" ? req.query : req.form)["token"] = withToken;
-        const DemoHandler* handler = router.find(method, path);
-        EXPECT_TRUE(handler) << method << " " << path;
-        if (!handler) return Value();
-        DemoResponse answer = (*handler)(req, state);
-        EXPECT_EQ(answer.status, 200);
-        return Value::parse(answer.body);
-    }
+struct InvestDemo : DemoRoutes {
+    InvestDemo() : DemoRoutes(registerInvestEndpoints) {}
     Value invest(const std::string& money, const std::string& password, const std::string& packets = "",
                  const std::string& id = "1001") {
-        return call("POST", "/investDo/" + id, token,
+        return call("POST", "/investDo/" + id,
                     {{"tenderMoney", money}, {"safepwd", password}, {"clientType", "2"}, {"hongbaoArray", packets}});
     }
-    DemoUser& user() { return *state.userByPhone(DemoState::kDemoPhone); }
-    DemoState state;
-    DemoRouter router;
-    std::string token;
 };
 
 }  // namespace
 
 TEST(DemoInvestDetail, DetailTellsTheSessionBalanceAndOfferedRedPackets) {
-    Demo d;
-    Value out = d.call("GET", "/borrow/1001", "(null)");
+    InvestDemo d;
+    Value out = d.callWithToken("GET", "/borrow/1001", "(null)");
     EXPECT_EQ(out["rcd"].stringValue(), "R0001");
     EXPECT_EQ(out["userFlg"].intValue(), 0);
     EXPECT_FALSE(out.has("userAbleMoney"));
     EXPECT_EQ(out["showBorrowStatus"].stringValue(), "募集中");
     EXPECT_EQ(out["borImage"][0]["url"].stringValue(), "/upload/borrow/1001/1.png");
 
-    Value in = d.call("GET", "/borrow/1001", d.token);
+    Value in = d.call("GET", "/borrow/1001");
     EXPECT_EQ(in["userFlg"].intValue(), 1);
     EXPECT_EQ(in["userAbleMoney"].stringValue(), "50000.00");
     EXPECT_FALSE(in["awardScale"].isNil());
@@ -75,15 +53,15 @@ TEST(DemoInvestDetail, DetailTellsTheSessionBalanceAndOfferedRedPackets) {
         EXPECT_GE(h["overDays"].intValue(), 0);
         EXPECT_EQ(h["status"].intValue(), 0);
     }
-    EXPECT_EQ(d.call("GET", "/borrow/9999", d.token)["rcd"].stringValue(), "M0002");
+    EXPECT_EQ(d.call("GET", "/borrow/9999")["rcd"].stringValue(), "M0002");
 }
 
 TEST(DemoInvestDetail, InvestorListAnswersTheAppsOwnFormPageByPage) {
-    Demo d;
-    Value first = d.call("GET", "/borrowTenderList/1002&pageNumber=1&pageSize=10&orderBy=&orderSort=", d.token);
+    InvestDemo d;
+    Value first = d.call("GET", "/borrowTenderList/1002&pageNumber=1&pageSize=10&orderBy=&orderSort=");
     EXPECT_EQ(first["rcd"].stringValue(), "R0001");
     ASSERT_EQ(first["borrowTenderItemList"].size(), 10u);
-    Value second = d.call("GET", "/borrowTenderList/1002&pageNumber=2&pageSize=10&orderBy=&orderSort=", d.token);
+    Value second = d.call("GET", "/borrowTenderList/1002&pageNumber=2&pageSize=10&orderBy=&orderSort=");
     EXPECT_EQ(second["borrowTenderItemList"].size(), 0u);
     double sum = 0;
     for (const auto& t : first["borrowTenderItemList"].elements()) sum += t["account"].doubleValue();
@@ -91,8 +69,8 @@ TEST(DemoInvestDetail, InvestorListAnswersTheAppsOwnFormPageByPage) {
 }
 
 TEST(DemoInvestDetail, RepaymentPlanAddsUpToItsTotals) {
-    Demo d;
-    Value plan = d.call("GET", "/repaymentInfo/1001", d.token);
+    InvestDemo d;
+    Value plan = d.call("GET", "/repaymentInfo/1001");
     ASSERT_GT(plan["repaymentDetailList"].size(), 0u);
     double capital = 0, interest = 0;
     for (const auto& r : plan["repaymentDetailList"].elements()) {
@@ -104,7 +82,7 @@ TEST(DemoInvestDetail, RepaymentPlanAddsUpToItsTotals) {
 }
 
 TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
-    Demo d;
+    InvestDemo d;
     struct Case {
         std::string money, password, packets, code;
     };
@@ -126,16 +104,16 @@ TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
     ASSERT_EQ(d.user().investments.size(), investments + 1);
     EXPECT_EQ(d.user().investments.back()["tenderAccount"].stringValue(), "2000.00");
     EXPECT_EQ(d.user().funds.back()["typeShow"].stringValue(), "投资");
-    Value detail = d.call("GET", "/borrow/1001", d.token);
+    Value detail = d.call("GET", "/borrow/1001");
     EXPECT_EQ(detail["balance"].stringValue(), "44000.00");
     for (const auto& h : detail["userHongbaoItem"].elements()) EXPECT_NE(h["id"].stringValue(), "1");  // spent
-    Value investors = d.call("GET", "/borrowTenderList/1001&pageNumber=1&pageSize=10&orderBy=&orderSort=", d.token);
+    Value investors = d.call("GET", "/borrowTenderList/1001&pageNumber=1&pageSize=10&orderBy=&orderSort=");
     EXPECT_EQ(investors["borrowTenderItemList"].elements().back()["account"].stringValue(), "2000.00");
 
     EXPECT_EQ(d.invest("100", "123456", "", "1001")["rcd"].stringValue(), "R0001");
     d.user().balance = 10;
     EXPECT_EQ(d.invest("100", "123456")["rcd"].stringValue(), "M0011");
-    EXPECT_EQ(d.call("POST", "/investDo/1001", "(null)", {{"tenderMoney", "100"}})["rcd"].stringValue(), "U0000");
+    EXPECT_EQ(d.callWithToken("POST", "/investDo/1001", "(null)", {{"tenderMoney", "100"}})["rcd"].stringValue(), "U0000");
 }
 
 // A red packet is spent only within its term range and before its end: the demo user's packet 1
@@ -187,8 +165,8 @@ TEST(DemoInvestDetail, RedPacketsKeepTheirTermRangeAndEnd) {
 }
 
 TEST(DemoInvestDetail, AutomaticInvestmentTakesTheLiveAndTheOlderForm) {
-    Demo d;
-    Value before = d.call("GET", "/zdtzTo", d.token);
+    InvestDemo d;
+    Value before = d.call("GET", "/zdtzTo");
     EXPECT_EQ(before["autoTenderStatus"].intValue(), 0);
     EXPECT_EQ(before["ableMoney"].stringValue(), "50000.00");
 
@@ -196,15 +174,15 @@ TEST(DemoInvestDetail, AutomaticInvestmentTakesTheLiveAndTheOlderForm) {
                                                {"userAuto.autoTenderBorrowType", "1,2"},
                                                {"userAuto.autoTenderMoneyTop", "5000"},
                                                {"user.payPassword", "000000"}};
-    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "M0005");
+    EXPECT_EQ(d.call("POST", "/zdtzSave", live)["rcd"].stringValue(), "M0005");
     live["user.payPassword"] = "123456";
     live["userAuto.autoTenderMoneyTop"] = "60000";
-    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "M0013");
+    EXPECT_EQ(d.call("POST", "/zdtzSave", live)["rcd"].stringValue(), "M0013");
     live["userAuto.autoTenderMoneyTop"] = "";
-    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "M0006");
+    EXPECT_EQ(d.call("POST", "/zdtzSave", live)["rcd"].stringValue(), "M0006");
     live["userAuto.autoTenderMoneyTop"] = "5000";
-    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, live)["rcd"].stringValue(), "R0001");
-    Value after = d.call("GET", "/zdtzTo", d.token);
+    EXPECT_EQ(d.call("POST", "/zdtzSave", live)["rcd"].stringValue(), "R0001");
+    Value after = d.call("GET", "/zdtzTo");
     EXPECT_EQ(after["autoTenderStatus"].intValue(), 1);
     EXPECT_EQ(after["autoTenderMoneyTop"].stringValue(), "5000.00");
 
@@ -215,8 +193,8 @@ TEST(DemoInvestDetail, AutomaticInvestmentTakesTheLiveAndTheOlderForm) {
         {"userAuto.autoTenderRewardBegin", "0"}, {"userAuto.autoTenderRewardEnd", "100"}, {"userAuto.autoTenderLimitBegin", "0"},
         {"userAuto.autoTenderLimitEnd", "3"},   {"userAuto.tenderAutoWayOne", "1"},     {"userAuto.tenderAutoWayTwo", "0"},
         {"userAuto.tenderAutoWayThree", "1"},   {"user.payPassword", "123456"}};
-    EXPECT_EQ(d.call("POST", "/zdtzSave", d.token, older)["rcd"].stringValue(), "R0001");
-    Value saved = d.call("GET", "/zdtzTo", d.token);
+    EXPECT_EQ(d.call("POST", "/zdtzSave", older)["rcd"].stringValue(), "R0001");
+    Value saved = d.call("GET", "/zdtzTo");
     EXPECT_EQ(saved["autoTenderRule"].stringValue(), "0");
     EXPECT_EQ(saved["autoTenderMoneyLeave"].stringValue(), "200");
     EXPECT_EQ(saved["tenderAutoWayTwo"].stringValue(), "0");

@@ -209,7 +209,7 @@ TEST_F(Investing, LeavingWithNothingMarkedClearsTheEarlierChoice) {
 }
 
 TEST_F(Investing, RedPacketRowsTellTermsValidityAndWhereTheyMayBeSpent) {
-    ZoneGuard zone("Asia/Shanghai");
+    PinnedTimeZone zone("Asia/Shanghai");
     openWith("\"5000\"", packet("1", "20") + "," + packet("2", "50", R"("isPc":0,"limitStart":90,"limitEnd":720)") + "," +
                              packet("3", "8", R"("isApp":0)") + "," + packet("", "9", R"("sourceString":"活动红包")"));
     typeAmount("100000");

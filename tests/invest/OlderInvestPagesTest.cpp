@@ -83,7 +83,7 @@ TEST(OlderInvestList, FirstPageAsksWithTheServicesPageSizeAndOffersMoreFromFive)
 }
 
 TEST(OlderInvestList, RowsShowTheInvestmentAndNothingForWhatIsMissing) {
-    ZoneGuard zone("Asia/Shanghai");
+    PinnedTimeZone zone("Asia/Shanghai");
     TestHost host;
     auto page = openList(host, {FakeService::json(okJson(
                                    R"("userTenderList":[{"borrowName":"车贷一号","tenderAccount":"1000.00","borrowAccount":50000,)"

@@ -91,7 +91,7 @@ TEST_F(ProductDetail, EachShowingAsksForUserCentreAndDetailWithTheIdAsPathSegmen
 }
 
 TEST_F(ProductDetail, BeforeAnyAnswerRowsShowTheEmptyRecordAndRowsAskForALogin) {
-    ZoneGuard zone("UTC");
+    PinnedTimeZone zone("UTC");
     host.service().hang("GET", "/rest/borrow/1001");
     host.service().hang("GET", "/rest/userCenter");
     open("1001", false);
@@ -136,7 +136,7 @@ TEST_F(ProductDetail, RowTapsWithoutALoginAskForOneWhateverTheRow) {
 }
 
 TEST_F(ProductDetail, RowsShowTheFiguresAsSentAndTheBarWithinItsTrack) {
-    ZoneGuard zone("Asia/Shanghai");
+    PinnedTimeZone zone("Asia/Shanghai");
     host.logIn();
     host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
     host.service().stubPrefix("GET", "/rest/borrow/", detailJson("1", "\"募集中\"", R"("awardApr":0.5,"showSchedule":"130")"));

@@ -10,35 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "TestDates.h"
 #include "foundation/Crypto.h"
 #include "foundation/Dates.h"
 
 namespace {
 
-// Runs the test in a given time zone and puts the process's back afterwards.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old, hadOld_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
-
 // 2016-03-05 07:08:09.250 UTC
 constexpr double kMillis = 1457161689250.0;
 
 TEST(Dates, FormatsPatternsInTheProcessTimeZone) {
-    ZoneGuard zone("CST-8");  // POSIX form: needs no zone files
+    PinnedTimeZone zone("CST-8");  // POSIX form: needs no zone files
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"yyyy-MM-dd HH:mm:ss", "2016-03-05 15:08:09"},
         {"yyyy-MM-dd HH:mm", "2016-03-05 15:08"},
@@ -59,7 +41,7 @@ TEST(Dates, FormatsPatternsInTheProcessTimeZone) {
 // literals and quoted text repeated, widths wider than any field, and the widest
 // field of each byte (a signed five-digit year from one letter).
 TEST(Dates, LongPatternsAreTheirPiecesInTurn) {
-    ZoneGuard zone("CST-8");
+    PinnedTimeZone zone("CST-8");
     std::string pattern, expected;
     for (int k = 0; k < 12; ++k) {
         pattern += "yyyy-MM-dd HH:mm:ss.SSS 'at' a ''|";
@@ -70,7 +52,7 @@ TEST(Dates, LongPatternsAreTheirPiecesInTurn) {
     EXPECT_EQ(Dates::formatMillis(kMillis, std::string(30, 'S')), "25" + std::string(28, '0'));
     {
         // The earliest time read: a year of four digits and a sign, from each "y".
-        ZoneGuard utc("UTC0");
+        PinnedTimeZone utc("UTC0");
         const double earliest = -253402300799000.0;
         const time_t seconds = static_cast<time_t>(earliest / 1000.0);
         struct tm tm {};
@@ -88,19 +70,19 @@ TEST(Dates, LongPatternsAreTheirPiecesInTurn) {
 
 TEST(Dates, FollowsTheZoneAcrossTheDateLine) {
     {
-        ZoneGuard zone("UTC0");
+        PinnedTimeZone zone("UTC0");
         EXPECT_EQ(Dates::formatMillis(kMillis, "yyyy-MM-dd HH:mm"), "2016-03-05 07:08");
         EXPECT_EQ(Dates::formatMillis(0, "yyyy-MM-dd HH:mm:ss"), "1970-01-01 00:00:00");
         EXPECT_EQ(Dates::formatMillis(-1, "yyyy-MM-dd HH:mm:ss"), "1969-12-31 23:59:59");
     }
     {
-        ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
+        PinnedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
         EXPECT_EQ(Dates::formatMillis(kMillis, "yyyy-MM-dd HH:mm"), "2016-03-05 02:08");
     }
 }
 
 TEST(Dates, AbsurdTimesGiveEmptyText) {
-    ZoneGuard zone("UTC0");
+    PinnedTimeZone zone("UTC0");
     for (double m : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity(), 1e300, -1e300, 9.3e18, 253402300800000.0}) {
         EXPECT_EQ(Dates::formatMillis(m, "yyyy-MM-dd"), "") << m;
@@ -111,7 +93,7 @@ TEST(Dates, AbsurdTimesGiveEmptyText) {
 // Fields are padded as printf's "%0*lld" pads them, the sign of years before the
 // first one included.
 TEST(Dates, FieldsPadAsPrintfDoes) {
-    ZoneGuard zone("UTC0");
+    PinnedTimeZone zone("UTC0");
     for (double m : {-253402300799000.0, -62198755200000.0, -62135596800001.0, 0.0, 1457161689250.0}) {
         const time_t seconds = static_cast<time_t>(std::floor(m / 1000.0));
         struct tm tm {};

@@ -19,6 +19,7 @@
 
 #include "CutFigures.h"
 #include "ReadableTexts.h"
+#include "TestDates.h"
 #include "Snapshots.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
@@ -154,28 +155,9 @@ const std::vector<Screen>& screens() {
     return list;
 }
 
-// Pinned for the dates the pages print.
-class Zone {
-public:
-    Zone() {
-        if (const char* tz = std::getenv("TZ")) old_ = tz, had_ = true;
-        setenv("TZ", "Asia/Shanghai", 1);
-        tzset();
-    }
-    ~Zone() {
-        if (had_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool had_ = false;
-};
-
 // The app at a width, on the screen's page, with its notices faded.
 struct Shown {
-    Zone zone;
+    PinnedTimeZone zone;  // the dates the pages print
     TestHost host;
     explicit Shown(const Screen& screen, double width, const Amounts& amounts = {}) : host(options(width)) {
         serve(host.service(), screen.loggedIn, amounts);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "TestDates.h"
 #include "TestHost.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
@@ -17,18 +18,6 @@
 #include "uikit/NavigationController.h"
 
 namespace {
-
-double localMillis(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return (double)std::mktime(&t) * 1000.0;
-}
 
 std::string friends(int count, int first = 1) {
     std::string items;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 
+#include "TestDates.h"
 #include "TestHost.h"
 #include "components/DropDownPanel.h"
 #include "foundation/Format.h"
@@ -19,18 +20,6 @@
 #include "uikit/Screen.h"
 
 namespace {
-
-double localMillis(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return (double)std::mktime(&t) * 1000.0;
-}
 
 std::string packets(int count, int status, int firstNo = 1) {
     std::string items;

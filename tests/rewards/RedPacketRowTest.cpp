@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "TestDates.h"
 #include "foundation/Value.h"
 #include "rewards/KT_Hongbao.h"
 #include "rewards/KT_HongbaoViewCell.h"
@@ -13,18 +14,6 @@
 namespace {
 
 Value json(const std::string& text) { return Value::parse(text); }
-
-// Milliseconds of a local time (the device's time zone).
-double localMillis(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return (double)std::mktime(&t) * 1000.0;
-}
 
 std::shared_ptr<KT_HongbaoViewCell> row() { return Nib::load<KT_HongbaoViewCell>("KT_HongbaoViewCell"); }
 

@@ -18,23 +18,12 @@
 
 #include "DemoService.h"
 #include "DemoState.h"
+#include "TestDates.h"
 #include "foundation/Value.h"
 
 namespace {
 
 constexpr double kDay = DemoState::kDayMillis;
-
-// Milliseconds since 1970 of a UTC date and time.
-double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return static_cast<double>(timegm(&tm)) * 1000;
-}
 
 std::string encoded(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
@@ -193,7 +182,7 @@ protected:
 }  // namespace
 
 TEST_F(DemoDataTest, TheDemoUsersFiguresAndDatesHoldOnAnyDay) {
-    const double days[] = {utc(2026, 12, 15, 9, 30), utc(2027, 3, 1, 0, 0, 30), utc(2028, 2, 29, 23, 59), utc(2024, 1, 1, 12)};
+    const double days[] = {utcMillis(2026, 12, 15, 9, 30), utcMillis(2027, 3, 1, 0, 0, 30), utcMillis(2028, 2, 29, 23, 59), utcMillis(2024, 1, 1, 12)};
     for (double day : days) {
         SCOPED_TRACE(static_cast<long long>(day));
         token.clear();
@@ -241,7 +230,7 @@ TEST_F(DemoDataTest, TheDemoUsersFiguresAndDatesHoldOnAnyDay) {
         std::time_t t = static_cast<std::time_t>(now() / 1000);
         std::tm tm{};
         gmtime_r(&t, &tm);
-        const double monthStart = utc(tm.tm_year + 1900, tm.tm_mon + 1, 1);
+        const double monthStart = utcMillis(tm.tm_year + 1900, tm.tm_mon + 1, 1);
         long long thisMonth = 0;
         for (const auto& c : list("/cashList", "userCashList")) {
             thisMonth += c["createDate"].doubleValue() >= monthStart;
@@ -270,7 +259,7 @@ TEST_F(DemoDataTest, TheDemoUsersFiguresAndDatesHoldOnAnyDay) {
 // An investment adds its principal and its interest to the money to come, as
 // instalments; a withdrawal waits for the bank; the days pay what comes due.
 TEST_F(DemoDataTest, MovingMoneyKeepsTheSumsAndTheDaysPayWhatComesDue) {
-    startOn(utc(2026, 12, 15, 9, 30));
+    startOn(utcMillis(2026, 12, 15, 9, 30));
     logIn(DemoState::kDemoPhone, DemoState::kDemoPassword);
     const long long before = expectTheSumsAddUp();
     const long long waitingBefore = cents(get("/userCenter")["repaymentMoney"]);
@@ -324,7 +313,7 @@ TEST_F(DemoDataTest, MovingMoneyKeepsTheSumsAndTheDaysPayWhatComesDue) {
     EXPECT_EQ(cents(centre["repaymentMoney"]), waiting - instalments);
     int paidInstalments = 0;
     for (const auto& f : list("/accountDetailList", "userAccDetailList"))
-        paidInstalments += f["typeShow"].stringValue() == "回款" && f["createDate"].doubleValue() > utc(2026, 12, 15, 9, 30);
+        paidInstalments += f["typeShow"].stringValue() == "回款" && f["createDate"].doubleValue() > utcMillis(2026, 12, 15, 9, 30);
     EXPECT_EQ(paidInstalments, 3);
     for (const auto& p : projects()) {
         if (p["showBorrowStatus"].stringValue() != "募集中") continue;
@@ -335,7 +324,7 @@ TEST_F(DemoDataTest, MovingMoneyKeepsTheSumsAndTheDaysPayWhatComesDue) {
 
 // "新手注册送88元红包": a member who registers gets it, and so has the newcomer of the sample.
 TEST_F(DemoDataTest, ANewMemberGetsTheRegistrationOffersRedPackets) {
-    startOn(utc(2026, 12, 15, 9, 30));
+    startOn(utcMillis(2026, 12, 15, 9, 30));
     bool offered = false;
     for (const auto& a : list("/activity", "activityList")) offered = offered || a["title"].stringValue() == "新手注册送88元红包";
     EXPECT_TRUE(offered);
@@ -403,7 +392,7 @@ TEST_F(DemoDataTest, ABindingConfirmationBindsTheCardOfItsOwnOrder) {
 // The binding page asks to set a transaction password only while none is set,
 // and a binding never replaces one silently.
 TEST_F(DemoDataTest, TheBindingIsToldWhetherATransactionPasswordIsSet) {
-    startOn(utc(2026, 12, 15, 9, 30));
+    startOn(utcMillis(2026, 12, 15, 9, 30));
     logIn(DemoState::kNewcomerPhone, DemoState::kDemoPassword);
     EXPECT_EQ(get("/bankTo")["rcd"].stringValue(), "M0008_11") << "not verified yet";
     auto card = [&](const std::string& password) {

@@ -6,38 +6,18 @@
 #include <map>
 #include <string>
 
+#include "DemoRoutes.h"
 #include "DemoState.h"
 
 namespace {
-struct Demo {
-    Demo() {
-        state.dataDir = LC_DEMO_DATA_DIR;
-        state.seed();
-        registerAccountEndpoints(router);
-        token = state.openSession(DemoState::kDemoPhone);
-    }
-    Value call(const std::string& method, const std::string& path, std::map<std::string, std::string> fields = {}) {
-        DemoRequest req;
-        req.method = method;
-        req.path = path;
-        (method == "GET" ? req.query : req.form) = std::move(fields);
-        const DemoHandler* handler = router.find(method, path);
-        EXPECT_TRUE(handler) << method << " " << path;
-        if (!handler) return Value();
-        return Value::parse((*handler)(req, state).body);
-    }
-    std::string rcd(const std::string& method, const std::string& path, std::map<std::string, std::string> fields = {}) {
-        return call(method, path, std::move(fields))["rcd"].stringValue();
-    }
+struct AccountDemo : DemoRoutes {
+    AccountDemo() : DemoRoutes(registerAccountEndpoints) {}
     std::string code(const std::string& phone) { return state.smsCodes[phone]; }
-    DemoState state;
-    DemoRouter router;
-    std::string token;
 };
 }  // namespace
 
 TEST(DemoRegistration, ACodeForANewNumberThenTheFormLogsIn) {
-    Demo d;
+    AccountDemo d;
     EXPECT_EQ(d.rcd("POST", "/sendPCode", {{"phoneReg", "1391234567"}}), "M0002");
     EXPECT_EQ(d.rcd("POST", "/sendPCode", {{"phoneReg", DemoState::kDemoPhone}}), "M0003");
     EXPECT_EQ(d.rcd("POST", "/sendPCode", {{"phoneReg", "13912345678"}}), "R0001");
@@ -46,7 +26,7 @@ TEST(DemoRegistration, ACodeForANewNumberThenTheFormLogsIn) {
     if (d.code("13912345678") == "000000") form["codeReg"] = "000001";
     EXPECT_EQ(d.rcd("POST", "/reg", form), "M0004");
     form["codeReg"] = d.code("13912345678");
-    Value answer = d.call("POST", "/reg", form);
+    Value answer = d.callWithoutToken("POST", "/reg", form);
     ASSERT_EQ(answer["rcd"].stringValue(), "R0001");
     DemoUser* user = d.state.userByToken(answer["token"].stringValue());
     ASSERT_TRUE(user);
@@ -57,7 +37,7 @@ TEST(DemoRegistration, ACodeForANewNumberThenTheFormLogsIn) {
 }
 
 TEST(DemoRegistration, LoginPasswordRecoveryMakesTheCodeTheTemporaryPassword) {
-    Demo d;
+    AccountDemo d;
     EXPECT_EQ(d.rcd("POST", "/sendPCodeb", {{"phoneReg", "13912345678"}}), "M0006");
     EXPECT_EQ(d.rcd("POST", "/sendPCodeb", {{"phoneReg", DemoState::kDemoPhone}}), "R0001");
     std::string code = d.code(DemoState::kDemoPhone);
@@ -68,7 +48,7 @@ TEST(DemoRegistration, LoginPasswordRecoveryMakesTheCodeTheTemporaryPassword) {
 }
 
 TEST(DemoPasswords, LoginPasswordChangesByGetOrPostWithTheCurrentOne) {
-    Demo d;
+    AccountDemo d;
     for (const char* method : {"GET", "POST"}) {
         SCOPED_TRACE(method);
         EXPECT_EQ(d.rcd(method, "/userLoginPwdUpdate", {{"oldPassword", "abc12345"}, {"newPassword", "x"}}), "U0000");
@@ -85,7 +65,7 @@ TEST(DemoPasswords, LoginPasswordChangesByGetOrPostWithTheCurrentOne) {
 }
 
 TEST(DemoPasswords, TransactionPasswordChangeAndBothRecoveries) {
-    Demo d;
+    AccountDemo d;
     DemoUser* user = d.state.userByPhone(DemoState::kDemoPhone);
     // Change: the current one is needed, and a new one alone is refused.
     EXPECT_EQ(d.rcd("GET", "/userSafePwdUpdate", {{"token", d.token}, {"oldPassword", "nope"}, {"newPassword", "pay12345"}}),

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "DemoService.h"
+#include "DemoRoutes.h"
 #include "DemoState.h"
 #include "PayTestSupport.h"
 #include "TestHost.h"
@@ -20,37 +21,15 @@
 
 namespace {
 
-struct Demo {
-    Demo() {
-        state.dataDir = LC_DEMO_DATA_DIR;
-        state.seed();
-        state.baseUrl = "http://127.0.0.1:9";
-        registerWalletEndpoints(router);
-        token = state.openSession(DemoState::kDemoPhone);
-    }
-    Value call(const std::string& method, const std::string& path, std::map<std::string, std::string> fields) {
-        DemoRequest req;
-        req.method = method;
-        req.path = path;
-        req.rawTarget = "/rest" + path;
-        auto& into = method == "GET" ? req.query : req.form;
-        into = std::move(fields);
-        into["token"] = token;
-        const DemoHandler* handler = router.find(method, path);
-        EXPECT_TRUE(handler) << method << " " << path;
-        return handler ? Value::parse((*handler)(req, state).body) : Value();
-    }
-    DemoUser& user() { return *state.userByPhone(DemoState::kDemoPhone); }
-
-    DemoState state;
-    DemoRouter router;
-    std::string token;
+// The wallet's endpoints, with the gateway at an address nothing listens on.
+struct WalletDemo : DemoRoutes {
+    WalletDemo() : DemoRoutes(registerWalletEndpoints, "http://127.0.0.1:9") {}
 };
 
 }  // namespace
 
 TEST(DemoOlderWallet, TheOlderTopUpAnswersAKitOrderAndTheLiveOneAGatewayForm) {
-    Demo d;
+    WalletDemo d;
     const double before = d.user().balance;
     Value order = d.call("GET", "/rechargeSave",
                          {{"userAccountRecharge.money", "100"}, {"safepwd", "123456"}, {"cardNo", d.user().cardNo},
@@ -83,7 +62,7 @@ TEST(DemoOlderWallet, TheOlderTopUpAnswersAKitOrderAndTheLiveOneAGatewayForm) {
 }
 
 TEST(DemoOlderWallet, TheAmountCheckAndTheOlderFigures) {
-    Demo d;
+    WalletDemo d;
     d.user().balance = 500;
     EXPECT_EQ(d.call("GET", "/cashChange", {{"cashMoney", "100"}})["rcd"], Value("R0001"));
     EXPECT_EQ(d.call("GET", "/cashChange", {{"cashMoney", "500.01"}})["rcd"], Value("M0012"));
@@ -98,7 +77,7 @@ TEST(DemoOlderWallet, TheAmountCheckAndTheOlderFigures) {
 }
 
 TEST(DemoOlderWallet, TopUpsWithoutPagingComeAllAtOnce) {
-    Demo d;
+    WalletDemo d;
     d.user().recharges.clear();
     for (int i = 0; i < 12; ++i) d.user().recharges.push_back(Value::object({{"status", 1}, {"money", 10}, {"type", 1}}));
     EXPECT_EQ(d.call("GET", "/rechargeList", {{"type", "1"}})["userRechargesList"].size(), 12u);
@@ -110,7 +89,7 @@ TEST(DemoOlderWallet, TopUpsWithoutPagingComeAllAtOnce) {
 }
 
 TEST(DemoOlderWallet, TheOlderBindingAnswersAKitOrderForTheVerificationDebit) {
-    Demo d;
+    WalletDemo d;
     std::map<std::string, std::string> form = {{"btype", "0"},
                                                {"cashBank.cardNo", "6222000011112222333"},
                                                {"cashBank.bankName", "招商银行"},

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "DemoService.h"
+#include "DemoRoutes.h"
 #include "DemoState.h"
 #include "TestHost.h"
 #include "foundation/Settings.h"
@@ -23,57 +24,33 @@
 
 namespace {
 
-// The endpoints without HTTP, as InvestDemoTest calls them.
-struct Demo {
-    Demo() {
-        state.dataDir = LC_DEMO_DATA_DIR;
-        state.seed();
-        state.baseUrl = "http://127.0.0.1:9";
-        registerWalletEndpoints(router);
-        token = state.openSession(DemoState::kDemoPhone);
-    }
-    Value call(const std::string& method, const std::string& path, std::map<std::string, std::string> fields,
-               bool withToken = true, const std::string& target = "") {
-        DemoRequest req;
-        req.method = method;
-        req.path = path;
-        req.rawTarget = target.empty() ? "/rest" + path : target;
-        auto& into = method == "GET" ? req.query : req.form;
-        into = std::move(fields);
-        if (withToken) into["token"] = token;
-        const DemoHandler* handler = router.find(method, path);
-        EXPECT_TRUE(handler) << method << " " << path;
-        return handler ? Value::parse((*handler)(req, state).body) : Value();
-    }
+// The wallet's endpoints and the gateway's, at an address nothing listens on.
+struct PayDemo : DemoRoutes {
+    PayDemo() : DemoRoutes(registerWalletEndpoints, "http://127.0.0.1:9") {}
     // The gateway form of an order answer, as the app would post it.
-    static std::map<std::string, std::string> form(const Value& order) {
-        std::map<std::string, std::string> out;
+    static Fields form(const Value& order) {
+        Fields out;
         for (const auto& [k, v] : order["reqData"].members()) out[k] = v.stringValue();
         return out;
     }
-    Value pay(const std::map<std::string, std::string>& form) { return call("POST", "/gateway/pay", form, false, "/gateway/pay"); }
+    Value pay(const Fields& form) { return callWithoutToken("POST", "/gateway/pay", form, "/gateway/pay"); }
     // The payer confirms on the payment screen.
     Value confirm(const std::string& tradeNo) {
-        return call("POST", "/gateway/confirm", {{"tradeNo", tradeNo}}, false, "/gateway/confirm");
+        return callWithoutToken("POST", "/gateway/confirm", {{"tradeNo", tradeNo}}, "/gateway/confirm");
     }
-    DemoUser& user() { return *state.userByPhone(DemoState::kDemoPhone); }
-
-    DemoState state;
-    DemoRouter router;
-    std::string token;
 };
 
 }  // namespace
 
 TEST(DemoWalletPay, ATopUpOrderIsSettledOnceByTheGatewayAndCreditsTheBalance) {
-    Demo d;
+    PayDemo d;
     const double before = d.user().balance;
     const size_t funds = d.user().funds.size();
     Value order = d.call("POST", "/rechargeSave",
                          {{"userAccountRecharge.money", "100.5"}, {"safepwd", "123456"}, {"cardNo", d.user().cardNo}});
     ASSERT_EQ(order["rcd"].stringValue(), "R0001") << order.toJson();
     EXPECT_EQ(order["postUrl"].stringValue(), "http://127.0.0.1:9/gateway/pay");
-    auto form = Demo::form(order);
+    auto form = PayDemo::form(order);
     EXPECT_EQ(form.size(), 10u);
     EXPECT_EQ(d.user().balance, before);  // nothing moves before the gateway settles
 
@@ -90,7 +67,7 @@ TEST(DemoWalletPay, ATopUpOrderIsSettledOnceByTheGatewayAndCreditsTheBalance) {
     more["data_content"] = content.toJson();
     EXPECT_EQ(d.pay(more)["retCode"].stringValue(), "1005");
     // Only at the gateway's own address.
-    EXPECT_NE(d.call("POST", "/gateway/pay", form, false, "/rest/gateway/pay")["rcd"].stringValue(), "R0001");
+    EXPECT_NE(d.callWithoutToken("POST", "/gateway/pay", form, "/rest/gateway/pay")["rcd"].stringValue(), "R0001");
 
     // The gateway takes the order and answers its trade number; nothing is paid
     // until the payer confirms on the payment screen.
@@ -130,7 +107,7 @@ struct RefusalCase {
 class DemoWalletRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(DemoWalletRefusal, MoneyRequestsAreCheckedByTheService) {
-    Demo d;
+    PayDemo d;
     const auto& c = GetParam();
     auto fields = c.fields;
     if (fields.count("cardNo") && fields["cardNo"] == "*") fields["cardNo"] = d.user().cardNo;
@@ -158,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DemoWalletPay, WithdrawalsBeyondTheFreeOnesAreChargedAndCountedInTheTerms) {
-    Demo d;
+    PayDemo d;
     Value terms = d.call("GET", "/cashTo", {});
     ASSERT_EQ(terms["rcd"].stringValue(), "R0001");
     const int already = terms["userCashChargeTimes"].intValue();
@@ -172,7 +149,7 @@ TEST(DemoWalletPay, WithdrawalsBeyondTheFreeOnesAreChargedAndCountedInTheTerms) 
 }
 
 TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationDebit) {
-    Demo d;
+    PayDemo d;
     std::map<std::string, std::string> sign = {{"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
                                                {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}};
@@ -187,7 +164,7 @@ TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationD
     EXPECT_EQ(d.call("POST", "/bankSignSave", sign)["rcd"].stringValue(), "M0005");
 
     const double before = d.user().balance;
-    Value taken = d.pay(Demo::form(order));
+    Value taken = d.pay(PayDemo::form(order));
     ASSERT_EQ(taken["retCode"].stringValue(), "0000");
     EXPECT_EQ(d.call("GET", "/bankTo", {})["status"].intValue(), 0) << "bound before the payer confirmed";
     EXPECT_EQ(d.user().balance, before);

@@ -7,30 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "TestDates.h"
 #include "uikit/TableView.h"
 #include "wallet/KT_TouziDetailCell.h"
-
-// Pins the device's time zone for one test (dates are shown in it).
-class PinnedTimeZone {
-public:
-    explicit PinnedTimeZone(const char* zone = "Asia/Shanghai") {
-        if (const char* old = std::getenv("TZ")) {
-            hadOld_ = true;
-            old_ = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~PinnedTimeZone() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadOld_ = false;
-    std::string old_;
-};
 
 // The record rows on screen, top to bottom.
 inline std::vector<std::shared_ptr<KT_TouziDetailCell>> recordRows(const std::shared_ptr<TableView>& table) {
