@@ -19,6 +19,7 @@
 #include "OlderPages.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
+#include "render/Render.h"
 #include "uikit/Application.h"
 
 using namespace hostile;
@@ -203,7 +204,10 @@ TEST_P(WidestFigures, ShowWhole) {
     const auto& [name, width] = GetParam();
     const Page& page = screenNamed(name);
     Opened opened(page, width, widenedAnswer);
-    const auto cut = figures::cut(opened.host.window());
+    auto cut = figures::cut(opened.host.window());
+    // A bank's name is read as a figure is: "中国建…" could be any of several.
+    for (auto& c : Render::cutTexts(opened.host.window()))
+        if (!figures::isFigure(c.text) && c.text.find("银行") != std::string::npos) cut.push_back(Render::describe(c));
     EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + std::to_string((int)width)) << opened.host.screen();
 }
 

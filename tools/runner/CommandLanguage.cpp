@@ -34,7 +34,7 @@ const char* const kCommandHelp =
     "                            (real time; tap! then lets the next line act while it is out)\n"
     "  wait SECONDS              let the app run for that long\n"
     "  open CLASSNAME            open a page that no page opens\n"
-    "  shot FILE.png             write a picture of the screen (twice its size in points)\n"
+    "  shot FILE.png             write a PNG picture of the screen (twice its size in points) into a folder that is there\n"
     "  help                      this list\n"
     "  quit                      leave\n"
     "lines starting with # are comments\n";
