@@ -50,14 +50,16 @@ void KT_ZidongtouziThreeCell::layoutSubviews() {
     if (!label) return;
     Rect b = contentView()->bounds();
     const double w = b.width() - 20;
+    // The caption, the two fields and the button, in scaled steps that end
+    // inside the row at every width (the row is 174 scaled points high).
     double y = 0;
     label->setFrame(Rect(10, y, w, AdaptiveClass::cellHeight(20)));
-    y += AdaptiveClass::cellHeight(24);
+    y += AdaptiveClass::cellHeight(22);
     inputImage->setFrame(Rect(10, y, w, imageHight->constant));
     moneyLabel->setFrame(Rect(20, y, w - 20, MOneyTf->constant));
-    y += imageHight->constant + 8;
+    y += imageHight->constant + AdaptiveClass::cellHeight(2);
     iconImage->setFrame(Rect(10, y, w, image2hight->constant));
     passTF->setFrame(Rect(20, y, w - 20, jiayiHight->constant));
-    y += image2hight->constant + 12;
+    y += image2hight->constant + AdaptiveClass::cellHeight(2);
     saveButton->setFrame(Rect(10, y, w, buttonhight->constant));
 }

@@ -401,6 +401,59 @@ TEST(RenderScreen, AnOpaqueBarPutsThePageBelowItAndTheTitleOnIt) {
     EXPECT_TRUE(reddish(at(opaque, 5, 64 + 5))) << show(at(opaque, 5, 69));
 }
 
+// A see-through bar: one given an empty picture (as the purse and the top-up page
+// give theirs) lets the page, laid out from the top, show under it with the
+// title on it; a bar picture of its own (here the stand-in of a named one) is
+// opaque and puts the page below it.
+TEST(RenderScreen, ABarGivenAnEmptyPictureLetsThePageShowUnderIt) {
+    TestHost host(unlaunched());
+    auto page = make<Page>();
+    page->setTitle("标题");
+    host.showPage(page);
+    auto nav = page->navigationController();
+    auto bar = nav->navigationBar();
+    bar->translucent = true;
+    bar->titleColor = Color::white();
+    page->view()->subviews()[0]->setFrame(Rect(0, 0, 375, 64));  // the band reaches under the bar
+    bar->backgroundImage = Image::drawn("", Size{0, 0});
+    bar->shadowImage = bar->backgroundImage;
+
+    EXPECT_EQ(Render::pageOffset(*nav->view(), *page->view()), 0);
+    auto clear = Render::screen(host.window());
+    EXPECT_TRUE(reddish(at(clear, 5, 40))) << show(at(clear, 5, 40));
+    EXPECT_GT(count(clear, Rect(150, 20, 75, 44), [](RGB c) { return near(c, 255, 255, 255, 30); }), 20) << "the white title on the band";
+    EXPECT_TRUE(Render::unreadableTexts(host.window()).empty());
+
+    bar->backgroundImage = Image::named("Top_Article.png");
+    EXPECT_EQ(Render::pageOffset(*nav->view(), *page->view()), 64);
+    auto opaque = Render::screen(host.window());
+    EXPECT_FALSE(reddish(at(opaque, 5, 40)));
+    EXPECT_TRUE(reddish(at(opaque, 5, 64 + 5))) << show(at(opaque, 5, 69));
+}
+
+// The selected segment is filled with the tint and its title cut out of the
+// fill: white segments on a red bar show a red title on white, the others a
+// white title on red.
+TEST(RenderScreen, TheSelectedSegmentsTitleShowsWhatLiesUnderTheControl) {
+    TestHost host(unlaunched());
+    auto page = make<Page>();
+    host.showPage(page, false);
+    auto ground = make<View>(Rect(0, 100, 375, 60));
+    ground->setBackgroundColor(Color::red());
+    auto seg = make<SegmentedControl>(std::vector<std::string>{"红包", "奖励"});
+    seg->setTintColor(Color::white());
+    seg->setSelectedSegmentIndex(0);
+    seg->setFrame(Rect(100, 15, 175, 30));
+    ground->addSubview(seg);
+    page->view()->addSubview(ground);
+    auto p = Render::screen(host.window());
+    const Rect selected(104, 115, 79.5, 30), other(191.5, 115, 79.5, 30);
+    EXPECT_GT(count(p, selected, reddish), 40) << "the title's letters show the red ground";
+    EXPECT_GT(count(p, selected, [](RGB c) { return near(c, 255, 255, 255); }), 1000) << "on the white fill";
+    EXPECT_GT(count(p, other, [](RGB c) { return near(c, 255, 255, 255, 30); }), 40) << "white letters";
+    EXPECT_TRUE(Render::unreadableTexts(host.window()).empty());
+}
+
 TEST(RenderScreen, TheTabBarHidesWhileAPushedPageAsksForIt) {
     TestHost host(unlaunched());
     auto root = make<Page>();

@@ -457,6 +457,20 @@ std::vector<std::string> tourFiles() {
 class Tour : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
 }  // namespace
 
+// The README's screens script takes no picture of its own: run as the README
+// says, it writes into the folder given to --shots, never over the tracked ones.
+TEST(Tours, TheReadmesScreensScriptWritesNothingTracked) {
+    std::ifstream file(fs::path(LC_RESOURCE_DIR).parent_path() / "docs" / "screens.txt");
+    ASSERT_TRUE(file);
+    int steps = 0;
+    for (std::string line; std::getline(file, line);) {
+        const auto kind = RunnerCommand::parse(line).kind;
+        EXPECT_NE(kind, K::Shot) << line;
+        if (kind != K::Nothing) ++steps;
+    }
+    EXPECT_EQ(steps, 4) << "the README names the second and the fourth step's pictures";
+}
+
 TEST(Tours, TheMainTourIsThere) {
     auto names = tourFiles();
     EXPECT_NE(std::find(names.begin(), names.end(), "tour.txt"), names.end()) << toursDir();

@@ -88,10 +88,11 @@ struct Mark {
     const View* page = nullptr;
     Rect rect;     // on the screen: the letters, or what the paint covers
     Rect visible;  // the part of it the clips let show
-    // Texts.
     bool text = false;
     std::string content;
-    std::vector<Place::Card> cards;
+    std::vector<Place::Card> cards;  // those it lies on
+    // A see-through paint (a dimming veil) darkens what is under it but hides nothing.
+    bool veil = false;
     // Rings: only the band between the two radii paints.
     bool ring = false;
     Point centre;
@@ -99,6 +100,13 @@ struct Mark {
     bool covers(const Rect& r) const;      // paints over part of r
     bool coversAll(const Rect& r) const;   // paints over all of r
 };
+
+// The mark lies on `card` (drawn inside it, as its content).
+bool onCard(const Mark& m, const View* card) {
+    for (auto& c : m.cards)
+        if (c.view == card) return true;
+    return false;
+}
 
 bool Mark::covers(const Rect& r) const {
     if (!ring) return overlaps(visible, r, kSlack);
@@ -118,12 +126,14 @@ struct Walk {
     std::vector<Mark> marks;
     int z = 0;
 
-    void paint(const View& v, const Place& at, const Rect& local) {
+    void paint(const View& v, const Place& at, const Rect& local, bool veil = false) {
         Mark m;
         m.z = z++;
         m.view = &v;
         m.scroll = at.scroll;
         m.page = at.page;
+        m.cards = at.cards;
+        m.veil = veil;
         m.rect = Rect(at.origin.x + local.x(), at.origin.y + local.y(), local.width(), local.height());
         m.visible = intersection(m.rect, at.clip);
         if (!m.visible.isEmpty()) marks.push_back(std::move(m));
@@ -170,6 +180,8 @@ struct Walk {
         // Its own drawing: the background, then what its kind draws.
         const auto bg = v->backgroundColor() ? v->backgroundColor() : defaultBackground(*v);
         if (bg && bg->a >= 0.9 && solid) paint(*v, at, b);
+        else if (bg && bg->a * at.alpha >= 0.1) paint(*v, at, b, true);
+        if (dynamic_cast<TabBar*>(v.get()) && !bg && solid) paint(*v, at, b);
         if (auto* label = dynamic_cast<Label*>(v.get())) text(*v, at, labelStyle(*label, b), b);
         if (auto* button = dynamic_cast<Button*>(v.get())) {
             if (button->currentBackgroundImage() && solid) paint(*v, at, b);
@@ -306,13 +318,16 @@ std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window) {
         const Mark& t = marks[i];
         if (!t.text) continue;
         // What is drawn later over it: all of it hides it (a cover, a notice);
-        // part of it, on the same page and moving with it, is the layout's doing.
+        // part of it, drawn on the same card, is the layout's doing (a list or
+        // a menu opened over the page covers what it covers on purpose).
+        const View* card = t.cards.empty() ? nullptr : t.cards.back().view;
         bool hidden = false, partly = false;
         for (size_t j = i + 1; j < marks.size() && !hidden; ++j) {
             const Mark& o = marks[j];
             if (o.text || !o.covers(t.visible)) continue;
-            if (o.coversAll(t.visible)) hidden = true;
-            else if (o.page == t.page && o.scroll == t.scroll && !partly) {
+            if (o.veil) partly = true;
+            else if (o.coversAll(t.visible)) hidden = true;
+            else if (!partly && card && o.page == t.page && o.scroll == t.scroll && onCard(o, card)) {
                 partly = true;
                 report(t, "under " + describeView(*o.view));
             } else {
@@ -320,11 +335,15 @@ std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window) {
             }
         }
         if (hidden) continue;
-        // Letters over letters, and letters on a ring's band drawn before them.
+        // Letters over letters (unless something drawn between them hides the
+        // first there), and letters on a ring's band drawn before them.
         for (size_t j = i + 1; j < marks.size(); ++j) {
             const Mark& o = marks[j];
-            if (o.text && o.page == t.page && o.scroll == t.scroll && overlaps(o.visible, t.visible, kSlack))
-                report(o, "drawn over \"" + t.content + "\" (" + describeView(*t.view) + ")");
+            if (!o.text || o.page != t.page || o.scroll != t.scroll || !overlaps(o.visible, t.visible, kSlack)) continue;
+            const Rect both = intersection(o.visible, t.visible);
+            bool between = false;
+            for (size_t k = i + 1; k < j && !between; ++k) between = !marks[k].text && !marks[k].veil && marks[k].coversAll(both);
+            if (!between) report(o, "drawn over \"" + t.content + "\" (" + describeView(*t.view) + ")");
         }
         for (size_t j = 0; j < i; ++j) {
             const Mark& o = marks[j];
@@ -336,7 +355,8 @@ std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window) {
                 report(t, std::string(it->row ? "runs out of its row " : "runs out of its card ") + describeView(*it->view));
                 break;
             }
-        if (partly) continue;
+        // A sliver at a clip's edge may hold no letter at all.
+        if (partly || t.visible.height() < t.rect.height() / 2 || t.visible.width() < t.rect.width() / 2) continue;
         const double c = contrast(with, without, t.visible);
         if (c < kLeastContrast) report(t, "in the colour of what lies under it (contrast " + ratio(c) + ")");
     }

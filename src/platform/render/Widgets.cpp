@@ -355,8 +355,13 @@ void drawWebText(Canvas& cv, WebView& web, const Rect& b) {
 // A stand-in for a picture that light texts lie on (a badge's coloured ground) is
 // dark, so that they read on it as on the picture.
 bool holdsLightText(View& v) {
-    for (auto& sub : v.subviews())
-        if (auto* label = dynamic_cast<Label*>(sub.get()); label && !label->hidden() && luminance(label->textColor()) > 0.7) return true;
+    for (auto& sub : v.subviews()) {
+        if (sub->hidden()) continue;
+        if (auto* label = dynamic_cast<Label*>(sub.get()); label && luminance(label->textColor()) > 0.7) return true;
+        if (auto* button = dynamic_cast<Button*>(sub.get());
+            button && !button->currentTitle().empty() && luminance(button->currentTitleColor()) > 0.7)
+            return true;
+    }
     return false;
 }
 
