@@ -64,7 +64,6 @@ lc_folder(src/content
   KT_MoreUsCell.cpp
   KT_QuitLoginCell.cpp
   OlderArticleController.cpp
-  ReturnButton.cpp
   SuperCell.cpp
 )
 
@@ -249,6 +248,8 @@ lc_folder(src/rewards
 
 lc_folder(src/ui
   AdaptiveClass.cpp
+  BackButton.cpp
+  BarSegment.cpp
   EmptyListNotice.cpp
   Envelope.cpp
   GroupView.cpp
@@ -369,11 +370,13 @@ lc_folder(tests/invest
   HomePageTest.cpp
   InvestComponentsTest.cpp
   InvestDemoTest.cpp
+  InvestRecordsTest.cpp
   InvestTest.cpp
   OlderInvestPagesTest.cpp
   ProductDetailTest.cpp
   ProductListTest.cpp
   ProductRowTest.cpp
+  ProjectCardsPictureTest.cpp
 )
 
 lc_folder(tests/platform
@@ -417,6 +420,7 @@ lc_folder(tests/platform
 
 lc_folder(tests/render
   CutTextsTest.cpp
+  ReadableTextsTest.cpp
   RenderTest.cpp
   RunnerShotTest.cpp
   SnapshotTest.cpp
