@@ -136,19 +136,19 @@ TEST(DemoInvestDetail, RedPacketsKeepTheirTermRangeAndEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.project) + " packet " + c.packet + (c.expired ? " expired" : ""));
-        Demo d;
+        InvestDemo d;
         registerContentEndpoints(d.router);
         Value& packet = d.user().hongbao[std::stoi(c.packet) - 1];
         ASSERT_EQ(packet["hbNo"].stringValue(), c.packet);
         if (c.expired) packet.set("endTime", static_cast<long long>(d.state.now() - 60 * 1000));
 
         bool offered = false, unused = false, expired = false;
-        const Value detail = d.call("GET", std::string("/borrow/") + c.project, d.token);
+        const Value detail = d.call("GET", std::string("/borrow/") + c.project);
         for (const auto& h : detail["userHongbaoItem"].elements()) offered |= h["id"].stringValue() == c.packet;
         EXPECT_EQ(offered, c.spent);
-        const Value unusedList = d.call("GET", "/hbList", d.token, {{"status", "0"}});
+        const Value unusedList = d.call("GET", "/hbList", {{"status", "0"}});
         for (const auto& h : unusedList["userHongbaoItem"].elements()) unused |= h["hbNo"].stringValue() == c.packet;
-        const Value expiredList = d.call("GET", "/hbList", d.token, {{"status", "2"}});
+        const Value expiredList = d.call("GET", "/hbList", {{"status", "2"}});
         for (const auto& h : expiredList["userHongbaoItem"].elements())
             expired |= h["hbNo"].stringValue() == c.packet && h["status"].intValue() == 2;
         EXPECT_EQ(unused, !c.expired);

@@ -351,7 +351,7 @@ TEST_F(DemoDataTest, ANewMemberGetsTheRegistrationOffersRedPackets) {
 // settled after a second card was signed binds neither, and the second one's binds
 // the second card.
 TEST_F(DemoDataTest, ABindingConfirmationBindsTheCardOfItsOwnOrder) {
-    startOn(utc(2026, 12, 15, 9, 30));
+    startOn(utcMillis(2026, 12, 15, 9, 30));
     logIn(DemoState::kNewcomerPhone, DemoState::kDemoPassword);
     ASSERT_EQ(post("/userReal", {{"user.realName", "李新"}, {"user.cardId", "110101199203041238"}, {"user.payPassword", "pay12345"}})["rcd"]
                   .stringValue(),
