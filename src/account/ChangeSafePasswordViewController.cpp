@@ -8,6 +8,7 @@
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -65,7 +66,8 @@ void ChangeSafePasswordViewController::changePassword() {
                           [this](const Value&) {
                               AlertView::show("提示", "交易密码修改成功", selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refusal = Refusal::ToldWithCancel});
+                      .refusal = Refusal::ToldWithCancel,
+                      .unknown = unknownOutcome::kTransactionPasswordChange});
 }
 
 void ChangeSafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

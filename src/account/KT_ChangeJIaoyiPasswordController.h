@@ -3,6 +3,7 @@
 // and sent as every password change is (PasswordChangePage, "/userSafePwdUpdate",
 // "交易密码修改成功"). Under "确认", the link "忘记交易密码" opens the recovery page.
 #include "account/PasswordChangePage.h"
+#include "ui/UnknownOutcomes.h"
 
 class KT_ChangeJIaoyiPasswordController : public PasswordChangePage {
 public:
@@ -13,7 +14,8 @@ public:
                               .againPlaceholder = "请再次输入新交易密码",
                               .confirmSelector = "queren",
                               .endpoint = "/userSafePwdUpdate",
-                              .successText = "交易密码修改成功"}) {}
+                              .successText = "交易密码修改成功",
+                              .unknown = unknownOutcome::kTransactionPasswordChange}) {}
 
     void loadControll() override;
     void queren() { submit(); }

@@ -12,6 +12,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -127,7 +128,8 @@ void KT_RealNameController::wancheng() {
                       .refused =
                           [](const Value& answer) {
                               AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "确定");
-                          }});
+                          },
+                      .unknown = unknownOutcome::kRealName});
 }
 
 void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {

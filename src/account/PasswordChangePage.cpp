@@ -61,7 +61,8 @@ void PasswordChangePage::submit() {
                            Url::encodeQueryValue(oldPassword), Url::encodeQueryValue(newPassword)),
                     {.success = [this](const Value&) {
                         AlertView::show("提示", form_.successText, selfAs<AlertViewDelegate>(), "确定");
-                    }});
+                    },
+                     .unknown = form_.unknown});
 }
 
 bool PasswordChangePage::checkFilled(std::initializer_list<std::string> texts) {

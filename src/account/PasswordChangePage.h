@@ -30,6 +30,8 @@ public:
         std::string oldPlaceholder, newPlaceholder, againPlaceholder;
         // The selector "确认" is wired under, the endpoint, the success alert's text.
         std::string confirmSelector, endpoint, successText;
+        // What an answer that never came is told as.
+        Submission::Unknown unknown{};
     };
     explicit PasswordChangePage(Form form) : form_(std::move(form)) {}
 

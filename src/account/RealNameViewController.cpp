@@ -5,6 +5,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
@@ -82,7 +83,8 @@ void RealNameViewController::sureAction() {
                       .refused =
                           [](const Value& answer) {
                               AlertView::show("提示", answer["rmg"].stringValue(), nullptr, "取消", {"确定"});
-                          }});
+                          },
+                      .unknown = unknownOutcome::kRealName});
 }
 
 void RealNameViewController::cancelAction() {

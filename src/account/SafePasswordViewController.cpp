@@ -9,6 +9,7 @@
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -58,7 +59,8 @@ void SafePasswordViewController::changePassword() {
                           [this](const Value&) {
                               AlertView::show("提示", "交易密码设置成功", selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refusal = Refusal::ToldWithCancel});
+                      .refusal = Refusal::ToldWithCancel,
+                      .unknown = unknownOutcome::kTransactionPasswordSet});
 }
 
 void SafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

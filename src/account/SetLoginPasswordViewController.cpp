@@ -6,6 +6,7 @@
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -58,7 +59,8 @@ void SetLoginPasswordViewController::changePassword() {
                           [this](const Value&) {
                               AlertView::show("提示", "登录密码修改成功", selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refusal = Refusal::ToldWithCancel});
+                      .refusal = Refusal::ToldWithCancel,
+                      .unknown = unknownOutcome::kLoginPasswordChange});
 }
 
 void SetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

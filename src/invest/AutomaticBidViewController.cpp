@@ -14,6 +14,7 @@
 #include "net/SessionKeys.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
@@ -362,7 +363,9 @@ void AutomaticBidViewController::saveSet() {
                         Log::f("%@", answer.describe());
                         AlertView::show("提示", "保存成功", selfAs<AlertViewDelegate>(), "确定");
                     },
-                .refused = [](const Value& answer) { refuse(answer); }});
+                .refused = [](const Value& answer) { refuse(answer); },
+                .unknown = unknownOutcome::kAutoInvestment,
+                .refresh = [this] { loadSettings(); }});
 }
 
 void AutomaticBidViewController::resetSet() {
@@ -390,7 +393,9 @@ void AutomaticBidViewController::resetSet() {
                         tableView()->reloadData();
                         if (auto field = passwordField()) field->setText("");
                     },
-                .refused = [](const Value& answer) { refuse(answer); }});
+                .refused = [](const Value& answer) { refuse(answer); },
+                .unknown = unknownOutcome::kAutoInvestment,
+                .refresh = [this] { loadSettings(); }});
 }
 
 void AutomaticBidViewController::refuse(const Value& answer) {

@@ -233,20 +233,23 @@ TEST_F(OlderTopUp, AnAcceptedTopUpIsSignedPaidWithTheKitAndEndsBackOnTheTopUpPag
     EXPECT_FALSE(host.alert());
 }
 
-TEST(CardPayResult, OnlyTheKitsSuccessShowsSuccess) {
+TEST(CardPayResult, OnlyTheKitsSuccessShowsSuccessAndAnEndNotToldIsNotKnown) {
     struct Case {
         long code;
         Value dic;
         const char* message;
     };
+    const char* kNotKnown = "网络异常,充值结果未知,请稍后在充值记录中查看";
     const Case cases[] = {
         {0, Value::object({{"result_pay", "SUCCESS"}}), "支付成功"},
         {0, Value::object({{"result_pay", "PROCESSING"}}), "支付单处理中"},
         {0, Value::object({{"result_pay", "FAILURE"}}), "支付单失败"},
         {0, Value::object({{"result_pay", "REFUND"}}), "支付单已退款"},
-        {0, Value::object(), "支付失败"},
-        {0, Value::object({{"result_pay", "success"}}), "支付失败"},
-        {0, Value::object({{"result_pay", Value::null()}}), "支付失败"},
+        // A state the kit does not name: neither success nor failure.
+        {0, Value::object(), kNotKnown},
+        {0, Value::object({{"result_pay", "success"}}), kNotKnown},
+        {0, Value::object({{"result_pay", Value::null()}}), kNotKnown},
+        {5, Value::object({{"ret_msg", "网络异常,交易结果未知"}}), kNotKnown},
         {1, Value::object(), "支付失败"},
         {2, Value::object(), "支付取消"},
         {3, Value::object(), "sdk初始化异常"},

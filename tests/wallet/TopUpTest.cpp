@@ -312,7 +312,8 @@ TEST_F(TopUp, AWithdrawalAcceptedBeforeTheBalanceCameEstimatesNoBalance) {
     host.alert()->dismissWithClickedButtonIndex(0, false);  // (answered without settling: the card is still out)
     EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
     EXPECT_EQ(balanceShown(), "");  // not "-600.00"
-    // The service's figure comes.
+    // The service's figure comes, to the card asked for again after the answer.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().heldCount() == 2u; }));
     host.service().release(FakeService::json(rechargeTo("\"0.00\"")));
     host.settle();
     EXPECT_EQ(balanceShown(), "0.00");
@@ -424,10 +425,14 @@ TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
         EXPECT_EQ(host.service().count(path), 1u);
         EXPECT_FALSE(StatusOverlay::isVisible());
         ASSERT_TRUE(host.alert());
-        EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+        // An order not yet paid does no harm made again; a withdrawal may have been taken.
+        EXPECT_EQ(host.alert()->message(), topUp ? "获取数据失败,请检查您的网络" : "网络异常,提现结果未知,请稍后在提现记录中查看");
         host.answer("确定");
         EXPECT_EQ(host.top(), page);
-        // Told: the next tap submits again (what was typed stays).
+        // Told: the next tap submits again. What was typed stays for the order; the
+        // withdrawal's form was drawn anew with the figures asked for again.
+        EXPECT_EQ(page->tf->text(), topUp ? "100" : "");
+        if (!topUp) fill("100", "123456");
         host.service().clearStubs();
         prepare();
         host.service().stub(topUp ? "POST" : "GET", path, R"({"rcd":"M0005","rmg":"交易密码错误"})");
@@ -453,6 +458,8 @@ TEST_F(TopUp, AnAcceptedWithdrawalLowersTheShownBalanceByItsCents) {
         SCOPED_TRACE(c.amount);
         open(rechargeTo(c.balance));
         host.service().stub("GET", "/rest/cashSave", R"({"rcd":"R0001","rmg":"提现申请成功"})");
+        // The balance asked for again after the answer comes when the test lets it.
+        host.service().hang("GET", "/rest/rechargeTo");
         host.tap("提现");
         fill(c.amount, "123456");
         host.tap("确认提现");
@@ -463,6 +470,10 @@ TEST_F(TopUp, AnAcceptedWithdrawalLowersTheShownBalanceByItsCents) {
         EXPECT_EQ(page->moneyLabel->text(), c.after);
         EXPECT_EQ(page->tf->text(), "");
         EXPECT_EQ(page->atf->text(), "");
+        // The service's figure replaces the estimate.
+        host.service().release(FakeService::json(rechargeTo("\"7.00\"")));
+        host.settle();
+        EXPECT_EQ(page->moneyLabel->text(), "7.00");
         host.back();
     }
 }
