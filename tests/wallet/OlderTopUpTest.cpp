@@ -197,6 +197,37 @@ TEST_F(OlderTopUp, OneTopUpPerShowingEvenAfterATransportFailure) {
 
 // ---- the kit payment page
 
+// The kit's screen tapped with its answer lost: how the payment stands is not
+// known, and the member is told where to look, never "支付失败".
+TEST_F(OlderTopUp, APaymentTheKitCannotTellTheEndOfIsToldAsNotKnown) {
+    open();
+    Settings::set("cardpay.key", kKey);
+    Settings::set("cardpay.outcome", "unknown");
+    host.service().stub("GET", "/rest/rechargeSave", kitAnswer());
+    fill();
+    host.tap("前往充值");
+    ASSERT_TRUE(host.top<CardPayKit>()) << host.screen();
+    host.tap("确认支付");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "网络异常,充值结果未知,请稍后在充值记录中查看");
+    host.answer("确认");
+    EXPECT_EQ(host.top(), page);
+}
+
+// "R0001" without an order is no order: told, and no payment page opens.
+TEST_F(OlderTopUp, AnAcceptedTopUpWithoutAnOrderOpensNoPaymentPage) {
+    open();
+    Settings::set("cardpay.key", kKey);
+    host.service().stub("GET", "/rest/rechargeSave", R"({"rcd":"R0001","rmg":"成功"})");
+    fill();
+    host.tap("前往充值");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "支付异常");
+    EXPECT_EQ(host.top(), page);
+    EXPECT_EQ(stackSize(), 2u);
+}
+
 TEST_F(OlderTopUp, AnAcceptedTopUpIsSignedPaidWithTheKitAndEndsBackOnTheTopUpPage) {
     open();
     Settings::set("cardpay.key", kKey);
