@@ -330,6 +330,7 @@ lc_folder(tests/account
 )
 
 lc_folder(tests/app
+  LostAnswerTest.cpp
   MemberPagesTest.cpp
   PageBasesTest.cpp
   PageLoadTest.cpp

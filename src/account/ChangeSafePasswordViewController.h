@@ -8,6 +8,7 @@
 #include <string>
 
 #include "account/PasswordChangePage.h"
+#include "ui/UnknownOutcomes.h"
 
 class ChangeSafePasswordViewController : public PasswordChangePage {
 public:
@@ -17,6 +18,7 @@ public:
                               .confirmSelector = "changePassword",
                               .endpoint = "/userSafePwdUpdate",
                               .successText = "交易密码修改成功",
+                              .unknown = unknownOutcome::kTransactionPasswordChange,
                               .look = Look::Older,
                               .confirmTitle = "修改",
                               .confirmColor = Color::rgb(252, 252, 252),

@@ -8,6 +8,7 @@
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -50,7 +51,8 @@ void ForgetLoginPasswordViewController::changeSetLoginPassword() {
                               AlertView::show("提示", "临时密码已通过信息发送到您的手机\n请登录后修改密码",
                                               selfAs<AlertViewDelegate>(), "确定");
                           },
-                      .refusal = Refusal::ToldWithCancel});
+                      .refusal = Refusal::ToldWithCancel,
+                      .unknown = unknownOutcome::kLoginPasswordRecovery});
 }
 
 void ForgetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

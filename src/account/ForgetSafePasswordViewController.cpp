@@ -10,6 +10,7 @@
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -88,7 +89,9 @@ void ForgetSafePasswordViewController::getNumber() {
                    [](const Value& answer) {
                        Log::f("%@", answer.toJson());
                        AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
-                   }});
+                   },
+               // Another code does no harm.
+               .againIsHarmless = true});
 }
 
 void ForgetSafePasswordViewController::setSafeNumber() {
@@ -99,7 +102,8 @@ void ForgetSafePasswordViewController::setSafeNumber() {
                      [this](const Value&) {
                          if (auto nav = navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
                      },
-                 .refusal = Refusal::ToldWithCancel});
+                 .refusal = Refusal::ToldWithCancel,
+                 .unknown = unknownOutcome::kTransactionPasswordRecovery});
 }
 
 void ForgetSafePasswordViewController::cancelAction() {

@@ -3,6 +3,7 @@
 // and sent as every password change is (PasswordChangePage, "/userSafePwdUpdate",
 // "交易密码修改成功"). Under "确认", the link "忘记交易密码" opens the recovery page.
 #include "account/PasswordChangePage.h"
+#include "ui/UnknownOutcomes.h"
 
 class KT_ChangeJIaoyiPasswordController : public PasswordChangePage {
 public:
@@ -11,7 +12,8 @@ public:
                               .rows = {{"请输入原交易密码"}, {"请输入8~20位新交易密码"}, {"请再次输入新交易密码"}},
                               .confirmSelector = "queren",
                               .endpoint = "/userSafePwdUpdate",
-                              .successText = "交易密码修改成功"}) {}
+                              .successText = "交易密码修改成功",
+                              .unknown = unknownOutcome::kTransactionPasswordChange}) {}
 
     void loadControll() override;
     void queren() { submit(); }

@@ -3,6 +3,7 @@
 // sent as every password change is (PasswordChangePage, "/userLoginPwdUpdate",
 // "登录密码修改成功"); the session goes on unchanged.
 #include "account/PasswordChangePage.h"
+#include "ui/UnknownOutcomes.h"
 
 class KT_ChangeLoginPasswordViewController : public PasswordChangePage {
 public:
@@ -11,7 +12,8 @@ public:
                               .rows = {{"请输入原登录密码"}, {"请输入8~20位新登录密码"}, {"请再次输入新登录密码"}},
                               .confirmSelector = "sure",
                               .endpoint = "/userLoginPwdUpdate",
-                              .successText = "登录密码修改成功"}) {}
+                              .successText = "登录密码修改成功",
+                              .unknown = unknownOutcome::kLoginPasswordChange}) {}
 
     void sure() { submit(); }
 };

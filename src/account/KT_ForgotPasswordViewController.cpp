@@ -12,6 +12,7 @@
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -123,7 +124,8 @@ void KT_ForgotPasswordViewController::queren() {
                            Url::encodeQueryValue(cardTail)),
                     {.success = [this](const Value&) {
                         AlertView::show("提示", "交易密码已修改成功", selfAs<AlertViewDelegate>(), "确定");
-                    }});
+                    },
+                     .unknown = unknownOutcome::kTransactionPasswordRecovery});
 }
 
 void KT_ForgotPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -14,6 +14,7 @@
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -126,7 +127,8 @@ void KT_RealNameController::wancheng() {
                       .refused =
                           [](const Value& answer) {
                               AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
-                          }});
+                          },
+                      .unknown = unknownOutcome::kRealName});
 }
 
 void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {

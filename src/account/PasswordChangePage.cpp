@@ -101,6 +101,7 @@ void PasswordChangePage::submit() {
     Submission::Request request{.success = [this](const Value&) {
         AlertView::show("提示", form_.successText, selfAs<AlertViewDelegate>(), "确定");
     }};
+    request.unknown = form_.unknown;
     if (form_.look == Look::Live) {
         // "&", "=" or "+" in a password must reach the service as typed.
         submission_.get(this,

@@ -47,6 +47,8 @@ public:
         std::vector<Row> rows;
         // The selector the button is wired under, the endpoint, the success alert's text.
         std::string confirmSelector, endpoint, successText;
+        // What an answer that never came is told as.
+        Submission::Unknown unknown{};
         Look look = Look::Live;
         std::string confirmTitle = "确认";
         std::optional<Color> confirmColor{};  // the look's accent when none

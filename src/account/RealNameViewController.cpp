@@ -8,6 +8,7 @@
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
@@ -76,7 +77,8 @@ void RealNameViewController::sureAction() {
                       .refused =
                           [](const Value& answer) {
                               AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
-                          }});
+                          },
+                      .unknown = unknownOutcome::kRealName});
 }
 
 void RealNameViewController::cancelAction() {

@@ -12,6 +12,7 @@
 #include "ui/Session.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/AlertView.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -122,7 +123,8 @@ void RegisterViewController::registerUser() {
                               // A success without a usable token started no session: not a success.
                               AlertView::show("提示", "注册失败,请稍后再试", nullptr, "取消", {"确定"});
                           },
-                      .refusal = Refusal::ToldWithCancel});
+                      .refusal = Refusal::ToldWithCancel,
+                      .unknown = unknownOutcome::kRegistration});
 }
 
 void RegisterViewController::login() {

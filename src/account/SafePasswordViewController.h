@@ -5,6 +5,7 @@
 // forgets "bank" when an opener stored "bank" = 1 before opening it; otherwise it
 // pops one page.
 #include "account/PasswordChangePage.h"
+#include "ui/UnknownOutcomes.h"
 
 class SafePasswordViewController : public PasswordChangePage {
 public:
@@ -14,6 +15,7 @@ public:
                               .confirmSelector = "changePassword",
                               .endpoint = "/userSafePwdUpdate",
                               .successText = "交易密码设置成功",
+                              .unknown = unknownOutcome::kTransactionPasswordSet,
                               .look = Look::Older,
                               .confirmTitle = "设置",
                               .overlay = "数据正在提交,请稍后",

@@ -5,6 +5,7 @@
 // current password and new passwords that differ (and then empties both new
 // rows); a success alert's button returns to the root of the stack.
 #include "account/PasswordChangePage.h"
+#include "ui/UnknownOutcomes.h"
 
 class SetLoginPasswordViewController : public PasswordChangePage {
 public:
@@ -14,6 +15,7 @@ public:
                               .confirmSelector = "changePassword",
                               .endpoint = "/userLoginPwdUpdate",
                               .successText = "登录密码修改成功",
+                              .unknown = unknownOutcome::kLoginPasswordChange,
                               .look = Look::Older,
                               .confirmTitle = "修改",
                               .overlay = ""}) {}

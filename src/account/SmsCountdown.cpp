@@ -23,7 +23,8 @@ void SmsCountdown::request(ViewController* page, const std::string& url, const s
                               if (confirmed) confirmed();
                               if (auto self = weak.lock()) self->start();
                           },
-                      .refusal = Refusal::ToldWithCancel});
+                      .refusal = Refusal::ToldWithCancel,
+                      .againIsHarmless = true});
 }
 
 void SmsCountdown::start() {

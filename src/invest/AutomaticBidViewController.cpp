@@ -15,6 +15,7 @@
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/GestureRecognizer.h"
@@ -360,7 +361,9 @@ void AutomaticBidViewController::saveSet() {
                         Log::f("%@", answer.describe());
                         AlertView::show("提示", "保存成功", selfAs<AlertViewDelegate>(), "确定");
                     },
-                .refused = [](const Value& answer) { refuse(answer); }});
+                .refused = [](const Value& answer) { refuse(answer); },
+                .unknown = unknownOutcome::kAutoInvestment,
+                .refresh = [this] { loadSettings(); }});
 }
 
 void AutomaticBidViewController::resetSet() {
@@ -388,7 +391,9 @@ void AutomaticBidViewController::resetSet() {
                         tableView()->reloadData();
                         if (auto field = passwordField()) field->setText("");
                     },
-                .refused = [](const Value& answer) { refuse(answer); }});
+                .refused = [](const Value& answer) { refuse(answer); },
+                .unknown = unknownOutcome::kAutoInvestment,
+                .refresh = [this] { loadSettings(); }});
 }
 
 void AutomaticBidViewController::refuse(const Value& answer) {

@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -340,7 +341,10 @@ void KT_SubscribeViewController::sureInvest() {
                      auto alert = make<AlertView>("提示", "项目投资成功", selfAs<AlertViewDelegate>(), "确定");
                      alert->tag = kSuccessTag;
                      alert->show();
-                 }});
+                 },
+                 .unknown = unknownOutcome::kInvestment,
+                 // The balance shown is the service's again (a success leads back to the detail, which reloads).
+                 .refresh = [this] { refreshBalance(); }});
 }
 
 void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {

@@ -12,6 +12,7 @@
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TablePage.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/NavigationController.h"
@@ -206,7 +207,10 @@ void KT_ZidongTouziController::saveSet() {
                    // switched off, the maximum went empty.
                    moneyTop = maximum;
                    AlertView::show("提示", "保存设置成功", nullptr, "确定");
-               }});
+               },
+                .unknown = unknownOutcome::kAutoInvestment,
+                // The switch and the maximum shown are the ones the service holds.
+                .refresh = [this] { loadSettings(); }});
 }
 
 void KT_ZidongTouziController::cancelAction() {

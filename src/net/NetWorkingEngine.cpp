@@ -66,7 +66,7 @@ void NetWorkingEngine::answer(const HttpResponse& r, bool jsonRequired) {
     std::optional<NetError> error;
     Value v;
     if (!r.transportOk) {
-        error = NetError{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error};
+        error = NetError{r.errorCode, 0, r.error.empty() ? "The request failed." : r.error, r.neverSent()};
     } else if (r.status < 200 || r.status > 299) {
         error = NetError{(int)r.status, r.status, "Request failed: status " + std::to_string(r.status)};
     } else if (!jsonRequired) {

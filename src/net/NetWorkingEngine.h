@@ -41,6 +41,8 @@ struct NetError {
     int code = 0;            // transport code, or the HTTP status for a refused status
     long status = 0;         // HTTP status when there was an answer
     std::string message;
+    // The request never went out (no connection to be had): the service did nothing.
+    bool neverSent = false;
     std::string describe() const { return message; }
 };
 

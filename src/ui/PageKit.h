@@ -18,9 +18,12 @@
 //                                  ready(then) as a PageLoad's, for what a list brought.
 //   Submission  (ui/Submission.h)  a request that moves money, sets a password, starts
 //                                  a session or saves a setting: one at a time, its
-//                                  overlay dismissed on its own page's behalf, its
-//                                  transport failure told from one place; also the
-//                                  upload of one multipart part (the avatar).
+//                                  overlay dismissed on its own page's behalf, what
+//                                  went wrong told from one place (never sent: the
+//                                  network's failure; sent and no answer to read:
+//                                  the result not known, the records named, the
+//                                  page's figures asked for again); also the upload
+//                                  of one multipart part (the avatar).
 //   LoadLog     (ui/LoadLog.h)     which page sent which load (the table of every
 //                                  page's loads listens).
 //   Session     (ui/Session.h)     the one end of a session ("U0000" answering a

@@ -23,19 +23,23 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
         --state->out;
         return true;
     };
-    auto fail = [owner, shared](const std::string& why, bool answered) {
+    // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
+    auto fail = [owner, shared](const std::string& why, bool sent, bool answered) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
-        if (answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
-        else transport::tellFailure();
+        const bool known = !sent || shared->againIsHarmless;
+        if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
+        else if (known) transport::tellFailure();
+        else transport::tellUnknown(shared->unknown);
         if (shared->failed) shared->failed();
+        if (!known && shared->refresh) shared->refresh();
     };
     LoadLog::started(*page, url, LoadLog::Kind::Submission);
     auto engine = NetWorkingEngine::make(
         [current, owner, shared, fail](const Value& answer, const Session::SentWith& sentWith) {
             if (!current()) return;
             const Verdict verdict = Envelope::read(answer);
-            if (verdict == Verdict::NotJson) return fail("the answer is not JSON", true);
+            if (verdict == Verdict::NotJson) return fail("the answer is not JSON", true, true);
             StatusOverlay::dismiss(owner.get());
             if (verdict == Verdict::SessionLost) {
                 // The session it went out with is lost: ended, if it is still the one held.
@@ -51,7 +55,7 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
         },
         [current, fail](const NetError& error) {
             if (!current()) return;
-            fail(error.describe(), error.status != 0);
+            fail(error.describe(), !error.neverSent, error.status != 0);
         });
     sendOn(*engine);
     return true;
@@ -79,4 +83,10 @@ void Submission::forget() {
 
 namespace transport {
 void tellFailure() { AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定"); }
+
+std::string unknownText(const Submission::Unknown& unknown) {
+    return "网络异常," + unknown.act + "结果未知,请稍后" + unknown.where;
+}
+
+void tellUnknown(const Submission::Unknown& unknown) { AlertView::show("提示", unknownText(unknown), nullptr, "确定"); }
 }  // namespace transport

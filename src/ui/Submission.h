@@ -17,11 +17,26 @@
 // went out with, if it is still the one held (Session::endIfLost), and nothing
 // else; "M0008_11" and "M00010" go to `refused` like any other
 // code (Envelope::read tells them apart); `refused` defaults to the alert
-// "提示" / "rmg" / "确定". A failed transport, or a body that is not JSON, is
-// logged and told ("提示" / "获取数据失败,请检查您的网络" / "确定") from here, then
-// goes to `failed`. The callbacks hold the page until the answer is handled.
+// "提示" / "rmg" / "确定". The callbacks hold the page until the answer is handled.
+//
 // A submission, GET or POST, is sent once: the client never sends it again by
-// itself, so an answer that never came is a failure told here.
+// itself. What went wrong is told from here, by where it went wrong:
+//  - the request never went out (no such host, the connection refused): the
+//    service did nothing, and the member is told so ("提示" /
+//    "获取数据失败,请检查您的网络" / "确定");
+//  - it went out and its answer never came (the connection closed, the time
+//    limit) or came unreadable (an HTTP error status, a redirect, a body that is
+//    not JSON): the service may have acted, so the member is told neither
+//    failure (which invites paying again) nor success but that the result is not
+//    known and where to see it ("提示" / "网络异常,<act>结果未知,请稍后<where>" /
+//    "确定", the page naming `unknown`), and the page's `refresh` asks again for
+//    the figures it shows. A request that does no harm when sent again (a code,
+//    a login, an order not yet paid: `againIsHarmless`) is told as the network's
+//    failure instead, or as its `failureMessage` when an answer came.
+// Either way `failed` follows. A page whose figures (a balance, a count, a fee)
+// a success or a refusal may change asks for them again from its `success` or
+// `refused`, as it knows best (a saved setting is shown as saved, a refusal
+// keeps what was typed).
 //
 // An upload (upload()) sends one multipart part through the request wrapper,
 // which puts the token in the query. A request with `overlaps` may go out while
@@ -42,17 +57,31 @@ class ViewController;
 
 class Submission {
 public:
+    // How the member names what was submitted and where its result shows.
+    struct Unknown {
+        std::string act = "提交";      // "投资"
+        std::string where = "查看";    // "在投资记录中查看"
+    };
+
     struct Request {
         std::function<void(const Value& answer)> success{};
         // Any code but "R0001" and "U0000"; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
         Refusal refusal = Refusal::Told;
-        // After a failed transport (or an answer that is not JSON) was told.
+        // After a failure or an outcome not known was told.
         std::function<void()> failed{};
+        // What an outcome not known is told as.
+        Unknown unknown{};
+        // Sent again it does no harm: an answer lost is told as a failed transport.
+        bool againIsHarmless = false;
+        // After an outcome not known was told: the page asks again for the
+        // figures the request may have changed.
+        std::function<void()> refresh{};
         // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.
         bool readsEnvelope = true;
-        // What an answer that came but cannot be read (an HTTP error status, a
-        // body that is not JSON) is told as; empty: the transport-failure text.
+        // With `againIsHarmless`: what an answer that came but cannot be read (an
+        // HTTP error status, a body that is not JSON) is told as; empty: the
+        // transport-failure text.
         std::string failureMessage{};
         // Whether it may go out while others are out (and does not hold further ones back).
         bool overlaps = false;
@@ -81,4 +110,8 @@ private:
 namespace transport {
 // The transport-failure alert: "提示" / "获取数据失败,请检查您的网络" / "确定".
 void tellFailure();
+// The text of an outcome not known: "网络异常,<act>结果未知,请稍后<where>".
+std::string unknownText(const Submission::Unknown& unknown);
+// Its alert: "提示" / unknownText / "确定".
+void tellUnknown(const Submission::Unknown& unknown);
 }  // namespace transport

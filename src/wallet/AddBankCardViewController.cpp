@@ -9,6 +9,7 @@
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -196,9 +197,9 @@ void AddBankCardViewController::addBankCard() {
                       {"registerTime", dic["registerTime"].stringValue()},
                       {"cardNo", card}},
                      {.success = [this](const Value& answer) {
-                         auto page = CardPayViewController::pageForAnswer(answer);
-                         if (auto nav = navigationController()) nav->pushViewController(page, true);
-                     }});
+                         CardPayViewController::payOrder(*this, answer, unknownOutcome::kBinding);
+                     },
+                      .unknown = unknownOutcome::kBinding});
 }
 
 // ---- real-name verification

@@ -25,6 +25,18 @@ std::shared_ptr<CardPayViewController> CardPayViewController::pageForAnswer(cons
     return page;
 }
 
+void CardPayViewController::payOrder(ViewController& opener, const Value& answer, const Submission::Unknown& unknown) {
+    auto page = pageForAnswer(answer);
+    if (!page->myTopUpModel) {
+        // "R0001" and nothing to pay: no payment page.
+        Log::line("card pay: answer without an order");
+        AlertView::show("提示", "支付异常", nullptr, "确定");
+        return;
+    }
+    page->unknown = unknown;
+    if (auto nav = opener.navigationController()) nav->pushViewController(page, true);
+}
+
 void CardPayViewController::setMyTopUpModel(std::shared_ptr<MyTopUpModel> model) {
     myTopUpModel = std::move(model);
     orderParam = Value();
@@ -100,7 +112,8 @@ void CardPayViewController::pay() {
     sdk->presentPayment(shared_from_this(), signedOrder_);
 }
 
-std::string CardPayViewController::messageForResult(long resultCode, const Value& resultDic) {
+std::string CardPayViewController::messageForResult(long resultCode, const Value& resultDic,
+                                                    const Submission::Unknown& unknown) {
     switch (resultCode) {
     case CardPayKit::kSuccess: {
         const Value& state = resultDic["result_pay"];
@@ -109,8 +122,10 @@ std::string CardPayViewController::messageForResult(long resultCode, const Value
         if (pay == "PROCESSING") return "支付单处理中";
         if (pay == "FAILURE") return "支付单失败";
         if (pay == "REFUND") return "支付单已退款";
-        return "支付失败";  // a state the kit does not name is no success
+        // A state the kit does not name is no success, and no failure either.
+        return transport::unknownText(unknown);
     }
+    case CardPayKit::kUnknown: return transport::unknownText(unknown);
     case CardPayKit::kFail: return "支付失败";
     case CardPayKit::kCancel: return "支付取消";
     case CardPayKit::kInitFail: return "sdk初始化异常";
@@ -123,7 +138,7 @@ std::string CardPayViewController::messageForResult(long resultCode, const Value
 }
 
 void CardPayViewController::paymentEnd(long resultCode, const Value& resultDic) {
-    showResult(messageForResult(resultCode, resultDic));
+    showResult(messageForResult(resultCode, resultDic, unknown));
 }
 
 void CardPayViewController::showResult(const std::string& message) {

@@ -12,6 +12,7 @@
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -347,10 +348,9 @@ void KT_AddbankViewController::baocun() {
                       {"cardNo", cardNo},
                       {"safepwd", password},
                       {"phone", dic["phone"].stringValue()}},
-                     {.success = [this](const Value& answer) {
-                         auto page = KT_WebPayController::pageForAnswer(answer);
-                         if (auto nav = navigationController()) nav->pushViewController(page, true);
-                     }});
+                     {.success = [this](const Value& answer) { KT_WebPayController::payOrder(*this, answer, unknownOutcome::kBinding); },
+                      // The card and the password may have been saved: the account settings say.
+                      .unknown = unknownOutcome::kBinding});
 }
 
 // ---- leaving

@@ -16,6 +16,7 @@
 #include "ui/BarSegment.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/ImageView.h"
@@ -196,11 +197,12 @@ void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
     moneyLabel->setText(centsText(cents(amount.doubleValue())));
 }
 
-void KT_ChongzhiAndTixianController::loadRecharge() {
-    // The appearance's load tells its failure (unless the page was left meanwhile).
+void KT_ChongzhiAndTixianController::loadRecharge(bool tellsFailure) {
+    // The appearance's load tells its failure (unless the page was left meanwhile);
+    // the one after a withdrawal's answer does not stack a second alert on it.
     recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
                            .overlay = "数据加载中",
-                           .tellsFailure = true,
+                           .tellsFailure = tellsFailure,
                            .received = [this](const Value& answer) { showCard(answer); },
                            .refused = [this](const Value& answer) { refuseCard(answer); }});
 }
@@ -377,14 +379,15 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
                      {.success =
                           [this](const Value& answer) {
                               // The typed fields stay: the payment may still be abandoned.
-                              auto page = KT_WebPayController::pageForAnswer(answer);
-                              if (auto nav = navigationController()) nav->pushViewController(page, true);
+                              KT_WebPayController::payOrder(*this, answer, unknownOutcome::kTopUp);
                           },
                       .refused =
                           [this](const Value& answer) {
                               AlertView::show("提示", Envelope::message(answer), nullptr, "返回");
                               clearFields();
-                          }});
+                          },
+                      // Nothing is paid before the payment page: another order does no harm.
+                      .againIsHarmless = true});
 }
 
 void KT_ChongzhiAndTixianController::suretixian() {
@@ -410,12 +413,22 @@ void KT_ChongzhiAndTixianController::suretixian() {
                              if (!balance.empty())
                                  moneyLabel->setText(centsText(cents(Value(balance).doubleValue()) - cents(Value(amount).doubleValue())));
                              clearFields();
+                             askForFigures();
                          },
                      .refused =
                          [this](const Value& answer) {
                              AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
                              clearFields();
-                         }});
+                             askForFigures();
+                         },
+                     .unknown = unknownOutcome::kWithdrawal,
+                     .refresh = [this] { askForFigures(); }});
+}
+
+void KT_ChongzhiAndTixianController::askForFigures() {
+    // The balance, the month's count and the fee, as the service has them after a withdrawal.
+    loadRecharge(false);
+    loadCash();
 }
 
 // ---- other pages

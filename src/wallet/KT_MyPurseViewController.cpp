@@ -536,6 +536,8 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
                          },
                      // Told by the kit: "头像上传失败" for an answer that cannot be read, the network otherwise.
                      .failed = [this] { uploadFailed(std::string()); },
+                     // A picture sent again replaces the first.
+                     .againIsHarmless = true,
                      .failureMessage = "头像上传失败",
                      // A second pick sends a second upload; each answer is applied as it comes.
                      .overlaps = true});

@@ -29,6 +29,23 @@ std::shared_ptr<KT_WebPayController> KT_WebPayController::pageForAnswer(const Va
     return page;
 }
 
+bool KT_WebPayController::hasOrder(const Value& answer) {
+    auto model = KT_WebPayModel::objectWithKeyValues(answer["reqData"]);
+    return model && model->complete() && isWebAddress(plainText(answer["postUrl"]));
+}
+
+void KT_WebPayController::payOrder(ViewController& opener, const Value& answer, const Submission::Unknown& unknown) {
+    if (!hasOrder(answer)) {
+        // "R0001" and nothing to pay: no order was made, whatever "rmg" says.
+        Log::f("payment answer without an order form");
+        AlertView::show("提示", kFailureText, nullptr, "确定");
+        return;
+    }
+    auto page = pageForAnswer(answer);
+    page->unknown = unknown;
+    if (auto nav = opener.navigationController()) nav->pushViewController(page, true);
+}
+
 void KT_WebPayController::viewDidLoad() {
     ViewController::viewDidLoad();
     BackButton::install(*this, weakCall(this, &KT_WebPayController::cancelAction));
@@ -66,6 +83,8 @@ void KT_WebPayController::loadData() {
                            }
                            endPayment(plainText(answer["retMsg"]));
                        },
+                   // Nothing is paid before the kit's screen: another order does no harm.
+                   .againIsHarmless = true,
                    .readsEnvelope = false});
 }
 
@@ -81,7 +100,11 @@ void KT_WebPayController::presentKit(const std::string& tradeToken) {
 }
 
 void KT_WebPayController::callBack(const std::string& result) {
-    AlertView::show("提示", format("支付结果:%@", result), selfAs<AlertViewDelegate>(), "确定");
+    // Told "failed", a member who was charged would pay again.
+    if (result == WebPayKit::resultText(WebPayKit::Outcome::Unknown))
+        AlertView::show("提示", transport::unknownText(unknown), selfAs<AlertViewDelegate>(), "确定");
+    else
+        AlertView::show("提示", format("支付结果:%@", result), selfAs<AlertViewDelegate>(), "确定");
 }
 
 void KT_WebPayController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -5,8 +5,14 @@
 // kit's one result. Whatever the result, its alert leads back to the root of
 // the tab's stack, so neither this page nor the page that opened it stays.
 //
-// Openers (the top-up page, the binding page) use pageForAnswer() with their
-// "R0001" answer and push the page.
+// Openers (the top-up page, the binding page) hand their "R0001" answer to
+// payOrder(): an answer without the order form or the gateway address opens no
+// page and is told as the failure it is ("提示" / "创建订单号失败").
+//
+// A payment whose end the gateway did not tell (the kit's "unknown": its
+// confirmation went out and no answer came) is told as not known, with where to
+// see it (`unknown`, the opener's), and leads back to the root as the others do;
+// the root asks for its figures again when it shows.
 //
 // The form goes to the gateway as exactly its ten fields: the request wrapper
 // adds the session token only to the service's own address, and the gateway
@@ -20,6 +26,7 @@
 #include "foundation/Value.h"
 #include "services/WebPayKit.h"
 #include "ui/Submission.h"
+#include "ui/UnknownOutcomes.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 #include "wallet/KT_WebPayModel.h"
@@ -31,9 +38,15 @@ public:
 
     // The page for a service answer: the form from its "reqData", `dic` the answer.
     static std::shared_ptr<KT_WebPayController> pageForAnswer(const Value& answer);
+    // Whether the answer carries an order to pay: the whole form and a gateway address.
+    static bool hasOrder(const Value& answer);
+    // Pushes the page for the answer on the opener's stack, or tells that no order was made.
+    static void payOrder(ViewController& opener, const Value& answer, const Submission::Unknown& unknown);
 
     std::shared_ptr<KT_WebPayModel> webPayModel;
     Value dic;
+    // What a payment whose end is not known is told as.
+    Submission::Unknown unknown = unknownOutcome::kTopUp;
 
     void viewDidLoad() override;
     void loadData();

@@ -9,6 +9,7 @@
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageView.h"
 #include "uikit/NavigationController.h"
@@ -162,15 +163,16 @@ void MyTopUpViewController::submitButtonAction() {
     submission_.get(this, url,
                     {.success =
                          [this](const Value& answer) {
-                             auto page = CardPayViewController::pageForAnswer(answer);
-                             if (auto nav = navigationController()) nav->pushViewController(page, true);
+                             CardPayViewController::payOrder(*this, answer, unknownOutcome::kTopUp);
                          },
                      .refused =
                          [this](const Value& answer) {
                              AlertView::show("提示", Envelope::messageOrEmpty(answer), selfAs<AlertViewDelegate>(), "返回");
                              topGroupView->textField->setText("");
                              bottomGroupView->textField->setText("");
-                         }});
+                         },
+                     // Nothing is paid before the kit: another order does no harm.
+                     .againIsHarmless = true});
     StatusOverlay::showInfoWithStatus("正在提交中,请稍候", this);
 }
 

@@ -10,6 +10,7 @@
 #include "net/SessionKeys.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -166,7 +167,9 @@ void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textFiel
     amountCheck_.get(this, format("%@/cashChange?cashMoney=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount)),
                      {.refused = [](const Value& answer) {
                          AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
-                     }});
+                     },
+                      // A check changes nothing.
+                      .againIsHarmless = true});
 }
 
 void MyWithdrawDepositViewController::submitAction() {
@@ -177,6 +180,8 @@ void MyWithdrawDepositViewController::submitAction() {
     auto told = [this](const Value& answer) {
         tableView()->reloadData();
         AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
+        // The balance and the free withdrawals left, as the service has them now.
+        loadNewData();
         if (topCell) {
             topCell->topView->textField->setText("");
             topCell->bottomView->textField->setText("");
@@ -185,7 +190,10 @@ void MyWithdrawDepositViewController::submitAction() {
     submission_.get(this,
                     format("%@/cashSave?cashMoney=%@&safepwd=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount),
                            Url::encodeQueryValue(password)),
-                    {.success = told, .refused = told});
+                    {.success = told,
+                     .refused = told,
+                     .unknown = unknownOutcome::kWithdrawal,
+                     .refresh = [this] { loadNewData(); }});
 }
 
 // ---- alerts

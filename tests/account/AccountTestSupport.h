@@ -34,11 +34,12 @@ inline std::shared_ptr<NavigationController> pushOverOpener(TestHost& host, cons
 inline std::string alertMessage(TestHost& host) { return host.alert() ? host.alert()->message() : ""; }
 inline std::string alertTitle(TestHost& host) { return host.alert() ? host.alert()->title() : ""; }
 
-// After a form's GET to `path` failed once: the failure is told with no overlay left; once
-// the alert is closed, the next tap on "确认" sends again and tells the service's refusal `rmg`.
-inline void expectToldThenSentAgain(TestHost& host, const std::string& path, const std::string& refusal,
-                                    const std::string& rmg) {
-    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
+// After a form's GET to `path` got no answer it could read: `told` (the result not known)
+// with no overlay left; once the alert is closed, the next tap on "确认" sends again and
+// tells the service's refusal `rmg`.
+inline void expectToldThenSentAgain(TestHost& host, const std::string& path, const std::string& told,
+                                    const std::string& refusal, const std::string& rmg) {
+    EXPECT_EQ(alertMessage(host), told);
     EXPECT_FALSE(StatusOverlay::isVisible());
     host.answer("确定");
     host.service().stub("GET", path, refusal);

@@ -106,7 +106,8 @@ TEST(LoginRecovery, TheRecoveryIgnoresTapsInFlightAndTellsATransportFailure) {
     host.settle();
     EXPECT_EQ(host.service().count("/rest/checklogp"), 1u);
     EXPECT_EQ(alertTitle(host), "提示");
-    EXPECT_EQ(alertMessage(host), "获取数据失败,请检查您的网络");
+    // It went out: the password may have been reset.
+    EXPECT_EQ(alertMessage(host), "网络异常,找回登录密码结果未知,请稍后查看手机短信");
     host.answer("确定");
     // Told: the next tap asks again.
     host.service().stub("POST", "/rest/checklogp", R"({"rcd":"M0004","rmg":"短信验证码错误"})");
@@ -224,7 +225,7 @@ TEST(ChangeLoginPassword, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.settle();
     EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 1u);
     // Told: the next tap sends again.
-    expectToldThenSentAgain(host, "/rest/userLoginPwdUpdate", R"({"rcd":"M0009","rmg":"原登录密码错误"})", "原登录密码错误");
+    expectToldThenSentAgain(host, "/rest/userLoginPwdUpdate", "网络异常,登录密码修改结果未知,请稍后用新密码登录查看", R"({"rcd":"M0009","rmg":"原登录密码错误"})", "原登录密码错误");
 
     // Back dismisses the overlay and pops.
     host.answer("确定");
@@ -263,8 +264,8 @@ TEST(OlderLoginPassword, SendsAnyLengthAsAFormAndShowsRefusalsWithTwoButtons) {
     const Case cases[] = {
         {"", R"({"rcd":"M0008","rmg":"新密码不能为空"})", "新密码不能为空", twoButtons},
         {"x", R"({"rcd":"M0007","rmg":"原登录密码错误"})", "原登录密码错误", twoButtons},
-        // A body that is not JSON is told as a failed transport.
-        {"0123456789012345678901234567890123456789", "<html>", "获取数据失败,请检查您的网络", {"确定"}},
+        // A body that is not JSON says nothing of what the service did.
+        {"0123456789012345678901234567890123456789", "<html>", "网络异常,登录密码修改结果未知,请稍后用新密码登录查看", {"确定"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fresh);

@@ -278,11 +278,11 @@ TEST(RegisterSubmit, SuccessLogsInAndShowsThePurseTabOfAFreshRoot) {
 TEST(RegisterSubmit, OddAnswersAreRefusalsAndATransportFailureIsTold) {
     struct Case { const char* name; int status; const char* type; const char* body; const char* message; };
     const Case cases[] = {
-        // A body that is not JSON is told as a failed transport.
-        {"not JSON", 200, "text/html", "<html>oops</html>", "获取数据失败,请检查您的网络"},
+        // A body that is not JSON, or an error status, says nothing of what the service did.
+        {"not JSON", 200, "text/html", "<html>oops</html>", "网络异常,注册结果未知,请稍后用该手机号登录查看"},
         {"R0001 without token", 200, "application/json", R"({"rcd":"R0001","rmg":"注册成功","userId":"9"})", "注册失败,请稍后再试"},
         {"R0001 with null token", 200, "application/json", R"({"rcd":"R0001","rmg":"注册成功","token":null})", "注册失败,请稍后再试"},
-        {"transport", 503, "text/plain", "busy", "获取数据失败,请检查您的网络"},
+        {"error status", 503, "text/plain", "busy", "网络异常,注册结果未知,请稍后用该手机号登录查看"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -136,7 +136,7 @@ TEST(ChangeTransactionPassword, ATransportFailureIsToldAndTheLinkOpensRecovery) 
     typeChange(host, {"", "123456", "pay12345", "pay12345", ""});
     host.tap("确认");
     // Told: the next tap sends again.
-    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", R"({"rcd":"M0009","rmg":"原交易密码错误"})", "原交易密码错误");
+    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看", R"({"rcd":"M0009","rmg":"原交易密码错误"})", "原交易密码错误");
     host.answer("确定");
     host.tap("忘记交易密码");
     EXPECT_TRUE(host.top<KT_ForgotPasswordViewController>());
@@ -337,7 +337,7 @@ TEST(TransactionRecovery, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.settle();
     EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 1u);
     // Told: the next tap sends again.
-    expectToldThenSentAgain(host, "/rest/lostSafePwd", R"({"rcd":"M0004","rmg":"短信验证码错误"})", "短信验证码错误");
+    expectToldThenSentAgain(host, "/rest/lostSafePwd", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看", R"({"rcd":"M0004","rmg":"短信验证码错误"})", "短信验证码错误");
 }
 
 TEST(OlderTransactionChange, ComparesOnlyTheNewPasswords) {

@@ -9,6 +9,7 @@
 #include "TestHost.h"
 #include "components/StatusOverlay.h"
 #include "foundation/RunLoop.h"
+#include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/Submission.h"
@@ -22,9 +23,11 @@ public:
     Submission submission;
     int succeeded = 0;
     int failed = 0;
+    int refreshed = 0;
     bool send(Submission::Request request = {}) {
         request.success = [this](const Value&) { ++succeeded; };
         request.failed = [this] { ++failed; };
+        request.refresh = [this] { ++refreshed; };
         return submission.post(this, ServiceConfig::serviceBase() + "/save", {{"a", "1"}}, request);
     }
     bool upload(bool overlaps) {
@@ -93,36 +96,76 @@ TEST(Submission, AnUploadGoesThroughTheWrapperWithTheTokenInTheQuery) {
     EXPECT_EQ(f.page->succeeded, 1);
 }
 
-TEST(Submission, AnAnswerThatCannotBeReadIsToldAsThePageSays) {
+// Only a request that never went out is told as failed; one that went out and
+// got no answer it could read may have been carried out, and is told as not
+// known (the figures asked for again), unless sending it again does no harm.
+TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
+    const std::string network = "获取数据失败,请检查您的网络";
+    const Submission::Unknown investment{"投资", "在投资记录中查看"};
+    const std::string notKnown = "网络异常,投资结果未知,请稍后在投资记录中查看";
+    enum class Fault { Dropped, ErrorStatus, Redirect, NotJson, NeverSent };
     struct Case {
         const char* what;
-        int status;
-        const char* body;
+        Fault fault;
+        bool againIsHarmless;
         std::string failureMessage;
-        const char* told;
+        std::string told;
     };
     const Case cases[] = {
-        {"an error status", 500, "down", "上传失败", "上传失败"},
-        {"not JSON", 200, "<html>", "上传失败", "上传失败"},
-        {"an error status, no message named", 500, "down", "", "获取数据失败,请检查您的网络"},
+        {"the answer lost", Fault::Dropped, false, "", notKnown},
+        {"an error status", Fault::ErrorStatus, false, "", notKnown},
+        {"a redirect", Fault::Redirect, false, "", notKnown},
+        {"not JSON", Fault::NotJson, false, "", notKnown},
+        {"never sent", Fault::NeverSent, false, "", network},
+        {"harmless, the answer lost", Fault::Dropped, true, "上传失败", network},
+        {"harmless, an error status", Fault::ErrorStatus, true, "上传失败", "上传失败"},
+        {"harmless, not JSON", Fault::NotJson, true, "上传失败", "上传失败"},
+        {"harmless, an error status, no message named", Fault::ErrorStatus, true, "", network},
+        {"harmless, never sent", Fault::NeverSent, true, "上传失败", network},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        f.host.service().stubRaw("POST", "/rest/save", c.status, "text/html", c.body);
-        f.page->send({.failureMessage = c.failureMessage});
+        auto& service = f.host.service();
+        switch (c.fault) {
+        case Fault::Dropped:
+            // A connection kept from a load first: the submission still goes once, on its own.
+            service.stub("GET", "/rest/load", R"({"rcd":"R0001"})");
+            NetWorkingEngine::make([](const Value&) {}, [](const NetError&) {})->getString(ServiceConfig::serviceBase() + "/load");
+            f.host.settle();
+            service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+            break;
+        case Fault::ErrorStatus: service.stubRaw("POST", "/rest/save", 500, "text/html", "down"); break;
+        // A redirect carrying a success is no success: the client follows none.
+        case Fault::Redirect:
+            service.stubAnswer("POST", "/rest/save",
+                               {302, "application/json", R"({"rcd":"R0001"})", {{"Location", service.baseUrl() + "/rest/ok"}}});
+            service.stub("*", "/rest/ok", R"({"rcd":"R0001"})");
+            break;
+        case Fault::NotJson: service.stubRaw("POST", "/rest/save", 200, "text/html", "<html>"); break;
+        case Fault::NeverSent: service.stop(); break;
+        }
+        f.page->send({.unknown = investment, .againIsHarmless = c.againIsHarmless, .failureMessage = c.failureMessage});
         f.host.settle();
         ASSERT_TRUE(f.host.alert());
+        EXPECT_EQ(f.host.alert()->title(), "提示");
         EXPECT_EQ(f.host.alert()->message(), c.told);
+        EXPECT_EQ(f.page->succeeded, 0);
         EXPECT_EQ(f.page->failed, 1);
+        EXPECT_EQ(f.page->refreshed, c.told == notKnown ? 1 : 0);
+        EXPECT_FALSE(f.page->submission.inFlight());
+        if (c.fault != Fault::NeverSent) {
+            EXPECT_EQ(service.count("/rest/save"), 1u);
+            EXPECT_EQ(service.count("/rest/ok"), 0u);
+        }
     }
-    // No answer at all: the network.
+    // Unnamed, it is still told as not known.
     Fixture f;
-    f.host.service().stop();
-    f.page->send({.failureMessage = "上传失败"});
+    f.host.service().stubRaw("POST", "/rest/save", 502, "text/html", "bad gateway");
+    f.page->send();
     f.host.settle();
     ASSERT_TRUE(f.host.alert());
-    EXPECT_EQ(f.host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(f.host.alert()->message(), "网络异常,提交结果未知,请稍后查看");
 }
 
 TEST(Submission, ForgottenAnswersAreNotHandled) {

@@ -243,11 +243,13 @@ TEST_F(AutoInvest, OneSaveAtATimeAndALostSaveIsTold) {
     host.tap("保存设置", {.settle = false});
     host.tap("保存设置", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
-    host.service().release();
+    const size_t loads = host.service().count("/rest/zdtzTo");
+    host.service().release();  // 503: whether it was saved is not known
     host.settle();
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 1u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), loads + 1);  // what the service holds, shown again
     host.answer("确定");
     // Once told, the next tap saves again.
     host.service().clearStubs();

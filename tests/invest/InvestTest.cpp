@@ -389,26 +389,28 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     host.tap("确认支付", {.settle = false});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
     host.tap("确认支付", {.settle = false});
-    host.service().release();  // 503: no answer from the service
+    // The balance, asked for again once the result is not known.
+    host.service().stub("GET", "/rest/borrow/1001", okJson(R"("userAbleMoney":"4000")"));
+    host.service().release();  // 503: no answer to read; the investment may have been taken
     host.settle();
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
     host.answer("确定");
 
     // Told: the next tap invests again. A body that is not JSON has no message of its own.
-    host.service().clearStubs();
     host.service().stubRaw("POST", "/rest/investDo/1001", 200, "text/html", "<html>oops</html>");
     host.tap("确认支付");
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 2u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
 }
 
 // The service takes the investment and its answer is lost on the way (the
 // connection closes before any byte of it): the client does not send it again,
-// and the member is told the transport failed, never that it succeeded.
-TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsFailed) {
+// and the member is told the result is not known, neither failure nor success;
+// the balance shown is asked for again.
+TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsNotKnown) {
     host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":1)"));
     openWith("\"5000\"", "");
     // A connection to the service is kept from a load before the investment.
@@ -416,10 +418,12 @@ TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsFailed) {
     host.settle();
     host.service().stubAnswer("POST", "/rest/investDo/1001", FakeService::droppedAnswer());
     typeAmount("2000");
+    const size_t balances = host.service().count("/rest/borrow/1001");
     pay("123456");
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
+    EXPECT_EQ(host.service().count("/rest/borrow/1001"), balances + 1);
     host.answer("确定");
     EXPECT_FALSE(host.alert());
     EXPECT_EQ(host.top(), page);

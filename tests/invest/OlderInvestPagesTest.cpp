@@ -488,11 +488,11 @@ TEST_F(AutomaticBid, SavingTheWholeBalanceSendsZerosAndARefusalKeepsThePage) {
     EXPECT_EQ(host.top(), page);
     EXPECT_EQ(password()->text(), "wrong1");
 
-    // A save lost in transport is told.
+    // A save without an answer to read: whether it was saved is not known.
     host.service().stubRaw("POST", "/rest/zdtzSave", 500, "text/plain", "down");
     host.tap("保存");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
     host.answer("确定");
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(host.top(), page);
@@ -558,12 +558,12 @@ TEST_F(AutomaticBid, ResetSendsFixedValuesThenShowsTheLoadedSettings) {
     EXPECT_TRUE(page->onSwitch->isOn());
     EXPECT_EQ(password()->text(), "");
 
-    // A reset lost in transport is told as every lost submission is.
+    // A reset without an answer to read is told as every such submission is.
     host.service().stubRaw("POST", "/rest/zdtzSave", 500, "text/plain", "down");
     host.type("请输入交易密码", "123456");
     host.tap("重置");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
     EXPECT_FALSE(StatusOverlay::isVisible());
 }
 

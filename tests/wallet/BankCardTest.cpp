@@ -346,7 +346,8 @@ TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
     EXPECT_FALSE(StatusOverlay::isVisible());
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    // No answer to read: the card and the password may have been saved.
+    EXPECT_EQ(host.alert()->message(), "网络异常,绑卡结果未知,请稍后在账户设置中查看");
     host.answer("确定");
     // Told: the next tap binds again.
     host.service().stub("POST", "/rest/bankSignSave", R"({"rcd":"M0034","rmg":"请输入正确的银行卡号"})");

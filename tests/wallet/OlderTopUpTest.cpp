@@ -197,6 +197,37 @@ TEST_F(OlderTopUp, OneTopUpPerShowingEvenAfterATransportFailure) {
 
 // ---- the kit payment page
 
+// The kit's screen tapped with its answer lost: how the payment stands is not
+// known, and the member is told where to look, never "支付失败".
+TEST_F(OlderTopUp, APaymentTheKitCannotTellTheEndOfIsToldAsNotKnown) {
+    open();
+    Settings::set("cardpay.key", kKey);
+    Settings::set("cardpay.outcome", "unknown");
+    host.service().stub("GET", "/rest/rechargeSave", kitAnswer());
+    fill();
+    host.tap("前往充值");
+    ASSERT_TRUE(host.top<CardPayKit>()) << host.screen();
+    host.tap("确认支付");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "网络异常,充值结果未知,请稍后在充值记录中查看");
+    host.answer("确认");
+    EXPECT_EQ(host.top(), page);
+}
+
+// "R0001" without an order is no order: told, and no payment page opens.
+TEST_F(OlderTopUp, AnAcceptedTopUpWithoutAnOrderOpensNoPaymentPage) {
+    open();
+    Settings::set("cardpay.key", kKey);
+    host.service().stub("GET", "/rest/rechargeSave", R"({"rcd":"R0001","rmg":"成功"})");
+    fill();
+    host.tap("前往充值");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->title(), "提示");
+    EXPECT_EQ(host.alert()->message(), "支付异常");
+    EXPECT_EQ(host.top(), page);
+    EXPECT_EQ(stackSize(), 2u);
+}
+
 TEST_F(OlderTopUp, AnAcceptedTopUpIsSignedPaidWithTheKitAndEndsBackOnTheTopUpPage) {
     open();
     Settings::set("cardpay.key", kKey);
@@ -233,20 +264,23 @@ TEST_F(OlderTopUp, AnAcceptedTopUpIsSignedPaidWithTheKitAndEndsBackOnTheTopUpPag
     EXPECT_FALSE(host.alert());
 }
 
-TEST(CardPayResult, OnlyTheKitsSuccessShowsSuccess) {
+TEST(CardPayResult, OnlyTheKitsSuccessShowsSuccessAndAnEndNotToldIsNotKnown) {
     struct Case {
         long code;
         Value dic;
         const char* message;
     };
+    const char* kNotKnown = "网络异常,充值结果未知,请稍后在充值记录中查看";
     const Case cases[] = {
         {0, Value::object({{"result_pay", "SUCCESS"}}), "支付成功"},
         {0, Value::object({{"result_pay", "PROCESSING"}}), "支付单处理中"},
         {0, Value::object({{"result_pay", "FAILURE"}}), "支付单失败"},
         {0, Value::object({{"result_pay", "REFUND"}}), "支付单已退款"},
-        {0, Value::object(), "支付失败"},
-        {0, Value::object({{"result_pay", "success"}}), "支付失败"},
-        {0, Value::object({{"result_pay", Value::null()}}), "支付失败"},
+        // A state the kit does not name: neither success nor failure.
+        {0, Value::object(), kNotKnown},
+        {0, Value::object({{"result_pay", "success"}}), kNotKnown},
+        {0, Value::object({{"result_pay", Value::null()}}), kNotKnown},
+        {5, Value::object({{"ret_msg", "网络异常,交易结果未知"}}), kNotKnown},
         {1, Value::object(), "支付失败"},
         {2, Value::object(), "支付取消"},
         {3, Value::object(), "sdk初始化异常"},

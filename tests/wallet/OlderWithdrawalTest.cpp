@@ -258,7 +258,7 @@ TEST_F(OlderWithdrawal, TheApplicationIsSentOnceWithItsValuesEncodedAndEmptiesTh
     host.answer("确定");
     EXPECT_EQ(typed("请输入提现金额"), "");
     EXPECT_EQ(typed("请输入交易密码"), "");
-    EXPECT_EQ(host.service().count("/rest/cashTo"), 1u);  // the figures are not asked again
+    EXPECT_EQ(host.service().count("/rest/cashTo"), 2u);  // the figures, as the service has them now
     EXPECT_EQ(value(0), "￥5000.00");
 
     // Answered: the next tap applies again.
@@ -289,7 +289,7 @@ TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndAFailureKeepsThem) {
     host.type("请输入交易密码", "123456");
     host.tap("申请提现");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.alert()->message(), "网络异常,提现结果未知,请稍后在提现记录中查看");
     host.answer("确定");
     EXPECT_EQ(application()->topView->textField->text(), "100");
     EXPECT_EQ(application()->bottomView->textField->text(), "123456");

@@ -7,6 +7,7 @@
 
 #include "PayTestSupport.h"
 #include "TestHost.h"
+#include "foundation/Format.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/RunLoop.h"
@@ -312,7 +313,8 @@ TEST_F(TopUp, AWithdrawalAcceptedBeforeTheBalanceCameEstimatesNoBalance) {
     host.alert()->dismissWithClickedButtonIndex(0, false);  // (answered without settling: the card is still out)
     EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
     EXPECT_EQ(balanceShown(), "");  // not "-600.00"
-    // The service's figure comes.
+    // The service's figure comes, to the card asked for again after the answer.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().heldCount() == 2u; }));
     host.service().release(FakeService::json(rechargeTo("\"0.00\"")));
     host.settle();
     EXPECT_EQ(balanceShown(), "0.00");
@@ -386,6 +388,32 @@ TEST_F(TopUp, AnAcceptedTopUpSendsTheCardFormAndOpensThePaymentPage) {
         EXPECT_FALSE(host.logContains(secret)) << secret;
 }
 
+// "R0001" without an order to pay is no order made: told as the failure it is,
+// and no payment page opens (nor does anything go to a gateway).
+TEST_F(TopUp, AnAcceptedTopUpWithoutItsOrderFormIsAFailureAndOpensNoPaymentPage) {
+    const std::string address = host.service().baseUrl() + "/gateway/pay";
+    for (const std::string& answer :
+         {std::string(R"({"rcd":"R0001","rmg":"成功"})"),
+          R"({"rcd":"R0001","rmg":"成功","reqData":{"version":"4.0.0.0"},"postUrl":")" + address + "\"}",
+          R"({"rcd":"R0001","rmg":"成功","reqData":)" + reqData() + "}",
+          R"({"rcd":"R0001","rmg":"成功","reqData":)" + reqData() + R"(,"postUrl":"ftp://pay.example/order"})"}) {
+        SCOPED_TRACE(answer);
+        open();
+        host.service().stub("POST", "/rest/rechargeSave", answer);
+        fill("100", "123456");
+        host.tap("确认充值");
+        EXPECT_EQ(host.service().count("/rest/rechargeSave"), 1u);
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->title(), "提示");
+        EXPECT_EQ(host.alert()->message(), KT_WebPayController::kFailureText);
+        EXPECT_EQ(host.top(), page);
+        EXPECT_FALSE(host.top<KT_WebPayController>());
+        EXPECT_EQ(host.service().count("/gateway/pay"), 0u);
+        host.answer("确定");
+        host.service().clearRequests();
+    }
+}
+
 TEST_F(TopUp, ARefusedTopUpSaysSoWithReturnAndClearsTheFields) {
     open();
     host.service().stub("POST", "/rest/rechargeSave", R"({"rcd":"M0005","rmg":"交易密码错误"})");
@@ -424,10 +452,14 @@ TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
         EXPECT_EQ(host.service().count(path), 1u);
         EXPECT_FALSE(StatusOverlay::isVisible());
         ASSERT_TRUE(host.alert());
-        EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+        // An order not yet paid does no harm made again; a withdrawal may have been taken.
+        EXPECT_EQ(host.alert()->message(), topUp ? "获取数据失败,请检查您的网络" : "网络异常,提现结果未知,请稍后在提现记录中查看");
         host.answer("确定");
         EXPECT_EQ(host.top(), page);
-        // Told: the next tap submits again (what was typed stays).
+        // Told: the next tap submits again. What was typed stays for the order; the
+        // withdrawal's form was drawn anew with the figures asked for again.
+        EXPECT_EQ(page->tf->text(), topUp ? "100" : "");
+        if (!topUp) fill("100", "123456");
         host.service().clearStubs();
         prepare();
         host.service().stub(topUp ? "POST" : "GET", path, R"({"rcd":"M0005","rmg":"交易密码错误"})");
@@ -453,6 +485,8 @@ TEST_F(TopUp, AnAcceptedWithdrawalLowersTheShownBalanceByItsCents) {
         SCOPED_TRACE(c.amount);
         open(rechargeTo(c.balance));
         host.service().stub("GET", "/rest/cashSave", R"({"rcd":"R0001","rmg":"提现申请成功"})");
+        // The balance asked for again after the answer comes when the test lets it.
+        host.service().hang("GET", "/rest/rechargeTo");
         host.tap("提现");
         fill(c.amount, "123456");
         host.tap("确认提现");
@@ -463,8 +497,55 @@ TEST_F(TopUp, AnAcceptedWithdrawalLowersTheShownBalanceByItsCents) {
         EXPECT_EQ(page->moneyLabel->text(), c.after);
         EXPECT_EQ(page->tf->text(), "");
         EXPECT_EQ(page->atf->text(), "");
+        // The service's figure replaces the estimate.
+        host.service().release(FakeService::json(rechargeTo("\"7.00\"")));
+        host.settle();
+        EXPECT_EQ(page->moneyLabel->text(), "7.00");
         host.back();
     }
+}
+
+// After every answer to a withdrawal (accepted, refused, lost) the balance and
+// the terms are asked for again: the month's count and the fee shown are the
+// service's, not the ones the page opened with.
+TEST_F(TopUp, TheWithdrawalTermsAreAskedForAgainAfterEveryAnswer) {
+    auto terms = [](int done, const char* fee) {
+        return format(R"({"rcd":"R0001","cashChargeTimes":3,"feeFixed":"%@","userCashChargeTimes":%@,)"
+                      R"("cardNo":"621700*********4567","bankName":"中国建设银行"})",
+                      fee, std::to_string(done));
+    };
+    open(rechargeTo("\"500.00\""), terms(1, "2.00"));
+    host.tap("提现");
+    EXPECT_EQ(page->bbbLabel->text(), "每月前3笔提现免手续费,超过每笔收2.00元手续费,本月您已累计提现 1 笔");
+    struct Step {
+        const char* what;
+        FakeService::Answer answer;
+        const char* told;
+        int done;
+        const char* fee;
+        const char* balance;
+    };
+    const Step steps[] = {
+        {"accepted", FakeService::json(R"({"rcd":"R0001","rmg":"提现申请成功"})"), "提现申请成功", 2, "2.00", "\"400.00\""},
+        {"refused", FakeService::json(R"({"rcd":"M0005","rmg":"交易密码错误"})"), "交易密码错误!", 3, "2.00", "\"300.00\""},
+        {"lost", FakeService::droppedAnswer(), "网络异常,提现结果未知,请稍后在提现记录中查看", 4, "3.00", "\"200.00\""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        host.service().stubAnswer("GET", "/rest/cashSave", step.answer);
+        host.service().stub("GET", "/rest/cashTo", terms(step.done, step.fee));
+        host.service().stub("GET", "/rest/rechargeTo", rechargeTo(step.balance));
+        fill("100", "123456");
+        host.tap("确认提现");
+        ASSERT_TRUE(host.alert());
+        EXPECT_EQ(host.alert()->message(), step.told);
+        host.answer("确定");
+        EXPECT_EQ(page->bbbLabel->text(), format("每月前3笔提现免手续费,超过每笔收%@元手续费,本月您已累计提现 %@ 笔", step.fee,
+                                                 std::to_string(step.done)));
+        EXPECT_EQ(balanceShown(), Value::parse(std::string("[") + step.balance + "]")[0].stringValue());
+        EXPECT_EQ(page->str, KT_ChongzhiAndTixianController::kWithdrawalMode);
+    }
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 3u);
 }
 
 TEST_F(TopUp, ARefusedWithdrawalSaysSoAndClearsTheFields) {

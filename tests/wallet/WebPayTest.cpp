@@ -3,6 +3,8 @@
 // end early.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "PayTestSupport.h"
 #include "TestHost.h"
 #include "foundation/RunLoop.h"
@@ -126,6 +128,56 @@ INSTANTIATE_TEST_SUITE_P(Results, WebPayOutcome,
                          ::testing::Values(OutcomeCase{WebPayKit::Outcome::Success, "支付成功"},
                                            OutcomeCase{WebPayKit::Outcome::Failure, "支付失败"},
                                            OutcomeCase{WebPayKit::Outcome::Cancel, "支付已取消"}));
+
+TEST_F(WebPay, AnOutcomeTheKitCannotTellIsToldAsNotKnownWhereTheOpenerSays) {
+    host.service().stub("POST", "/gateway/pay", R"({"retCode":"0000","tradeNo":"T1"})");
+    open(orderAnswer(host));
+    page->unknown = {"绑卡", "在账户设置中查看"};
+    kit()->finish(WebPayKit::Outcome::Unknown);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "网络异常,绑卡结果未知,请稍后在账户设置中查看");
+    host.answer("确定");
+    EXPECT_EQ(host.top(), root);
+}
+
+// "确认支付" confirms the order at the gateway. Only a confirmation that never
+// went out is a failure; one whose answer never came (or came unreadable) may
+// have taken the money: told as not known, with the records to look in.
+TEST_F(WebPay, TheGatewaysConfirmationDecidesAndALostOneIsNotKnown) {
+    const std::string notKnown = "网络异常,充值结果未知,请稍后在充值记录中查看";
+    struct Case {
+        const char* name;
+        std::optional<FakeService::Answer> answer;  // none: no gateway there at all
+        std::string told;
+    };
+    const Case cases[] = {
+        {"paid", FakeService::json(R"({"retCode":"0000"})"), "支付结果:支付成功"},
+        {"declined", FakeService::json(R"({"retCode":"1001","retMsg":"余额不足"})"), "支付结果:支付失败"},
+        {"answer lost", FakeService::droppedAnswer(), notKnown},
+        {"error status", FakeService::json("{}", 502), notKnown},
+        {"not JSON", FakeService::json("<html>"), notKnown},
+        {"gateway unreachable", std::nullopt, "支付结果:支付失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.service().stub("POST", "/gateway/pay", R"({"retCode":"0000","tradeNo":"T1"})");
+        if (c.answer) {
+            Settings::set("webpay.gateway", host.service().baseUrl() + "/gw");
+            host.service().stubAnswer("POST", "/gw/confirm", *c.answer);
+        } else {
+            Settings::set("webpay.gateway", "http://127.0.0.1:1/gw");
+        }
+        open(orderAnswer(host));
+        host.tap("确认支付");
+        if (c.answer) EXPECT_EQ(host.service().count("/gw/confirm"), 1u);
+        ASSERT_TRUE(host.alert()) << host.screen();
+        EXPECT_EQ(host.alert()->title(), "提示");
+        EXPECT_EQ(host.alert()->message(), c.told);
+        host.answer("确定");
+        EXPECT_EQ(host.top(), root);
+        host.service().clearRequests();
+    }
+}
 
 TEST_F(WebPay, TheKitsPayButtonFollowsTheDeclineSetting) {
     Settings::set("webpay.outcome", "failure");

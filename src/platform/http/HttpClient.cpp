@@ -679,3 +679,23 @@ void HttpClient::setDefaultTimeout(double seconds) {
 void HttpClient::setTrustedCertificates(std::string pem) { gTrustedCertificates = std::move(pem); }
 const std::vector<HttpClient::Sent>& HttpClient::sent() const { return impl_->sent_; }
 void HttpClient::clearSent() { impl_->sent_.clear(); }
+
+bool HttpResponse::neverSent() const {
+    if (transportOk) return false;
+    switch (errorCode) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_FAILED_INIT:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return true;
+    default:
+        return false;
+    }
+}

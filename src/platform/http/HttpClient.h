@@ -68,6 +68,10 @@ struct HttpResponse {
     std::string url;
     static constexpr int kCancelled = -999;
     static constexpr size_t kRoomAfterBody = 64;
+    // A transport failure before the request went out (no such host, the
+    // connection refused, the TLS handshake refused): the other end did nothing
+    // with it. Any other failure may have come after the other end took it.
+    bool neverSent() const;
 };
 
 class HttpClient {

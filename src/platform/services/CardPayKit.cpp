@@ -72,6 +72,9 @@ bool CardPayKit::finish(Outcome outcome) {
     case Outcome::Cancel:
         dic.set("ret_code", "1006").set("ret_msg", "用户取消");
         return finish(kCancel, dic);
+    case Outcome::Unknown:
+        dic.set("ret_code", "9999").set("ret_msg", "网络异常,交易结果未知");
+        return finish(kUnknown, dic);
     }
     return false;
 }
@@ -124,6 +127,7 @@ void CardPayKit::loadView() {
         const std::string outcome = Settings::get("cardpay.outcome", "success");
         if (outcome == "failure") self->finish(Outcome::Failure);
         else if (outcome == "processing") self->finish(Outcome::Processing);
+        else if (outcome == "unknown") self->finish(Outcome::Unknown);
         else self->finish(Outcome::Success);
     });
     root->addSubview(pay);

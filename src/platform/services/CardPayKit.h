@@ -9,13 +9,16 @@
 // Result codes: 0 the kit ran to the end (the dictionary's "result_pay" says how
 // the payment stands: "SUCCESS", "PROCESSING", "FAILURE", "REFUND"), 1 failed,
 // 2 cancelled by the person, 3 the kit could not start, 4 an error that the
-// dictionary's "ret_msg" explains. The dictionary also carries "ret_code".
+// dictionary's "ret_msg" explains, 5 the payment went to the gateway and its
+// answer never came (how it stands is not known: the card may have been
+// charged). The dictionary also carries "ret_code".
 //
 // The host answers for the person and the gateway:
 //   - finish(code, dictionary), or finish(Outcome) for the usual ends; each
 //     reports once, later answers are ignored;
 //   - or a tap on the screen's "确认支付" (pay; the outcome named by the setting
-//     "cardpay.outcome": "failure", "processing", or success otherwise) and
+//     "cardpay.outcome": "failure", "processing", "unknown", or success
+//     otherwise) and
 //     "取消支付" (cancel).
 // An order without a signature or without its merchant, number or amount is
 // refused at once with code 4 (the gateway would refuse it).
@@ -37,8 +40,8 @@ public:
 
 class CardPayKit : public ViewController {
 public:
-    enum ResultCode : long { kSuccess = 0, kFail = 1, kCancel = 2, kInitFail = 3, kError = 4 };
-    enum class Outcome { Success, Processing, Failure, Cancel };
+    enum ResultCode : long { kSuccess = 0, kFail = 1, kCancel = 2, kInitFail = 3, kError = 4, kUnknown = 5 };
+    enum class Outcome { Success, Processing, Failure, Cancel, Unknown };
 
     static void setPayState(int state);
     static int payState();

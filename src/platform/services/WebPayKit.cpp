@@ -12,6 +12,7 @@ std::string WebPayKit::resultText(Outcome outcome) {
     case Outcome::Success: return "支付成功";
     case Outcome::Failure: return "支付失败";
     case Outcome::Cancel: return "支付已取消";
+    case Outcome::Unknown: return "支付结果未知";
     }
     return "支付失败";
 }
@@ -31,8 +32,10 @@ bool WebPayKit::finish(Outcome outcome) {
 
 void WebPayKit::pay() {
     if (reported_ || confirming_) return;
-    if (Settings::get("webpay.outcome", "success") == "failure") {
-        finish(Outcome::Failure);  // declined before it reached the gateway
+    const std::string named = Settings::get("webpay.outcome", "success");
+    if (named == "failure" || named == "unknown") {
+        // Declined before it reached the gateway, or its answer lost.
+        finish(named == "failure" ? Outcome::Failure : Outcome::Unknown);
         return;
     }
     std::string gateway = Settings::get("webpay.gateway", "");
@@ -50,12 +53,13 @@ void WebPayKit::pay() {
     auto self = std::static_pointer_cast<WebPayKit>(shared_from_this());
     HttpClient::shared().send(std::move(request), [self](const HttpResponse& response) {
         self->confirming_ = false;
-        bool paid = false;
+        Outcome outcome = response.neverSent() ? Outcome::Failure : Outcome::Unknown;
         if (response.transportOk && response.status == 200) {
             const Value answer = Value::parse(response.body);
-            paid = answer["retCode"].isString() && answer["retCode"].stringValue() == "0000";
+            const Value& code = answer["retCode"];
+            if (code.isString()) outcome = code.stringValue() == "0000" ? Outcome::Success : Outcome::Failure;
         }
-        self->finish(paid ? Outcome::Success : Outcome::Failure);
+        self->finish(outcome);
     });
 }
 

@@ -8,16 +8,21 @@
 // which the kit closes its own screen (animated). The app never dismisses it.
 //
 // The host answers for the person and the gateway:
-//   - finish(Outcome): success, failure or cancel, each reported once with its
+//   - finish(Outcome): success, failure, cancel or unknown (the payment went to
+//     the gateway and how it ended was never told), each reported once with its
 //     result text (resultText); later answers are ignored;
 //   - or a tap on the screen's buttons "确认支付" (pay) and "取消支付" (cancel).
 //     "确认支付" pays with the outcome named by the setting "webpay.outcome"
-//     ("failure" makes the gateway decline; anything else succeeds).
+//     ("failure" makes the gateway decline, "unknown" loses its answer; anything
+//     else succeeds).
 // An order is paid at the gateway only when the payer confirms on this screen.
 // Where the setting "webpay.gateway" names the gateway's address (the runner's
 // demo gateway), "确认支付" confirms the order there (a form POST of "tradeNo" to
 // "<gateway>/confirm", no session token) and reports success only when the
-// gateway answers retCode "0000"; any other answer, or none, is a failure. Taps
+// gateway answers retCode "0000"; another retCode, or a confirmation that never
+// went out (no connection to be had), is a failure; a confirmation that went out
+// and got no answer it could read (the connection closed, the time limit, an
+// error status) is unknown: the gateway may have taken the money. Taps
 // meanwhile are ignored. A cancel, a decline or a screen left unanswered tells the
 // gateway nothing: the order stays unpaid. Without that setting the kit settles
 // nothing anywhere and only reports, as the tests' fake gateways expect.
@@ -39,7 +44,7 @@ public:
 
 class WebPayKit : public ViewController {
 public:
-    enum class Outcome { Success, Failure, Cancel };
+    enum class Outcome { Success, Failure, Cancel, Unknown };
     // The result text the kit reports for an outcome.
     static std::string resultText(Outcome outcome);
 
