@@ -2,6 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
+#include "invest/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -115,6 +116,9 @@ void WithdrawDepositVoucherCell::setWithdrawDepositVoucherModel(const WithdrawDe
     moneyFeeLabel->setText(format("￥%@ - ￥%@(手续费)", model.money, model.fee));
     bankNameLabel->setText(model.bankName.stringValue());
     cardNoLabel->setText(model.cardNo.stringValue());
+    // The bank's name and the card's number share their line, each whole where it has the room.
+    const double inner = width(*middleImageView) - 20;
+    FigureLayout::shareLine(*bankNameLabel, *cardNoLabel, 10, inner + 10, 10 + inner / 4, 5, height(*middleImageView) - 10);
     branchLabel->setText(model.branch.stringValue());
 
     createDateLabel->setText(time);

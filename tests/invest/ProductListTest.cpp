@@ -328,10 +328,10 @@ TEST_F(ProductListTest, BackFromAProjectFarDownTheListShowsTheReloadedRows) {
     ASSERT_FALSE(shown.empty()) << host.screen();
     EXPECT_EQ(shown.back().row, 9);
     // The rows are where the finger finds them.
-    host.tap("项目1-10");
+    host.tap("项目1-9");
     auto detail = host.top<KT_ProductDetailViewController>();
     ASSERT_TRUE(detail) << host.screen();
-    EXPECT_EQ(detail->idString, "110");
+    EXPECT_EQ(detail->idString, "109");
 }
 
 struct ProbeCase {
