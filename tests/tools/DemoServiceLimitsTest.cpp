@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -310,7 +311,8 @@ TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
     // One ends: a new connection is taken once its thread is done.
     kept.pop_back();
     std::string status;
-    for (int tries = 0; tries < 100000 && status != "HTTP/1.1 200 OK"; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (status != "HTTP/1.1 200 OK" && std::chrono::steady_clock::now() < deadline) {
         Connection next(port);
         status = next.ask("/hello");
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -426,7 +427,8 @@ TEST(DemoServiceProgram, ALogPastTheFileSizeLimitDoesNotEndTheService) {
     ASSERT_GT(child, 0);
     // Its first line names its port.
     int port = 0;
-    for (int tries = 0; tries < 2000000 && port == 0; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (port == 0 && std::chrono::steady_clock::now() < deadline) {
         const std::string text = Paths::readFile(logFile);
         const size_t at = text.find("http://127.0.0.1:");
         if (at != std::string::npos && text.find(' ', at) != std::string::npos) port = std::atoi(text.c_str() + at + 17);
