@@ -232,7 +232,7 @@ TEST(RenderViews, ControlsShowTheirState) {
     filled->setTextColor(Color::red());
     root->addSubview(filled);
     auto ring = make<ProgressRing>(Rect(220, 0, 80, 80), ProgressRing::Style::Closed);
-    ring->radiusPercent = 0.8;
+    ring->radiusPercent = 0.4;  // of the side: a radius of 32
     ring->arcWidth = 6;
     ring->arcColor = Color::red();
     ring->trackColor = Color::blue();
