@@ -1,6 +1,7 @@
 // Reading a large product-list answer: Value::parse against nlohmann's own tree of the
 // same text. The list pages receive answers like this one (an envelope with a few
-// thousand records), so parsing must stay close to the JSON library's own speed.
+// thousand records); reading them into Values costs about 2.4-3.1 times simdjson's
+// own reading (bench/README.md), the tree and its release included.
 //
 // BM_Json/<reader>/<input>: bytes per second (the MB/s) of reading one text, the
 // reading and the release of what was read both timed:

@@ -1,8 +1,8 @@
 # The sources of every target: one list per folder, one file a line, in name order.
 # A new .cpp file goes into its folder's list (CMakeLists.txt says which folders make which
-# target). The build looks for no files by itself, so a start that has nothing to build costs
-# ninja no look at the folders; a file that no list holds is named when cmake configures and
-# by the test `source_lists`.
+# target). The build looks for no files by itself, so ninja has no folder's glob to check again
+# on every build; a file that no list holds is named when cmake configures and by the test
+# `source_lists`.
 
 lc_folder(bench
   bench_launch.cpp
