@@ -5,6 +5,7 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/ListRequest.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -94,12 +95,14 @@ void KT_HuiKuanController::changeSegment(SegmentedControl& segment) {
 
 void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
     // A segment switch (or a later load) supersedes a load still out: its rows belong to another status.
-    auto request = RecordListParts::listRequest<KT_HuiKuan>(
-        format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400", ServiceConfig::serviceBase(), FlagNumber, page),
-        "userRepaymentList", dataArray, kPageSize);
-    request.overlay = "数据加载中,请稍后";
-    request.readsEnvelope = false;
-    pager.request(this, page, std::move(request));
+    pager.request(this, page,
+                  ListRequest::records<KT_HuiKuan>(
+                      {.url = format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400",
+                                     ServiceConfig::serviceBase(), FlagNumber, page),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       .fullPage = kPageSize},
+                      dataArray, "userRepaymentList"));
 }
 
 void KT_HuiKuanController::cancelAction() {

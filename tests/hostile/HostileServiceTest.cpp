@@ -20,7 +20,7 @@
 #include "HeapPeak.h"
 #include "HostilePages.h"
 #include "HostileService.h"
-#include "OpenablePages.h"
+#include "OlderPages.h"
 #include "TestHost.h"
 #include "net/SessionKeys.h"
 #include "uikit/Application.h"
@@ -47,29 +47,9 @@ struct Combination {
     Phase phase;
 };
 
-// The older pages that no page opens, as the runner opens them; pages with a
-// form of their own in the registry are left to it.
-std::vector<Page> olderPages(const std::vector<Page>& known) {
-    std::map<std::string, PageFactory> factories;
-    registerOpenablePages(factories);
-    std::vector<Page> out;
-    for (auto& [name, factory] : factories) {
-        bool listed = false;
-        for (auto& k : known) listed = listed || k.pageClass == name;
-        if (listed) continue;
-        Page p;
-        p.name = "Older_" + name;
-        p.open = [factory](TestHost& h) { pushOverOpener(h, factory()); };
-        out.push_back(std::move(p));
-    }
-    return out;
-}
-
 std::vector<Combination> combinations() {
-    std::vector<Page> all = pages();
-    for (auto& p : olderPages(all)) all.push_back(std::move(p));
     std::vector<Combination> out;
-    for (auto& page : all)
+    for (auto& page : allPages())
         for (auto& c : cases()) {
             out.push_back({page, c, Phase::Open});
             if (page.hasForm()) out.push_back({page, c, Phase::Submit});
