@@ -150,6 +150,12 @@ TEST_F(OlderWithdrawal, ABoundCardWithoutAStoredUserIdLoadsNoFigures) {
     ASSERT_TRUE(host.pull());
     EXPECT_EQ(host.service().count("/rest/bankTo"), 2u);
     EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+    // Without the figures (and without a session) nothing is applied for: no "token=(null)".
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
 }
 
 struct RealNameCase {
