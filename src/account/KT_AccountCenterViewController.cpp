@@ -10,6 +10,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/LoadText.h"
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -104,7 +105,9 @@ void KT_AccountCenterViewController::loadUser() {
                                tableView->reloadData();
                            },
                        // A refusal keeps the rows; the binding row says so when tapped.
-                       .refusal = Refusal::Quiet});
+                       .refusal = Refusal::Quiet,
+                       // The binding row shows how the load ended (a tap asks again).
+                       .ended = [this] { tableView->reloadData(); }});
 }
 
 int KT_AccountCenterViewController::bankStatus() const { return dataDic["bankStatus"].intValue(); }
@@ -124,7 +127,12 @@ std::shared_ptr<TableViewCell> KT_AccountCenterViewController::cellForRowAtIndex
         cell->nameLabel->setText("绑定认证");
         cell->iconImage->setImage(Image::named("shiming.png"));
         const int status = bankStatus();
-        if (status == 1) {
+        if (auto unknown = LoadText::unknown({&user_}, "")) {
+            // Not "未认证" for a member whose record has not come: nothing, or how the load ended.
+            cell->statueLabel->setText(*unknown);
+            cell->statueLabel->setTextColor(Color::rgb(153, 153, 153));
+            cell->statueImage->setImage(Image::named(KT_RealNameCell::kDefaultStatueImage));
+        } else if (status == 1) {
             cell->statueLabel->setText("已认证");
             cell->statueLabel->setTextColor(Color::rgb(253, 124, 26));
             cell->statueImage->setImage(Image::named("renz.png"));

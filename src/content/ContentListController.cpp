@@ -5,6 +5,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ListRequest.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 
@@ -20,20 +21,15 @@ void ContentListController::viewDidLoad() {
 
 void ContentListController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/articleList/%@?pager.pageNumber=%lld&pager.pageSize=15&way=3", ServiceConfig::serviceBase(),
-                                 channel(), page),
-                   .overlay = "数据加载中,请稍后",
-                   .readsEnvelope = false,
-                   .clear = [this] { clearItems(); },
-                   .append =
-                       [this](const Value& answer) {
-                           const Value& list = answer["articleItemList"];
-                           for (const auto& item : list.elements()) appendItem(item);
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return (size_t)itemCount(); },
-                   .fullPage = (size_t)kPageSize,
-                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
+                  ListRequest::of(
+                      {.url = format("%@/articleList/%@?pager.pageNumber=%lld&pager.pageSize=15&way=3",
+                                     ServiceConfig::serviceBase(), channel(), page),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       .fullPage = (size_t)kPageSize,
+                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                      "articleItemList", [this] { clearItems(); }, [this](const Value& item) { appendItem(item); },
+                      [this] { return (size_t)itemCount(); }));
 }
 
 std::shared_ptr<TableViewCell> ContentListController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -6,6 +6,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ListRequest.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 
@@ -24,19 +25,13 @@ void HotActiveViewController::viewDidLoad() {
 
 void HotActiveViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/activity?pageNumber=%lld&pageSize=150", ServiceConfig::serviceBase(), page),
-                   .overlay = "数据加载中,请稍后",
-                   .readsEnvelope = false,
-                   .clear = [this] { dataArray.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           const Value& list = answer["activityList"];
-                           for (const auto& item : list.elements()) dataArray.push_back(KT_HotActive::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return dataArray.size(); },
-                   .fullPage = (size_t)kPageSize,
-                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
+                  ListRequest::records<KT_HotActive>(
+                      {.url = format("%@/activity?pageNumber=%lld&pageSize=150", ServiceConfig::serviceBase(), page),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       .fullPage = (size_t)kPageSize,
+                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                      dataArray, "activityList"));
 }
 
 std::shared_ptr<TableViewCell> HotActiveViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -102,7 +102,11 @@ void AutomaticBidViewController::loadSettings() {
                                    dic = answer;
                                    tableView()->reloadData();
                                },
-                           .failed = [] { AlertView::show("提示", "数据加载失败", nullptr, "确定"); }});
+                           // A load a tap asked for again was told by the tap already.
+                           .failed =
+                               [this] {
+                                   if (!settings_.askedAgain()) AlertView::show("提示", "数据加载失败", nullptr, "确定");
+                               }});
 }
 
 bool AutomaticBidViewController::settingsReady() {

@@ -4,6 +4,7 @@
 #include "invest/InvestRecordCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/Envelope.h"
+#include "ui/ListRequest.h"
 #include "ui/TTCategory.h"
 #include "uikit/AlertView.h"
 
@@ -18,21 +19,11 @@ void InvestRecordViewController::viewDidLoad() {
 
 void InvestRecordViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/tzjl?status=&pager.pageNumber=%lld&pageSize=&orderBy=&orderSort=",
-                                 ServiceConfig::serviceBase(), page),
-                   .overlay = "数据加载中",
-                   .overlaySpins = true,
-                   .clear = [this] { dataArray.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           const Value& list = answer["userTenderList"];
-                           for (const auto& item : list.elements()) dataArray.push_back(InvestRecord::initWithDictionary(item));
-                           showListOrNotice();
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return dataArray.size(); },
-                   .fullPage = kFullPage,
-                   .refusal = Refusal::ToldWithCancel});
+                  ListRequest::records<InvestRecord>(
+                      ListRequest::toldWithCancel(format("%@/tzjl?status=&pager.pageNumber=%lld&pageSize=&orderBy=&orderSort=",
+                                                         ServiceConfig::serviceBase(), page),
+                                                  kFullPage),
+                      dataArray, "userTenderList", [this](const Value&) { showListOrNotice(); }));
 }
 
 void InvestRecordViewController::showListOrNotice() {

@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ListRequest.h"
 #include "ui/ReminderView.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -46,29 +47,21 @@ std::shared_ptr<ReminderView> KT_InvestmentRecordViewController::reminderView() 
 void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
     // The service's own form: the paging values follow the id with no "?" before them.
     pager.request(this, page,
-                  {.url = format("%@/borrowTenderList/%@&pageNumber=%lld&pageSize=10&orderBy=&orderSort=",
-                                 ServiceConfig::serviceBase(), Url::encodePathSegment(ID), page),
-                   .overlay = "数据加载中,请稍后",
-                   // Whatever the envelope says: an answer without the list is an empty page.
-                   .readsEnvelope = false,
-                   .clear = [this] { records.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           apr = answer["apr"].describe();
-                           size_t added = 0;
-                           for (const auto& entry : answer["borrowTenderItemList"].elements()) {
-                               if (!entry.isObject()) continue;
-                               records.emplace_back(entry);
-                               ++added;
-                           }
-                           // The notice covers the page on white while the list is empty.
-                           if (records.empty()) view()->setBackgroundColor(Color::white());
-                           return added;
-                       },
-                   .rows = [this] { return records.size(); },
-                   .fullPage = kPageSize,
-                   // An answer that is no object at all is an empty page too.
-                   .refusal = Refusal::Quiet});
+                  ListRequest::dictionaries(
+                      {.url = format("%@/borrowTenderList/%@&pageNumber=%lld&pageSize=10&orderBy=&orderSort=",
+                                     ServiceConfig::serviceBase(), Url::encodePathSegment(ID), page),
+                       .overlay = "数据加载中,请稍后",
+                       // Whatever the envelope says: an answer without the list is an empty page.
+                       .readsEnvelope = false,
+                       .fullPage = kPageSize,
+                       // An answer that is no object at all is an empty page too.
+                       .refusal = Refusal::Quiet},
+                      records, "borrowTenderItemList",
+                      [this](const Value& answer) {
+                          apr = answer["apr"].describe();
+                          // The notice covers the page on white while the list is empty.
+                          if (records.empty()) view()->setBackgroundColor(Color::white());
+                      }));
 }
 
 void KT_InvestmentRecordViewController::leftButton() {

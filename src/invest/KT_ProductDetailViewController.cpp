@@ -14,6 +14,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Envelope.h"
+#include "ui/LoadText.h"
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -32,6 +33,7 @@ const std::string kInvest = "立即投资";
 const std::string kLogin = "请先登录";
 const std::string kBind = "绑卡认证";
 const std::string kOther = "申购其他项目";
+const std::string kLoading = "数据加载中";
 
 // The parts of the detail answer the page keeps beside the record, found in one
 // pass over its members (absent when missing).
@@ -145,7 +147,9 @@ void KT_ProductDetailViewController::loadUserCenter() {
                                      realStatu = answer["realStatus"].describe();
                                      tableView->reloadData();
                                  },
-                             .refusal = Refusal::Quiet});
+                             .refusal = Refusal::Quiet,
+                             // The button shows how it ended (a tap asks again).
+                             .ended = [this] { tableView->reloadData(); }});
 }
 
 void KT_ProductDetailViewController::loadDetail() {
@@ -153,7 +157,11 @@ void KT_ProductDetailViewController::loadDetail() {
                          .overlay = "数据加载中,请稍后",
                          .received = [this](const Value& answer) { showDetail(answer); },
                          // A refusal is told; the rows and the button keep what the last detail brought.
-                         .ended = [this] { endRefreshing(); }});
+                         .ended =
+                             [this] {
+                                 endRefreshing();
+                                 tableView->reloadData();  // the button shows how it ended
+                             }});
 }
 
 void KT_ProductDetailViewController::showDetail(const Value& answer) {
@@ -203,10 +211,13 @@ bool KT_ProductDetailViewController::loggedOut() const {
     return detail && detail->userFlg.longLongValue() == 0;
 }
 
-const std::string& KT_ProductDetailViewController::currentButtonTitle() const {
+std::string KT_ProductDetailViewController::currentButtonTitle() const {
     const InvestDetail& d = detail ? *detail : InvestDetail::empty();
     const long long userFlg = d.userFlg.longLongValue();
     if (loggedOut()) return kLogin;
+    // A member's road needs the detail and the real-name status: until both came
+    // the button names none (never "绑卡认证" for a verified member).
+    if (auto unknown = LoadText::unknown({&detail_, &userCentre_}, kLoading)) return *unknown;
     if (!realStatu || leadingInteger(*realStatu) == 0) return kBind;
     if (d.showBorrowStatus.rawString() == "募集中" && userFlg == 1) return kInvest;
     return kOther;
@@ -227,11 +238,13 @@ void KT_ProductDetailViewController::commonAction(Button& sender) {
     if (!detail_.ready(again)) return;
     if (title != kLogin && !userCentre_.ready(again)) return;
     auto nav = navigationController();
-    if (title == kInvest) {
+    // What the button says now that the data is there (a tap on its loading text).
+    const std::string now = currentButtonTitle();
+    if (now == kInvest) {
         pushSubscribe();
-    } else if (title == kLogin) {
+    } else if (now == kLogin) {
         presentLogin();
-    } else if (title == kBind) {
+    } else if (now == kBind) {
         if (nav) nav->pushViewController(make<KT_AddbankViewController>(), true);
     } else {
         if (nav) nav->popViewControllerAnimated(true);

@@ -99,7 +99,7 @@ public:
     std::shared_ptr<Label> headerTitleLabel;
 
 private:
-    const std::string& currentButtonTitle() const;
+    std::string currentButtonTitle() const;
     // Whether the member counts as logged out (the first rule of the button).
     bool loggedOut() const;
     void loadUserCenter();

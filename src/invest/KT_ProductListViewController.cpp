@@ -12,6 +12,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Envelope.h"
+#include "ui/ListRequest.h"
 #include "ui/Session.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
@@ -80,25 +81,17 @@ std::string KT_ProductListViewController::listUrl(long long pageNumber) const {
 void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) {
     std::string url = listUrl(pageNumber);
     Log::line(url);
+    // An entry that is no project dictionary is no row; it still counts towards a full page.
     pager.request(this, pageNumber,
-                  {.url = url,
-                   .overlay = "数据加载中,请稍后",
-                   .clear = [this] { dataArray.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           const Value& list = answer["borrowItemList"];
-                           // An entry that is no project dictionary is no row; it still
-                           // counts towards a full page.
-                           for (const auto& entry : list.elements())
-                               if (entry.isObject()) dataArray.push_back(entry);
-                           return list.size();
-                       },
-                   .rows = [this] { return dataArray.size(); },
-                   .fullPage = kPageSize,
-                   .refused =
-                       [](const Value& answer) {
-                           AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
-                       }});
+                  ListRequest::dictionaries(
+                      {.url = url,
+                       .overlay = "数据加载中,请稍后",
+                       .fullPage = kPageSize,
+                       .refused =
+                           [](const Value& answer) {
+                               AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
+                           }},
+                      dataArray, "borrowItemList"));
 }
 
 void KT_ProductListViewController::probeUserCenter() {

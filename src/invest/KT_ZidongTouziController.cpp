@@ -142,7 +142,19 @@ double KT_ZidongTouziController::heightForFooterInSection(TableView&, long secti
 // ---- actions
 
 void KT_ZidongTouziController::OnswitchThing(Switch& sender) {
-    OnSwitch = sender.isOn();
+    // The switch shows the member's saved setting: before that came, a turn of it
+    // would be put back by the settings on arrival. The tap waits for them (or is
+    // told how they ended) and then sets what the member chose.
+    const bool chosen = sender.isOn();
+    if (!settings_.ready([this, chosen] { setSwitch(chosen); })) {
+        sender.setOn(OnSwitch);
+        return;
+    }
+    setSwitch(chosen);
+}
+
+void KT_ZidongTouziController::setSwitch(bool on) {
+    OnSwitch = on;
     tableView->reloadData();
 }
 

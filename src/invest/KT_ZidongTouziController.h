@@ -8,7 +8,8 @@
 // with its decimals, when the field ends editing and again when saving. Saving
 // ("/zdtzSave") sends the switch, the maximum and the transaction password; one
 // save at a time. Nothing is saved before the settings have come: the switch
-// and the maximum would overwrite the member's saved ones. A saved setting is
+// and the maximum would overwrite the member's saved ones; the switch waits for
+// them too (the field opens with it). A saved setting is
 // what the page shows (and sends) from then on.
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ public:
 
 private:
     void loadSettings();
+    void setSwitch(bool on);
     void showSettings(const Value& answer);
     // Whether the typed maximum is more than the usable balance.
     bool aboveBalance(const std::string& typed) const;

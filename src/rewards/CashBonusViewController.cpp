@@ -4,6 +4,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/CashBonusCell.h"
 #include "rewards/CashBonusDetailCell.h"
+#include "ui/ListRequest.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 
@@ -24,21 +25,14 @@ void CashBonusViewController::configurationNavigationController() {
 
 void CashBonusViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/awardCash?pager.pageNumber=%lld&orderBy=createDate&orderSort=DESC", ServiceConfig::serviceBase(),
-                                 page),
-                   .readsEnvelope = false,
-                   .clear = [this] { records.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           dic = answer;
-                           const Value& list = answer["cashList"];
-                           for (const auto& item : list.elements()) records.push_back(CashBonusModel::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return records.size(); },
-                   .fullPage = kFullPage,
-                   .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
-                   .failureAlert = "网络请求失败,请检查网络是否流畅!"});
+                  ListRequest::records<CashBonusModel>(
+                      {.url = format("%@/awardCash?pager.pageNumber=%lld&orderBy=createDate&orderSort=DESC",
+                                     ServiceConfig::serviceBase(), page),
+                       .readsEnvelope = false,
+                       .fullPage = kFullPage,
+                       .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
+                       .failureAlert = "网络请求失败,请检查网络是否流畅!"},
+                      records, "cashList", [this](const Value& answer) { dic = answer; }));
 }
 
 const char* CashBonusViewController::totalKey(long row) {

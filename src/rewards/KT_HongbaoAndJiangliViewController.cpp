@@ -10,6 +10,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
+#include "ui/ListRequest.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Nib.h"
@@ -108,23 +109,18 @@ void KT_HongbaoAndJiangliViewController::cancelAction() {
 
 void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/awardCash?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
-                   .overlay = "数据加载中,请稍后",
-                   .readsEnvelope = false,
-                   .clear = [this] { dataArray.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           const Value& list = answer["cashList"];
-                           Log::f("awardCash: %@ awards", (long)list.elements().size());
-                           for (const auto& item : list.elements()) dataArray.push_back(KT_HongBaoAward::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   // The red-packet half may have come back meanwhile: the awards' empty
-                   // notice must not cover it, so while the award table is hidden the
-                   // list counts as holding rows.
-                   .rows = [this] { return tableView->hidden() ? std::max<size_t>(dataArray.size(), 1) : dataArray.size(); },
-                   .fullPage = (size_t)kPageSize,
-                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
+                  ListRequest::records<KT_HongBaoAward>(
+                      {.url = format("%@/awardCash?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       // The red-packet half may have come back meanwhile: the awards' empty
+                       // notice must not cover it, so while the award table is hidden the
+                       // list counts as holding rows.
+                       .rows = [this] { return tableView->hidden() ? std::max<size_t>(dataArray.size(), 1) : dataArray.size(); },
+                       .fullPage = (size_t)kPageSize,
+                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                      dataArray, "cashList",
+                      [](const Value& answer) { Log::f("awardCash: %@ awards", (long)answer["cashList"].elements().size()); }));
 }
 
 std::shared_ptr<TableViewCell> KT_HongbaoAndJiangliViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -7,6 +7,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/KT_HongbaoViewCell.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/ListRequest.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 
@@ -43,22 +44,17 @@ void KT_HongbaoViewController::viewDidLoad() {
 void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
     Log::f("hbList: asking for state %@, page %lld", statue, page);
     pager.request(this, page,
-                  {.url = format("%@/hbList?status=%@&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(),
-                                 Url::encodeQueryValue(statue), page),
-                   .overlay = "数据加载中,请稍后",
-                   .overlaySpins = true,
-                   .readsEnvelope = false,
-                   .clear = [this] { dataArray.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           const Value& list = answer["userHongbaoItem"];
-                           Log::f("hbList status %@: %@ red packets", statue, (long)list.elements().size());
-                           for (const auto& item : list.elements()) dataArray.push_back(KT_Hongbao::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return dataArray.size(); },
-                   .fullPage = (size_t)kPageSize,
-                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
+                  ListRequest::records<KT_Hongbao>(
+                      {.url = format("%@/hbList?status=%@&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(),
+                                     Url::encodeQueryValue(statue), page),
+                       .overlay = "数据加载中,请稍后",
+                       .overlaySpins = true,
+                       .readsEnvelope = false,
+                       .fullPage = (size_t)kPageSize,
+                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                      dataArray, "userHongbaoItem", [this](const Value& answer) {
+                          Log::f("hbList status %@: %@ red packets", statue, (long)answer["userHongbaoItem"].elements().size());
+                      }));
 }
 
 std::shared_ptr<TableViewCell> KT_HongbaoViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

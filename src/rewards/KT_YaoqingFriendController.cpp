@@ -9,6 +9,7 @@
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ListRequest.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -59,22 +60,18 @@ void KT_YaoqingFriendController::loadButtonView() {
 
 void KT_YaoqingFriendController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/friendsList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
-                   .readsEnvelope = false,
-                   .clear = [this] { dataArray.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
-                           dic = answer;
-                           const Value& list = answer["friendList"];
-                           for (const auto& item : list.elements()) dataArray.push_back(KT_FriendList::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return dataArray.size(); },
-                   .fullPage = (size_t)kPageSize,
-                   // An answer that is no dictionary replaces nothing of the invitation and says nothing.
-                   .refusal = Refusal::Quiet,
-                   .failureAlert = "数据请求错误,请检查网络是否流畅."});
+                  ListRequest::records<KT_FriendList>(
+                      {.url = format("%@/friendsList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                       .readsEnvelope = false,
+                       .fullPage = (size_t)kPageSize,
+                       // An answer that is no dictionary replaces nothing of the invitation and says nothing.
+                       .refusal = Refusal::Quiet,
+                       .failureAlert = "数据请求错误,请检查网络是否流畅."},
+                      dataArray, "friendList",
+                      [this](const Value& answer) {
+                          Log::f("friendsList: %@ friends", (long)answer["friendList"].size());
+                          dic = answer;
+                      }));
 }
 
 long KT_YaoqingFriendController::numberOfRowsInSection(TableView&, long section) {

@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailCell2.h"
+#include "ui/ListRequest.h"
 #include "uikit/NavigationController.h"
 
 void MyRedPackerCheckDetailViewController::viewDidLoad() {
@@ -22,21 +23,13 @@ void MyRedPackerCheckDetailViewController::configurationNavigationController() {
 
 void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/hongbaoList?pager.pageNumber=%lld&orderBy=create_date&orderSort=DESC",
-                                 ServiceConfig::serviceBase(), page),
-                   .readsEnvelope = false,
-                   .clear = [this] { records.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           dic = answer;
-                           const Value& list = answer["userHongbaoList"];
-                           for (const auto& item : list.elements())
-                               records.push_back(MyRedPackerCheckDetailModel::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return records.size(); },
-                   .fullPage = kFullPage,
-                   .refusal = Refusal::Quiet});  // an answer that is no dictionary: an empty page, no message
+                  ListRequest::records<MyRedPackerCheckDetailModel>(
+                      {.url = format("%@/hongbaoList?pager.pageNumber=%lld&orderBy=create_date&orderSort=DESC",
+                                     ServiceConfig::serviceBase(), page),
+                       .readsEnvelope = false,
+                       .fullPage = kFullPage,
+                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                      records, "userHongbaoList", [this](const Value& answer) { dic = answer; }));
 }
 
 std::shared_ptr<TableViewCell> MyRedPackerCheckDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

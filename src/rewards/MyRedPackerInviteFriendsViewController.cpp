@@ -4,6 +4,7 @@
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerCheckDetailViewController.h"
 #include "rewards/MyRedPackerInviteFriendsCell2.h"
+#include "ui/ListRequest.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 
@@ -24,21 +25,13 @@ void MyRedPackerInviteFriendsViewController::configurationNavigationController()
 
 void MyRedPackerInviteFriendsViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  {.url = format("%@/friendsList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page),
-                   .readsEnvelope = false,
-                   .clear = [this] { records.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           dic = answer;
-                           const Value& list = answer["friendList"];
-                           for (const auto& item : list.elements())
-                               records.push_back(MyRedPackerInviteFriendsModel::initWithDictionary(item));
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return records.size(); },
-                   .fullPage = kFullPage,
-                   .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
-                   .failureAlert = "数据请求错误,请检查网络是否流畅."});
+                  ListRequest::records<MyRedPackerInviteFriendsModel>(
+                      {.url = format("%@/friendsList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page),
+                       .readsEnvelope = false,
+                       .fullPage = kFullPage,
+                       .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
+                       .failureAlert = "数据请求错误,请检查网络是否流畅."},
+                      records, "friendList", [this](const Value& answer) { dic = answer; }));
 }
 
 std::shared_ptr<TableViewCell> MyRedPackerInviteFriendsViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
 #include "rewards/MyRedPackerToRedPackerCell.h"
+#include "ui/ListRequest.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
@@ -124,31 +125,26 @@ void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page
     const long long state = stateOf(markStr);
     if (state < 0) return;
     pager.request(this, page,
-                  {.url = format("%@/hbList?Status=%lld&pager.pageNumber=%lld", ServiceConfig::serviceBase(), state, page),
-                   .readsEnvelope = false,
-                   .clear = [this] { records.clear(); },
-                   .append =
-                       [this, state](const Value& answer) {
-                           Log::f("%@", answer);
-                           const Value& list = answer["userHongbaoItem"];
-                           for (const auto& item : list.elements())
-                               records.push_back(MyRedPackerToRedPackerModel::initWithDictionary(item));
-                           shownTypeIndex_ = state;
-                           return list.elements().size();
-                       },
-                   .rows = [this] { return records.size(); },
-                   .fullPage = kFullPage,
-                   // An answer that is no dictionary: an empty page of the new state, no message.
-                   .refused = [this, state](const Value&) { shownTypeIndex_ = state; },
-                   .failed =
-                       [this, state] {
-                           if (state != shownTypeIndex_) {
-                               // The rows on screen are still those of the state shown before.
-                               currentTypeIndex = shownTypeIndex_;
-                               showState(shownTypeIndex_);
-                           }
-                       },
-                   .failureAlert = "加载错误"});
+                  ListRequest::records<MyRedPackerToRedPackerModel>(
+                      {.url = format("%@/hbList?Status=%lld&pager.pageNumber=%lld", ServiceConfig::serviceBase(), state, page),
+                       .readsEnvelope = false,
+                       .fullPage = kFullPage,
+                       // An answer that is no dictionary: an empty page of the new state, no message.
+                       .refused = [this, state](const Value&) { shownTypeIndex_ = state; },
+                       .failed =
+                           [this, state] {
+                               if (state != shownTypeIndex_) {
+                                   // The rows on screen are still those of the state shown before.
+                                   currentTypeIndex = shownTypeIndex_;
+                                   showState(shownTypeIndex_);
+                               }
+                           },
+                       .failureAlert = "加载错误"},
+                      records, "userHongbaoItem",
+                      [this, state](const Value& answer) {
+                          Log::f("%@", answer);
+                          shownTypeIndex_ = state;
+                      }));
 }
 
 long MyRedPackerToRedPackerViewController::numberOfRowsInSection(TableView& table, long) {

@@ -11,6 +11,7 @@
 #include "rewards/MyRedPackerInviteFriendsViewController.h"
 #include "rewards/MyRedPackerQRCodeCell.h"
 #include "rewards/MyRedPackerToRedPackerViewController.h"
+#include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
@@ -108,10 +109,11 @@ std::shared_ptr<TableViewCell> MyRedPacketViewController::cellForRowAtIndexPath(
     if (indexPath.section == 2 && indexPath.row == 0) {
         auto cell = std::dynamic_pointer_cast<MyRedPackerQRCodeCell>(table.dequeueReusableCellWithIdentifier(kQRCodeIdentifier));
         if (!cell) cell = make<MyRedPackerQRCodeCell>(TableViewCellStyle::Default, kQRCodeIdentifier);
+        // Wired also before the summary came: a tap then waits for it, or is told how it ended.
+        cell->inviteButton->addTarget(this, "inviteButtonAction:", weakCall(this, &MyRedPacketViewController::inviteButtonAction));
         if (dic.empty()) return cell;
         // No link as a text, or one the encoder refuses: no picture.
         cell->QRCodeImageView->setImage(QRCode::imageForString(invitationLink(), cell->QRCodeImageView->frame().width()));
-        cell->inviteButton->addTarget(this, "inviteButtonAction:", weakCall(this, &MyRedPacketViewController::inviteButtonAction));
         return cell;
     }
     const TextRow* row = textRow(indexPath);
@@ -145,7 +147,10 @@ void MyRedPacketViewController::inviteButtonAction() {
     if (!summary_.ready([this] { inviteButtonAction(); })) return;  // waits, or told and asked again
     const std::string link = invitationLink();
     if (link.empty()) {
+        // The summary came without a link (an answer that was no summary): told, and asked for again.
         Log::line("invite: no invitation link to share");
+        transport::tellFailure();
+        summary_.again();
         return;
     }
     auto& share = ShareClient::shared();

@@ -32,17 +32,14 @@
 // the page pager.loadMore() answers, if any. What the list writes is:
 //
 //   void loadDataWithPageNumber(long long page) override {
-//       pager.request(this, page, {
-//           .url = format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page),
-//           .overlay = "数据加载中",
-//           .clear = [this] { dataArray.clear(); },
-//           .append = [this](const Value& answer) {
-//               for (auto& entry : answer["someList"].elements()) dataArray.push_back(entry);
-//               return answer["someList"].size();
-//           },
-//           .rows = [this] { return dataArray.size(); },
-//           .fullPage = 10});
+//       pager.request(this, page, ListRequest::records<SomeRecord>(
+//           {.url = format("%@/...pager.pageNumber=%lld&pager.pageSize=10", ServiceConfig::serviceBase(), page),
+//            .overlay = "数据加载中",
+//            .fullPage = 10},
+//           dataArray, "someList"));
 //   }
+//
+// (ui/ListRequest.h fills the request's clear, append and rows from the list's rows.)
 //
 // request() reads the answer through Envelope: "U0000" ends the session the
 // load went out with (Session::endIfLost) and the load as refused; another code

@@ -50,6 +50,7 @@ void AddBankCardViewController::buildForm() {
     pickerView->setDelegate(selfAs<PickerViewDelegate>());
     pickerView->showsSelectionIndicator = true;
     midelView->textField->inputView = pickerView;
+    midelView->textField->setDelegate(selfAs<TextFieldDelegate>());
     downImage = make<ImageView>(Rect(W - 50, 5, 25, 30));
     downImage->setImage(Image::named("down.png"));
     midelView->addSubview(downImage);
@@ -93,6 +94,7 @@ void AddBankCardViewController::loadBankList() {
                        .received = [this](const Value& answer) { apply(answer); },
                        .refused =
                            [this](const Value& answer) {
+                               if (bank_.askedAgain()) return;  // the tap that asked again told it
                                auto delegate = Envelope::read(answer) == Verdict::RealNameMissing ? selfAs<AlertViewDelegate>()
                                                                                                   : nullptr;
                                AlertView::show("提示", Envelope::message(answer), delegate, "确定");
@@ -142,6 +144,14 @@ std::shared_ptr<TableViewCell> AddBankCardViewController::cellForRowAtIndexPath(
 std::string AddBankCardViewController::titleForRow(PickerView&, long row, long) {
     if (row < 0 || (size_t)row >= dataArray.size()) return "";
     return dataArray[(size_t)row]["bankName"].stringValue();
+}
+
+bool AddBankCardViewController::textFieldShouldBeginEditing(TextField& field) {
+    if (&field != midelView->textField.get()) return true;
+    auto weak = std::weak_ptr<TextField>(std::static_pointer_cast<TextField>(field.shared_from_this()));
+    return bank_.ready([weak] {
+        if (auto bank = weak.lock()) bank->becomeFirstResponder();
+    });
 }
 
 void AddBankCardViewController::didSelectRow(PickerView&, long row, long) {

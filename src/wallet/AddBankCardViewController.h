@@ -9,7 +9,8 @@
 // older real-name pages.
 //
 // The bank is the one the person picked (or the one the load showed): the
-// picker's titles change nothing. One binding is sent at a time, and none
+// picker's titles change nothing. The picker opens once the banks came: before,
+// the tap waits for them (or is told how the load ended, and it is asked again). One binding is sent at a time, and none
 // before the load came (told, and loaded again); values the load lacks go as
 // empty texts.
 #include <memory>
@@ -25,6 +26,7 @@
 #include "uikit/ImageView.h"
 #include "uikit/PickerView.h"
 #include "uikit/TableView.h"
+#include "uikit/TextField.h"
 #include "uikit/ViewController.h"
 
 class AddBankCardViewController : public ViewController,
@@ -32,6 +34,7 @@ class AddBankCardViewController : public ViewController,
                                   public TableViewDelegate,
                                   public PickerViewDataSource,
                                   public PickerViewDelegate,
+                                  public TextFieldDelegate,
                                   public AlertViewDelegate {
 public:
     std::shared_ptr<TableView> tableView();
@@ -62,6 +65,8 @@ public:
     long numberOfRowsInComponent(PickerView&, long) override { return (long)dataArray.size(); }
     std::string titleForRow(PickerView&, long row, long component) override;
     void didSelectRow(PickerView&, long row, long component) override;
+    // The bank row's picker opens only on the banks the load brought.
+    bool textFieldShouldBeginEditing(TextField& field) override;
 
     long numberOfRowsInSection(TableView&, long) override { return 1; }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;

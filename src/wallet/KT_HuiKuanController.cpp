@@ -7,6 +7,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
+#include "ui/ListRequest.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -83,12 +84,14 @@ void KT_HuiKuanController::changeSegment(SegmentedControl& segment) {
 
 void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
     // A segment switch (or a later load) supersedes a load still out: its rows belong to another status.
-    auto request = RecordListParts::listRequest<KT_HuiKuan>(
-        format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400", ServiceConfig::serviceBase(), FlagNumber, page),
-        "userRepaymentList", dataArray, kPageSize);
-    request.overlay = "数据加载中,请稍后";
-    request.readsEnvelope = false;
-    pager.request(this, page, std::move(request));
+    pager.request(this, page,
+                  ListRequest::records<KT_HuiKuan>(
+                      {.url = format("%@/hkmx?status=%lld&pager.pageNumber=%lld&pager.pageSize=400",
+                                     ServiceConfig::serviceBase(), FlagNumber, page),
+                       .overlay = "数据加载中,请稍后",
+                       .readsEnvelope = false,
+                       .fullPage = kPageSize},
+                      dataArray, "userRepaymentList"));
 }
 
 void KT_HuiKuanController::cancelAction() {

@@ -2,7 +2,7 @@
 
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
-#include "wallet/RecordListParts.h"
+#include "ui/ListRequest.h"
 
 void KT_MoneyRecordController::viewDidLoad() {
     ViewController::viewDidLoad();
@@ -16,9 +16,10 @@ void KT_MoneyRecordController::viewDidLoad() {
 
 void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  RecordListParts::toldListRequest<MoneyRecord>(
-                      format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
-                             ServiceConfig::serviceBase(), page),
-                      "userAccDetailList", dataArray, kPageSize));
+                  ListRequest::records<MoneyRecord>(
+                      ListRequest::toldWithCancel(
+                          format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page),
+                          kPageSize),
+                      dataArray, "userAccDetailList"));
 }
 

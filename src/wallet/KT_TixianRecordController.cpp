@@ -3,6 +3,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
+#include "ui/ListRequest.h"
 #include "uikit/NavigationController.h"
 #include "wallet/RecordListParts.h"
 
@@ -28,15 +29,17 @@ void KT_TixianRecordController::loadDataWithPageNumber(long long page) {
 // The service's result code is not read: an answer without a list is a page
 // without entries ("U0000" still ends the session).
 void KT_TixianRecordController::loadChongZhiData(long long page) {
-    send(page, RecordListParts::listRequest<VoucherRecordModel>(
-                   format("%@/rechargeList?type=1&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
-                   "userRechargesList", dataArray, kPageSize));
+    send(page, ListRequest::records<VoucherRecordModel>(
+                   {.url = format("%@/rechargeList?type=1&pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                    .fullPage = kPageSize},
+                   dataArray, "userRechargesList"));
 }
 
 void KT_TixianRecordController::loadTixainData(long long page) {
-    send(page, RecordListParts::listRequest<WithdrawDepositVoucherModel>(
-                   format("%@/cashList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page), "userCashList",
-                   dataArray, kPageSize));
+    send(page, ListRequest::records<WithdrawDepositVoucherModel>(
+                   {.url = format("%@/cashList?pageNumber=%lld&pageSize=10", ServiceConfig::serviceBase(), page),
+                    .fullPage = kPageSize},
+                   dataArray, "userCashList"));
 }
 
 void KT_TixianRecordController::send(long long page, Pager::Request request) {

@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/ListRequest.h"
 #include "wallet/RecordListParts.h"
 
 void KT_TouziDetailViewController::viewDidLoad() {
@@ -16,10 +17,11 @@ void KT_TouziDetailViewController::viewDidLoad() {
 
 void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  RecordListParts::toldListRequest<InvestRecord>(
-                      format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=",
-                             ServiceConfig::serviceBase(), page),
-                      "userTenderList", dataArray, kPageSize));
+                  ListRequest::records<InvestRecord>(
+                      ListRequest::toldWithCancel(
+                          format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page),
+                          kPageSize),
+                      dataArray, "userTenderList"));
 }
 
 double KT_TouziDetailViewController::heightForHeaderInSection(TableView&, long) { return AdaptiveClass::cellHeight(50); }

@@ -3,9 +3,9 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
+#include "ui/ListRequest.h"
 #include "uikit/NavigationController.h"
 #include "wallet/MoneyRecordCell.h"
-#include "wallet/RecordListParts.h"
 
 void MoneyRecordViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
@@ -24,10 +24,11 @@ void MoneyRecordViewController::cancelAction() {
 
 void MoneyRecordViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  RecordListParts::toldListRequest<MoneyRecord>(
-                      format("%@/accountDetailList?type=&pager.pageNumber=%ld&pageSize=&orderBy=&orderSort=",
-                             ServiceConfig::serviceBase(), (long)page),
-                      "userAccDetailList", records, kFullPage));
+                  ListRequest::records<MoneyRecord>(
+                      ListRequest::toldWithCancel(
+                          format("%@/accountDetailList?type=&pager.pageNumber=%ld&pageSize=&orderBy=&orderSort=", ServiceConfig::serviceBase(), (long)page),
+                          kFullPage),
+                      records, "userAccDetailList"));
 }
 
 std::shared_ptr<TableViewCell> MoneyRecordViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -56,7 +56,8 @@ void MyTopUpViewController::viewWillAppear(bool animated) {
 }
 
 void MyTopUpViewController::load() {
-    // The form is built by any answer; a failed transport is told and builds nothing.
+    // The form is built by any answer; a failed transport is told and builds it
+    // without the card, so that its button asks for the card again.
     recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
                            .overlay = "数据加载中",
                            .tellsFailure = true,
@@ -69,7 +70,8 @@ void MyTopUpViewController::load() {
                                        alertView1 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
                                    else
                                        alertView2 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
-                               }});
+                               },
+                           .failed = [this] { addControlView(); }});
 }
 
 void MyTopUpViewController::showCard(const Value& answer) {

@@ -68,10 +68,12 @@ void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
     MainViewController::viewWillAppear(animated);
     bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .overlay = "数据加载中",
+                       .tellsFailure = true,
                        .received = [this](const Value& answer) { showBank(answer); },
                        .refused =
                            [this](const Value& answer) {
                                endRefreshing();
+                               if (bank_.askedAgain()) return;  // the tap that asked again told it
                                auto delegate = selfAs<AlertViewDelegate>();
                                if (Envelope::read(answer) == Verdict::RealNameMissing)
                                    alertView1 = AlertView::show("提示", Envelope::message(answer), delegate, "确定");
@@ -174,6 +176,15 @@ void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textFiel
 
 void MyWithdrawDepositViewController::submitAction() {
     if (!topCell || submission_.inFlight()) return;  // one application at a time
+    // The application goes to the card and against the balance the loads bring:
+    // it waits for them, or is told how they ended and they are asked for again.
+    auto again = [this] { submitAction(); };
+    if (!bank_.ready(again)) return;
+    if (cash_.state() == PageLoad::State::NotYet) {
+        showBank(bank_.data());  // no card bound: told again, with the way to bind one
+        return;
+    }
+    if (!cash_.ready(again)) return;
     const std::string amount = topCell->topView->textField->text();
     const std::string password = topCell->bottomView->textField->text();
     // Whatever the service answers is told with its message.

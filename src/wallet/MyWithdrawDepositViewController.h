@@ -10,8 +10,10 @@
 // key "bank" set to "1"); the back button removes "bank".
 //
 // Amounts and the password go into the queries encoded; an application is sent
-// once until its answer arrives; a pull-down always ends, also when the figures
-// are not asked for.
+// once until its answer arrives, and never before the card and the figures came
+// (it waits for them, or is told how they ended and they are asked for again; a
+// failed card load is told at once); a pull-down always ends, also when the
+// figures are not asked for.
 #include <memory>
 #include <string>
 

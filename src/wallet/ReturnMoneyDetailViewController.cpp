@@ -2,8 +2,8 @@
 
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
+#include "ui/ListRequest.h"
 #include "wallet/ReturnMoneyCell.h"
-#include "wallet/RecordListParts.h"
 
 void ReturnMoneyDetailViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
@@ -17,10 +17,11 @@ void ReturnMoneyDetailViewController::viewDidLoad() {
 
 void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {
     pager.request(this, page,
-                  RecordListParts::toldListRequest<ReturnMoney>(
-                      format("%@/hkmx?type=&pager.pageNumber=%ld&pageSize=&orderBy=asc&orderSort=", ServiceConfig::serviceBase(),
-                             (long)page),
-                      "userRepaymentList", records, kFullPage));
+                  ListRequest::records<ReturnMoney>(
+                      ListRequest::toldWithCancel(
+                          format("%@/hkmx?type=&pager.pageNumber=%ld&pageSize=&orderBy=asc&orderSort=", ServiceConfig::serviceBase(), (long)page),
+                          kFullPage),
+                      records, "userRepaymentList"));
 }
 
 std::shared_ptr<TableViewCell> ReturnMoneyDetailViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

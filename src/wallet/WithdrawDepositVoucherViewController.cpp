@@ -4,6 +4,7 @@
 
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
+#include "ui/ListRequest.h"
 #include "ui/Submission.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
@@ -25,20 +26,16 @@ void WithdrawDepositVoucherViewController::configurationNavigationController() {
 void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page) {
     // The result code is not read: an answer without a list is a page without entries.
     pager.request(this, page,
-                  {.url = format("%@/cashList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page),
-                   .readsEnvelope = false,
-                   .clear = [this] { records.clear(); },
-                   .append =
-                       [this](const Value& answer) {
-                           cashMoneySumString = answer["cashMoneySum"].isNil() ? Value() : answer["cashMoneySum"];
-                           const auto& list = answer["userCashList"].elements();
-                           for (const auto& item : list) records.push_back(WithdrawDepositVoucherModel::initWithDictionary(item));
-                           return list.size();
-                       },
-                   .rows = [this] { return records.size(); },
-                   // No page is ever "full": the footer stays hidden.
-                   .fullPage = std::numeric_limits<size_t>::max(),
-                   .failureAlert = "获取数据失败,请检查您的网络"});
+                  ListRequest::records<WithdrawDepositVoucherModel>(
+                      {.url = format("%@/cashList?pager.pageNumber=%lld", ServiceConfig::serviceBase(), page),
+                       .readsEnvelope = false,
+                       // No page is ever "full": the footer stays hidden.
+                       .fullPage = std::numeric_limits<size_t>::max(),
+                       .failureAlert = "获取数据失败,请检查您的网络"},
+                      records, "userCashList",
+                      [this](const Value& answer) {
+                          cashMoneySumString = answer["cashMoneySum"].isNil() ? Value() : answer["cashMoneySum"];
+                      }));
 }
 
 std::shared_ptr<TableViewCell> WithdrawDepositVoucherViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {

@@ -157,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(AccountSettings, BankStatusRow,
 
 TEST(AccountSettings, RefusedOrFailedUserAnswersKeepTheRows) {
     Settings s;
-    // A failed first answer: "未认证", the spinner gone.
+    // A failed first answer: not "未认证" (nothing is known) but how the load
+    // ended, the spinner gone.
     s.host.service().stubRaw("GET", "/rest/user", 500, "text/plain", "down");
     s.open();
-    EXPECT_EQ(s.statusRow()->statueLabel->text(), "未认证");
+    EXPECT_EQ(s.statusRow()->statueLabel->text(), "加载失败,点击重新加载");
     EXPECT_FALSE(StatusOverlay::isVisible());
 
     // Verified, then a refusal and a failure on later showings: still verified.
@@ -175,6 +176,20 @@ TEST(AccountSettings, RefusedOrFailedUserAnswersKeepTheRows) {
         EXPECT_FALSE(StatusOverlay::isVisible());
     }
     EXPECT_EQ(s.page->dataDic["bankStatus"].intValue(), 1);
+}
+
+// While the user record is out the binding row tells no state: a verified member
+// is never shown "未认证"; the record's own state once it came.
+TEST(AccountSettings, TheBindingRowTellsNoStateWhileTheUserIsOut) {
+    Settings s;
+    s.host.service().hang("GET", "/rest/user");
+    s.open();
+    ASSERT_EQ(s.host.service().heldCount(), 1u);
+    EXPECT_EQ(s.statusRow()->statueLabel->text(), "");
+    EXPECT_FALSE(s.host.showing("未认证")) << s.host.screen();
+    s.host.service().release(FakeService::json(userJson("1")));
+    s.host.settle();
+    EXPECT_EQ(s.statusRow()->statueLabel->text(), "已认证");
 }
 
 // The binding row needs the user record: after a refused one the row tells the

@@ -48,10 +48,8 @@ struct Combination {
 };
 
 std::vector<Combination> combinations() {
-    std::vector<Page> all = pages();
-    for (auto& p : olderPages(all)) all.push_back(std::move(p));
     std::vector<Combination> out;
-    for (auto& page : all)
+    for (auto& page : allPages())
         for (auto& c : cases()) {
             out.push_back({page, c, Phase::Open});
             if (page.hasForm()) out.push_back({page, c, Phase::Submit});

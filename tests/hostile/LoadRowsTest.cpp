@@ -1,5 +1,5 @@
-// The table of every page's loads (loads/*.cpp) cannot miss a load: each live
-// page of the registry is opened on the demo's answers, and every request it
+// The table of every page's loads (loads/*.cpp) cannot miss a load: each page
+// of the registry, and each older page the runner opens, is opened on the demo's answers, and every request it
 // sends while opening must have a row there for that page. What a page sends is
 // known two ways: the kit names the page of every load and list it sends
 // (LoadLog), and the service's journal holds the rest (a GET made outside the
@@ -17,6 +17,7 @@
 #include <iostream>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,11 +25,14 @@
 
 #include "HostilePages.h"
 #include "HostileService.h"
+#include "OlderPages.h"
 #include "PageLoads.h"
 #include "TestHost.h"
 #include "net/ServiceConfig.h"
+#include "components/StatusOverlay.h"
 #include "ui/LoadLog.h"
 #include "uikit/Application.h"
+#include "uikit/Button.h"
 #include "uikit/CollectionView.h"
 #include "uikit/Control.h"
 #include "uikit/TableViewCell.h"
@@ -152,7 +156,7 @@ bool hasRow(const std::vector<Row>& rows, const std::string& page, const std::st
                        [&](const Row& r) { return r.page == page && (path == r.load || endsWith(path, r.load)); });
 }
 
-// The live pages of the registry (the older pages that no page opens are not in the table).
+// The live pages of the registry.
 std::vector<hostile::Page> livePages() {
     std::vector<hostile::Page> out;
     for (auto& p : hostile::pages())
@@ -183,7 +187,8 @@ std::string nameOf(const ::testing::TestParamInfo<hostile::Page>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, LoadRows, ::testing::ValuesIn(livePages()), nameOf);
+// The older pages that no page opens are in the table too: the runner opens them.
+INSTANTIATE_TEST_SUITE_P(Pages, LoadRows, ::testing::ValuesIn(hostile::allPages()), nameOf);
 
 // ---- the registry cannot miss a page
 
@@ -281,3 +286,152 @@ TEST_P(RegistryPages, EveryPageOneTapAwayThatLoadsIsInTheRegistry) {
 INSTANTIATE_TEST_SUITE_P(Pages, RegistryPages, ::testing::ValuesIn(livePages()), nameOf);
 
 }  // namespace
+
+// ---- no control acts on a load still out
+
+namespace {
+
+// A page opened with the loads of its rows held (a slow service): they stay out
+// until release() lets the demo answer them, and later requests for them too.
+struct HeldOpening {
+    TestHost host{TestHost::Options::unlaunched()};
+    std::unique_ptr<hostile::HostileService> service;
+    std::vector<std::string> loads;  // paths after "/rest"
+    std::shared_ptr<ViewController> page;
+
+    HeldOpening(const hostile::Page& p, std::vector<std::string> held) : loads(std::move(held)) {
+        service = std::make_unique<hostile::HostileService>(host, p.loggedIn);
+        if (p.atLaunch) hold();
+        host.launch();
+        if (!p.atLaunch && host.showing("关闭")) host.tap("关闭");
+        if (p.prepare) p.prepare(host);
+        if (!p.atLaunch) hold();
+        p.open(host);
+        host.settle();
+        page = host.top();
+    }
+    void hold() {
+        for (auto& path : loads) host.service().hang("GET", "/rest" + path);
+    }
+    void release() {
+        auto* demo = service.get();
+        for (auto& path : loads)
+            host.service().stubHandler("GET", "/rest" + path, [demo](const FakeService::Request& r) { return demo->demoAnswer(r); });
+        for (auto& r : host.service().held()) host.service().releaseOldest(demo->demoAnswer(r));
+        host.settle();
+    }
+};
+
+// The loads a page sends as it opens, by its rows.
+std::vector<std::string> openingLoads(const std::string& page) {
+    std::vector<std::string> out;
+    for (auto& row : allRows())
+        if (row.page == page && row.sentOnOpening && std::find(out.begin(), out.end(), row.load) == out.end())
+            out.push_back(row.load);
+    return out;
+}
+
+// The screen without the rows' selection marks: a row left selected by a tap
+// that did nothing else is no setting of the member's.
+std::string withoutSelection(std::string screen) {
+    static const std::regex marks(R"( selected=\[[^\]]*\]| selected(?=\n| ))");
+    return std::regex_replace(screen, marks, "");
+}
+
+// What a person could tap on the screen: the targets with a text, and the
+// controls without one (a switch), by their class.
+std::vector<Target> controlsAndTargets(TestHost& host) {
+    std::vector<Target> out = targets(host);
+    std::set<Target> seen(out.begin(), out.end());
+    for (auto& v : host.driver().visibleViews()) {
+        auto control = std::dynamic_pointer_cast<::Control>(v);
+        if (!control || !v->visibleText().empty() || !tappable(v) || std::dynamic_pointer_cast<Button>(v)) continue;
+        auto all = host.driver().findTargets(v->className());
+        auto at = std::find(all.begin(), all.end(), v);
+        if (at == all.end()) continue;
+        Target t{v->className(), static_cast<size_t>(at - all.begin())};
+        if (seen.insert(t).second) out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<hostile::Page> pagesThatLoad() {
+    std::vector<hostile::Page> out;
+    for (auto& p : hostile::allPages())
+        if (!openingLoads(p.name).empty()) out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+class HeldLoads : public ::testing::TestWithParam<hostile::Page> {};
+
+// Every control a person could tap on the page while its loads are still out
+// either takes no touch (nothing changes, nothing is sent), waits for them (a
+// spinner notice of the page; it acts or is told once they came), tells or
+// asks something of its own (never a failure that did not happen), or opens
+// another page. What a tap changed on the page stays once the loads came: the data does
+// not silently put back what the member just set.
+TEST_P(HeldLoads, NoControlActsBeforeItsLoad) {
+    const hostile::Page& page = GetParam();
+    const auto loads = openingLoads(page.name);
+    // What the page shows once its loads came, untouched.
+    std::string untouched;
+    std::vector<Target> all;
+    {
+        HeldOpening opened(page, loads);
+        ASSERT_TRUE(opened.page) << opened.host.screen();
+        all = controlsAndTargets(opened.host);
+        if (std::getenv("HOSTILE_DEBUG"))
+            for (auto& t : all) std::cerr << "target \"" << t.text << "\" " << t.index << "\n";
+        opened.release();
+        hostile::answerModals(opened.host);
+        untouched = withoutSelection(opened.host.screen());
+    }
+    for (const Target& t : all) {
+        SCOPED_TRACE("tap \"" + t.text + "\" " + std::to_string(t.index) + " on " + page.name);
+        HeldOpening opened(page, loads);
+        TestHost& host = opened.host;
+        if (host.top() != opened.page) continue;
+        const std::string before = withoutSelection(host.screen());
+        const size_t sentBefore = host.service().requests().size();
+        try {
+            host.tap(t.text, t.index);
+        } catch (const DriverError&) {
+            continue;  // not there any more
+        }
+        if (host.top() != opened.page) continue;  // another page: its own loads are its own rows
+        const std::string after = withoutSelection(host.screen());
+        if (std::getenv("HOSTILE_DEBUG")) std::cerr << "--- before\n" << before << "--- after\n" << after;
+        const bool waits = StatusOverlay::kind() == StatusOverlay::Kind::Spinner && StatusOverlay::owner() == opened.page.get();
+        std::vector<std::string> sent;
+        auto journal = host.service().requests();
+        for (size_t i = sentBefore; i < journal.size(); ++i) sent.push_back(journal[i].method + " " + journal[i].path);
+        if (auto alert = host.alert()) {
+            EXPECT_NE(alert->message(), "获取数据失败,请检查您的网络") << "a failure told while the load is out\n" << after;
+            continue;
+        }
+        if (Application::shared().topSheet()) continue;  // a question of the page's own (the hotline)
+        if (waits) {
+            opened.release();
+            if (auto alert = host.alert()) {
+                EXPECT_NE(alert->message(), "获取数据失败,请检查您的网络") << "the waiting tap told a failure\n" << host.screen();
+            }
+            continue;
+        }
+        if (after == before) {
+            std::string list;
+            for (auto& s : sent) list += "\n  " + s;
+            EXPECT_TRUE(sent.empty()) << "a tap that changed nothing sent requests while the load is out:" << list;
+            continue;
+        }
+        // The tap changed the page at once: that change holds once the loads came.
+        opened.release();
+        hostile::answerModals(host);
+        if (host.top() != opened.page) continue;
+        EXPECT_NE(withoutSelection(host.screen()), untouched) << "what the tap set went back silently when the load came; on the tap:\n"
+                                            << after;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HeldLoads, ::testing::ValuesIn(pagesThatLoad()), nameOf);

@@ -1,7 +1,7 @@
 #pragma once
-// The older pages that no page opens, as the runner opens them (pushed over an
-// opener page), for the suites that walk every page; those the registry of
-// HostilePages.h lists already (by `pageClass`) are left to it.
+// The older pages that no page opens, as the runner opens them (`open
+// CLASSNAME`), pushed over an opener page; pages the registry (HostilePages.h)
+// already lists by class are left to it. Each is named "Older_" + its class.
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +25,13 @@ inline std::vector<Page> olderPages(const std::vector<Page>& known) {
         out.push_back(std::move(p));
     }
     return out;
+}
+
+// The registry and the older pages: every page that sends a request.
+inline std::vector<Page> allPages() {
+    std::vector<Page> all = pages();
+    for (auto& p : olderPages(all)) all.push_back(std::move(p));
+    return all;
 }
 
 }  // namespace hostile

@@ -1,5 +1,6 @@
 #pragma once
-// The table of every live page's loads: for each page and each load it makes,
+// The table of every page's loads (the live ones and the older ones the runner
+// opens): for each page and each load it makes,
 // that load fails (a failed transport, a refusal with "rmg", "U0000") while the
 // rest of the service answers as the demo does; then each control that uses
 // the load's data is tapped, with plausible input typed. Each control names its

@@ -8,6 +8,7 @@
 
 #include "HostilePages.h"
 #include "HostileService.h"
+#include "OlderPages.h"
 #include "PageLoads.h"
 #include "TestHost.h"
 #include "net/SessionKeys.h"
@@ -61,7 +62,7 @@ void PrintTo(const Combination& k, std::ostream* os) {
 }
 
 hostile::Page pageNamed(const std::string& name) {
-    for (auto& p : hostile::pages())
+    for (auto& p : hostile::allPages())
         if (p.name == name) return p;
     return {};
 }

@@ -116,29 +116,57 @@ TEST_F(AutoInvest, TappingAwayFromTheMaximumChecksTheBalanceAtOnce) {
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 }
 
-// Without the settings there is no balance to check the maximum against: the
-// end of editing tells the failure once and asks again, the field keeps what was
-// typed; once the settings came, the same end of editing checks it.
-TEST_F(AutoInvest, TheMaximumIsNotCheckedAgainstABalanceThatNeverCame) {
+// The switch (and with it the maximum) starts from the member's saved settings.
+// After a failed load a turn of it is told the failure once and the settings
+// are asked for again; the switch stays as it was and the maximum takes no
+// touch. Once they came, the same turn opens the maximum, which is checked
+// against the balance they brought.
+TEST_F(AutoInvest, TheSwitchIsNotTurnedBeforeTheSettingsCame) {
     host.service().stubRaw("GET", "/rest/zdtzTo", 500, "text/plain", "down");
     page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
     nav = pushOnPlainStack(host, page);
     host.tap("Switch");
-    typeMaximum("1000");
-    host.tap("单笔投资上限(元)");
     ASSERT_TRUE(host.alert()) << host.screen();
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     EXPECT_EQ(Application::shared().alerts().size(), 1u);
     host.answer("确定");
-    EXPECT_EQ(maximum()->text(), "1000");
+    EXPECT_FALSE(toggle()->isOn());
+    EXPECT_FALSE(maximum()->userInteractionEnabled());
     EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
 
-    host.service().stub("GET", "/rest/zdtzTo", settings(R"("autoTenderStatus":1,"ableMoney":"500.00")"));
+    host.service().stub("GET", "/rest/zdtzTo", settings(R"("autoTenderStatus":0,"ableMoney":"500.00")"));
     page->viewWillAppear(false);
     host.settle();
+    host.tap("Switch");
+    EXPECT_TRUE(toggle()->isOn());
     typeMaximum("1000");
     host.tap("单笔投资上限(元)");
     expectBalanceChecked("1000", true);
+}
+
+// At a person's pace, while the settings are still out: the turn of the switch
+// waits for them under a notice (the switch and the maximum as they were), and
+// once they came it sets what the member chose; nothing is put back, and the
+// settings are asked for once.
+TEST_F(AutoInvest, ASwitchTurnedWhileTheSettingsAreOutWaitsForThem) {
+    host.service().hang("GET", "/rest/zdtzTo");
+    page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
+    nav = pushOnPlainStack(host, page);
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    host.tap("Switch");
+    EXPECT_FALSE(toggle()->isOn()) << host.screen();
+    EXPECT_FALSE(maximum()->userInteractionEnabled());
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+    EXPECT_FALSE(host.alert());
+
+    host.service().release(FakeService::json(settings(R"("autoTenderStatus":0,"autoTenderMoneyTop":3000,"ableMoney":"8000.00")")));
+    host.settle();
+    EXPECT_FALSE(host.alert()) << host.screen();
+    EXPECT_TRUE(toggle()->isOn());
+    EXPECT_TRUE(page->OnSwitch);
+    EXPECT_TRUE(maximum()->userInteractionEnabled());
+    EXPECT_EQ(maximum()->text(), "3000");
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 1u);
 }
 
 TEST_F(AutoInvest, SavingWhileStillTypingChecksTheBalanceToo) {

@@ -305,9 +305,8 @@ TEST_F(AutomaticBid, NothingIsSavedBeforeTheSettingsCameAndMissingValuesSaveEmpt
         told.push_back(host.alert()->message());
         host.answer("确定");
     }
-    // Told, and the second load failed as well.
-    std::sort(told.begin(), told.end());
-    EXPECT_EQ(told, (std::vector<std::string>{"数据加载失败", "获取数据失败,请检查您的网络"}));
+    // Told once: the load the tap asked for again fails as well, and the tap told it already.
+    EXPECT_EQ(told, (std::vector<std::string>{"获取数据失败,请检查您的网络"}));
     EXPECT_EQ(host.service().count("/rest/zdtzTo"), asked + 1);
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 

@@ -32,7 +32,10 @@ using namespace detailtest;
 
 namespace {
 
-const char* const kTitles[] = {"请先登录", "绑卡认证", "立即投资", "申购其他项目"};
+// The button while a load it needs is out, and after one failed.
+const char* const kLoading = "数据加载中";
+const char* const kFailedLoad = "加载失败,点击重新加载";
+const char* const kTitles[] = {"请先登录", "绑卡认证", "立即投资", "申购其他项目", kLoading, kFailedLoad};
 
 class ProductDetail : public ::testing::Test {
 protected:
@@ -196,23 +199,25 @@ TEST(ProductDetailButton, TitleFollowsLoginRealNameAndStateInEitherAnswerOrder) 
         std::string centre;   // the user-centre answer
         std::string state;    // "" leaves the key out
         std::string expected;
-        // Before the detail came: the member holds a session, so is not taken for logged out.
+        // Before the detail came: the member holds a session, so is not taken for
+        // logged out, and the button names no road until both answers came.
         std::string withoutDetail;
     };
     const std::string verified = userCentre(R"("realStatus":1)");
     const std::vector<Case> cases = {
-        {"0", verified, "\"募集中\"", "请先登录", "申购其他项目"},
-        {"", verified, "\"募集中\"", "请先登录", "申购其他项目"},
-        {"null", verified, "\"募集中\"", "请先登录", "申购其他项目"},
-        {"1", userCentre(R"("realStatus":0)"), "\"募集中\"", "绑卡认证", "绑卡认证"},
-        {"1", userCentre(""), "\"募集中\"", "绑卡认证", "绑卡认证"},
-        {"1", userCentre(R"("realStatus":null)"), "\"募集中\"", "绑卡认证", "绑卡认证"},
-        {"1", R"({"rcd":"E0001","rmg":"暂不可用"})", "\"募集中\"", "绑卡认证", "绑卡认证"},
-        {"1", userCentre(R"("realStatus":"1")"), "\"募集中\"", "立即投资", "申购其他项目"},
-        {"1", verified, "\"募集中\"", "立即投资", "申购其他项目"},
-        {"1", verified, "\"还款中\"", "申购其他项目", "申购其他项目"},
-        {"1", verified, "", "申购其他项目", "申购其他项目"},
-        {"2", verified, "\"募集中\"", "申购其他项目", "申购其他项目"},
+        {"0", verified, "\"募集中\"", "请先登录", kLoading},
+        {"", verified, "\"募集中\"", "请先登录", kLoading},
+        {"null", verified, "\"募集中\"", "请先登录", kLoading},
+        {"1", userCentre(R"("realStatus":0)"), "\"募集中\"", "绑卡认证", kLoading},
+        {"1", userCentre(""), "\"募集中\"", "绑卡认证", kLoading},
+        {"1", userCentre(R"("realStatus":null)"), "\"募集中\"", "绑卡认证", kLoading},
+        // A refused user centre says nothing of the status: the button asks again.
+        {"1", R"({"rcd":"E0001","rmg":"暂不可用"})", "\"募集中\"", kFailedLoad, kFailedLoad},
+        {"1", userCentre(R"("realStatus":"1")"), "\"募集中\"", "立即投资", kLoading},
+        {"1", verified, "\"募集中\"", "立即投资", kLoading},
+        {"1", verified, "\"还款中\"", "申购其他项目", kLoading},
+        {"1", verified, "", "申购其他项目", kLoading},
+        {"2", verified, "\"募集中\"", "申购其他项目", kLoading},
     };
     for (bool centreFirst : {true, false}) {
         for (const auto& c : cases) {
@@ -235,9 +240,10 @@ TEST(ProductDetailButton, TitleFollowsLoginRealNameAndStateInEitherAnswerOrder) 
             ASSERT_TRUE(RunLoop::main().runUntil(
                 [&] { return local.service().hanging() == hung && HttpClient::shared().inFlight() == hung; }));
             RunLoop::main().runOnce(0);
+            // Without the user centre, a detail that says logged out is all the button needs.
             const std::string before = centreFirst                                                      ? c.withoutDetail
                                        : c.userFlg == "0" || c.userFlg == "" || c.userFlg == "null" ? "请先登录"
-                                                                                                    : "绑卡认证";
+                                                                                                    : kLoading;
             EXPECT_EQ(detail->buttonTitle(), before);
             EXPECT_TRUE(local.showing(before));
             local.service().release(FakeService::json(centreFirst ? detailJson(c.userFlg, c.state) : c.centre));
@@ -283,10 +289,10 @@ TEST_F(ProductDetail, AFailedDetailDoesNotTakeAMemberForLoggedOut) {
     host.service().stubRaw("GET", "/rest/borrow/1001", 500, "text/plain", "down");
     open();
     EXPECT_FALSE(host.alert());
-    EXPECT_EQ(buttonTitle(), "申购其他项目");
+    EXPECT_EQ(buttonTitle(), kFailedLoad);
     EXPECT_FALSE(host.showing("请先登录"));
 
-    for (const char* what : {"申购其他项目", "项目基本信息", "项目材料公示"}) {
+    for (const char* what : {kFailedLoad, "项目基本信息", "项目材料公示"}) {
         SCOPED_TRACE(what);
         const size_t asked = host.service().count("/rest/borrow/1001");
         host.tap(what);
@@ -316,7 +322,7 @@ TEST_F(ProductDetail, AFailedDetailDoesNotTakeAMemberForLoggedOut) {
         return told;
     };
     EXPECT_EQ(toldByTap("项目材料公示"), (std::vector<std::string>{"获取数据失败,请检查您的网络"}));
-    for (const char* what : {"申购其他项目", "项目材料公示", "项目基本信息"}) {
+    for (const char* what : {kFailedLoad, "项目材料公示", "项目基本信息"}) {
         SCOPED_TRACE(what);
         EXPECT_EQ(toldByTap(what), (std::vector<std::string>{"项目不存在"}));
         EXPECT_EQ(host.top(), page);
@@ -324,20 +330,22 @@ TEST_F(ProductDetail, AFailedDetailDoesNotTakeAMemberForLoggedOut) {
 
     // Once it comes, the same taps act on it.
     host.service().stub("GET", "/rest/borrow/1001", detailJson());
-    host.tap("申购其他项目");
+    host.tap(kFailedLoad);
     host.answer("确定");
     EXPECT_EQ(buttonTitle(), "立即投资");
     host.tap("项目材料公示");
     EXPECT_TRUE(host.top<KT_ItemMaterialPublicityViewController>());
 }
 
+// Without the real-name status the button names no road (never "绑卡认证" for a
+// member who may be verified): it says the load failed and a tap asks again.
 TEST_F(ProductDetail, WithoutTheRealNameStatusTheButtonAsksForItAgain) {
     host.logIn();
     host.service().stubRaw("GET", "/rest/userCenter", 500, "text/plain", "down");
     host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
     open();
-    EXPECT_EQ(buttonTitle(), "绑卡认证");
-    host.tap("绑卡认证");
+    EXPECT_EQ(buttonTitle(), kFailedLoad);
+    host.tap(kFailedLoad);
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     host.answer("确定");
@@ -345,7 +353,7 @@ TEST_F(ProductDetail, WithoutTheRealNameStatusTheButtonAsksForItAgain) {
     EXPECT_EQ(host.top(), page);
 
     host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
-    host.tap("绑卡认证");
+    host.tap(kFailedLoad);
     host.answer("确定");
     EXPECT_EQ(buttonTitle(), "立即投资");
 }

@@ -117,7 +117,8 @@ TEST(OlderRedPacketCentre, BeforeTheFirstAnswerTheRowsAreEmpty) {
     auto qr = c.qrRow();
     ASSERT_TRUE(qr);
     EXPECT_FALSE(qr->QRCodeImageView->image());
-    EXPECT_EQ(qr->inviteButton->targetCount(), 0u);
+    // Wired already: a tap waits for the totals, or is told how their load ended.
+    EXPECT_EQ(qr->inviteButton->targetCount(), 1u);
     EXPECT_EQ(qr->QRCodeLabel->text(), "我的二维码");
 }
 
@@ -351,4 +352,28 @@ TEST(OlderRedPacketCentre, ChannelLinksDoNotCarryOverBetweenPagesShares) {
     EXPECT_TRUE(c.host.swipeBack());
     EXPECT_EQ(share.channelData["qq"].url, "");
     EXPECT_EQ(share.channelData["wxsession"].url, "");
+}
+
+// The first load of the totals failed: the share is told so and asks again (the
+// button is wired before any totals came); once they came it shares.
+TEST(OlderRedPacketCentre, AShareAfterAFailedFirstLoadIsToldAndAsksAgain) {
+    TestHost host;
+    host.logIn();
+    host.service().stubRaw("GET", "/rest/hongbaoTo", 500, "text/plain", "down");
+    host.showPage(make<ViewController>());
+    auto page = make<MyRedPacketViewController>();
+    host.top()->navigationController()->pushViewController(page, true);
+    host.settle();
+    host.tap("邀请好友一起理财");
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(host.service().count("/rest/hongbaoTo"), 2u);
+    host.answer("确定");
+    EXPECT_FALSE(ShareClient::shared().sheet.open);
+
+    host.service().stub("GET", "/rest/hongbaoTo", totals());
+    host.tap("邀请好友一起理财");  // told once more, and asked again: this time they come
+    host.answer("确定");
+    host.tap("邀请好友一起理财");
+    EXPECT_TRUE(ShareClient::shared().sheet.open);
 }

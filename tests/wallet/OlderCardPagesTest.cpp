@@ -269,6 +269,35 @@ TEST(OlderAddCardLoad, OtherRefusalsAreOnlyToldAndNoBindingGoesWithoutTheHolder)
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 0u);
 }
 
+// The banks to choose from come with the load: after a failed one the bank row
+// opens no empty picker but tells the failure and asks again; while the load is
+// out the tap waits for it and then opens the picker on the banks.
+TEST_F(OlderAddCard, TheBankPickerOpensOnlyOnTheBanksThatCame) {
+    host.logIn();
+    host.service().stubRaw("GET", "/rest/bankTo", 500, "text/plain", "down");
+    page = make<AddBankCardViewController>();
+    stackWith(host, page);
+    EXPECT_FALSE(openPicker()) << host.screen();
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/bankTo"), 2u);
+
+    host.service().hang("GET", "/rest/bankTo");
+    EXPECT_FALSE(openPicker());  // told once more, and asked again: it is out now
+    host.answer("确定");
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    EXPECT_FALSE(openPicker());
+    EXPECT_FALSE(host.alert());
+    host.service().release(FakeService::json(bankTo()));
+    host.settle();
+    auto picker = host.driver().findClass<PickerView>();
+    ASSERT_TRUE(picker) << host.screen();
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+    EXPECT_EQ(host.service().count("/rest/bankTo"), 3u);
+}
+
 TEST_F(OlderAddCard, BackReturnsAsTheBankKeySays) {
     open(bankTo(), 2);
     host.defaults().setObject("1", SessionKey::Bank);

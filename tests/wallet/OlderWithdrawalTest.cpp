@@ -9,6 +9,7 @@
 #include "components/RefreshControl.h"
 #include "foundation/RunLoop.h"
 #include "net/SessionKeys.h"
+#include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "wallet/AddBankCardViewController.h"
 #include "wallet/MyWithdrawDepositCell.h"
@@ -149,6 +150,12 @@ TEST_F(OlderWithdrawal, ABoundCardWithoutAStoredUserIdLoadsNoFigures) {
     ASSERT_TRUE(host.pull());
     EXPECT_EQ(host.service().count("/rest/bankTo"), 2u);
     EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+    // Without the figures (and without a session) nothing is applied for: no "token=(null)".
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
 }
 
 struct RealNameCase {
@@ -185,12 +192,71 @@ TEST_F(OlderWithdrawal, OtherRefusalsLeaveThePage) {
     EXPECT_EQ(host.top(), root);
 }
 
-TEST_F(OlderWithdrawal, AFailedCardCheckSaysNothingAndEndsAPullDown) {
-    open("not json");
-    EXPECT_FALSE(host.alert());
+// A card check that failed is told, and no application goes out without the
+// card and the figures: the tap is told and they are asked for again; once they
+// came, the same tap applies.
+TEST_F(OlderWithdrawal, AFailedCardCheckIsToldAndNothingIsAppliedWithoutIt) {
+    host.logIn();
+    host.service().stubRaw("GET", "/rest/bankTo", 500, "text/plain", "down");
+    host.service().stub("GET", "/rest/cashTo", figures());
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    page = make<MyWithdrawDepositViewController>();
+    nav = stackWith(host, page, root);
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    host.answer("确定");
+    EXPECT_EQ(value(0), "");
     ASSERT_TRUE(host.pull());
+    while (host.alert()) host.answer("确定");
     EXPECT_FALSE(page->refreshHeader()->isRefreshing());
-    EXPECT_EQ(host.service().count("/rest/cashTo"), 0u);
+
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    const size_t checks = host.service().count("/rest/bankTo");
+    host.tap("申请提现");
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/bankTo"), checks + 1);
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+
+    host.service().stub("GET", "/rest/bankTo", kBankTo);
+    host.tap("申请提现");  // told once more, and asked again: this time they come
+    while (host.alert()) host.answer("确定");
+    EXPECT_EQ(value(0), "￥5000.00");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "提现申请成功!");
+}
+
+// An application tapped while the figures are still out waits for them and then
+// goes out once.
+TEST_F(OlderWithdrawal, AnApplicationTappedWhileTheFiguresAreOutWaitsForThem) {
+    host.logIn();
+    host.service().stub("GET", "/rest/bankTo", kBankTo);
+    host.service().hang("GET", "/rest/cashTo");
+    host.service().stub("GET", "/rest/cashChange", okJson());
+    host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
+    page = make<MyWithdrawDepositViewController>();
+    nav = stackWith(host, page, root);
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 0u);
+    EXPECT_FALSE(host.alert()) << host.screen();
+    host.service().release(FakeService::json(figures()));
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
+    EXPECT_EQ(host.service().count("/rest/cashTo"), 1u);
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "提现申请成功!");
 }
 
 TEST_F(OlderWithdrawal, AFailedOrRefusedFiguresLoadIsToldAndKeepsTheFigures) {

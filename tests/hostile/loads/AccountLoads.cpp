@@ -97,6 +97,9 @@ std::vector<Row> accountRows() {
                                 {"你的真实身份证号码", "110101199001011234"},
                                 {"8~20个字符", "Pay-pass99"}}}},
          .sentOnOpening = false},
+
+        // The older verification status (the runner opens it): its button is what the status says.
+        {.page = "Older_NameCheckViewController", .load = "/userReal/1001"},
     };
 }
 

@@ -22,6 +22,12 @@ std::vector<Row> contentRows() {
         {.page = "AboutUsArticle", .load = "/article/450"},
         {.page = "HelpCentre", .load = "/articleList/app_help_center"},
         {.page = "HelpArticle", .load = "/article/313"},
+
+        // The older article pages (the runner opens them).
+        {.page = "Older_GeneralViewController", .load = "/article/450"},
+        {.page = "Older_WebDetailController", .load = "/article/301"},
+        {.page = "Older_HelpDetailController", .load = "/article/311"},
+        {.page = "Older_AboutUsDetailController", .load = "/article/321"},
     };
 }
 

@@ -17,23 +17,25 @@ std::vector<Row> investRows() {
         {.page = "ProductList", .load = "/userCenter"},
 
         // A product's detail, for a member: without the detail the member is not
-        // taken for logged out, and nothing it hands on is opened. (A refused
-        // detail is told again when asked again, over the told alert: tried in
-        // the detail's own tests.) Before any detail the figures show the empty
-        // record, "(null)" for the amounts and the term.
+        // taken for logged out, the button names no road but says the load failed,
+        // and nothing it hands on is opened. (A refused detail is told again when
+        // asked again, over the told alert: tried in the detail's own tests.)
+        // Before any detail the figures show the empty record, "(null)" for the
+        // amounts and the term.
         {.page = "ProductDetail",
          .load = "/borrow/1001",
-         .controls = {{.tap = "申购其他项目", .outcome = Outcome::ToldAndAskedAgain, .on = {Failure::Transport}},
+         .controls = {{.tap = "加载失败,点击重新加载", .outcome = Outcome::ToldAndAskedAgain, .on = {Failure::Transport}},
                       {.tap = "项目材料公示", .outcome = Outcome::ToldAndAskedAgain, .on = {Failure::Transport}},
                       {.tap = "项目基本信息",
                        .outcome = Outcome::ToldAndAskedAgain,
                        .actsAfter = "/repaymentInfo/1001",
                        .on = {Failure::Transport}}},
          .showsNullWithoutData = true},
-        // Without the real-name status the button does not send a verified member to binding.
+        // Without the real-name status the button does not send a verified member
+        // to binding: it says the load failed, and a tap asks again.
         {.page = "ProductDetail",
          .load = "/userCenter",
-         .controls = {{.tap = "绑卡认证", .outcome = Outcome::ToldAndAskedAgain}}},
+         .controls = {{.tap = "加载失败,点击重新加载", .outcome = Outcome::ToldAndAskedAgain}}},
         // For a visitor: the rows and the login need nothing of the detail.
         {.page = "ProductDetailLoggedOut",
          .load = "/borrow/1001",
@@ -56,19 +58,29 @@ std::vector<Row> investRows() {
                        .actsAfter = "/investDo/1001"}}},
 
         // Automatic investment: nothing is saved before the member's settings came,
-        // and the maximum is not checked against a balance that never came.
+        // and the switch (which opens the maximum) is not turned before them.
         {.page = "AutoInvest",
          .load = "/zdtzTo",
-         .controls = {{.tap = "",
-                       .outcome = Outcome::ToldAndAskedAgain,
-                       .form = {{"请输入单笔最高投资金额", "1000"}},
-                       .before = {"Switch"},
-                       .name = "the maximum's end of editing"},
+         .controls = {{.tap = "Switch", .outcome = Outcome::ToldAndAskedAgain},
                       {.tap = "保存设置",
                        .outcome = Outcome::ToldAndAskedAgain,
                        .form = {{"请输入交易密码", "123456"}},
                        .actsAfter = "/zdtzSave"}},
          .refusalCloses = true},
+
+        // The older pages (the runner opens them): the older automatic bid saves
+        // nothing before the member's record and settings came.
+        {.page = "Older_InvestRecordViewController", .load = "/tzjl"},
+        // Its user record is read whatever the envelope: one without the
+        // password's status asks to set one, and that leads away.
+        {.page = "Older_AutomaticBidViewController",
+         .load = "/user",
+         .controls = {{.tap = "保存", .outcome = Outcome::ToldAndAskedAgain, .form = {{"请输入交易密码", "123456"}}}},
+         .refusalCloses = true,
+         .readsEnvelope = false},
+        {.page = "Older_AutomaticBidViewController",
+         .load = "/zdtzTo",
+         .controls = {{.tap = "保存", .outcome = Outcome::ToldAndAskedAgain, .form = {{"请输入交易密码", "123456"}}}}},
     };
 }
 

@@ -45,6 +45,42 @@ std::vector<Row> walletRows() {
         {.page = "WithdrawalRecords", .load = "/cashList"},
         {.page = "Repayments", .load = "/hkmx"},
         {.page = "OwnInvestments", .load = "/tzjl"},
+
+        // The older pages (the runner opens them). The older withdrawal applies to
+        // the card and against the balance its loads bring: not before they came.
+        // A refused card load's alert leads out of the page.
+        {.page = "Older_MyWithdrawDepositViewController",
+         .load = "/bankTo",
+         .controls = {{.tap = "申请提现",
+                       .outcome = Outcome::ToldAndAskedAgain,
+                       .form = {{"请输入提现金额", "50"}, {"请输入交易密码", "123456"}},
+                       .actsAfter = "/cashSave"}},
+         .refusalCloses = true},
+        {.page = "Older_MyWithdrawDepositViewController",
+         .load = "/cashTo",
+         .controls = {{.tap = "申请提现",
+                       .outcome = Outcome::ToldAndAskedAgain,
+                       .form = {{"请输入提现金额", "50"}, {"请输入交易密码", "123456"}},
+                       .actsAfter = "/cashSave"}}},
+        // The older top-up orders from the bound card's answer; a refusal's alert
+        // leads out of the page.
+        {.page = "Older_MyTopUpViewController",
+         .load = "/rechargeTo",
+         .controls = {{.tap = "前往充值",
+                       .outcome = Outcome::ToldAndAskedAgain,
+                       .form = {{"请输入充值金额", "100"}, {"请输入交易密码", "123456"}},
+                       .actsAfter = "/rechargeSave"}},
+         .refusalCloses = true},
+        // The older add-card page: the banks to choose from and the holder come with the load.
+        {.page = "Older_AddBankCardViewController",
+         .load = "/bankTo",
+         .controls = {{.tap = "前往绑定", .outcome = Outcome::ToldAndAskedAgain},
+                      {.tap = "请输入选择银行", .outcome = Outcome::ToldAndAskedAgain}}},
+        {.page = "Older_ChangeBankCardViewController", .load = "/bankTo"},
+        {.page = "Older_VoucherRecordViewController", .load = "/rechargeList"},
+        {.page = "Older_WithdrawDepositVoucherViewController", .load = "/cashList"},
+        {.page = "Older_MoneyRecordViewController", .load = "/accountDetailList"},
+        {.page = "Older_ReturnMoneyDetailViewController", .load = "/hkmx"},
     };
 }
 
