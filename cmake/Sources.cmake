@@ -255,6 +255,7 @@ lc_folder(src/ui
   GroupView.cpp
   KT_GeneralViewController.cpp
   LoadLog.cpp
+  LoadText.cpp
   MainViewController.cpp
   PageLoad.cpp
   Pager.cpp
