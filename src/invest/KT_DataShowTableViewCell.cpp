@@ -213,8 +213,8 @@ void KT_DataShowTableViewCell::layoutSubviews() {
     remainLabel->setFrame(Rect(15 + col, y + 22, std::max(col * 0.8, remainLabel->sizeThatFits(Size{}).width), 22));
     zongE_yuanFixLabel->setFrame(Rect(remainLabel->frame().maxX(), y + 22, col * 0.2, 22));
     startMoneyLabel->setFrame(Rect(15 + 2 * col, y, col, 20));
-    startNumMoneyLabel->setFrame(Rect(15 + 2 * col, y + 22, col * 0.7, 22));
-    yuanLabel->setFrame(Rect(15 + col * 2.7, y + 22, col * 0.3, 22));
+    startNumMoneyLabel->setFrame(Rect(15 + 2 * col, y + 22, std::max(col * 0.7, startNumMoneyLabel->sizeThatFits(Size{}).width), 22));
+    yuanLabel->setFrame(Rect(startNumMoneyLabel->frame().maxX(), y + 22, col * 0.3, 22));
     y += 44 + ljtz_qtjeConstraint->constant;
     investButton->setFrame(Rect(15, y, w - 30, investBtnConstraint->constant));
 }

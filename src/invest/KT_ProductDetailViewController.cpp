@@ -119,6 +119,12 @@ void KT_ProductDetailViewController::leftButton() {
     headerTitleLabel->setTextAlignment(TextAlignment::Center);
     headerTitleLabel->setTextColor(Color::white());
     headerTitleLabel->setFont(Font::system(17));
+    // The white title and arrow stand on the top row's orange; until that row has
+    // come (its load still out or failed) a band of it stands behind them.
+    auto band = make<View>(Rect(0, 0, Screen::width(), 70));
+    band->setBackgroundColor(kOrange);
+    band->setUserInteractionEnabled(false);
+    tableView->addSubview(band);
     tableView->addSubview(arrow);
     tableView->addSubview(headerTitleLabel);
     tableView->addSubview(headerBackButton);

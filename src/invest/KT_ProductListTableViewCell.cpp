@@ -234,10 +234,13 @@ void KT_ProductListTableViewCell::layoutSubviews() {
     jiaImage->setFrame(Rect(left, rowY + A::cellHeight(46), jiaImageWidth->constant, jiaimageHight->constant));
     fitBadge();
     nianHuaShouYiFixLabel->setFrame(Rect(left, rowY + A::cellHeight(24), col, A::cellHeight(18)));
-    qxLabel->setFrame(Rect(left + col, rowY, col, A::cellHeight(22)));
-    qxFixLabel->setFrame(Rect(left + col, rowY + A::cellHeight(24), col, A::cellHeight(18)));
-    yuanLabel->setFrame(Rect(left + 2 * col, rowY, col, A::cellHeight(22)));
-    qiTouFixLabel->setFrame(Rect(left + 2 * col, rowY + A::cellHeight(24), col, A::cellHeight(18)));
+    // The term is a few characters; the minimum amount takes what it leaves, so
+    // that eight figures and the unit show whole beside the ring.
+    const double termCol = col * 0.8, amountCol = col * 1.2;
+    qxLabel->setFrame(Rect(left + col, rowY, termCol, A::cellHeight(22)));
+    qxFixLabel->setFrame(Rect(left + col, rowY + A::cellHeight(24), termCol, A::cellHeight(18)));
+    yuanLabel->setFrame(Rect(left + col + termCol, rowY, amountCol, A::cellHeight(22)));
+    qiTouFixLabel->setFrame(Rect(left + col + termCol, rowY + A::cellHeight(24), amountCol, A::cellHeight(18)));
     anQiFuXiFixLabel->setFrame(Rect(left + col, rowY + A::cellHeight(46), col, A::cellHeight(18)));
     circleView->setFrame(Rect(w - left - imageViewWidthCon->constant, imageViewTopMarginCon->constant,
                               imageViewWidthCon->constant, imageViewHeightCon->constant));

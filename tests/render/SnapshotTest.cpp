@@ -187,15 +187,19 @@ struct Shown {
 
 std::string label(double width) { return std::to_string((int)width); }
 
+const Screen* screenNamed(const std::string& name) {
+    for (auto& s : screens())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
 }  // namespace
 
 class ScreenOutlines : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
 
 TEST_P(ScreenOutlines, MatchTheirReference) {
     const auto& [name, width] = GetParam();
-    const Screen* screen = nullptr;
-    for (auto& s : screens())
-        if (s.name == name) screen = &s;
+    const Screen* screen = screenNamed(name);
     ASSERT_TRUE(screen);
     Shown shown(*screen, width);
     std::string failure = snapshots::checkText(snapshots::folder(), "outline-" + name + "-" + label(width), shown.outline(),
@@ -212,9 +216,7 @@ class ScreenPictures : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenPictures, MatchTheirReferenceWithinTheTolerance) {
     const std::string name = GetParam();
-    const Screen* screen = nullptr;
-    for (auto& s : screens())
-        if (s.name == name) screen = &s;
+    const Screen* screen = screenNamed(name);
     ASSERT_TRUE(screen);
     Shown shown(*screen, 375);
     Render::Picture picture = Render::screen(shown.host.window());
@@ -233,9 +235,7 @@ class ScreenFigures : public ::testing::TestWithParam<std::tuple<std::string, do
 
 TEST_P(ScreenFigures, ShowWhole) {
     const auto& [name, width, large] = GetParam();
-    const Screen* screen = nullptr;
-    for (auto& s : screens())
-        if (s.name == name) screen = &s;
+    const Screen* screen = screenNamed(name);
     ASSERT_TRUE(screen);
     Shown shown(*screen, width, large ? Amounts::large() : Amounts{});
     const auto cut = figures::cut(shown.host.window());
@@ -256,9 +256,7 @@ class ScreenTexts : public ::testing::TestWithParam<std::tuple<std::string, doub
 
 TEST_P(ScreenTexts, AreReadable) {
     const auto& [name, width] = GetParam();
-    const Screen* screen = nullptr;
-    for (auto& s : screens())
-        if (s.name == name) screen = &s;
+    const Screen* screen = screenNamed(name);
     ASSERT_TRUE(screen);
     Shown shown(*screen, width);
     const auto faults = readable::faults(shown.host.window());

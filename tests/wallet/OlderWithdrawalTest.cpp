@@ -254,7 +254,8 @@ TEST_F(OlderWithdrawal, AnApplicationTappedWhileTheFiguresAreOutWaitsForThem) {
     host.service().release(FakeService::json(figures()));
     host.settle();
     EXPECT_EQ(host.service().count("/rest/cashSave"), 1u);
-    EXPECT_EQ(host.service().count("/rest/cashTo"), 1u);
+    // Not sent again for the tap; asked once more after the answer, for the terms as they now stand.
+    EXPECT_EQ(host.service().count("/rest/cashTo"), 2u);
     ASSERT_TRUE(host.alert()) << host.screen();
     EXPECT_EQ(host.alert()->message(), "提现申请成功!");
 }
