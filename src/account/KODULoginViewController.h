@@ -11,7 +11,7 @@
 //   - otherwise a new four-tab root replaces the window's root, on the purse tab.
 // Then a page that waited for the login (Session::openForMember) opens.
 // An answer "R0001" without a usable token stores nothing and is shown as a
-// failure ("登录失败,请稍后再试"); any other refusal with its "rmg", a failed
+// failure ("登录失败,请稍后再试"); any other refusal with the service's message, a failed
 // transport with the kit's alert. Taps are ignored while a login is in flight or
 // being handed off. The back button dismisses the stack (push), pops the page
 // when it was pushed, and otherwise dismisses the page.
@@ -51,7 +51,6 @@ public:
 
     // The hand-off after a login (run 0.5 s after the answer).
     void handOff();
-    bool submitting() const { return submission_.inFlight(); }
 
 private:
     // Pushed onto a stack it does not root (the purse's "登录" button).

@@ -10,7 +10,7 @@
 // before the request is made, and one GET of the form's endpoint carries both
 // passwords percent-encoded in its query (the service's endpoint is a GET). A
 // success is confirmed in an alert whose button leaves the page half a second
-// later; a refusal is told "提示" / "rmg" / "确定".
+// later; a refusal is told "提示" / the service's message / "确定".
 //
 // Older (opened only by older pages): the rows stacked on one grey card with
 // their icons, the form's own button, its own checks (check()), the form's
@@ -71,7 +71,6 @@ public:
     // The success alert's button: the page pops half a second later.
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
-    bool submitting() const { return submission_.inFlight(); }
 
     // The checks every live password form makes; each tells its own failure
     // ("提示失败" with the text, "确定") and answers whether it passed.

@@ -18,7 +18,7 @@
 // owner) goes, the countdown goes and its timer stops.
 //
 // A code request is one at a time (a tap while one is out sends nothing); the
-// service's refusal shows its "rmg" under "提示" with "取消" and "确定", and a
+// service's refusal shows its message under "提示" with "取消" and "确定", and a
 // failed transport is told as every submission's is.
 #include <functional>
 #include <map>
@@ -48,7 +48,6 @@ public:
     // the countdown starts.
     void request(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields,
                  std::function<void()> confirmed = nullptr);
-    bool requesting() const { return submission_.inFlight(); }
 
     // The service confirmed a code request: count down from 60 (again).
     void start();

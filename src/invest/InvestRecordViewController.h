@@ -5,7 +5,7 @@
 //
 // Pages come from GET /tzjl with the service's own page size ("pageSize" sent
 // empty); a page of 5 or more offers the next one. Paging follows the shared
-// rules (ui/Pager.h). A refused answer shows its "rmg". When the list comes back
+// rules (ui/Pager.h). A refused answer shows the service's message. When the list comes back
 // empty, the page's views are replaced by the empty-list notice alone: the list
 // is gone until the page is opened again.
 #include <memory>

@@ -36,7 +36,7 @@ bool KT_WebPayController::hasOrder(const Value& answer) {
 
 void KT_WebPayController::payOrder(ViewController& opener, const Value& answer, const Submission::Unknown& unknown) {
     if (!hasOrder(answer)) {
-        // "R0001" and nothing to pay: no order was made, whatever "rmg" says.
+        // "R0001" and nothing to pay: no order was made, whatever the message says.
         Log::f("payment answer without an order form");
         AlertView::show("提示", kFailureText, nullptr, "确定");
         return;

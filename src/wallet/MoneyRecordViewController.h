@@ -3,7 +3,7 @@
 // user's funds ("/accountDetailList", "pager.pageNumber" only), page by page,
 // under a spinner; a pull-down replaces the list, the footer appends and shows
 // while the page just received had 10 or more records. A refusal is told with
-// "rmg"; an empty list shows the empty-list notice "暂时还没有资金记录.". Paging
+// the service's message; an empty list shows the empty-list notice "暂时还没有资金记录.". Paging
 // follows the shared rules (ui/Pager.h).
 #include <memory>
 #include <vector>

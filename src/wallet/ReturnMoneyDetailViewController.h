@@ -2,7 +2,7 @@
 // The older repayment records "回款明细" (no page opens it): the instalments the
 // user receives ("/hkmx", "orderBy=asc"), page by page, under a spinner; a
 // pull-down replaces the list, the footer appends and shows while the page just
-// received had 10 or more records. A refusal is told with "rmg"; an empty list
+// received had 10 or more records. A refusal is told with the service's message; an empty list
 // shows the empty-list notice "您暂时还没有回款哦!". Paging follows the shared
 // rules (ui/Pager.h).
 #include <memory>

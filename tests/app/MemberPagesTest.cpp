@@ -92,7 +92,9 @@ TEST(MemberPages, APushsPageWaitsForTheLogin) {
             ASSERT_TRUE(top && (std::dynamic_pointer_cast<KT_TixianRecordController>(top) ||
                                 std::dynamic_pointer_cast<KT_HuiKuanController>(top)))
                 << v.host.screen();
-            if (*c.title) EXPECT_EQ(top->title(), c.title);
+            if (*c.title) {
+                EXPECT_EQ(top->title(), c.title);
+            }
             EXPECT_FALSE(Session::loginPresented());
             ASSERT_GE(v.host.service().count(c.load), 1u);
             EXPECT_EQ(v.host.service().lastRequest(c.load)->queryField("token"), kNewToken);

@@ -175,6 +175,11 @@ bool tabBarHidden(const View& v) {
     return tab && !tab->tabBarVisible();
 }
 
+bool drawn(const std::shared_ptr<View>& v) {
+    if (!v || v->hidden() || v->alpha() <= 0.01) return false;
+    return !(dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v));
+}
+
 }  // namespace Render::detail
 
 namespace Render {

@@ -95,8 +95,7 @@ struct Walk {
     }
 
     void visit(const std::shared_ptr<View>& v, Point origin, std::vector<Clip> clips, bool placed) {
-        if (!v || v->hidden() || v->alpha() <= 0.01) return;
-        if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return;
+        if (!drawn(v)) return;
         const Rect frame = v->frame();
         const Rect b(0, 0, frame.width(), frame.height());
         const Transform t = v->transform();

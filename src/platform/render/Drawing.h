@@ -184,6 +184,8 @@ std::vector<PlacedText> navigationBarTexts(NavigationBar& bar, const Rect& b);
 void drawTabBar(Canvas& cv, TabBar& bar, const Rect& b);
 // A tab bar that the selected page asks to hide.
 bool tabBarHidden(const View& v);
+// Whether a view is drawn at all: there, shown, not see-through, not a tab bar the page hides.
+bool drawn(const std::shared_ptr<View>& v);
 
 // ---- over the window
 

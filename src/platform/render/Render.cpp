@@ -73,8 +73,7 @@ double pageOffset(const View& container, const View& sub) {
 namespace Render::detail {
 
 void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
-    if (!v || v->hidden() || v->alpha() <= 0.01) return;
-    if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return;
+    if (!drawn(v)) return;
     cairo_t* cr = cv.cr;
     Rect frame = v->frame();
     Point origin = at ? *at : frame.origin;
