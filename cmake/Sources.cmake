@@ -354,6 +354,7 @@ lc_folder(tests/content
 lc_folder(tests/hostile
   DemoScreensTest.cpp
   HostileServiceTest.cpp
+  ListEndsTest.cpp
   LoadRowsTest.cpp
   PageLoadsTest.cpp
 )
@@ -421,6 +422,7 @@ lc_folder(tests/platform
 )
 
 lc_folder(tests/render
+  BarsPictureTest.cpp
   CutTextsTest.cpp
   ReadableTextsTest.cpp
   RenderTest.cpp

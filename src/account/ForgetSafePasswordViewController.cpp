@@ -18,6 +18,7 @@
 std::shared_ptr<TableView> ForgetSafePasswordViewController::tableView() {
     if (!tableView_) {
         tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
+        tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
         tableView_->setDataSource(selfAs<TableViewDataSource>());
         tableView_->setDelegate(selfAs<TableViewDelegate>());
         tableView_->scrollEnabled = false;

@@ -15,6 +15,8 @@ void KT_ActiveDetailViewController::viewDidLoad() {
     BackButton::install(*this, weakCall(this, &KT_ActiveDetailViewController::cancelAction));
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
     ScrollView = make<::ScrollView>(view()->bounds());
+    // As large as the page's view, also once the page is laid out below its bar.
+    ScrollView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     actImage = make<ImageView>(ScrollView->bounds());
     actImage->setUserInteractionEnabled(true);
     ScrollView->addSubview(actImage);

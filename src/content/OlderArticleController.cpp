@@ -14,6 +14,8 @@
 std::shared_ptr<TableView> OlderArticleController::tableView() {
     if (!tableView_) {
         tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Plain);
+        // As large as the page's view, also once the page is laid out below its bar.
+        tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
         tableView_->setDataSource(selfAs<TableViewDataSource>());
         tableView_->setDelegate(selfAs<TableViewDelegate>());
         tableView_->separatorStyle = TableViewCellSeparatorStyle::None;

@@ -61,6 +61,8 @@ void KT_AddbankViewController::loadControll() {
     auto weak = weakAs<KT_AddbankViewController>();
 
     scrollView = make<ScrollView>(view()->bounds());
+    // As large as the page's view, also once the page is laid out below its bar.
+    scrollView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     scrollView->setContentSize(Size{W, 1000});
     scrollView->setBackgroundColor(kBackground);
     view()->addSubview(scrollView);

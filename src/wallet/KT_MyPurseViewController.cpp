@@ -126,9 +126,9 @@ void KT_MyPurseViewController::viewDidLoad() {
     none->setImage(Image::named("return.png"));
     navigationItem().leftBarButtonItem = make<BarButtonItem>(none);
 
-    // The phone adds the bars' 64 points to the inset of a table that lies under a
-    // see-through bar, so the band's top 64 points lie under the bar.
-    tableView->contentInset = EdgeInsets{scaled(177) + 64, 0, 0, 0};
+    // The navigation controller adds the bar's 64 points to this inset (the table
+    // lies under a see-through bar), so the band's top 64 points lie under the bar.
+    tableView->contentInset = EdgeInsets{scaled(177), 0, 0, 0};
     // The header lives in the inset, above the rows: the table starts scrolled to it,
     // so the avatar, the phone and the verification show when the page first appears.
     tableView->setContentOffset(Point{0, -tableView->contentInset.top});

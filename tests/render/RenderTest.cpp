@@ -418,15 +418,15 @@ TEST(RenderScreen, ABarGivenAnEmptyPictureLetsThePageShowUnderIt) {
     bar->backgroundImage = Image::drawn("", Size{0, 0});
     bar->shadowImage = bar->backgroundImage;
 
-    EXPECT_EQ(Render::pageOffset(*nav->view(), *page->view()), 0);
     auto clear = Render::screen(host.window());
+    EXPECT_EQ(page->view()->frame().minY(), 0);
     EXPECT_TRUE(reddish(at(clear, 5, 40))) << show(at(clear, 5, 40));
     EXPECT_GT(count(clear, Rect(150, 20, 75, 44), [](RGB c) { return near(c, 255, 255, 255, 30); }), 20) << "the white title on the band";
     EXPECT_TRUE(Render::unreadableTexts(host.window()).empty());
 
     bar->backgroundImage = Image::named("Top_Article.png");
-    EXPECT_EQ(Render::pageOffset(*nav->view(), *page->view()), 64);
     auto opaque = Render::screen(host.window());
+    EXPECT_EQ(page->view()->frame().minY(), 64);
     EXPECT_FALSE(reddish(at(opaque, 5, 40)));
     EXPECT_TRUE(reddish(at(opaque, 5, 64 + 5))) << show(at(opaque, 5, 69));
 }

@@ -72,8 +72,7 @@ Rect frameIn(const std::shared_ptr<View>& view, const View* sv) {
 
 // ---- where a finger lands
 //
-// Views are placed as the picture shows them: at their frame's origin (the top
-// page of a navigation controller moved down below an opaque bar), turned by their
+// Views are placed as the picture shows them: at their frame's origin, turned by their
 // transform about their centre, their content moved by their bounds' origin (a
 // list's scroll); the custom views of a navigation bar's items where the bar draws
 // them. A finger hits what the picture shows at its point.
@@ -124,9 +123,7 @@ Place placeOf(const std::shared_ptr<View>& v, const std::shared_ptr<Window>& win
     if (auto sv = v->superview()) {
         auto& subs = sv->subviews();
         double order = (double)(std::find(subs.begin(), subs.end(), v) - subs.begin());
-        Point o = v->frame().origin;
-        o.y += Render::pageOffset(*sv, *v);
-        return Place{sv, o, order};
+        return Place{sv, v->frame().origin, order};
     }
     // An item's view of a navigation bar in the window.
     std::vector<std::shared_ptr<View>> all;
@@ -168,10 +165,8 @@ std::shared_ptr<View> hitTest(const std::shared_ptr<View>& v, Point origin, Poin
     if (!v->bounds().contains(q)) return nullptr;
     auto subs = v->subviews();
     for (size_t i = subs.size(); i-- > 0;) {
-        Point o = subs[i]->frame().origin;
-        o.y += Render::pageOffset(*v, *subs[i]);
         path.push_back((double)i);
-        if (auto hit = hitTest(subs[i], o, q, path)) return hit;
+        if (auto hit = hitTest(subs[i], subs[i]->frame().origin, q, path)) return hit;
         path.pop_back();
     }
     if (auto bar = std::dynamic_pointer_cast<NavigationBar>(v)) {
@@ -294,7 +289,14 @@ std::shared_ptr<ViewController> leafOf(std::shared_ptr<ViewController> vc) {
 }  // namespace
 
 Driver::Driver(std::function<std::shared_ptr<Window>()> window, std::function<void()> settle)
-    : window_(std::move(window)), settle_(std::move(settle)) {}
+    // Every look at the screen starts from the pages laid out between their bars, as
+    // the phone lays them out before it draws the frame a finger sees.
+    : window_([window = std::move(window)] {
+          auto w = window ? window() : nullptr;
+          if (w) w->layoutPages();
+          return w;
+      }),
+      settle_(std::move(settle)) {}
 
 std::string Driver::outline() const { return Outline::of(window_()); }
 

@@ -65,6 +65,7 @@ std::string ofView(const std::shared_ptr<View>& view) {
 std::string of(const std::shared_ptr<Window>& window) {
     std::ostringstream out;
     if (!window) return "(no window)\n";
+    window->layoutPages();
     print(out, window, 0);
     if (!window->lastTapNote().empty()) line(out, "(last tap: " + window->lastTapNote() + ")");
     auto& app = Application::shared();

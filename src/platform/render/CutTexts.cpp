@@ -131,7 +131,7 @@ struct Walk {
 
         const Point inner{origin.x - v->bounds().x(), origin.y - v->bounds().y()};
         for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) {
-            Point at{inner.x + sub->frame().x(), inner.y + sub->frame().y() + pageOffset(*v, *sub)};
+            Point at{inner.x + sub->frame().x(), inner.y + sub->frame().y()};
             visit(sub, at, clips, placed);
         }
     }
@@ -142,6 +142,7 @@ struct Walk {
 std::vector<CutText> cutTexts(const std::shared_ptr<Window>& window) {
     Walk walk;
     if (window) {
+        window->layoutPages();
         const Rect screen(0, 0, window->bounds().width(), window->bounds().height());
         walk.visit(window, Point{0, 0}, {Clip{screen, window.get()}}, true);
         if (StatusOverlay::isVisible())

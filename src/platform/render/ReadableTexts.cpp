@@ -228,7 +228,7 @@ struct Walk {
         const Point inner{at.origin.x - v->bounds().x(), at.origin.y - v->bounds().y()};
         for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) {
             Place p = inside;
-            p.origin = Point{inner.x + sub->frame().x(), inner.y + sub->frame().y() + pageOffset(*v, *sub)};
+            p.origin = Point{inner.x + sub->frame().x(), inner.y + sub->frame().y()};
             visit(sub, p);
         }
         if (bar)
@@ -297,6 +297,7 @@ Picture drawn(const std::shared_ptr<Window>& window, bool texts) {
 std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window) {
     std::vector<CutText> found;
     if (!window) return found;
+    window->layoutPages();
     Walk walk;
     Place start;
     start.clip = Rect(0, 0, window->bounds().width(), window->bounds().height());

@@ -1,5 +1,5 @@
-// The walk over a view tree (frames, transforms, alpha, clipping, borders, the
-// bars' offset of the top page) and the pictures of a screen or of one view.
+// The walk over a view tree (frames, transforms, alpha, clipping, borders) and
+// the pictures of a screen or of one view.
 #include <cairo.h>
 
 #include <algorithm>
@@ -51,22 +51,7 @@ struct Surface {
 
 namespace Render {
 
-// On the phone a page's view starts below an opaque navigation bar (one that is
-// not translucent, or whose background is a picture with no see-through pixel),
-// or below any bar when the page does not extend under bars; the pages lay their
-// views out from there. A bar given an empty picture is see-through: the page
-// starts at the top and shows under it. The kit gives the page the whole
-// container, so the picture moves the top page down by the bar.
-double pageOffset(const View& container, const View& sub) {
-    auto nav = std::dynamic_pointer_cast<NavigationController>(container.owningController());
-    if (!nav || nav->navigationBarHidden()) return 0;
-    auto top = nav->topViewController();
-    if (!top || !top->isViewLoaded() || top->view().get() != &sub) return 0;
-    auto bar = nav->navigationBar();
-    if (!bar || bar->hidden() || bar->superview().get() != &container) return 0;
-    bool opaque = !bar->translucent || (bar->backgroundImage && detail::opaquePicture(bar->backgroundImage));
-    return opaque || top->edgesForExtendedLayout == 0 ? bar->frame().maxY() : 0;
-}
+bool opaqueImage(const ImagePtr& image) { return detail::opaquePicture(image); }
 
 }  // namespace Render
 
@@ -109,14 +94,7 @@ void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
     cairo_save(cr);
     Point offset = v->bounds().origin;
     cairo_translate(cr, -offset.x, -offset.y);
-    for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) {
-        if (double down = pageOffset(*v, *sub)) {
-            Point moved{sub->frame().x(), sub->frame().y() + down};
-            drawTree(cv, sub, &moved);
-        } else {
-            drawTree(cv, sub);
-        }
-    }
+    for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) drawTree(cv, sub);
     if (auto* table = dynamic_cast<TableView*>(v.get())) drawSeparators(cr, *table);
     cairo_restore(cr);
     if (auto* cell = dynamic_cast<TableViewCell*>(v.get())) drawAccessory(cr, *cell, b);
@@ -149,6 +127,7 @@ Picture screen(const std::shared_ptr<Window>& window, double scale) {
     Canvas cv;
     cv.cr = s.cr;
     if (window) {
+        window->layoutPages();
         Point origin{0, 0};
         drawTree(cv, window, &origin);
     }

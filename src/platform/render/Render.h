@@ -22,6 +22,7 @@
 class View;
 class Window;
 class NavigationBar;
+class Image;
 
 namespace Render {
 
@@ -65,12 +66,13 @@ std::string describe(const CutText& cut);
 // with it under 1.5, as the picture draws them). A text wholly under something
 // drawn later (a notice over the page) is out of sight, not unreadable.
 std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window);
-// Where the picture puts what the view tree does not place by itself, so that a
-// finger (the host's driver) lands where the picture shows things: how far down it
-// draws `sub`, a subview of `container` (a navigation controller's top page, below
-// an opaque bar), and the frames of a navigation bar's item views (the custom
-// views of its items, then the title view) in the bar's coordinates.
-double pageOffset(const View& container, const View& sub);
+// Whether a picture covers every point of its box: a named picture the resources
+// lack (drawn as an opaque stand-in), a decoded one with no see-through pixel, a QR
+// code on its white square. A navigation bar with such a background is opaque.
+bool opaqueImage(const std::shared_ptr<Image>& image);
+// The frames of a navigation bar's item views (the custom views of its items, then
+// the title view) in the bar's coordinates, where the picture draws them and a
+// finger finds them.
 struct BarItemView {
     std::shared_ptr<View> view;
     Rect frame;

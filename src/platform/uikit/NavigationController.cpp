@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "Screen.h"
+#include "ScrollView.h"
+#include "TabBarController.h"
 #include "Transition.h"
+#include "render/Render.h"
 
 namespace {
 constexpr double kBarTop = 20;
@@ -26,6 +29,16 @@ std::string NavigationBar::stateText() const {
 }
 
 std::string NavigationBar::visibleText() const { return item ? item->title : ""; }
+
+bool NavigationBar::isOpaque() const {
+    if (!translucent) return true;
+    if (!backgroundImage) return false;
+    if (probed_ != backgroundImage) {
+        probed_ = backgroundImage;
+        probedOpaque_ = Render::opaqueImage(backgroundImage);
+    }
+    return probedOpaque_;
+}
 
 NavigationController::NavigationController() {
     popGesture_ = std::make_shared<GestureRecognizer>(GestureRecognizer::Kind::EdgePan);
@@ -69,9 +82,39 @@ void NavigationController::install(const std::shared_ptr<ViewController>& vc) {
     for (auto& other : stack_)
         if (other != vc && other->isViewLoaded() && other->view()->superview() == container) other->view()->removeFromSuperview();
     auto v = vc->view();
-    v->setFrame(container->bounds());
     if (v->superview() != container) container->insertSubview(v, 0);
     updateBar();
+}
+
+void NavigationController::layoutPages() {
+    layoutTopPage();
+    ViewController::layoutPages();
+}
+
+void NavigationController::layoutTopPage() {
+    auto top = topViewController();
+    if (!top || !isViewLoaded() || !top->isViewLoaded()) return;
+    auto page = top->view();
+    if (page->superview() != view()) return;
+    const Rect box = view()->bounds();
+    const bool underTop = top->edgesForExtendedLayout & 1, underBottom = top->edgesForExtendedLayout & 4;
+    double y0 = box.minY(), y1 = box.maxY(), topGuide = 0, bottomGuide = 0;
+    auto bar = navigationBar();
+    if (!barHidden_ && !bar->hidden()) {
+        if (bar->isOpaque() || !underTop) y0 = bar->frame().maxY();
+        else topGuide = bar->frame().maxY() - y0;
+    }
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(parentViewController());
+        tabs && tabs->isViewLoaded() && tabs->tabBarVisible()) {
+        const double covered = std::max(0.0, view()->frame().maxY() - tabs->tabBar()->frame().minY());
+        if (underBottom) bottomGuide = covered;
+        else y1 -= covered;
+    }
+    page->setFrame(Rect(box.x(), y0, box.width(), std::max(0.0, y1 - y0)));
+    if (!top->automaticallyAdjustsScrollViewInsets) return;
+    auto list = std::dynamic_pointer_cast<ScrollView>(page);
+    if (!list && !page->subviews().empty()) list = std::dynamic_pointer_cast<ScrollView>(page->subviews().front());
+    if (list) list->setBarInsets(topGuide, bottomGuide);
 }
 
 void NavigationController::updateBar() {
@@ -80,11 +123,13 @@ void NavigationController::updateBar() {
     bar->item = top ? &top->navigationItem() : nullptr;
     bar->setHidden(barHidden_);
     if (isViewLoaded()) view()->bringSubviewToFront(bar);
+    layoutTopPage();
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
     barHidden_ = hidden;
     navigationBar()->setHidden(hidden);
+    layoutTopPage();
 }
 
 void NavigationController::transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated) {

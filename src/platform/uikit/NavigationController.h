@@ -24,6 +24,14 @@ public:
     std::string className() const override { return "NavigationBar"; }
     std::string stateText() const override;
     std::string visibleText() const override;
+    // Whether the page shows through the bar: not when the bar is not translucent
+    // or its background picture covers it whole. A page under an opaque bar starts
+    // below it.
+    bool isOpaque() const;
+
+private:
+    mutable ImagePtr probed_;       // the background whose opacity was looked at last
+    mutable bool probedOpaque_ = false;
 };
 
 class NavigationController : public ViewController {
@@ -60,12 +68,21 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     std::vector<std::shared_ptr<ViewController>> visibleChildren() const override;
+    // The top page between the bars, as the phone lays it out: below the navigation
+    // bar when the bar is opaque (or the page does not reach under it), else under
+    // it; above the tab bar when the page does not reach under that, else to the
+    // bottom. A page that reaches under a bar has its list (its view, or its view's
+    // first subview, when that is a scroll view) inset by what the bar covers,
+    // unless it says otherwise (automaticallyAdjustsScrollViewInsets), so the list's
+    // first and last rows scroll clear of the bars.
+    void layoutPages() override;
     std::string className() const override;
 
 private:
     void install(const std::shared_ptr<ViewController>& vc);
     void transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated);
     void updateBar();
+    void layoutTopPage();
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<NavigationBar> bar_;
     std::shared_ptr<GestureRecognizer> popGesture_;

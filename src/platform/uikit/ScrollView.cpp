@@ -26,6 +26,18 @@ void ScrollView::setContentOffset(Point p, bool animated) {
     if (auto d = scrollDelegate()) d->scrollViewDidScroll(*this);
 }
 
+void ScrollView::setBarInsets(double top, double bottom) {
+    const double dTop = top - barInsets_.top, dBottom = bottom - barInsets_.bottom;
+    if (dTop == 0 && dBottom == 0) return;
+    const bool atTop = contentOffset().y == -contentInset.top;
+    barInsets_.top = top;
+    barInsets_.bottom = bottom;
+    contentInset.top += dTop;
+    contentInset.bottom += dBottom;
+    if (atTop) setContentOffset(Point{contentOffset().x, -contentInset.top});
+    else setContentSize(contentSize_);  // an offset past the new end comes back to it
+}
+
 void ScrollView::scrollRectToVisible(Rect r, bool animated) {
     Rect b = bounds();
     Point p = b.origin;

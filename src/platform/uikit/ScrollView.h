@@ -32,12 +32,19 @@ public:
     void setScrollDelegate(const std::shared_ptr<ScrollViewDelegate>& d) { sdelegate_ = d; }
     std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return sdelegate_.lock(); }
     void scrollRectToVisible(Rect r, bool animated = false);
+    // The part of contentInset that the bars over the list add (a page's automatic
+    // adjustment, set by its navigation controller): a new adjustment replaces the
+    // last one and keeps what the page set itself. A list resting at its top stays
+    // at its top.
+    EdgeInsets barInsets() const { return barInsets_; }
+    void setBarInsets(double top, double bottom);
 
     std::string className() const override { return "ScrollView"; }
     std::string stateText() const override;
 
 private:
     Size contentSize_;
+    EdgeInsets barInsets_;
     std::weak_ptr<ScrollViewDelegate> sdelegate_;
 };
 using ScrollViewPtr = std::shared_ptr<ScrollView>;

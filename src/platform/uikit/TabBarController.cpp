@@ -4,11 +4,7 @@
 #include "Screen.h"
 #include "Transition.h"
 
-namespace {
-constexpr double kTabBarHeight = 49;
-}
-
-TabBar::TabBar() : View(Rect(0, Screen::height() - kTabBarHeight, Screen::width(), kTabBarHeight)) {}
+TabBar::TabBar() : View(Rect(0, Screen::height() - TabBarController::kBarHeight, Screen::width(), TabBarController::kBarHeight)) {}
 
 std::string TabBar::stateText() const {
     std::string s;
@@ -123,6 +119,13 @@ bool TabBarController::tapTab(long index) {
     setSelectedIndex(index);
     if (auto d = delegate()) d->didSelectViewController(*this, target);
     return true;
+}
+
+void TabBarController::layoutPages() {
+    if (isViewLoaded())
+        if (auto sel = selectedViewController(); sel && sel->isViewLoaded() && sel->view()->superview() == view())
+            sel->view()->setFrame(view()->bounds());
+    ViewController::layoutPages();
 }
 
 bool TabBarController::tabBarVisible() const {

@@ -46,7 +46,11 @@ public:
 
     void loadView() override;
     std::vector<std::shared_ptr<ViewController>> visibleChildren() const override;
+    void layoutPages() override;
     std::string className() const override;
+    // The tab bar's height: what of a selected page's view it lies over while shown
+    // (the bar is see-through, so the pages reach under it).
+    static constexpr double kBarHeight = 49;
 
 private:
     void installSelected();

@@ -23,7 +23,9 @@ View::~View() = default;
 
 void View::setFrame(Rect frame) {
     if (frame == frame_) return;
+    const Size old = frame_.size;
     frame_ = frame;
+    if (!(old == frame.size)) resizeSubviews(old);
     layoutSubviews();
 }
 
@@ -31,9 +33,41 @@ void View::setBounds(Rect b) {
     boundsOrigin_ = b.origin;
     if (!(b.size == frame_.size)) {
         Point c = center();
+        const Size old = frame_.size;
         frame_.size = b.size;
         frame_.origin = Point{c.x - b.size.width / 2, c.y - b.size.height / 2};
+        resizeSubviews(old);
         layoutSubviews();
+    }
+}
+
+namespace {
+// One axis of springs and struts: the leading margin, the length and the trailing
+// margin of a subview in a holder that grew by `delta`; the flexible ones take it
+// in proportion to their lengths (alike when all of them are naught).
+void share(double& start, double& length, double holder, double delta, bool leading, bool flexible, bool trailing) {
+    const int parts = (int)leading + (int)flexible + (int)trailing;
+    if (parts == 0 || delta == 0) return;
+    double lead = start, len = length, trail = holder - start - length;
+    double sum = (leading ? std::max(0.0, lead) : 0) + (flexible ? std::max(0.0, len) : 0) + (trailing ? std::max(0.0, trail) : 0);
+    auto part = [&](bool on, double n) { return !on ? 0.0 : sum > 0 ? delta * std::max(0.0, n) / sum : delta / parts; };
+    const double dLead = part(leading, lead), dLen = part(flexible, len);
+    start = lead + dLead;
+    length = std::max(0.0, len + dLen);
+}
+}  // namespace
+
+void View::resizeSubviews(Size old) {
+    if (!autoresizesSubviews) return;
+    const Size now = frame_.size;
+    for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) {
+        const int m = sub->autoresizingMask;
+        if (m == 0) continue;
+        Rect f = sub->frame();
+        double x = f.x(), w = f.width(), y = f.y(), h = f.height();
+        share(x, w, old.width, now.width - old.width, m & FlexibleLeftMargin, m & FlexibleWidth, m & FlexibleRightMargin);
+        share(y, h, old.height, now.height - old.height, m & FlexibleTopMargin, m & FlexibleHeight, m & FlexibleBottomMargin);
+        sub->setFrame(Rect(x, y, w, h));
     }
 }
 

@@ -96,7 +96,16 @@ public:
     void setContentMode(ContentMode m) { contentMode_ = m; }
     bool opaque = false;
     bool translatesAutoresizingMaskIntoConstraints = true;
+    // The phone's springs and struts: when this view's size changes, each subview
+    // whose mask names a flexible margin or size takes its share of the change
+    // (1 left margin, 2 width, 4 right margin, 8 top margin, 16 height, 32 bottom
+    // margin; the flexible parts share it in proportion to their lengths).
+    enum Autoresizing : int {
+        FlexibleLeftMargin = 1, FlexibleWidth = 2, FlexibleRightMargin = 4,
+        FlexibleTopMargin = 8, FlexibleHeight = 16, FlexibleBottomMargin = 32,
+    };
     int autoresizingMask = 0;
+    bool autoresizesSubviews = true;
 
     // Identity and interaction
     int tag() const { return tag_; }
@@ -195,6 +204,7 @@ private:
         alignas(8) unsigned char key[24];
     } place_;
     void detachFromSuperview();
+    void resizeSubviews(Size old);
 };
 using ViewPtr = std::shared_ptr<View>;
 

@@ -49,6 +49,12 @@ void ViewController::loadView() {
     setView(v);
 }
 
+void ViewController::layoutPages() {
+    auto keep = shared_from_this();
+    for (auto& child : visibleChildren()) child->layoutPages();
+    if (auto p = presented_) p->layoutPages();
+}
+
 void ViewController::setTitle(const std::string& t) {
     title_ = t;
     navItem_.title = t;

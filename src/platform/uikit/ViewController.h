@@ -109,6 +109,10 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
     virtual std::vector<std::shared_ptr<ViewController>> visibleChildren() const { return {}; }
+    // Lays out the pages this one holds on screen, as the phone does before it draws:
+    // a container places its visible children's views (a navigation controller its
+    // top page between the bars), then they theirs, then the page this one presents.
+    virtual void layoutPages();
 
     // Child management (containers).
     void addChildViewController(const std::shared_ptr<ViewController>& child);

@@ -52,6 +52,10 @@ std::shared_ptr<ViewController> Window::topPresentedController() const {
     return v;
 }
 
+void Window::layoutPages() {
+    if (auto root = root_) root->layoutPages();
+}
+
 TapDelivery Window::deliverTap(const std::shared_ptr<View>& hit) {
     TapDelivery d;
     if (!hit) return d;

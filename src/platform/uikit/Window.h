@@ -26,6 +26,10 @@ public:
     bool isKeyWindow() const { return key_; }
     // The page on top: the root's deepest presented page.
     std::shared_ptr<ViewController> topPresentedController() const;
+    // Places every page on screen between its bars (ViewController::layoutPages),
+    // as the phone's layout pass does before a frame is drawn: what reads the tree
+    // for a picture, an outline or a finger calls it first.
+    void layoutPages();
     std::string className() const override { return "Window"; }
 
     // Delivers a tap that hit-testing landed on `hit`, as the phone does: the first

@@ -1,0 +1,239 @@
+// Every list a member reaches (each page of the registry and the older pages, on
+// the demo service's answers with every list made longer than a screen), scrolled
+// to its end: its last row lies wholly between the bars drawn over it, and a
+// finger can tap it there. The outline, the finger and the picture place a view at
+// one spot: a row's pixels in the screen's picture are those of the row drawn
+// alone, at the frame the outline gives it, under each arrangement of the bars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostilePages.h"
+#include "HostileService.h"
+#include "OlderPages.h"
+#include "TestHost.h"
+#include "foundation/Value.h"
+#include "render/Render.h"
+#include "uikit/CollectionView.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "uikit/TableView.h"
+#include "uikit/TableViewCell.h"
+#include "uikit/Window.h"
+
+using namespace hostile;
+
+namespace {
+
+// ---- lists longer than a screen
+
+constexpr size_t kLongList = 30;
+
+// `v` with each list of records it holds repeated to at least kLongList entries.
+Value lengthened(const Value& v) {
+    if (v.isArray()) {
+        Value out = Value::array();
+        const auto& items = v.elements();
+        const bool records = !items.empty() && items.front().isObject();
+        for (size_t i = 0; i < (records ? std::max(items.size(), kLongList) : items.size()); ++i)
+            out.append(lengthened(items[i % items.size()]));
+        return out;
+    }
+    if (!v.isObject()) return v;
+    Value out = Value::object();
+    for (auto& [key, value] : v.members()) out.set(key, lengthened(value));
+    return out;
+}
+
+FakeService::Answer longLists(const FakeService::Request& r, const FakeService::Answer& normal) {
+    bool ok = false;
+    Value body = r.path.rfind("/rest/", 0) == 0 ? Value::parse(normal.body, &ok) : Value();
+    if (!ok || !body.isObject()) return normal;
+    FakeService::Answer a = normal;
+    a.body = lengthened(body).toJson();
+    return a;
+}
+
+// ---- where the bars are
+
+// The band of the screen between the bars drawn over the page on top: below a
+// navigation bar that shows, above a tab bar that shows.
+struct Open {
+    double top = 0, bottom = 0;
+};
+
+Open openBand(const std::shared_ptr<Window>& window) {
+    Open band{0, window->bounds().height()};
+    for (auto vc = window->topPresentedController(); vc;) {
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
+            if (tabs->tabBarVisible()) band.bottom = std::min(band.bottom, tabs->tabBar()->frameInRoot().minY());
+            vc = tabs->selectedViewController();
+        } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+            if (!nav->navigationBarHidden()) band.top = std::max(band.top, nav->navigationBar()->frameInRoot().maxY());
+            vc = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return band;
+}
+
+// ---- the lists on screen
+
+bool onScreen(const std::shared_ptr<View>& v, const std::shared_ptr<Window>& window) {
+    if (!v->isVisibleInTree() || v->window() != window) return false;
+    const Rect r = v->frameInRoot(), screen = window->bounds();
+    return r.maxX() > screen.minX() + 1 && r.minX() < screen.maxX() - 1 && r.maxY() > screen.minY() && r.minY() < screen.maxY();
+}
+
+void collectLists(const std::shared_ptr<View>& v, const std::shared_ptr<Window>& window,
+                  std::vector<std::shared_ptr<ScrollView>>& out) {
+    if (v->hidden() || v->alpha() <= 0.01) return;
+    if (auto list = std::dynamic_pointer_cast<ScrollView>(v); list && list->scrollEnabled && onScreen(list, window)) {
+        const EdgeInsets in = list->contentInset;
+        if (list->contentSize().height + in.top + in.bottom > list->bounds().height() + 1) out.push_back(list);
+    }
+    for (auto& sub : v->subviews()) collectLists(sub, window, out);
+}
+
+// The lists of the page on top that run past their frame.
+std::vector<std::shared_ptr<ScrollView>> longListsOnScreen(const std::shared_ptr<Window>& window) {
+    std::vector<std::shared_ptr<ScrollView>> out;
+    auto top = window->topPresentedController();
+    if (!top) return out;
+    collectLists(top->view(), window, out);
+    return out;
+}
+
+void scrollToEnd(ScrollView& list) {
+    const EdgeInsets in = list.contentInset;
+    const double end = std::max(-in.top, list.contentSize().height + in.bottom - list.bounds().height());
+    list.setContentOffset(Point{list.contentOffset().x, end});
+}
+
+// The last row of a list (its last cell, or the foot of a plain scroll view's content), on screen.
+struct LastRow {
+    std::shared_ptr<View> view;  // null for a plain scroll view
+    Rect frame;
+    std::string name;
+};
+
+LastRow lastRowOf(const std::shared_ptr<ScrollView>& list) {
+    if (auto table = std::dynamic_pointer_cast<TableView>(list)) {
+        for (long s = table->numberOfSections(); s-- > 0;) {
+            const long rows = table->numberOfRowsInSection(s);
+            if (rows == 0) continue;
+            auto cell = table->cellForRowAtIndexPath(IndexPath::forRow(rows - 1, s));
+            if (!cell) return {nullptr, Rect(), "row " + std::to_string(rows - 1) + " of section " + std::to_string(s) + " (not laid out)"};
+            return {cell, cell->frameInRoot(), cell->className() + " " + std::to_string(rows - 1) + "/" + std::to_string(s)};
+        }
+        return {};
+    }
+    if (auto grid = std::dynamic_pointer_cast<CollectionView>(list)) {
+        for (long s = grid->numberOfSections(); s-- > 0;) {
+            const long items = grid->numberOfItemsInSection(s);
+            if (items == 0) continue;
+            auto cell = grid->cellForItemAtIndexPath(IndexPath::forRow(items - 1, s));
+            if (!cell) return {nullptr, Rect(), "item " + std::to_string(items - 1) + " (not laid out)"};
+            return {cell, cell->frameInRoot(), cell->className() + " " + std::to_string(items - 1) + "/" + std::to_string(s)};
+        }
+        return {};
+    }
+    const Rect in = list->frameInRoot();
+    const double foot = in.minY() - list->contentOffset().y + list->contentSize().height;
+    return {nullptr, Rect(in.x(), foot - 1, in.width(), 1), "the foot of the content"};
+}
+
+std::string describe(const Rect& r) { return r.describe(); }
+
+// The page opened as a person opens it, on the demo's answers with long lists.
+struct Opened {
+    TestHost host;
+    HostileService service;
+    Opened(const Page& page, double width) : host(options(width)), service(host, page.loggedIn) {
+        service.setAnswerer(longLists);
+        host.launch();
+        if (host.showing("关闭") && !page.atLaunch) host.tap("关闭");
+        if (page.prepare) page.prepare(host);
+        page.open(host);
+        host.advance(6);  // self-hiding notices last at most 5 s
+    }
+    static TestHost::Options options(double width) {
+        TestHost::Options o = TestHost::Options::unlaunched();
+        o.width = width;
+        return o;
+    }
+};
+
+std::vector<std::string> pageNames() {
+    std::vector<std::string> names;
+    for (auto& p : allPages()) names.push_back(p.name);
+    return names;
+}
+
+const Page& pageNamed(const std::string& name) {
+    static const std::vector<Page> all = allPages();
+    for (auto& p : all)
+        if (p.name == name) return p;
+    static const Page none{.name = "none", .open = [](TestHost&) {}};
+    ADD_FAILURE() << "no page " << name;
+    return none;
+}
+
+}  // namespace
+
+class ListEnds : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
+
+TEST_P(ListEnds, LieBetweenTheBarsAndCanBeTapped) {
+    const auto& [name, width] = GetParam();
+    Opened opened(pageNamed(name), width);
+    TestHost& host = opened.host;
+    auto window = host.window();
+    const Open band = openBand(window);
+    for (auto& list : longListsOnScreen(window)) {
+        scrollToEnd(*list);
+        host.settle();
+        const LastRow last = lastRowOf(list);
+        if (last.name.empty()) continue;  // nothing in it but headers
+        SCOPED_TRACE(list->className() + " " + describe(list->frameInRoot()) + ", last: " + last.name);
+        ASSERT_FALSE(last.frame.isEmpty()) << host.screen();
+        // A row taller than what the list shows above the content under it (a
+        // page-high article over its footer) can only show its foot at the end.
+        const Rect listOnScreen = list->frameInRoot();
+        const double below = listOnScreen.maxY() - last.frame.maxY();
+        if (last.frame.height() <= band.bottom - band.top - std::max(0.0, below)) {
+            EXPECT_GE(last.frame.minY(), band.top - 0.01) << describe(last.frame) << " under the bar ending at " << band.top
+                                                          << "\n" << host.screen();
+        }
+        EXPECT_LE(last.frame.maxY(), band.bottom + 0.01) << describe(last.frame) << " past the bar starting at " << band.bottom
+                                                         << "\n" << host.screen();
+        if (!last.view) continue;
+        try {
+            host.driver().tapView(last.view);
+        } catch (const DriverError& e) {
+            ADD_FAILURE() << e.message();
+        }
+        break;  // the tap may have opened another page
+    }
+}
+
+// The narrowest screen has the least room; the usual one is what most members see.
+INSTANTIATE_TEST_SUITE_P(Hostile, ListEnds, ::testing::Combine(::testing::ValuesIn(pageNames()), ::testing::Values(320.0, 375.0)),
+                         [](const auto& info) {
+    std::string name = std::get<0>(info.param) + "_" + std::to_string((int)std::get<1>(info.param));
+    for (auto& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+// The lists the table above must reach: a page whose list stopped running past a
+// screen would leave its row without a check.
+TEST(ListEndsReach, TheListsOfTheTabsAndTheRecords) {
+    for (const char* name : {"ProductList", "InvestorList", "FundRecords", "Repayments", "OwnInvestments", "Notices"}) {
+        SCOPED_TRACE(name);
+        Opened opened(pageNamed(name), 375);
+        EXPECT_FALSE(longListsOnScreen(opened.host.window()).empty()) << opened.host.screen();
+    }
+}
