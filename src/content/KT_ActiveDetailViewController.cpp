@@ -18,6 +18,7 @@ void KT_ActiveDetailViewController::viewDidLoad() {
     // As large as the page's view, also once the page is laid out below its bar.
     ScrollView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     actImage = make<ImageView>(ScrollView->bounds());
+    actImage->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     actImage->setUserInteractionEnabled(true);
     ScrollView->addSubview(actImage);
     view()->addSubview(ScrollView);
