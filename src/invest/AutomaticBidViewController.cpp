@@ -47,6 +47,8 @@ std::shared_ptr<TableView> AutomaticBidViewController::tableView() {
         Rect bounds = view()->bounds();  // may load the view, whose set-up makes the table
         if (!tableView_) {
             tableView_ = make<TableView>(bounds, TableViewStyle::Grouped);
+            // As large as the page's view, also once the page is laid out below its bar.
+            tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
             tableView_->separatorStyle = TableViewCellSeparatorStyle::None;
             tableView_->setDelegate(selfAs<TableViewDelegate>());
             tableView_->setDataSource(selfAs<TableViewDataSource>());
@@ -267,10 +269,12 @@ void AutomaticBidViewController::textFieldDidBeginEditing(TextField& field) {
 }
 
 void AutomaticBidViewController::keyboardShown(const Notification& notification) {
-    // The view rises by the part of it the keyboard covers (the platform's view
-    // animations complete at once; the duration is the keyboard's).
+    // The view rises by the part of it the keyboard covers: the keyboard's top less
+    // the view's foot on the screen (its height when it fills the screen; a view
+    // below an opaque bar ends at the screen's foot too). The platform's view
+    // animations complete at once; the duration is the keyboard's.
     const Rect end = Keyboard::endFrame(notification.userInfo);
-    view()->setTransform(Transform::translate(0, end.y() - height(view())));
+    view()->setTransform(Transform::translate(0, end.y() - view()->frameInRoot().maxY()));
 }
 
 void AutomaticBidViewController::textFieldDidEndEditing(TextField& field) {

@@ -568,9 +568,13 @@ TEST_F(AutomaticBid, ResetSendsFixedValuesThenShowsTheLoadedSettings) {
 
 TEST_F(AutomaticBid, EditingThePasswordLiftsThePageUntilEditingEnds) {
     open();
-    const double viewHeight = height(page->view());
+    // The page lies below its bar and ends at the screen's foot: it rises by the
+    // part the keyboard covers, so the field shows above it.
+    const double foot = page->view()->frameInRoot().maxY();
+    EXPECT_EQ(foot, Screen::height());
     host.type("请输入交易密码", "1");
-    EXPECT_EQ(page->view()->transform(), Transform::translate(0, Keyboard::shownFrame().y() - viewHeight));
+    EXPECT_EQ(page->view()->transform(), Transform::translate(0, Keyboard::shownFrame().y() - foot));
+    EXPECT_LE(password()->frameInRoot().maxY() + page->view()->transform().ty, Keyboard::shownFrame().y());
     EXPECT_LT(page->view()->transform().ty, 0);
     // A tap on the page (here on a caption that shows between the bar and the
     // keyboard; the headers went up under the bar) ends editing and lowers it again.

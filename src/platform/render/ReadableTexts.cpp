@@ -206,8 +206,11 @@ struct Walk {
         }
         auto* bar = dynamic_cast<NavigationBar*>(v.get());
         if (bar) {
-            if ((bar->backgroundImage && opaquePicture(bar->backgroundImage)) || (!bar->backgroundImage && !bar->backgroundColor()))
-                paint(*v, at, b);
+            if ((bar->backgroundImage && opaquePicture(bar->backgroundImage)) || (!bar->backgroundImage && !bar->backgroundColor())) {
+                // Its look runs up under the status bar, as the picture draws it.
+                const double above = frame.y() > 0 && frame.y() <= 20 ? frame.y() : 0;
+                paint(*v, at, Rect(0, -above, b.width(), b.height() + above));
+            }
             for (auto& title : navigationBarTexts(*bar, b)) text(*v, at, title.style, title.box);
         }
 
