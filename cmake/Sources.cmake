@@ -405,6 +405,7 @@ lc_folder(tests/platform
   NotificationCenterTest.cpp
   OutlineTest.cpp
   PagedTabsTest.cpp
+  PartyLeftTest.cpp
   PathsTest.cpp
   RefreshControlTest.cpp
   RunLoopTest.cpp
