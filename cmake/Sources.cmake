@@ -337,6 +337,7 @@ lc_folder(tests/app
   PageLoadTest.cpp
   RequestWrapperTest.cpp
   SessionEndTest.cpp
+  SessionSheetsTest.cpp
   SessionTest.cpp
   StartupTest.cpp
   SubmissionTest.cpp
