@@ -2,7 +2,7 @@
 // action sheets, the photo picker, their alerts) goes with the session, however
 // it ends (a "tc" push, "U0000" to a request of the session, a logout): the
 // login page is the one thing on top, and a late choice on what went (a finger
-// on a sheet that lingered, the channel's app or the picker answering late)
+// on a sheet that lingered, the share client or the picker answering late)
 // completes nothing: no share of the departed member's link, no upload, no
 // call, no second logout. What a visitor was shown stays.
 #include <gtest/gtest.h>
