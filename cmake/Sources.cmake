@@ -337,6 +337,7 @@ lc_folder(tests/app
   PageLoadTest.cpp
   RequestWrapperTest.cpp
   SessionEndTest.cpp
+  SessionSheetsTest.cpp
   SessionTest.cpp
   StartupTest.cpp
   SubmissionTest.cpp
@@ -406,6 +407,7 @@ lc_folder(tests/platform
   NotificationCenterTest.cpp
   OutlineTest.cpp
   PagedTabsTest.cpp
+  PartyLeftTest.cpp
   PathsTest.cpp
   RefreshControlTest.cpp
   RunLoopTest.cpp

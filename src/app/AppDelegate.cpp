@@ -135,6 +135,9 @@ bool AppDelegate::openURL(Application&, const std::string& url, const std::strin
     return ShareClient::shared().handleOpenURL(url);
 }
 
+// What shows for a member goes with the session.
+std::string AppDelegate::servedParty(const Application&) const { return Session::party(); }
+
 bool AppDelegate::shouldSelectViewController(TabBarController&, const std::shared_ptr<ViewController>& vc) {
     logTokenPresence();
     auto token = Defaults::standard().string(SessionKey::Token);

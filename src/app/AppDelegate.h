@@ -25,6 +25,7 @@ public:
     void didReceiveRemoteNotification(Application& app, const Value& userInfo) override;
     bool handleOpenURL(Application& app, const std::string& url) override;
     bool openURL(Application& app, const std::string& url, const std::string& sourceApplication, const Value& annotation) override;
+    std::string servedParty(const Application& app) const override;
 
     bool shouldSelectViewController(TabBarController& tabs, const std::shared_ptr<ViewController>& vc) override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;

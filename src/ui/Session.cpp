@@ -99,7 +99,14 @@ void closeAll() {
     }
 }
 
+// Counts the sessions ended: the next one is served as another party.
+unsigned long& sessionsEnded() {
+    static unsigned long count = 0;
+    return count;
+}
+
 void forget() {
+    ++sessionsEnded();
     auto& defaults = Defaults::standard();
     defaults.removeObjectForKey(SessionKey::Token);
     defaults.setObject("down", SessionKey::TimeFlag);
@@ -118,6 +125,8 @@ bool active() {
     auto& defaults = Defaults::standard();
     return defaults.has(SessionKey::Token) && !defaults.string(SessionKey::Token).empty();
 }
+
+std::string party() { return active() ? "member " + std::to_string(sessionsEnded()) : std::string(); }
 
 namespace {
 // The token of the session now held; empty while none is.
@@ -179,9 +188,11 @@ bool endIfLost(const Value& answer, const SentWith& sentWith) {
 }
 
 void close() {
+    const std::string member = party();
     forget();
-    // What was laid on the window for the member goes at once.
+    // What was laid or shown on the window for the member goes at once.
     WindowCovers::sessionEnded();
+    Application::shared().partyLeft(member);
     // Once no transition is under way, so that the stacks are the ones that stay.
     Transition::run([] { closeAll(); });
 }

@@ -13,7 +13,12 @@
 //
 //  - the token is removed (here and nowhere else) and "timeFlag" becomes "down",
 //    so the purse, when it next appears, sends the member to the home tab;
-//  - what was laid on the window for the member goes (WindowCovers);
+//  - what was laid on the window for the member goes (WindowCovers), and so do
+//    the alerts and sheets shown for the member (the share sheet, a page's
+//    action sheets and alerts): the application serves the session as its party
+//    (party(), which the app's delegate names), and the session's end tells it
+//    that party left. A share or a photo pick started for the member completes
+//    nothing after that. Those shown for a visitor stay;
 //  - on every tab, each page above the tab's root that needs the session is
 //    closed: the stack goes back to the page under the first such page. Pages
 //    open to visitors (those deriving from Session::OpenToVisitors: the home
@@ -84,6 +89,9 @@ void setLoginPage(std::function<std::shared_ptr<ViewController>(LoginHandOff)> f
 
 // Whether a token is stored.
 bool active();
+// The party the application serves (Application::servedParty): the session
+// held, one name for each session, never the token; "" while none is.
+std::string party();
 // A login or registration answer starts a session: when it succeeded and
 // carries a usable "token" (a non-empty text or a number), removes "timeFlag",
 // stores "userId" (removed when the answer has none) and "Token", and answers

@@ -504,7 +504,9 @@ void KT_MyPurseViewController::saveImage(const ImagePtr& image, const std::strin
         return;
     }
     const std::string path = Paths::join(Paths::documentsDirectory(), name);
-    if (!Paths::writeFileAtomically(path, data)) Log::f("avatar: cannot write %@", path);
+    // By the data folder's rules: a folder in the file's place is kept aside, not left to fail every pick.
+    if (const std::string kept = Paths::keepAsideFolder(path); !kept.empty()) Log::f("avatar: %@ is a folder; %@", path, kept);
+    if (std::string error; !Paths::writeFileAtomically(path, data, &error)) Log::f("avatar: cannot write %@ (%@)", path, error);
     auto& defaults = Defaults::standard();
     defaults.setObject(path, SessionKey::Avatar);
     defaults.synchronize();

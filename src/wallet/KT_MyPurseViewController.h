@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Paths.h"
 #include "foundation/Value.h"
 #include "ui/PageLoad.h"
 #include "ui/Session.h"
@@ -61,7 +62,7 @@ class KT_MyPurseViewController : public ViewController,
                                  public ImagePickerDelegate,
                                  public Session::OpenToVisitors {
 public:
-    static constexpr const char* kAvatarFileName = "userAvatar";
+    static constexpr const char* kAvatarFileName = Paths::DataFile::kAvatar;
 
     void loadView() override;
     void viewDidLoad() override;

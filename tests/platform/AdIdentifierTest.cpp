@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Bundle.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "services/AdIdentifier.h"
 
@@ -64,47 +65,60 @@ TEST(AdIdentifier, KeptInTheDataFolderAcrossRunsAndReplacedWhenDamaged) {
 
 // Whatever stands in the file's place is read by the data folder's rules: a pipe
 // with no writer, a link to an endless device, a large file or a folder neither
-// hangs nor fills the memory; a new identifier is answered, and kept in its place
-// when it can be.
-TEST(AdIdentifier, WhatIsNoSmallRegularFileIsNeverReadAndReplaced) {
+// hangs nor fills the memory. It is named in the log with its reason, kept aside
+// whole, and a new identifier takes its place; the next run reads that one, quietly.
+TEST(AdIdentifier, WhatIsNoSmallFileOfAnIdentifierIsNamedKeptAsideAndReplaced) {
+    namespace fs = std::filesystem;
     struct Row {
         const char* name;
-        std::function<void(const std::filesystem::path&)> plant;
-        bool replaced;  // a regular file holds the new identifier afterwards
+        std::function<void(const fs::path&)> plant;
+        std::string told;  // the log line's reason, with PATH for the file's path
     };
     const std::vector<Row> rows = {
-        {"a named pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
-        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }, true},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "PATH is not a regular file but a named pipe"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "PATH is not a regular file but a character device"},
         {"a link to a pipe",
-         [](const std::filesystem::path& p) {
+         [](const fs::path& p) {
              ASSERT_EQ(::mkfifo((p.string() + "-fifo").c_str(), 0600), 0);
-             std::filesystem::create_symlink(p.string() + "-fifo", p);
+             fs::create_symlink(p.string() + "-fifo", p);
          },
-         true},
+         "PATH is not a regular file but a named pipe"},
         {"an identifier followed by 1 MB",
-         [](const std::filesystem::path& p) {
-             std::ofstream(p) << "01234567-89AB-CDEF-0123-456789ABCDEF" << std::string(1 << 20, ' ');
-         },
-         true},
-        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, false},
+         [](const fs::path& p) { std::ofstream(p) << "01234567-89AB-CDEF-0123-456789ABCDEF" << std::string(1 << 20, ' '); },
+         "PATH is larger than 64 bytes (1048612 bytes)"},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "cannot read PATH: Is a directory"},
+        {"no identifier", [](const fs::path& p) { std::ofstream(p) << "01234567-89ab-cdef-0123-456789abcdef\n"; },
+         "PATH is damaged (no identifier, 37 bytes)"},
+        {"an empty file", [](const fs::path& p) { std::ofstream(p).close(); }, "PATH is damaged (empty)"},
     };
+    std::vector<std::string> log;
+    Log::setSink([&](const std::string& line) { log.push_back(line); });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        log.clear();
         TempFolder folder;
-        std::filesystem::create_directories(folder.path);
-        const auto file = folder.path / "advertising-identifier";
+        fs::create_directories(folder.path);
+        const fs::path file = folder.path / "advertising-identifier";
         row.plant(file);
+        std::string told = row.told;
+        told.replace(told.find("PATH"), 4, file.string());
         Settings::set("data.dir", folder.path.string());
         AdIdentifier::reset();
         const std::string id = AdIdentifier::shared().advertisingIdentifier();
         EXPECT_TRUE(AdIdentifier::isIdentifier(id)) << id;
         EXPECT_NE(id, "01234567-89AB-CDEF-0123-456789ABCDEF");
-        if (row.replaced) {
-            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
-            AdIdentifier::reset();
-            EXPECT_EQ(AdIdentifier::shared().advertisingIdentifier(), id);
-        }
+        EXPECT_EQ(log, std::vector<std::string>{"advertising identifier: " + told + "; kept as " + file.string() +
+                                                ".damaged; a new one replaces it"});
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".damaged")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        log.clear();
+        AdIdentifier::reset();
+        EXPECT_EQ(AdIdentifier::shared().advertisingIdentifier(), id);
+        EXPECT_TRUE(log.empty()) << log.front();
     }
+    Log::setSink(nullptr);
 }
 
 TEST(Bundle, FindsOnlyFilesThatExistInsideTheResources) {

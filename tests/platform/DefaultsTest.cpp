@@ -240,13 +240,35 @@ TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
     EXPECT_TRUE(missing->all().empty());
     EXPECT_EQ(missing->openNote(), "");  // a first start says nothing
 
-    // A file that cannot be read is left alone and named with the real reason.
+    // A folder in the file's place is named with the real reason and kept aside,
+    // whole: the store can be written again.
     std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(path_);
+    std::filesystem::create_directories(path_ + "/inside");
     auto folder = Defaults::openFile(path_);
     EXPECT_TRUE(folder->all().empty());
-    EXPECT_NE(folder->openNote().find("Is a directory"), std::string::npos) << folder->openNote();
-    EXPECT_TRUE(std::filesystem::is_directory(path_));
+    EXPECT_EQ(folder->openNote(), "cannot read " + path_ + ": Is a directory; kept as " + path_ +
+                                      ".damaged; starting with empty settings");
+    EXPECT_TRUE(std::filesystem::is_directory(path_ + ".damaged/inside"));
+    folder->setObject("1", "fresh");
+    EXPECT_TRUE(folder->synchronize()) << folder->lastError();
+    EXPECT_EQ(Defaults::openFile(path_)->string("fresh"), "1");
+}
+
+// With every damaged copy's place taken, the next damaged store is still kept (the
+// oldest copy goes): a damaged store is never lost unseen.
+TEST_F(DefaultsFileTest, PastTheKeptCopiesTheNextDamagedStoreIsKeptAndTheOldestGoes) {
+    writeFile("the oldest damage");
+    std::filesystem::rename(path_, path_ + ".damaged");
+    for (size_t n = 1; n <= Paths::kDamagedCopiesKept; ++n)
+        ASSERT_TRUE(Paths::writeFileAtomically(path_ + ".damaged." + std::to_string(n), "damage " + std::to_string(n),
+                                               nullptr, Paths::Durability::Process));
+    writeFile("lendclient-defaults 2\n5 5\nTok");  // cut short
+    auto store = Defaults::openFile(path_);
+    const std::string last = path_ + ".damaged." + std::to_string(Paths::kDamagedCopiesKept);
+    EXPECT_NE(store->openNote().find("kept as " + last), std::string::npos) << store->openNote();
+    EXPECT_EQ(Paths::readFile(last), "lendclient-defaults 2\n5 5\nTok");
+    EXPECT_EQ(Paths::readFile(path_ + ".damaged"), "damage 1");
+    EXPECT_EQ(filesIn(dir_).size(), Paths::kDamagedCopiesKept + 1) << "the oldest went";
 }
 
 // A store cut at any byte, between two entries too, opens as damaged: never as a

@@ -103,14 +103,14 @@ TEST_F(PathsTest, APrivateFolderIsMadeNarrowedOrRefusedWithTheReason) {
     EXPECT_EQ(modeOf(file("shared")), 01777u);  // a refused folder is left as it was
 }
 
-TEST_F(PathsTest, AFileInTheWayIsKeptAsideWholeAndAnythingElseIsLeft) {
+TEST_F(PathsTest, WhatStandsInAFilesWayIsKeptAsideWholeWithoutReplacingAnEarlierCopy) {
     // Each damaged copy is kept: a later one takes the next number, never an older one's place.
-    for (const std::string kept : {"defaults.json.damaged", "defaults.json.damaged.1", "defaults.json.damaged.2"}) {
+    for (const std::string& kept : std::vector<std::string>{"defaults.json.damaged", "defaults.json.damaged.1", "defaults.json.damaged.2"}) {
         ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "half a fi " + kept));
         EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file(kept));
         EXPECT_FALSE(fs::exists(file("defaults.json")));
     }
-    for (const std::string kept : {"defaults.json.damaged", "defaults.json.damaged.1", "defaults.json.damaged.2"})
+    for (const std::string& kept : std::vector<std::string>{"defaults.json.damaged", "defaults.json.damaged.1", "defaults.json.damaged.2"})
         EXPECT_EQ(Paths::readFile(file(kept)), "half a fi " + kept);
     // A link in a copy's place is left as it is too, and what it leads to.
     fs::create_symlink(file("outside"), file("defaults.json.damaged.3"));
@@ -118,17 +118,54 @@ TEST_F(PathsTest, AFileInTheWayIsKeptAsideWholeAndAnythingElseIsLeft) {
     EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file("defaults.json.damaged.4"));
     EXPECT_TRUE(fs::is_symlink(file("defaults.json.damaged.3")));
     EXPECT_FALSE(fs::exists(file("outside")));
-    // Past the copies kept, the file is left where it is and the message says why.
-    for (size_t n = 5; n <= Paths::kDamagedCopiesKept; ++n)
-        ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json.damaged." + std::to_string(n)), "old"));
-    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "one too many"));
-    EXPECT_NE(Paths::keepAside(file("defaults.json")).find("cannot be kept aside"), std::string::npos);
-    EXPECT_EQ(Paths::readFile(file("defaults.json")), "one too many");
+    // A copy removed by hand frees no place: the numbers keep telling the age.
+    fs::remove(file("defaults.json.damaged"));
+    ASSERT_TRUE(Paths::writeFileAtomically(file("defaults.json"), "fifth"));
+    EXPECT_EQ(Paths::keepAside(file("defaults.json")), "kept as " + file("defaults.json.damaged.5"));
 
-    fs::create_directory(file("folder"));
-    EXPECT_EQ(Paths::keepAside(file("folder")), "");
-    EXPECT_TRUE(fs::is_directory(file("folder")));
+    // A folder is moved whole, with what it holds; nothing there is nothing to keep.
+    fs::create_directories(file("folder/inside"));
+    EXPECT_EQ(Paths::keepAside(file("folder")), "kept as " + file("folder.damaged"));
+    EXPECT_TRUE(fs::is_directory(file("folder.damaged/inside")));
+    EXPECT_FALSE(fs::exists(file("folder")));
     EXPECT_EQ(Paths::keepAside(file("missing")), "");
+    // keepAsideFolder() moves a folder only: a file is the writer's to replace.
+    ASSERT_TRUE(Paths::writeFileAtomically(file("picture"), "old picture"));
+    EXPECT_EQ(Paths::keepAsideFolder(file("picture")), "");
+    EXPECT_EQ(Paths::readFile(file("picture")), "old picture");
+    fs::create_directory(file("picture.d"));
+    EXPECT_EQ(Paths::keepAsideFolder(file("picture.d")), "kept as " + file("picture.d.damaged"));
+}
+
+// Past the last number the copies move down, oldest first, into the free places;
+// when every place is taken the oldest copy goes. The newest is always kept.
+TEST_F(PathsTest, PastTheLastNumberTheOldestCopyGoesNeverTheNewest) {
+    const size_t last = Paths::kDamagedCopiesKept;
+    const auto copy = [&](size_t n) { return file("state.json.damaged" + (n == 0 ? std::string() : "." + std::to_string(n))); };
+    // Gaps left by hand: the copies close up and nothing goes.
+    for (size_t n : {size_t{3}, size_t{50}, last}) ASSERT_TRUE(Paths::writeFileAtomically(copy(n), "copy " + std::to_string(n), nullptr, Paths::Durability::Process));
+    ASSERT_TRUE(Paths::writeFileAtomically(file("state.json"), "newest"));
+    EXPECT_EQ(Paths::keepAside(file("state.json")), "kept as " + copy(3));
+    EXPECT_EQ(Paths::readFile(copy(0)), "copy 3");
+    EXPECT_EQ(Paths::readFile(copy(1)), "copy 50");
+    EXPECT_EQ(Paths::readFile(copy(2)), "copy " + std::to_string(last));
+    EXPECT_EQ(Paths::readFile(copy(3)), "newest");
+    EXPECT_EQ(names().size(), 4u);
+
+    // Every place taken: the oldest goes, the others move down one, the new one is the last.
+    for (size_t n = 0; n <= last; ++n) ASSERT_TRUE(Paths::writeFileAtomically(copy(n), "copy " + std::to_string(n), nullptr, Paths::Durability::Process));
+    for (const char* newer : {"one too many", "and another"}) {
+        SCOPED_TRACE(newer);
+        ASSERT_TRUE(Paths::writeFileAtomically(file("state.json"), newer));
+        const std::string told = Paths::keepAside(file("state.json"));
+        EXPECT_EQ(told.rfind("kept as " + copy(last) + " (the oldest damaged copy went", 0), 0u) << told;
+        EXPECT_EQ(Paths::readFile(copy(last)), newer);
+        EXPECT_FALSE(fs::exists(file("state.json")));
+        EXPECT_EQ(names().size(), last + 1);
+    }
+    EXPECT_EQ(Paths::readFile(copy(0)), "copy 2");
+    EXPECT_EQ(Paths::readFile(copy(last - 2)), "copy " + std::to_string(last));
+    EXPECT_EQ(Paths::readFile(copy(last - 1)), "one too many");
 }
 
 // The folder's lock file is its own: never opened through a link, whether the
@@ -136,7 +173,7 @@ TEST_F(PathsTest, AFileInTheWayIsKeptAsideWholeAndAnythingElseIsLeft) {
 TEST_F(PathsTest, TheFolderLockIsNeverTakenThroughALink) {
     fs::create_directory(file("data"));
     ASSERT_TRUE(Paths::writeFileAtomically(file("theirs"), "not a lock"));
-    for (const std::string target : {file("theirs"), file("made-through-the-link")}) {
+    for (const std::string& target : std::vector<std::string>{file("theirs"), file("made-through-the-link")}) {
         SCOPED_TRACE(target);
         fs::remove(file("data/lock"));
         fs::create_symlink(target, file("data/lock"));

@@ -17,7 +17,9 @@ public:
         sources.push_back(source);
         return forwards && ShareClient::shared().handleOpenURL(url);
     }
+    std::string servedParty(const Application&) const override { return party; }
     bool forwards;
+    std::string party;  // whom the app serves
     std::vector<std::string> urls, sources;
 };
 
@@ -147,4 +149,38 @@ TEST(ShareSheet, ADelegateGetsTheChannelsDataAndAnswersTheAtOnceQuestion) {
     EXPECT_EQ(page->responses[0].data["wxsession"]["url"].stringValue(), "https://example.com/i/1");
     // The configuration stays for later shares.
     EXPECT_EQ(ShareClient::shared().channelData["wxsession"].title, "一起理财");
+}
+
+// A share started for a party that has left completes nothing: its sheet went
+// with the party and nothing goes to a channel's app; a share already in the
+// channel's app reports nothing when that app comes back.
+TEST(ShareSheet, AShareOfAPartyThatLeftCompletesNothing) {
+    for (bool inTheChannelsApp : {false, true}) {
+        SCOPED_TRACE(inTheChannelsApp ? "left while in the channel's app" : "left with the sheet up");
+        Share s;
+        s.delegate->party = "member 1";
+        s.present();
+        auto sheet = Application::shared().topSheet();
+        ASSERT_TRUE(sheet);
+        if (inTheChannelsApp) {
+            ASSERT_TRUE(ShareClient::shared().finishShare("wxsession", 200));
+        }
+        s.delegate->party = "";
+        Application::shared().partyLeft("member 1");
+        EXPECT_FALSE(Application::shared().topSheet());
+        if (!inTheChannelsApp) {
+            sheet->dismissWithClickedButtonIndex(0);  // a late "微信好友": the sheet is gone
+            EXPECT_FALSE(ShareClient::shared().finishShare("wxsession", 200));
+        }
+        s.settle();
+        EXPECT_EQ(s.delegate->urls.size(), inTheChannelsApp ? 1u : 0u);
+        EXPECT_TRUE(s.reports.empty());
+
+        // The next party's share goes through.
+        s.delegate->party = "member 2";
+        s.present();
+        ASSERT_TRUE(ShareClient::shared().finishShare("qq", 200));
+        s.settle();
+        EXPECT_EQ(s.reports, (std::vector<std::pair<int, std::string>>{{200, "qq"}}));
+    }
 }

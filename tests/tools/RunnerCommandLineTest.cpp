@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
+#include "services/AdIdentifier.h"
 
 namespace fs = std::filesystem;
 
@@ -149,31 +152,65 @@ unsigned modeOf(const std::string& path) {
 
 }  // namespace
 
-TEST(RunnerCommandLine, ADataFolderThatCannotHoldTheSettingsIsRefusedWithTheRealReason) {
+// Whatever it is given that it cannot use is refused with its reason and status 2
+// (the usage too where the command line itself is wrong), before anything starts
+// and before the data folder is made; never an abort.
+TEST(RunnerCommandLine, WhatItCannotUseIsRefusedWithItsReasonBeforeTheAppStarts) {
     Folder work;
     std::ofstream(work / "a-file") << "x";
+    fs::create_directory(work / "scripts");
     fs::create_directory(work / "shared");
     ::chmod((work / "shared").c_str(), 0777);
     struct Case {
-        std::string data;
-        const char* reason;
+        std::vector<std::string> args;
+        std::string reason;  // on stderr, after "lendclient: "
+        bool usage;
     };
     const std::vector<Case> cases = {
-        {work / "a-file", "Not a directory"},
-        {work / "a-file/below", "Not a directory"},
-        {work / "shared", "others may write in it (mode 0777)"},
+        {{"--bogus"}, "unknown option --bogus", true},
+        {{"--data"}, "--data needs a value", true},
+        {{"--script="}, "--script needs a value", true},
+        {{"--shots", ""}, "--shots needs a value", true},
+        {{"--width", "400"}, "--width must be 320, 375 or 414", true},
+        {{"--service", "notaurl"}, "--service needs an http or https address", false},
+        {{"--service", "ftp://example"}, "--service needs an http or https address", false},
+        {{"--script", work / "scripts"}, "the script " + (work / "scripts") + " is a folder", false},
+        {{"--script", work / "missing.txt"}, "cannot read the script " + (work / "missing.txt") + ": No such file or directory", false},
+        {{"--shots", work / "a-file"}, "the folder for the pictures cannot be used: " + (work / "a-file") + ": Not a directory", false},
+        {{"--shots", "/proc/lendclient-shots"}, "the folder for the pictures cannot be used: cannot make the folder /proc/lendclient-shots", false},
+        {{"--data", work / "a-file"}, "the data folder cannot be used: " + (work / "a-file") + ": Not a directory", false},
+        {{"--data", work / "a-file/below"}, "the data folder cannot be used: " + (work / "a-file/below") + ": Not a directory", false},
+        {{"--data", work / "shared"}, "the data folder cannot be used: " + (work / "shared") + ": others may write in it (mode 0777)", false},
+        {{"--data", "/proc/lendclient-data"}, "the data folder cannot be used: cannot make the folder /proc/lendclient-data", false},
+        {{"--soak", "5", "--width", "500"}, "--width must be 320, 375 or 414", false},
+        {{"--soak"}, "--soak needs a value", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.data);
-        Outcome o = runLendclient({"--data", c.data}, work, "show\n");
-        EXPECT_EQ(o.status, 1);
-        EXPECT_NE(o.err.find("lendclient: the data folder cannot be used: "), std::string::npos) << o.err;
-        EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> args = c.args;
+        if (args[0] != "--soak") args.insert(args.begin(), {"--data", work / "data"});  // a later --data wins
+        Outcome o = runLendclient(args, work);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("lendclient: " + c.reason), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("usage: lendclient") != std::string::npos, c.usage) << o.err;
         EXPECT_EQ(o.out.find("Window"), std::string::npos) << "the app never started";
+        EXPECT_FALSE(fs::exists(work / "data")) << "nothing was made";
     }
     EXPECT_FALSE(fs::exists(work / "shared/defaults.json"));
+    EXPECT_EQ(modeOf(work / "shared"), 0777u) << "a refused folder is left as it was";
 
-    // A folder others may only read and enter is narrowed to its owner and used.
+    // A script that fails as it is read ends the run there, with the reason.
+    Outcome o = runLendclient({"--data", work / "data", "--script", "/proc/self/mem"}, work);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("lendclient: cannot read the script /proc/self/mem to its end: Input/output error"), std::string::npos)
+        << o.err;
+}
+
+// A folder others may only read and enter is narrowed to its owner and used.
+TEST(RunnerCommandLine, ADataFolderOthersMayReadIsNarrowedToItsOwner) {
+    Folder work;
     fs::create_directory(work / "open");
     ::chmod((work / "open").c_str(), 0755);
     Outcome o = runLendclient({"--data", work / "open"}, work, "show\n");
@@ -182,15 +219,60 @@ TEST(RunnerCommandLine, ADataFolderThatCannotHoldTheSettingsIsRefusedWithTheReal
     EXPECT_TRUE(fs::exists(work / "open/defaults.json"));
 }
 
+// A picture that cannot be written is a command that could not act: it says why,
+// the run goes on and fails.
+TEST(RunnerCommandLine, AShotItCannotWriteFailsItsCommandWithTheReason) {
+    Folder work;
+    fs::create_directory(work / "taken.png");
+    struct Case {
+        std::string file;
+        std::string reason;  // on the output, after "! no picture: "
+    };
+    const std::vector<Case> cases = {
+        {work / "nowhere/screen.png", "no folder " + (work / "nowhere")},
+        {work / "screen.jpg", "its name must end in .png"},
+        {work / "taken.png", "Is a directory"},
+        {"/proc/screen.png", "cannot write /proc/screen.png"},
+    };
+    std::string script;
+    for (const auto& c : cases) script += "shot " + c.file + "\n";
+    script += "shot " + (work / "screen.png") + "\n";
+    Outcome o = runLendclient({"--data", work / "data"}, work, script);
+    EXPECT_EQ(o.status, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const size_t echo = o.out.find("> shot " + c.file + "\n! no picture: ");
+        ASSERT_NE(echo, std::string::npos) << o.out.substr(0, 3000);
+        EXPECT_NE(o.out.find(c.reason, echo), std::string::npos) << o.out.substr(echo, 300);
+    }
+    EXPECT_NE(o.err.find("lendclient: 4 command(s) could not act"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::is_regular_file(work / "screen.png")) << "the run went on";
+    EXPECT_TRUE(fs::is_directory(work / "taken.png"));
+}
+
+// A settings file that can no longer be written: told once, every command still
+// acts, and the run fails (its status: AWritePastTheFileSizeLimitIsAFailedSave).
 TEST(RunnerCommandLine, AFailedSaveOfTheSettingsIsToldOnceAndFailsTheRun) {
     Folder work;
-    fs::create_directories(work / "data/defaults.json/in-the-way");  // the store's file cannot be written
-    Outcome o = runLendclient({"--data", work / "data"}, work, "show\nwait 0.1\nshow\n");
-    EXPECT_EQ(o.status, 1) << o.err;
-    EXPECT_EQ(count(o.err, "lendclient: cannot save the settings to " + (work / "data/defaults.json")), 1u) << o.err;
-    EXPECT_NE(o.err.find("Is a directory"), std::string::npos) << o.err;
-    EXPECT_EQ(count(o.out, "\nWindow") + (o.out.rfind("Window", 0) == 0), 3u) << "every command still ran";
-    EXPECT_EQ(o.out.find("\n! "), std::string::npos) << o.out;
+    Runner::Options options;
+    options.dataDir = work / "data";
+    options.quietLog = true;
+    options.echo = true;
+    std::ostringstream out;
+    Runner runner(options, out);
+    ASSERT_TRUE(runner.start());
+    fs::remove(work / "data/defaults.json");
+    fs::create_directories(work / "data/defaults.json/in-the-way");  // the store's file cannot be replaced now
+    testing::internal::CaptureStderr();
+    std::istringstream script("tap 关闭\ntab 1\ntab 0\n");
+    runner.run(script);
+    runner.stop();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(runner.settingsLost());
+    EXPECT_EQ(count(err, "lendclient: cannot save the settings to " + (work / "data/defaults.json")), 1u) << err;
+    EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
+    EXPECT_EQ(count(out.str(), "\nWindow"), 3u) << "every command still ran";
+    EXPECT_EQ(runner.failures(), 0) << out.str();
 }
 
 TEST(RunnerCommandLine, DamagedStoredFilesAreKeptAsideAndNamedOnce) {
@@ -342,16 +424,29 @@ TEST(RunnerCommandLine, ASecondRunnerOnAFolderInUseIsRefusedAndTheFirstKeepsItsD
 // failed request does, nothing of it is kept, and the run fails.
 TEST(RunnerCommandLine, ADemoStateThatCannotBeSavedFailsItsRequestAndTheRun) {
     Folder work;
-    fs::create_directories(work / "data/demo-service.json/in-the-way");
-    Outcome o = runLendclient({"--data", work / "data"}, work, kLogin);
-    EXPECT_EQ(o.status, 1) << o.err;
-    EXPECT_EQ(count(o.err, "cannot save the state to " + (work / "data/demo-service.json")), 1u) << o.err;
-    EXPECT_NE(o.err.find("Is a directory"), std::string::npos) << o.err;
+    Runner::Options options;
+    options.dataDir = work / "data";
+    options.quietLog = true;
+    options.echo = true;
+    std::ostringstream out;
+    Runner runner(options, out);
+    ASSERT_TRUE(runner.start());
+    RunLoop::main().setVirtualTime(true);  // the login's half-second hand-off costs no real time
+    fs::remove(work / "data/demo-service.json");
+    fs::create_directories(work / "data/demo-service.json/in-the-way");  // the state's file cannot be replaced now
+    testing::internal::CaptureStderr();
+    std::istringstream login(kLogin);
+    runner.run(login);
+    runner.stop();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(runner.demoStateLost());
+    EXPECT_EQ(count(err, "cannot save the state to " + (work / "data/demo-service.json")), 1u) << err;
+    EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
     // The login was refused: no purse, no session stored.
-    const size_t lastScreen = o.out.rfind("> tap 登录");
-    ASSERT_NE(lastScreen, std::string::npos) << o.out;
-    EXPECT_EQ(o.out.find("[KT_MyPurseViewController", lastScreen), std::string::npos) << o.out.substr(lastScreen);
-    EXPECT_EQ(o.err.find("could not act"), std::string::npos) << "every command acted; the service failed\n" << o.err;
+    const size_t lastScreen = out.str().rfind("> tap 登录");
+    ASSERT_NE(lastScreen, std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("[KT_MyPurseViewController", lastScreen), std::string::npos) << out.str().substr(lastScreen);
+    EXPECT_EQ(runner.failures(), 0) << "every command acted; the service failed\n" << out.str();
     EXPECT_TRUE(fs::is_directory(work / "data/demo-service.json"));
 }
 
@@ -394,23 +489,25 @@ TEST(RunnerCommandLine, AWritePastTheFileSizeLimitIsAFailedSave) {
 }
 
 // Stored files that are no regular file, or far too large, are never read: the
-// start neither hangs on a pipe nor reads a device, and the file is kept aside.
+// start neither hangs on a pipe nor reads a device, and the file is kept aside; a
+// folder in a file's place is kept aside too, so that the file can be written.
 TEST(RunnerCommandLine, AStoredFileThatIsNoRegularFileOrTooLargeIsKeptAsideUnread) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
-        std::string reason;
+        std::string told;  // on stderr, with PATH for the file's path
     };
     const std::vector<Case> cases = {
         {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         "is not a regular file but a named pipe"},
+         "PATH is not a regular file but a named pipe"},
         {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-         "is not a regular file but a character device"},
+         "PATH is not a regular file but a character device"},
         {"a file of 200 MB", [](const std::string& p) {
              std::ofstream(p).close();
              fs::resize_file(p, 200u << 20);  // sparse: no time to write it
          },
-         "is larger than 16 MB (209715200 bytes)"},
+         "PATH is larger than 16 MB (209715200 bytes)"},
+        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "cannot read PATH: Is a directory"},
     };
     for (const char* file : {"defaults.json", "demo-service.json"}) {
         for (const auto& c : cases) {
@@ -419,9 +516,11 @@ TEST(RunnerCommandLine, AStoredFileThatIsNoRegularFileOrTooLargeIsKeptAsideUnrea
             fs::create_directories(work / "data");
             const std::string path = work / ("data/" + std::string(file));
             c.make(path);
+            std::string told = c.told;
+            told.replace(told.find("PATH"), 4, path);
             Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
             EXPECT_EQ(o.status, 0) << o.err;
-            EXPECT_EQ(count(o.err, path + " " + c.reason + "; kept as " + path + ".damaged"), 1u) << o.err;
+            EXPECT_EQ(count(o.err, told + "; kept as " + path + ".damaged"), 1u) << o.err;
             EXPECT_NE(o.out.find("Window"), std::string::npos) << "the app started";
             EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".damaged")));
             EXPECT_FALSE(fs::exists(fs::symlink_status(path)) && !fs::is_regular_file(fs::symlink_status(path)))
@@ -434,7 +533,8 @@ TEST(RunnerCommandLine, HalfWrittenFilesOfAKilledRunAreRemovedAtTheStart) {
     Folder work;
     fs::create_directories(work / "data");
     const std::vector<std::string> left = {"defaults.json.tmp-0123456789ab", "demo-service.json.tmp-zz00zz00zz00",
-                                           ".write-check.tmp-abcdefghijkl"};
+                                           ".write-check.tmp-abcdefghijkl", "advertising-identifier.tmp-0a1b2c3d4e5f",
+                                           "userAvatar.tmp-000000000000"};
     const std::vector<std::string> kept = {"demo-service.json.tmp-short", "notes.txt.tmp-0123456789ab", "keep.txt"};
     for (const auto& name : left) std::ofstream(work / ("data/" + name)) << "half";
     for (const auto& name : kept) std::ofstream(work / ("data/" + name)) << "mine";
@@ -442,4 +542,38 @@ TEST(RunnerCommandLine, HalfWrittenFilesOfAKilledRunAreRemovedAtTheStart) {
     EXPECT_EQ(o.status, 0) << o.err;
     for (const auto& name : left) EXPECT_FALSE(fs::exists(work / ("data/" + name))) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(work / ("data/" + name))) << name;
+}
+
+// Every file a session writes in the data folder is one the folder knows (and so
+// sweeps at the start), whoever writes it: the settings, the demo's state, the
+// advertising identifier, the avatar. A folder in the avatar's place is kept
+// aside, as any file's, and the picture written.
+TEST(RunnerCommandLine, EveryFileASessionWritesIsOneTheDataFolderKnows) {
+    Folder work;
+    fs::create_directories(work / "data/userAvatar/inside");
+    Runner::Options options;
+    options.dataDir = work / "data";
+    options.quietLog = true;
+    std::ostringstream out;
+    {
+        Runner runner(options, out);
+        ASSERT_TRUE(runner.start());
+        RunLoop::main().setVirtualTime(true);
+        std::istringstream session(std::string(kLogin) + "tap 头像\nanswer 从相册选择\ntap 选取\n");
+        EXPECT_EQ(runner.run(session), 0) << out.str();
+        EXPECT_TRUE(AdIdentifier::isIdentifier(AdIdentifier::shared().advertisingIdentifier()));  // what a registration sends
+    }
+    AdIdentifier::reset();
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(work / "data")) {
+        const std::string name = entry.path().filename();
+        if (name == Paths::FolderLock::kFileName || name == "userAvatar.damaged") continue;
+        EXPECT_TRUE(std::find(std::begin(Paths::DataFile::kAll), std::end(Paths::DataFile::kAll), name) !=
+                    std::end(Paths::DataFile::kAll))
+            << name << " is written in the data folder but not one of its files: a killed write of it is never swept";
+        written.insert(name);
+    }
+    EXPECT_EQ(written, (std::set<std::string>{"advertising-identifier", "defaults.json", "demo-service.json", "userAvatar"}));
+    EXPECT_TRUE(fs::is_regular_file(work / "data/userAvatar"));
+    EXPECT_TRUE(fs::is_directory(work / "data/userAvatar.damaged/inside"));
 }

@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -20,7 +23,9 @@ std::string RunnerCommandLine::usage() {
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
                "                  (or the settings or the demo service's state could not be saved)\n"
                "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
-               "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n\n"
+               "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n"
+               "Exit status: 0; 1 when a command could not act, the run could not start (the data folder is in use)\n"
+               "or something stored was lost; 2 when an option, a value or a path given cannot be used.\n\n"
                "usage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo] [--no-login]\n"
                "  --soak N        N random actions on a fresh demo service and data folder, then a summary;\n"
                "                  exit status 1 when the app failed or its memory kept growing\n"
@@ -58,6 +63,11 @@ bool RunnerCommandLine::parse(const std::vector<std::string>& args, Runner::Opti
             }
             value = args[++i];
         }
+        // An empty value would quietly mean the default (no script: standard input).
+        if (value.empty()) {
+            error = name + " needs a value";
+            return false;
+        }
         if (name == "--service") {
             options.service = value;
         } else if (name == "--width") {
@@ -77,12 +87,29 @@ bool RunnerCommandLine::parse(const std::vector<std::string>& args, Runner::Opti
     return true;
 }
 
-int runnerMain(int argc, char** argv) {
-    // A write past the file-size limit (ulimit -f) is a failed save like any
-    // other (EFBIG), told and failing the run, not a silent death by SIGXFSZ.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::find(args.begin(), args.end(), "--soak") != args.end()) return soakMain(args);
+namespace {
+
+// The script named by --script, opened; false with the reason when it cannot be
+// read as one (missing, a folder, no permission).
+bool openScript(const std::string& path, std::ifstream& file, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = "the script " + path + " is a folder, not a file of commands";
+        return false;
+    }
+    file.open(path, std::ios::binary);
+    if (!file) {
+        why = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int runSession(const std::vector<std::string>& args) {
     Runner::Options options;
     const char* home = std::getenv("HOME");
     options.dataDir = std::string(home && *home ? home : ".") + "/.lendclient";
@@ -96,17 +123,20 @@ int runnerMain(int argc, char** argv) {
         std::cout << RunnerCommandLine::usage();
         return 0;
     }
+    options.shotsDir = shots;
+    // What is given is refused, with its reason, before anything is made or started:
+    // first what makes nothing (the script), then the folders, made when missing.
     std::ifstream file;
-    if (!script.empty()) {
-        file.open(script);
-        if (!file) {
-            std::cerr << "lendclient: cannot read " << script << "\n";
-            return 2;
-        }
+    if (!script.empty() && !openScript(script, file, error)) {
+        std::cerr << "lendclient: " << error << "\n";
+        return 2;
+    }
+    if (!Runner::checkOptions(options, &error)) {
+        std::cerr << "lendclient: " << error << "\n";
+        return 2;
     }
     const bool terminal = script.empty() && ::isatty(0);
     options.echo = !terminal;
-    options.shotsDir = shots;
     options.announce = true;
 
     Runner runner(options, std::cout);
@@ -119,7 +149,32 @@ int runnerMain(int argc, char** argv) {
     else failures = runner.runInteractive(0, terminal);
     runner.stop();
     if (!terminal && failures > 0) std::cerr << "lendclient: " << failures << " command(s) could not act\n";
+    if (!runner.inputError().empty()) {
+        std::cerr << "lendclient: cannot read " << (script.empty() ? std::string("standard input") : "the script " + script)
+                  << " to its end: " << runner.inputError() << "\n";
+        return 2;
+    }
     if (runner.settingsLost() || runner.demoStateLost()) return 1;  // told on stderr when it happened
     if (terminal) return 0;
     return failures > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int runnerMain(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) is a failed save like any
+    // other (EFBIG), told and failing the run, not a silent death by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Nothing the runner is given or meets ends it by terminate(): what no command
+    // caught is told in one line and fails the run.
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        if (std::find(args.begin(), args.end(), "--soak") != args.end()) return soakMain(args);
+        return runSession(args);
+    } catch (const std::exception& e) {
+        std::cerr << "lendclient: stopped by an unexpected failure: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "lendclient: stopped by an unexpected failure\n";
+    }
+    return 1;
 }

@@ -18,6 +18,12 @@ bool parse(const std::vector<std::string>& args, Runner::Options& options, std::
 std::string usage();
 }  // namespace RunnerCommandLine
 
-// `lendclient ARGS`: the exit status is 0, 1 when a command of a script or piped
-// input could not act or something stored was lost, 2 on a bad command line.
+// `lendclient ARGS`: the exit status is 0; 1 when a command of a script or piped
+// input could not act, the session could not start (its data folder in use, the
+// demo service cannot listen) or something stored was lost; 2 when the command
+// line cannot be used: an unknown option, a bad value, or a path that is not what
+// it needs (a script that is a folder, missing or cannot be read to its end, a
+// data folder or a folder for the pictures that cannot be made or written in),
+// refused before anything starts where it can be known then. No exception ends it
+// by terminate(): what is left is told in one line and fails the run.
 int runnerMain(int argc, char** argv);

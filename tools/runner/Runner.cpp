@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "DemoService.h"
 #include "app/AppDelegate.h"
@@ -49,6 +50,15 @@ std::string reasonOf(const std::string& what) {
     return cut == std::string::npos ? what : what.substr(0, cut);
 }
 
+// The service's root as given, without a trailing "/" or "/rest".
+std::string serviceRootOf(std::string root) {
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    if (root.size() >= 5 && root.compare(root.size() - 5, 5, "/rest") == 0) root.resize(root.size() - 5);
+    return root;
+}
+
+std::string dataFolderOf(const Runner::Options& options) { return options.dataDir.empty() ? ".lendclient" : options.dataDir; }
+
 }  // namespace
 
 
@@ -58,6 +68,31 @@ Runner::Runner(Options options, std::ostream& out) : options_(std::move(options)
 
 Runner::~Runner() { stop(); }
 
+bool Runner::checkOptions(const Options& options, std::string* error) {
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (options.width != 320 && options.width != 375 && options.width != 414)
+        return refuse("the screen width must be 320, 375 or 414");
+    if (!options.service.empty()) {
+        const std::string root = serviceRootOf(options.service);
+        const std::string scheme = Url::scheme(root);
+        if ((scheme != "http" && scheme != "https") || Url::host(root).empty())
+            return refuse("--service needs an http or https address, such as http://127.0.0.1:8080 (not " +
+                          escapeControls(options.service) + ")");
+    }
+    // The folder for a picture after each command is the run's own: made when missing.
+    if (std::string why; !options.shotsDir.empty() && !Paths::prepareWritableFolder(options.shotsDir, &why))
+        return refuse("the folder for the pictures cannot be used: " + why);
+    // The data folder holds the defaults store (and the demo service's state), for
+    // its owner only; one that cannot take them is refused before anything of the
+    // app starts, so that no login seems to work and is lost at the next start.
+    if (std::string why; !Paths::preparePrivateFolder(dataFolderOf(options), &why))
+        return refuse("the data folder cannot be used: " + why);
+    return true;
+}
+
 bool Runner::start(std::string* error) {
     auto failed = [&](const std::string& why) {
         if (error) *error = why;
@@ -65,15 +100,9 @@ bool Runner::start(std::string* error) {
         return false;
     };
     if (started_) return true;
-    if (options_.width != 320 && options_.width != 375 && options_.width != 414)
-        return failed("the screen width must be 320, 375 or 414");
+    if (std::string why; !checkOptions(options_, &why)) return failed(why);
 
-    // The data folder holds the defaults store (and the demo service's state), for
-    // its owner only; one that cannot take them is refused before anything of the
-    // app starts, so that no login seems to work and is lost at the next start.
-    std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".lendclient") : std::filesystem::path(options_.dataDir);
-    if (std::string why; !Paths::preparePrivateFolder(dir.string(), &why))
-        return failed("the data folder cannot be used: " + why);
+    const std::filesystem::path dir = dataFolderOf(options_);
     // One runner to a folder: a second one would save its own copy of the demo's
     // state over the first one's, and what the first did would be lost.
     std::string why;
@@ -83,15 +112,8 @@ bool Runner::start(std::string* error) {
                                   " is in use by another lendclient; give this one a folder of its own with --data DIR"
                             : "the data folder cannot be used: " + why);
     }
-    // Ours now: what a killed run left halfway written goes.
-    for (const char* name : {"defaults.json", "demo-service.json", ".write-check"}) Paths::removeStaleTemporaries((dir / name).string());
-
-    // The folder for a picture after each command is the run's own: made when missing.
-    if (!options_.shotsDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options_.shotsDir, ec);
-        if (!std::filesystem::is_directory(options_.shotsDir, ec)) return failed("the folder for the pictures cannot be made: " + options_.shotsDir);
-    }
+    // Ours now: what a killed run left halfway written goes, of every file the app keeps there.
+    Paths::sweepDataFolder(dir.string());
 
     Environment::shared().reset(Environment::Clock::Real);
     AppDelegate::registerApp();
@@ -101,18 +123,12 @@ bool Runner::start(std::string* error) {
     if (options_.service.empty()) {
         DemoService::Options demo;
         demo.dataDir = options_.demoDataDir;
-        demo.stateFile = (dir / "demo-service.json").string();
+        demo.stateFile = (dir / Paths::DataFile::kDemoState).string();
         demo_ = std::make_unique<DemoService>(demo);
         if (!demo_->start()) return failed("the demo service cannot listen on 127.0.0.1");
         serviceRoot_ = demo_->baseUrl();
     } else {
-        std::string root = options_.service;
-        while (!root.empty() && root.back() == '/') root.pop_back();
-        if (root.size() >= 5 && root.compare(root.size() - 5, 5, "/rest") == 0) root.resize(root.size() - 5);
-        std::string scheme = Url::scheme(root);
-        if ((scheme != "http" && scheme != "https") || Url::host(root).empty())
-            return failed("--service needs an http or https address, such as http://127.0.0.1:8080");
-        serviceRoot_ = root;
+        serviceRoot_ = serviceRootOf(options_.service);
     }
     Settings::set("service.base", serviceRoot_ + "/rest");
     Settings::set("picture.base", serviceRoot_ + "/mobile");
@@ -121,7 +137,7 @@ bool Runner::start(std::string* error) {
     Settings::set("webpay.gateway", serviceRoot_ + "/gateway");
     HttpClient::setDefaultTimeout(60);
 
-    defaults_ = Defaults::openFile((dir / "defaults.json").string());
+    defaults_ = Defaults::openFile((dir / Paths::DataFile::kSettings).string());
     if (!defaults_->openNote().empty()) std::cerr << "lendclient: " << defaults_->openNote() << std::endl;
     Settings::set("data.dir", dir.string());  // the installation's other files (the advertising identifier)
     // Written once a command, by saveSettings(), whatever the app's pages ask.
@@ -392,7 +408,16 @@ int Runner::run(std::istream& in) {
     LineReader::Line line;
     char chunk[65536];
     for (bool more = true; more;) {
-        const std::streamsize n = in.rdbuf() ? in.rdbuf()->sgetn(chunk, sizeof chunk) : 0;
+        std::streamsize n = 0;
+        // A stream buffer throws on a read error whatever the stream's mask says:
+        // the input ends there, and the command line tells why.
+        try {
+            n = in.rdbuf() ? in.rdbuf()->sgetn(chunk, sizeof chunk) : 0;
+        } catch (const std::system_error& e) {
+            inputError_ = e.code().message();
+        } catch (const std::exception& e) {
+            inputError_ = e.what();
+        }
         if (n > 0) reader.feed(chunk, static_cast<size_t>(n));
         else {
             reader.finish();
@@ -427,10 +452,12 @@ int Runner::runInteractive(int fd, bool prompt) {
                 if (n > 0) {
                     reader.feed(chunk, static_cast<size_t>(n));
                 } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    if (n < 0) inputError_ = std::strerror(errno);
                     eof = true;
                     reader.finish();
                 }
             } else if (ready < 0 && errno != EINTR) {
+                inputError_ = std::strerror(errno);
                 eof = true;
                 reader.finish();
             } else {

@@ -18,7 +18,8 @@
 // goes on; so does a command that leaves the app busy past the watchdog. Screens
 // go to the output stream; the app's log lines go to stderr. The data folder must
 // be a folder the runner can write in and that no other runner holds (it is locked
-// from the start to the stop; refused at the start otherwise); a later failed
+// from the start to the stop, and what killed writes left in it is swept then;
+// refused at the start otherwise); a later failed
 // write of the settings or of the demo service's state is told once on stderr and
 // fails the run.
 #include <functional>
@@ -54,6 +55,12 @@ public:
         std::string shotsDir;       // a picture of the screen after each command goes here (--shots)
     };
 
+    // Whether the options can be used, before anything starts: the width, the
+    // service's address, the folder for the pictures (made when missing, and
+    // written in) and the data folder (Paths::preparePrivateFolder). False with the
+    // reason in *error. start() checks them too.
+    static bool checkOptions(const Options& options, std::string* error = nullptr);
+
     Runner(Options options, std::ostream& out);
     ~Runner();
     Runner(const Runner&) = delete;
@@ -74,6 +81,9 @@ public:
     int runInteractive(int fd, bool prompt);
 
     int failures() const { return failures_; }
+    // Why the input of run() or runInteractive() could not be read to its end (the
+    // system's text, such as "Is a directory"); "" when it was.
+    const std::string& inputError() const { return inputError_; }
     // A write of the settings failed (told once on stderr): the run fails.
     bool settingsLost() const { return settingsLost_; }
     // A change of the in-process demo service's state could not be saved (told once
@@ -115,5 +125,6 @@ private:
     bool busyTold_ = false;     // this command already counted as still busy
     bool settingsLost_ = false;
     bool demoStateLost_ = false;  // kept from the demo service once it is stopped
+    std::string inputError_;
 };
 

@@ -285,16 +285,18 @@ int soakMain(const std::vector<std::string>& args) {
     SoakOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* name) -> std::string {
+        auto value = [&](const char* name, std::string& out) {
             if (i + 1 >= args.size()) {
                 std::cerr << "lendclient: " << name << " needs a value\n";
-                std::exit(2);
+                return false;
             }
-            return args[++i];
+            out = args[++i];
+            return true;
         };
         // A whole number in [low, high]; anything else ("abc", "12abc", "") is refused, never read as 0.
         auto whole = [&](const char* name, unsigned long long low, unsigned long long high, unsigned long long& out) {
-            const std::string text = value(name);
+            std::string text;
+            if (!value(name, text)) return false;
             char* end = nullptr;
             errno = 0;
             out = std::strtoull(text.c_str(), &end, 10);
@@ -314,7 +316,15 @@ int soakMain(const std::vector<std::string>& args) {
         } else if (a == "--warmup") {
             if (!whole("--warmup", 0, LONG_MAX, n)) return 2;
             options.warmup = static_cast<long>(n);
-        } else if (a == "--width") options.width = std::atof(value("--width").c_str());
+        } else if (a == "--width") {
+            std::string text;
+            if (!value("--width", text)) return 2;
+            if (text != "320" && text != "375" && text != "414") {
+                std::cerr << "lendclient: --width must be 320, 375 or 414\n";
+                return 2;
+            }
+            options.width = std::atof(text.c_str());
+        }
         else if (a == "--echo") options.echo = true;
         else if (a == "--no-login") options.logIn = false;
         else {

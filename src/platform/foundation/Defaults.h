@@ -6,7 +6,7 @@
 // unreadable file opens as an empty store; a damaged or unreadable file, and one
 // that is no regular file or is past 16 MB (never read: Paths::readStoredFile), is
 // first kept beside it as "<file>.damaged" (".damaged.1" and on when that is taken:
-// Paths::keepAside; a folder stays), and openNote() says so and why. A file cut
+// Paths::keepAside; a folder in its place too), and openNote() says so and why. A file cut
 // anywhere is damaged: the file ends with a line that counts its entries. standard() is an in-memory store until
 // setStandard() installs another (setStandard(nullptr) puts a fresh in-memory one back).
 //

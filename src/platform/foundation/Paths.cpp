@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -156,6 +157,24 @@ bool makeFolders(const std::string& dir, std::string* error) {
     return true;
 }
 
+namespace {
+// Writable for real: a file can be created in it (permissions alone do not tell,
+// for the superuser or on a read-only mount).
+bool canCreateFileIn(const std::string& dir, std::string* error) {
+    std::string probe;
+    int fd = createExclusive(Paths::join(dir, DataFile::kWriteCheck), probe);
+    if (fd < 0) return fail(error, "cannot write in " + dir, errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+}  // namespace
+
+bool prepareWritableFolder(const std::string& dir, std::string* error) {
+    if (dir.empty()) return fail(error, "no folder name", EINVAL);
+    return makeFolders(dir, error) && canCreateFileIn(dir, error);
+}
+
 bool preparePrivateFolder(const std::string& dir, std::string* error) {
     if (dir.empty()) return fail(error, "no folder name", EINVAL);
     if (!makeFolders(dir, error)) return false;
@@ -169,14 +188,7 @@ bool preparePrivateFolder(const std::string& dir, std::string* error) {
     }
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) && ::chmod(dir.c_str(), S_IRWXU) != 0)
         return fail(error, "cannot make " + dir + " private", errno);
-    // Writable for real: a file can be created in it (permissions alone do not tell,
-    // for the superuser or on a read-only mount).
-    std::string probe;
-    int fd = createExclusive(Paths::join(dir, ".write-check"), probe);
-    if (fd < 0) return fail(error, "cannot write in " + dir, errno);
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
+    return canCreateFileIn(dir, error);
 }
 
 namespace {
@@ -192,17 +204,61 @@ bool renameNew(const std::string& from, const std::string& to) {
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
+
+bool present(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The name of the n-th kept copy: "<path>.damaged", then "<path>.damaged.1" and on.
+std::string damagedCopy(const std::string& path, size_t n) {
+    std::string name = path;
+    name += ".damaged";
+    if (n > 0) {
+        name += '.';
+        name += std::to_string(n);
+    }
+    return name;
+}
 }  // namespace
 
 std::string keepAside(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
-    for (size_t n = 0; n <= kDamagedCopiesKept; ++n) {
-        const std::string kept = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
-        if (renameNew(path, kept)) return "kept as " + kept;
-        if (errno != EEXIST) return reasonOf("cannot be kept aside", errno);
+    if (!present(path)) return {};
+    std::vector<size_t> kept;  // the numbers of the copies there, oldest first
+    for (size_t n = 0; n <= kDamagedCopiesKept; ++n)
+        if (present(damagedCopy(path, n))) kept.push_back(n);
+    size_t next = kept.empty() ? 0 : kept.back() + 1;
+    bool dropped = false;
+    if (next > kDamagedCopiesKept) {
+        // No number left: the copies move down into the first free places, in order,
+        // so that their numbers still tell their age; when every place is taken the
+        // oldest goes first.
+        size_t first = 0;
+        if (kept.size() > kDamagedCopiesKept) {
+            std::error_code ec;
+            std::filesystem::remove_all(damagedCopy(path, kept.front()), ec);
+            if (ec)
+                return "cannot be kept aside (cannot remove the oldest copy " + damagedCopy(path, kept.front()) + ": " +
+                       ec.message() + ")";
+            dropped = true;
+            first = 1;
+        }
+        for (size_t i = first; i < kept.size(); ++i) {
+            if (kept[i] == i - first) continue;
+            if (!renameNew(damagedCopy(path, kept[i]), damagedCopy(path, i - first)))
+                return reasonOf("cannot be kept aside (cannot number the copies anew", errno) + ")";
+        }
+        next = kept.size() - first;
     }
-    return "cannot be kept aside (" + std::to_string(kDamagedCopiesKept + 1) + " damaged copies are there already)";
+    const std::string to = damagedCopy(path, next);
+    if (!renameNew(path, to)) return reasonOf("cannot be kept aside", errno);
+    return "kept as " + to + (dropped ? " (the oldest damaged copy went, the others moved down one)" : "");
+}
+
+std::string keepAsideFolder(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return keepAside(path);
 }
 
 std::string readFile(const std::string& path, bool* ok) {
@@ -328,6 +384,12 @@ size_t removeStaleTemporaries(const std::string& path) {
         if (!ours || it->is_directory(ec)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
+    return removed;
+}
+
+size_t sweepDataFolder(const std::string& folder) {
+    size_t removed = 0;
+    for (const char* name : DataFile::kAll) removed += removeStaleTemporaries(join(folder, name));
     return removed;
 }
 

@@ -38,20 +38,28 @@ unsigned long long diskWriteCount();
 // Makes a folder and the folders above it that are missing (new ones owner-only).
 // False with the reason in *error, also when the path names something that is not a folder.
 bool makeFolders(const std::string& dir, std::string* error = nullptr);
-// Readies a folder for private files: made when missing; a folder that others may
-// read or enter is narrowed to its owner (0700); refused, with the reason in
-// *error, when it is not a folder, when others may write in it (a shared folder is
-// not narrowed behind its users' backs), or when no file can be created in it.
+// Readies a folder that files will be written into: made when missing (new
+// folders owner-only); refused, with the reason in *error, when it is not a folder
+// or when no file can be created in it (a read-only mount, /proc).
+bool prepareWritableFolder(const std::string& dir, std::string* error = nullptr);
+// Readies a folder for private files: as prepareWritableFolder(), and a folder that
+// others may read or enter is narrowed to its owner (0700); refused when others may
+// write in it (a shared folder is not narrowed behind its users' backs).
 bool preparePrivateFolder(const std::string& dir, std::string* error = nullptr);
-// Moves a file that cannot be used out of the way of the next write, to
-// "<path>.damaged", or when that is taken "<path>.damaged.1", ".2" and so on (an
-// older copy is never replaced), and answers what happened for a message: "kept
-// as <path>.damaged.1", "cannot be kept aside (<reason>)" (also when
-// kDamagedCopiesKept copies past the first are there), or "" when nothing is there
-// or it is a folder. A link, a pipe or a device is moved itself, never what it
-// leads to.
+// Moves what stands at `path` and cannot be used (a damaged file, a link, a pipe, a
+// device, a folder) out of the way of the next write, itself and never what it
+// leads to, and answers what happened for a message: "kept as <path>.damaged.3",
+// "cannot be kept aside (<reason>)", or "" when nothing is there. The copies are
+// numbered by age: the first is "<path>.damaged", each later one takes the number
+// after the highest there (".damaged.1", ".2", ...), so no copy replaces another.
+// Past ".damaged.<kDamagedCopiesKept>" the oldest copy goes and the others move
+// down one place: the newest is always kept.
 constexpr size_t kDamagedCopiesKept = 99;
 std::string keepAside(const std::string& path);
+// For a file that is written and never read back: a folder standing in its place,
+// which no write can replace, is kept aside as keepAside() keeps it. Answers
+// keepAside()'s message, or "" when no folder is there.
+std::string keepAsideFolder(const std::string& path);
 
 // The most a stored file (the settings, the demo service's state) may hold.
 constexpr size_t kMaxStoredFileBytes = size_t{16} << 20;
@@ -79,6 +87,24 @@ StoredFile readStoredFile(const std::string& path, size_t maxBytes = kMaxStoredF
 // the owner of the folder may call it: another writer's file in progress would go.
 // Answers how many were removed.
 size_t removeStaleTemporaries(const std::string& path);
+
+// The files the app writes in its data folder, by name: the settings, the
+// in-process demo service's state, the installation's advertising identifier, the
+// member's picked avatar, and the probe of a folder's check. Every writer takes its
+// name from here, so that the sweep below knows each of them.
+namespace DataFile {
+inline constexpr const char* kSettings = "defaults.json";
+inline constexpr const char* kDemoState = "demo-service.json";
+inline constexpr const char* kAdvertisingIdentifier = "advertising-identifier";
+inline constexpr const char* kAvatar = "userAvatar";
+inline constexpr const char* kWriteCheck = ".write-check";
+inline constexpr const char* kAll[] = {kSettings, kDemoState, kAdvertisingIdentifier, kAvatar, kWriteCheck};
+}  // namespace DataFile
+// What killed writes left halfway in a data folder: removeStaleTemporaries() of each
+// of its files. Only for the folder's owner, once its lock is held. Answers how
+// many were removed.
+size_t sweepDataFolder(const std::string& folder);
+
 // The whole file, or "" (and *ok false, errno telling why) when it cannot be read.
 std::string readFile(const std::string& path, bool* ok = nullptr);
 

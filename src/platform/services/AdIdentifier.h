@@ -6,10 +6,12 @@
 // It is made once per installation and then stays the same: the runner keeps it
 // in a file of the app's data folder (the setting "data.dir"), written atomically
 // with owner-only permissions; without that setting (the tests) it lives in
-// memory for the life of the process. A file that is missing or holds anything
-// but an identifier, or is no regular file of a few bytes (a pipe, a link to a
-// device: never read), is replaced by a new one. Reading never fails: when the file
-// cannot be written the identifier is still answered (and kept in memory).
+// memory for the life of the process. A missing file is made. One that holds
+// anything but an identifier, or is no regular file of a few bytes (a folder, a
+// pipe, a link to a device: never read), is named in the log with the reason, kept
+// aside as a damaged copy (Paths::keepAside) and replaced by a new one. Reading
+// never fails: when the file cannot be written the identifier is still answered
+// (and kept in memory), and the log says so.
 #include <string>
 
 class AdIdentifier {

@@ -3,11 +3,22 @@
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
+#include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/ImageJpeg.h"
 #include "uikit/Label.h"
 
+ImagePicker::ImagePicker() : party_(Application::shared().servedParty()) {}
+
 void ImagePickerDelegate::imagePickerControllerDidCancel(ImagePicker& picker) { picker.dismissViewControllerAnimated(true); }
+
+bool ImagePicker::partyGone() {
+    if (Application::shared().serves(party_)) return false;
+    // Picked for a party that has left: used by nobody; the picker only goes.
+    answered_ = true;
+    if (presentingViewController()) dismissViewControllerAnimated(true);
+    return true;
+}
 
 bool ImagePicker::isSourceTypeAvailable(ImagePickerSourceType type) {
     if (type == ImagePickerSourceType::Camera) return Settings::get("picker.camera", "0") == "1";
@@ -51,7 +62,7 @@ bool ImagePicker::finishPicking(const std::string& file, const std::string& edit
 }
 
 bool ImagePicker::finishPicking(const PickedMediaInfo& info) {
-    if (answered_ || !info.originalImage) return false;
+    if (answered_ || !info.originalImage || partyGone()) return false;
     answered_ = true;
     // The platform only reports an edited picture when editing was allowed.
     PickedMediaInfo given = info;
@@ -66,7 +77,7 @@ bool ImagePicker::finishPicking(const PickedMediaInfo& info) {
 }
 
 void ImagePicker::cancel() {
-    if (answered_) return;
+    if (answered_ || partyGone()) return;
     answered_ = true;
     auto self = std::static_pointer_cast<ImagePicker>(shared_from_this());
     if (auto d = delegate()) d->imagePickerControllerDidCancel(*self);

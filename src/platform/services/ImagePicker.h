@@ -17,6 +17,11 @@
 //     for a crop), or a small sample photo when none is set.
 // The camera is available when the setting "picker.camera" is "1"; the photo
 // library always is.
+//
+// A picker belongs to the party the application served when it was made
+// (Application::servedParty): once that party has left, neither a pick nor a
+// cancel reaches the delegate (finishPicking answers false): the picker only
+// goes, and nothing picked for a party that has gone is used.
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +50,7 @@ public:
 
 class ImagePicker : public ViewController {
 public:
+    ImagePicker();
     static bool isSourceTypeAvailable(ImagePickerSourceType type);
 
     ImagePickerSourceType sourceType = ImagePickerSourceType::PhotoLibrary;
@@ -65,6 +71,10 @@ public:
     std::string className() const override { return "ImagePicker"; }
 
 private:
+    // Whether the party it was made for has left (then it goes, answering nobody).
+    bool partyGone();
+
     std::weak_ptr<ImagePickerDelegate> delegate_;
     bool answered_ = false;
+    std::string party_;  // served when it was made
 };

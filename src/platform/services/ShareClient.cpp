@@ -84,6 +84,8 @@ bool ShareClient::handleOpenURL(const std::string& url) {
 }
 
 void ShareClient::report(Pending share) {
+    // Started for a party that has left since: nothing of it completes.
+    if (!Application::shared().serves(share.party)) return;
     if (share.finished) share.finished(share.responseCode, share.channel);
 }
 
@@ -95,7 +97,8 @@ void ShareClient::presentSnsIconSheet(const std::string& key, const std::string&
         sheet.open = false;  // replaced: the old sheet's buttons do nothing now
         old->dismissWithClickedButtonIndex(old->cancelButtonIndex(), false);
     }
-    sheet = Sheet{key, shareText, std::move(shareImage), channels, std::move(finished), true};
+    sheet = Sheet{key, shareText, std::move(shareImage), channels, std::move(finished), true, true, nullptr,
+                  Application::shared().servedParty()};
     std::vector<std::string> names;
     for (auto& c : channels) names.push_back(channelName(c));
     auto actionSheet = std::make_shared<ActionSheet>("分享到", nullptr, "取消", "", names);
@@ -134,7 +137,8 @@ void ShareClient::presentSnsIconSheet(const std::shared_ptr<ViewController>& pre
 }
 
 bool ShareClient::finishShare(const std::string& channel, int responseCode) {
-    if (!sheet.open) return false;
+    // A sheet of a party that has left shares nothing of theirs.
+    if (!sheet.open || !Application::shared().serves(sheet.party)) return false;
     bool offered = false;
     for (auto& c : sheet.channels) offered = offered || c == channel;
     if (!offered) return false;
@@ -142,7 +146,7 @@ bool ShareClient::finishShare(const std::string& channel, int responseCode) {
     if (auto shown = sheet.actionSheet; shown && shown->isVisible())
         shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), true);  // sheet.open is false: no second share
 
-    Pending share{channel, responseCode, sheet.finished, true};
+    Pending share{channel, responseCode, sheet.finished, true, sheet.party};
     std::string url = returnURL(channel);
     if (url.empty()) {
         // No app to go to: the service reports on the next turn.

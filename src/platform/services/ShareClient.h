@@ -13,6 +13,12 @@
 // channel). Without that hand-off no report arrives. Cancelling the sheet
 // reports nothing.
 //
+// A share belongs to the party the application served when its sheet showed
+// (Application::servedParty). Once that party has left, its sheet is off the
+// screen (the application took it away), no channel can be chosen on it any
+// more (finishShare answers false, and nothing goes to a channel's app), and a
+// share already gone to a channel's app reports nothing when that app returns.
+//
 // The per-channel links and titles (channelData) are the shared configuration:
 // what a page sets there stays for later shares.
 #include <functional>
@@ -77,6 +83,7 @@ public:
         bool open = false;
         bool sharesAtOnce = true;     // the delegate's answer
         ActionSheetPtr actionSheet{};  // how the sheet shows
+        std::string party;             // served when it showed
     };
     void presentSnsIconSheet(const std::string& key, const std::string& shareText, ImagePtr shareImage,
                              std::vector<std::string> channels,
@@ -104,6 +111,7 @@ public:
         int responseCode = 0;
         std::function<void(int, const std::string&)> finished;
         bool waiting = false;
+        std::string party;  // the sheet's
     };
     Pending pending;
 

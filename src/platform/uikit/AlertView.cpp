@@ -32,7 +32,15 @@ long AlertView::addButtonWithTitle(const std::string& t) {
 void AlertView::show() {
     if (visible_) return;
     visible_ = true;
+    party_ = Application::shared().servedParty();
     Application::shared().addAlert(shared_from_this());
+}
+
+void AlertView::takeAway() {
+    if (!visible_) return;
+    auto keep = shared_from_this();
+    visible_ = false;
+    Application::shared().removeAlert(this);
 }
 
 void AlertView::dismissWithClickedButtonIndex(long index, bool) {
@@ -68,7 +76,15 @@ std::string ActionSheet::buttonTitleAtIndex(long i) const {
 void ActionSheet::showInView(const std::shared_ptr<View>&) {
     if (visible_) return;
     visible_ = true;
+    party_ = Application::shared().servedParty();
     Application::shared().addSheet(shared_from_this());
+}
+
+void ActionSheet::takeAway() {
+    if (!visible_) return;
+    auto keep = shared_from_this();
+    visible_ = false;
+    Application::shared().removeSheet(this);
 }
 
 void ActionSheet::dismissWithClickedButtonIndex(long index, bool) {

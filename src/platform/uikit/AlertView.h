@@ -2,6 +2,9 @@
 // Alerts and action sheets never block: show() puts them over the window and they
 // are answered later (by the user, or by the driver for them). Buttons are
 // indexed as on the platform: the cancel button first, then the others.
+// Each belongs to the party the application served when it showed; when that
+// party leaves, the application takes it away (takeAway): it leaves the screen
+// without a click, and a later answer to it does nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,9 +48,13 @@ public:
     void show();
     bool isVisible() const { return visible_; }
     void dismissWithClickedButtonIndex(long index, bool animated = true);
+    // The party served when it showed ("" for anyone).
+    const std::string& party() const { return party_; }
+    // Leaves the screen answering nobody: no delegate call, no onClick.
+    void takeAway();
 
 private:
-    std::string title_, message_;
+    std::string title_, message_, party_;
     std::weak_ptr<AlertViewDelegate> delegate_;
     std::vector<std::string> buttons_;
     bool hasCancel_ = false;
@@ -80,9 +87,13 @@ public:
     void showInView(const std::shared_ptr<View>& view);
     bool isVisible() const { return visible_; }
     void dismissWithClickedButtonIndex(long index, bool animated = true);
+    // The party served when it showed ("" for anyone).
+    const std::string& party() const { return party_; }
+    // Leaves the screen answering nobody: no delegate call, no onClick.
+    void takeAway();
 
 private:
-    std::string title_;
+    std::string title_, party_;
     std::weak_ptr<ActionSheetDelegate> delegate_;
     std::vector<std::string> buttons_;
     long cancel_ = -1, destructive_ = -1;

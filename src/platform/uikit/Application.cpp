@@ -27,3 +27,14 @@ void Application::addSheet(const ActionSheetPtr& s) { sheets_.push_back(s); }
 void Application::removeSheet(const ActionSheet* s) {
     sheets_.erase(std::remove_if(sheets_.begin(), sheets_.end(), [s](const ActionSheetPtr& p) { return p.get() == s; }), sheets_.end());
 }
+
+std::string Application::servedParty() const { return delegate_ ? delegate_->servedParty(*this) : ""; }
+
+void Application::partyLeft(const std::string& party) {
+    if (party.empty()) return;  // anyone's stay
+    // Copies: taking one away changes the lists.
+    for (auto alert : std::vector<AlertViewPtr>(alerts_))
+        if (alert->party() == party) alert->takeAway();
+    for (auto sheet : std::vector<ActionSheetPtr>(sheets_))
+        if (sheet->party() == party) sheet->takeAway();
+}

@@ -1,6 +1,14 @@
 #pragma once
 // The application object: its delegate, state, badge, status bar, the URLs it was
 // asked to open, and the alerts and sheets on screen.
+//
+// Whom the screen serves: the delegate names the party the app serves now (a
+// member's session; "" for anyone, a visitor). An alert or action sheet belongs
+// to the party served when it showed, and so does a photo picker made or a share
+// started then. When the app says that party left (partyLeft), its alerts and
+// sheets leave the screen at once, answering nobody, and what it started reports
+// nothing any more: a picker's pick and a share's report arriving later are
+// dropped (serves() answers false for it). Those of anyone ("") stay.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +35,8 @@ public:
     virtual void willEnterForeground(Application&) {}
     virtual void didBecomeActive(Application&) {}
     virtual void willTerminate(Application&) {}
+    // The party the app serves now (see Application); "" for anyone.
+    virtual std::string servedParty(const Application&) const { return ""; }
     // The window the platform made from the main interface file.
     std::shared_ptr<Window> window;
 };
@@ -62,6 +72,14 @@ public:
     void removeAlert(const AlertView* a);
     void addSheet(const ActionSheetPtr& s);
     void removeSheet(const ActionSheet* s);
+
+    // The party served now (the delegate's answer; "" without a delegate).
+    std::string servedParty() const;
+    // Whether what was started for `party` may still complete: it is anyone's,
+    // or the one served now.
+    bool serves(const std::string& party) const { return party.empty() || party == servedParty(); }
+    // `party` left: its alerts and sheets leave the screen, answering nobody.
+    void partyLeft(const std::string& party);
 
     // Remote notifications.
     bool registeredForRemoteNotifications = false;
