@@ -371,6 +371,7 @@ lc_folder(tests/hostile/loads
 lc_folder(tests/invest
   AutoInvestTest.cpp
   DetailSubPagesTest.cpp
+  FigureLayoutTest.cpp
   HomePageTest.cpp
   InvestComponentsTest.cpp
   InvestDemoTest.cpp

@@ -93,7 +93,7 @@ TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
         {"46000.01", "123456", "", "M0008"},     // above what is still open
         {"1000", "123456", "1", "M0010"},        // a 20 red packet on 1000 at 1 %: over the limit
         {"2000", "123456", "1,1", "M0009"},      // the same packet twice
-        {"2000", "123456", "3", "M0009"},        // a used-up packet
+        {"2000", "123456", "3", "M0009"},        // an expired packet
     };
     for (const auto& c : refusals) EXPECT_EQ(d.invest(c.money, c.password, c.packets)["rcd"].stringValue(), c.code) << c.money;
     EXPECT_EQ(d.user().balance, 50000);
@@ -109,6 +109,11 @@ TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
     for (const auto& h : detail["userHongbaoItem"].elements()) EXPECT_NE(h["id"].stringValue(), "1");  // spent
     Value investors = d.call("GET", "/borrowTenderList/1001&pageNumber=1&pageSize=10&orderBy=&orderSort=");
     EXPECT_EQ(investors["borrowTenderItemList"].elements().back()["account"].stringValue(), "2000.00");
+    // The packet is spent: it pays for nothing more.
+    const double spentOnce = d.user().balance;
+    EXPECT_EQ(d.invest("2000", "123456", "1")["rcd"].stringValue(), "M0009");
+    EXPECT_DOUBLE_EQ(d.user().balance, spentOnce);
+    EXPECT_EQ(d.user().investments.size(), investments + 1);
 
     EXPECT_EQ(d.invest("100", "123456", "", "1001")["rcd"].stringValue(), "R0001");
     d.user().balance = 10;

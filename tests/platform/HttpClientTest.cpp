@@ -1,6 +1,7 @@
 #include "http/HttpClient.h"
 #include "HttpClientSupport.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Url.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -51,6 +54,11 @@ public:
         server_.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_redirect("/hello");
+        });
+        // Redirects to the address given in "to", as it stands.
+        server_.Get("/redirect-to", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_redirect(req.get_param_value("to"));
         });
         server_.Get("/big", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -412,6 +420,35 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedAsSuch) {
     r = fetch(badUrl);
     EXPECT_FALSE(r.transportOk);
     EXPECT_TRUE(r.body.empty());
+}
+
+// Only web addresses are fetched: an address a service hands out that names a
+// local file (or another protocol) is refused before anything is read or sent,
+// and a redirect to one is reported as the redirect it is.
+TEST_F(HttpClientTest, OnlyWebAddressesAreFetchedAlsoThroughARedirect) {
+    namespace fs = std::filesystem;
+    const fs::path secret = fs::temp_directory_path() / ("lc-http-secret-" + std::to_string(::getpid()));
+    std::ofstream(secret) << "the contents of a local file";
+    for (const std::string& url : {"file://" + secret.string(), "FILE://" + secret.string(), "file://localhost" + secret.string(),
+                                   std::string("ftp://127.0.0.1:1/x"), std::string("dict://127.0.0.1:1/x")}) {
+        SCOPED_TRACE(url);
+        HttpRequest request;
+        request.url = url;
+        const HttpResponse r = fetch(request);
+        EXPECT_FALSE(r.transportOk);
+        EXPECT_EQ(r.errorCode, CURLE_UNSUPPORTED_PROTOCOL) << r.error;
+        EXPECT_TRUE(r.neverSent());
+        EXPECT_TRUE(r.body.empty());
+    }
+    for (const std::string& to : {"file://" + secret.string(), std::string("ftp://127.0.0.1:1/x"), std::string("/hello")}) {
+        SCOPED_TRACE(to);
+        HttpResponse r = get("/redirect-to?to=" + Url::encodeQueryValue(to));
+        EXPECT_TRUE(r.transportOk) << r.error;
+        EXPECT_EQ(r.status, 302);
+        EXPECT_EQ(r.body.find("local file"), std::string::npos);
+    }
+    for (const auto& seen : server->seen()) EXPECT_NE(seen.path, "/hello") << "a redirect was followed";
+    fs::remove(secret);
 }
 
 TEST_F(HttpClientTest, TheRecordOfSentRequestsKeepsOnlyTheLatest) {

@@ -140,6 +140,16 @@ TEST(DemoServiceConnections, ASlowAnswerHoldsTheNextRequestOfItsPathOnlyUntilIts
     EXPECT_EQ(answered.status, 200);
     EXPECT_EQ(Value::parse(answered.body)["rcd"].stringValue(), "R0001");
 
+    // Only that path is held: not one that sorts next to it (before or after it).
+    for (const char* other : {"/index", "/zdtzTo"}) {
+        SCOPED_TRACE(other);
+        service.slowNext("/userCenter", 600);
+        auto neighbour = fetchInThread(other);
+        EXPECT_EQ(neighbour.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "held for another path";
+        service.answerHeldNow();
+        EXPECT_EQ(neighbour.get().status, 200);
+    }
+
     // While one request for the path is held, the next one is answered: the hold
     // was asked for one request, not for the path.
     service.slowNext("/index", 600);

@@ -1,16 +1,22 @@
 // The demo service holds a request's body to 1 MB, as sent and as unpacked: past
 // it the answer is 413 and the service never holds the rest, whether the body
-// declares its length, comes in chunks or comes compressed.
+// declares its length, comes in chunks or comes compressed. Its heads are
+// bounded in size and in time, its connections in number, and its backlog holds
+// a burst of them.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -264,7 +270,8 @@ struct Connection {
         if (fd >= 0) ::close(fd);
     }
     // The answer's status line, or "" when the connection ended first.
-    std::string ask(const std::string& path) {
+    std::string ask(const std::string& path) { return askOn(fd, path); }
+    static std::string askOn(int fd, const std::string& path) {
         if (fd < 0 || !sendAll(fd, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) return "";
         std::string in;
         char buffer[4096];
@@ -318,6 +325,148 @@ TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
     }
     EXPECT_EQ(status, "HTTP/1.1 200 OK");
 
+    server.shutDown();
+    listening.join();
+}
+
+namespace {
+
+// A client that sends a request's line and then its head a byte at a time, one
+// every `every`, reading meanwhile, until the server closes the connection or
+// `giveUp` has passed.
+struct Trickle {
+    bool closedByServer = false;
+    std::string answer;
+    std::chrono::steady_clock::duration held{};
+};
+
+Trickle trickle(int port, std::chrono::milliseconds every, std::chrono::seconds giveUp) {
+    Trickle out;
+    Connection c(port);
+    if (c.fd < 0 || !sendAll(c.fd, "GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ")) return out;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < giveUp) {
+        pollfd p{c.fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(every.count())) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                out.closedByServer = true;
+                break;
+            }
+            out.answer.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (::send(c.fd, "x", 1, MSG_NOSIGNAL) != 1) {
+            out.closedByServer = true;
+            break;
+        }
+    }
+    out.held = std::chrono::steady_clock::now() - start;
+    return out;
+}
+
+}  // namespace
+
+// A request's head has a time as a whole, not only per read: clients that send
+// their heads a byte at a time, each byte well within the time of a read, never
+// hold the connections past it (408, or the connection just ends), and others are
+// served again; a kept connection's idle time between requests is not a head's.
+TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
+    constexpr size_t kLimit = 3;
+    const auto headTime = std::chrono::milliseconds(300);
+    KeptAliveServer server(kLimit);
+    server.set_read_timeout(5, 0);
+    server.setHeadTimeout(headTime);
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { server.listen_after_bind(); });
+
+    // A kept connection asks, and asks again after the trickling below: it idles longer than a head's time.
+    Connection kept(port);
+    EXPECT_EQ(kept.ask("/hello"), "HTTP/1.1 200 OK");
+
+    // Every other connection the server has trickles its head.
+    std::vector<std::thread> clients;
+    std::vector<Trickle> trickles(kLimit - 1);
+    for (auto& t : trickles)
+        clients.emplace_back([&t, port] { t = trickle(port, std::chrono::milliseconds(50), std::chrono::seconds(60)); });
+    for (auto& c : clients) c.join();
+    for (const Trickle& t : trickles) {
+        EXPECT_TRUE(t.closedByServer) << "held for " << std::chrono::duration_cast<std::chrono::milliseconds>(t.held).count() << " ms";
+        EXPECT_GE(t.held, headTime) << "ended before its time";
+        EXPECT_TRUE(t.answer.empty() || t.answer.rfind("HTTP/1.1 408 Request Timeout\r\n", 0) == 0) << t.answer;
+    }
+    EXPECT_EQ(kept.ask("/hello"), "HTTP/1.1 200 OK") << "the idle kept connection was cut";
+
+    // Their connections are free again: a new one is served once their threads are done.
+    std::string status;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (status != "HTTP/1.1 200 OK" && std::chrono::steady_clock::now() < deadline) {
+        Connection next(port);
+        status = next.ask("/hello");
+    }
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    server.shutDown();
+    listening.join();
+}
+
+// The listen backlog holds as many connections as the server serves: a burst of
+// new connections waits in it, none for the system to retry it a second later.
+// (Nothing accepts until the burst is in: a backlog shorter than the burst would
+// leave the rest unconnected however long they wait.)
+TEST(DemoServiceLimits, ABurstOfConnectionsWaitsInTheBacklog) {
+    constexpr int kBurst = 40;
+    KeptAliveServer server;
+    ASSERT_GE(KeptAliveServer::kDefaultMaxConnections, static_cast<size_t>(kBurst));
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    std::vector<int> burst;
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        const int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ASSERT_TRUE(rc == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        burst.push_back(fd);
+    }
+    // Connected: writable with no error. Bounded: on loopback it takes no time.
+    std::vector<bool> connected(burst.size(), false);
+    int count = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (count < kBurst && std::chrono::steady_clock::now() < deadline) {
+        for (size_t i = 0; i < burst.size(); ++i) {
+            if (connected[i]) continue;
+            pollfd p{burst[i], POLLOUT, 0};
+            if (::poll(&p, 1, 0) <= 0) continue;
+            int error = 0;
+            socklen_t length = sizeof error;
+            ::getsockopt(burst[i], SOL_SOCKET, SO_ERROR, &error, &length);
+            if (error == 0) {
+                connected[i] = true;
+                ++count;
+            }
+        }
+        if (count < kBurst) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(count, kBurst) << "connections the backlog had no room for";
+
+    // Then each is served.
+    std::thread listening([&] { server.listen_after_bind(); });
+    for (size_t i = 0; i < burst.size(); ++i) {
+        if (!connected[i]) continue;
+        ::fcntl(burst[i], F_SETFL, 0);
+        timeval watchdog{30, 0};
+        ::setsockopt(burst[i], SOL_SOCKET, SO_RCVTIMEO, &watchdog, sizeof watchdog);
+        EXPECT_EQ(Connection::askOn(burst[i], "/hello"), "HTTP/1.1 200 OK") << i;
+    }
+    for (int fd : burst) ::close(fd);
     server.shutDown();
     listening.join();
 }

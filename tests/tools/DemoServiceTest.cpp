@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "DemoService.h"
 #include "DemoState.h"
+#include "TestDates.h"
 #include "foundation/Paths.h"
 #include "foundation/Value.h"
 
@@ -397,6 +400,157 @@ TEST(DemoServiceState, OnlyAChangeIsSavedAndBeforeItsAnswer) {
     fs::remove_all(o.stateFile);
     service.stop();
     fs::remove_all(dir);
+}
+
+namespace {
+
+// A demo service keeping its state in a file of a fresh folder, its clock the test's.
+struct KeptService {
+    explicit KeptService(const std::string& name, double startMillis) : clockMs(startMillis) {
+        dir = std::filesystem::temp_directory_path() / ("lc-demo-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        DemoService::Options o;
+        o.stateFile = (dir / "state.json").string();
+        o.log = [](const std::string&) {};
+        stateFile = o.stateFile;
+        service = std::make_unique<DemoService>(o);
+        {
+            std::lock_guard<std::recursive_mutex> lock(service->state().mu);
+            service->state().clock = [this] { return clockMs.load(); };
+            service->state().seed();
+        }
+        EXPECT_TRUE(service->start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
+    }
+    ~KeptService() {
+        service->stop();
+        std::filesystem::remove_all(dir);
+    }
+    Value saved() const { return Value::parse(Paths::readFile(stateFile))["state"]; }
+    // The demo member as saved.
+    Value member() const {
+        const Value state = saved();
+        for (const auto& u : state["users"].elements())
+            if (u["phone"].stringValue() == DemoState::kDemoPhone) return u;
+        return Value();
+    }
+    Value get(const std::string& target) {
+        auto r = client->Get(target);
+        EXPECT_TRUE(r && r->status == 200) << target;
+        return r ? Value::parse(r->body) : Value();
+    }
+    std::string logIn() {
+        auto r = client->Post("/rest/login", httplib::Params{{"username", DemoState::kDemoPhone}, {"password", DemoState::kDemoPassword}});
+        return r ? Value::parse(r->body)["token"].stringValue() : std::string();
+    }
+
+    std::filesystem::path dir;
+    std::string stateFile;
+    std::atomic<double> clockMs;
+    std::unique_ptr<DemoService> service;
+    std::unique_ptr<httplib::Client> client;
+};
+
+}  // namespace
+
+// A request whose handler only reads never goes over the state to see whether to
+// save it (the state in JSON is a large part of a request's cost): what a host
+// changed directly waits for the next request that changes something, or the stop.
+TEST(DemoServiceState, AReadNeverGoesOverTheStateToSaveIt) {
+    KeptService kept("reads", utcMillis(2026, 12, 15, 9, 30));
+    const std::string token = kept.logIn();
+    ASSERT_FALSE(token.empty());
+    ASSERT_TRUE(kept.saved()["sessions"][token].isString());
+    {
+        std::lock_guard<std::recursive_mutex> lock(kept.service->state().mu);
+        kept.service->state().sessions["set-by-the-host"] = DemoState::kDemoPhone;
+    }
+    for (const std::string& path : {"/rest/userCenter?token=" + token, std::string("/rest/index"), "/rest/borrow/1001?token=" + token,
+                                    "/rest/hbList?status=0&token=" + token, "/rest/accountDetailList?pageNumber=1&token=" + token,
+                                    std::string("/rest/articleList/app_site_notice")}) {
+        kept.get(path);
+        EXPECT_FALSE(kept.saved()["sessions"].has("set-by-the-host")) << path << " went over the state";
+    }
+    // A request that changes the state saves it whole.
+    ASSERT_FALSE(kept.logIn().empty());
+    EXPECT_TRUE(kept.saved()["sessions"].has("set-by-the-host"));
+    EXPECT_EQ(kept.saved()["sessions"].size(), 3u);
+}
+
+// What the days bring is a change too: a read that finds it come due has it saved
+// before its answer tells of it, so a restart never takes back what was shown.
+TEST(DemoServiceState, WhatTheDaysBringIsSavedBeforeTheReadThatTellsIt) {
+    KeptService kept("days", utcMillis(2026, 12, 15, 9, 30));
+    const std::string token = kept.logIn();
+    ASSERT_FALSE(token.empty());
+    ASSERT_EQ(kept.get("/rest/cashSave?cashMoney=500&safepwd=123456&token=" + token)["rcd"].stringValue(), "R0001");
+    auto paidInstalments = [&] {
+        size_t paid = 0;
+        const Value member = kept.member();
+        for (const auto& r : member["repayments"].elements()) paid += r["repaymentStatus"].intValue() == 1;
+        return paid;
+    };
+    const size_t paidBefore = paidInstalments();
+
+    struct Step {
+        const char* name;
+        double later;  // milliseconds
+        std::string read;
+        std::function<bool()> saved;
+    };
+    const Step steps[] = {
+        {"a withdrawal paid out after a minute", 61 * 1000.0, "/rest/cashList?pageNumber=1&token=" + token,
+         [&] { return kept.member()["cashes"].elements().back()["statusShow"].stringValue() == "提现成功"; }},
+        {"a project's raising window followed by the next", DemoState::kDayMillis, "/rest/index",
+         [&] {
+             const Value state = kept.saved();
+             for (const auto& p : state["products"].elements())
+                 if (p["id"].stringValue() == "1001") return p["overDate"].doubleValue() > kept.clockMs.load();
+             return false;
+         }},
+        {"an instalment paid on its day", 31 * DemoState::kDayMillis, "/rest/userCenter?token=" + token,
+         [&] { return paidInstalments() > paidBefore; }},
+        {"a red packet past its end", 15 * DemoState::kDayMillis, "/rest/hbList?status=0&token=" + token,
+         [&] { return kept.member()["hongbao"][0]["status"].intValue() == 2; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        kept.clockMs = kept.clockMs.load() + step.later;
+        ASSERT_FALSE(step.saved()) << "saved before any request found it";
+        EXPECT_EQ(kept.get(step.read)["rcd"].stringValue(), "R0001");
+        EXPECT_TRUE(step.saved());
+    }
+    EXPECT_FALSE(kept.service->stateLost());
+}
+
+// The programs these tests run are built with them, never left as they were: each
+// is no older than the libraries it is linked from (which this binary's own build
+// has just brought up to date).
+TEST(DemoServiceProgram, TheProgramsTheTestsRunAreNoOlderThanTheirLibraries) {
+    namespace fs = std::filesystem;
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const fs::path build = fs::path(self).parent_path();
+    struct Program {
+        const char* name;
+        std::vector<const char*> libraries;
+    };
+    const Program programs[] = {
+        {"lendclient-demo-service", {"libdemo_service.a", "libplatform.a"}},
+        {"lendclient", {"librunner_lib.a", "liblendclient_core.a", "libdemo_service.a", "libplatform.a"}},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        std::error_code error;
+        const auto built = fs::last_write_time(build / p.name, error);
+        ASSERT_FALSE(error) << (build / p.name) << ": " << error.message();
+        for (const char* library : p.libraries) {
+            const auto linked = fs::last_write_time(build / library, error);
+            ASSERT_FALSE(error) << (build / library) << ": " << error.message();
+            EXPECT_GE(built, linked) << p.name << " is older than " << library << ": it was not built again with the tests";
+        }
+    }
 }
 
 // The service on its own, its log going to a file that may not grow past a limit

@@ -179,6 +179,34 @@ TEST_F(WebPay, TheGatewaysConfirmationDecidesAndALostOneIsNotKnown) {
     }
 }
 
+// While the confirmation is with the gateway the money may be taken already: a
+// tap on "取消支付" then changes nothing (no "支付已取消" for a payment that
+// settles), a second "确认支付" sends nothing, and the gateway's answer is told.
+TEST_F(WebPay, ACancelWhileTheGatewayConfirmsIsIgnoredAndItsAnswerIsTold) {
+    host.service().stub("POST", "/gateway/pay", R"({"retCode":"0000","tradeNo":"T1"})");
+    Settings::set("webpay.gateway", host.service().baseUrl() + "/gw");
+    host.service().hang("POST", "/gw/confirm");
+    open(orderAnswer(host));
+    const auto paying = kit();
+    ASSERT_TRUE(paying);
+    host.tap("确认支付");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().heldCount() == 1; }));
+    host.tap("取消支付");
+    host.tap("确认支付");
+    EXPECT_FALSE(paying->reported());
+    EXPECT_FALSE(host.alert()) << host.screen();
+    EXPECT_EQ(host.top<WebPayKit>(), paying) << "the kit's screen stays while the gateway settles";
+
+    host.service().release(FakeService::json(R"({"retCode":"0000"})"));
+    host.settle();
+    EXPECT_TRUE(paying->reported());
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "支付结果:支付成功");
+    EXPECT_EQ(host.service().count("/gw/confirm"), 1u);
+    host.answer("确定");
+    EXPECT_EQ(host.top(), root);
+}
+
 TEST_F(WebPay, TheKitsPayButtonFollowsTheDeclineSetting) {
     Settings::set("webpay.outcome", "failure");
     host.service().stub("POST", "/gateway/pay", R"({"retCode":"0000","tradeNo":"T1"})");

@@ -164,8 +164,8 @@ void registerAccountEndpoints(DemoRouter& router) {
     // The session check and the purse's summary: the interest received, all that
     // was invested and when last, the money to come (principal and interest of the
     // instalments still to come) and the date of the next one.
-    router.get("/userCenter", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/userCenter", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         double tendered = 0;
         for (const auto& r : user->investments) tendered += r["tenderAccount"].doubleValue();

@@ -44,8 +44,8 @@ int sceneStatus(const DemoUser& user) { return user.realStatus == 1 ? kVerifiedS
 void registerAccountSettingsEndpoints(DemoRouter& router) {
     // The user record of account settings: "bankStatus" 1 once a card is bound,
     // "safePwdStatus" 1 once a transaction password is set.
-    router.get("/user", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/user", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         return DemoResponse::ok(Value::object({
             {"userId", user->userId},
@@ -96,8 +96,8 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
     });
 
     // The real-name record of the older status page; only the user's own.
-    router.getPrefix("/userReal/", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.getPrefix("/userReal/", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (req.tail("/userReal/") != user->userId) return DemoResponse::refuse("M0003", "无权查看该用户的信息");
         return DemoResponse::ok(Value::object({

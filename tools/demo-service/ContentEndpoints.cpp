@@ -205,7 +205,7 @@ std::string statusParam(const DemoRequest& req) {
 
 void registerContentEndpoints(DemoRouter& router) {
     // The titles of one channel, page by page (15 unless asked otherwise).
-    router.getPrefix("/articleList/", [](const DemoRequest& req, DemoState& state) {
+    router.getPrefix("/articleList/", [](const DemoRequest& req, const DemoState& state) {
         std::string channel = req.tail("/articleList/");
         std::vector<Value> items;
         for (size_t i = 0; i < articles().size(); ++i) {
@@ -219,7 +219,7 @@ void registerContentEndpoints(DemoRouter& router) {
     });
 
     // One article: its HTML body, title and date at the top level.
-    router.getPrefix("/article/", [](const DemoRequest& req, DemoState& state) {
+    router.getPrefix("/article/", [](const DemoRequest& req, const DemoState& state) {
         std::string id = req.tail("/article/");
         for (size_t i = 0; i < articles().size(); ++i) {
             if (articleId(i) != id) continue;
@@ -231,7 +231,7 @@ void registerContentEndpoints(DemoRouter& router) {
     });
 
     // The activity centre (150 a page unless asked otherwise).
-    router.get("/activity", [](const DemoRequest& req, DemoState& state) {
+    router.get("/activity", [](const DemoRequest& req, const DemoState& state) {
         std::vector<Value> items;
         for (const auto& a : activities()) items.push_back(activityRecord(req, state, a));
         return DemoResponse::ok(Value::object(
@@ -239,14 +239,14 @@ void registerContentEndpoints(DemoRouter& router) {
     });
 
     // One activity; its "content" is the poster's complete address.
-    router.getPrefix("/activity/", [](const DemoRequest& req, DemoState& state) {
+    router.getPrefix("/activity/", [](const DemoRequest& req, const DemoState& state) {
         const Activity* a = activityById(req.tail("/activity/"));
         if (!a) return DemoResponse::refuse("E0404", "活动不存在");
         return DemoResponse::ok(Value::object({{"activity", activityRecord(req, state, *a)}}));
     });
 
     // The posters, with the proportions of each activity.
-    router.getPrefix("/activityPoster/", [](const DemoRequest& req, DemoState&) {
+    router.getPrefix("/activityPoster/", [](const DemoRequest& req, const DemoState&) {
         std::string name = req.tail("/activityPoster/");
         if (text::endsWith(name, ".png")) name = name.substr(0, name.size() - 4);
         const Activity* a = activityById(name);
@@ -256,8 +256,8 @@ void registerContentEndpoints(DemoRouter& router) {
 
     // Red packets of one state ("status" or the older "Status"), ten a page
     // unless asked otherwise.
-    router.get("/hbList", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/hbList", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         std::string status = statusParam(req);
         std::vector<Value> items;
@@ -275,8 +275,8 @@ void registerContentEndpoints(DemoRouter& router) {
 
     // Cash awards, newest first as the service keeps them, with the totals the
     // older award page shows.
-    router.get("/awardCash", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/awardCash", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         double total = 0, friends = 0;
         for (const auto& a : user->awards) {
@@ -291,8 +291,8 @@ void registerContentEndpoints(DemoRouter& router) {
     });
 
     // Invited friends, with the invitation link and texts.
-    router.get("/friendsList", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/friendsList", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         std::string host = req.host.empty() ? "127.0.0.1" : req.host;
         return DemoResponse::ok(Value::object(

@@ -135,7 +135,7 @@ public:
         }
         if (!options_.stateFile.empty()) restoreState();
         // The first-start report of a new installation: noted, nothing to answer.
-        router_.post("/firstStarting", [](const DemoRequest&, DemoState&) { return DemoResponse::ok(); });
+        router_.post("/firstStarting", [](const DemoRequest&, const DemoState&) { return DemoResponse::ok(); });
         registerAccountEndpoints(router_);
         registerInvestEndpoints(router_);
         registerWalletEndpoints(router_);
@@ -190,17 +190,19 @@ public:
         std::fflush(stderr);
     }
 
-    // After a request, with the state's lock held: when the request changed the
-    // state, it is written (a temporary file renamed over the old one, readable by
-    // its owner only: it holds passwords and tokens) before the answer goes out.
-    // A read changes nothing and writes nothing (unless the days brought something:
-    // DemoState::passTime). False when the write failed: the
-    // state is then put back as it was before the request, which fails, so that no
-    // answer tells of something a restart would not find. A failure is told once,
-    // until a write succeeds again. As the app's settings: a change of the sessions
-    // (a login, a logout) is synced to disk, to outlive a crash of the machine as
-    // the app's stored token does; any other change is renamed into place unsynced,
-    // which a killed process (the runner with its service) does not lose.
+    // After a request that may have changed the state (its handler is no reader,
+    // or the days brought something: DemoState::passTime), with the state's lock
+    // held: when the state changed, it is written (a temporary file renamed over
+    // the old one, readable by its owner only: it holds passwords and tokens)
+    // before the answer goes out. Telling whether it changed costs a snapshot in
+    // JSON, which is why a reader's request does not come here. False when the
+    // write failed: the state is then put back as it was before the request,
+    // which fails, so that no answer tells of something a restart would not
+    // find. A failure is told once, until a write succeeds again. As the app's
+    // settings: a change of the sessions (a login, a logout) is synced to disk, to
+    // outlive a crash of the machine as the app's stored token does; any other
+    // change is renamed into place unsynced, which a killed process (the runner
+    // with its service) does not lose.
     bool keepState() {
         if (options_.stateFile.empty()) return true;
         std::string text = state_.snapshot().toJson();
@@ -380,10 +382,12 @@ private:
         r.body = std::move(body);
 
         std::lock_guard<std::recursive_mutex> lock(state_.mu);
-        const DemoHandler* handler = router_.find(r.method, r.path);
+        bool readsOnly = false;
+        const DemoHandler* handler = router_.find(r.method, r.path, &readsOnly);
         if (!handler) return notFound();
-        // The world as of now: what came due since the last request has happened.
-        state_.passTime();
+        // The world as of now: what came due since the last request has happened,
+        // and is saved before an answer tells of it.
+        const bool timeMoved = state_.passTime();
         DemoResponse out;
         try {
             out = (*handler)(r, state_);
@@ -392,7 +396,7 @@ private:
             out = DemoResponse::refuse("E500", "service error");
             out.status = 500;
         }
-        if (!keepState()) {
+        if ((!readsOnly || timeMoved) && !keepState()) {
             out = DemoResponse::refuse("E500", "service error: the state cannot be saved");
             out.status = 500;
         }

@@ -4,11 +4,13 @@
 // so that the app runs with nothing else installed.
 //
 // The state lives in memory; with a state file (the runner keeps one in its data
-// folder, which it owns) it is saved after every request that changed it, before
-// the answer goes out, and restored at the next start, so a session token the app
-// stored still opens the user centre after a restart and an answer the member saw
-// is never lost to a kill. A request whose change cannot be saved is answered 500
-// and undone (stateLost() then tells the runner, whose run fails).
+// folder, which it owns) it is saved after every request that changed it (what
+// came due with the days included), before the answer goes out; a request whose
+// handler only reads (DemoReader) is not looked at. It is restored at the next
+// start, so a session token the app stored still opens the user centre after a
+// restart and an answer the member saw is never lost to a kill. A request whose
+// change cannot be saved is answered 500 and undone (stateLost() then tells the
+// runner, whose run fails).
 //
 // Paths: "/rest/..." goes to the endpoint groups (DemoState.h: DemoRouter and the
 // four register*Endpoints functions), one request at a time under the state's
@@ -60,7 +62,8 @@ public:
     std::string pictureBase() const; // baseUrl() + "/mobile"
 
     // The world and the routes. Lock state().mu while reading or changing the
-    // state from another thread; add routes only before start().
+    // state from another thread (such a change is saved with the next request
+    // that changes the state, or at the stop); add routes only before start().
     DemoState& state();
     DemoRouter& router();
 

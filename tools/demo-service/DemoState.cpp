@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "foundation/Crypto.h"
 #include "foundation/Paths.h"
@@ -95,12 +96,20 @@ DemoResponse DemoResponse::raw(int status, std::string contentType, std::string 
 // ---- the world
 
 DemoUser* DemoState::userByToken(const std::string& token) {
+    return const_cast<DemoUser*>(std::as_const(*this).userByToken(token));
+}
+
+const DemoUser* DemoState::userByToken(const std::string& token) const {
     if (token.empty() || token == "(null)") return nullptr;
     auto it = sessions.find(token);
     return it == sessions.end() ? nullptr : userByPhone(it->second);
 }
 
 DemoUser* DemoState::userByPhone(const std::string& phone) {
+    return const_cast<DemoUser*>(std::as_const(*this).userByPhone(phone));
+}
+
+const DemoUser* DemoState::userByPhone(const std::string& phone) const {
     auto it = users.find(phone);
     return it == users.end() ? nullptr : &it->second;
 }
@@ -134,7 +143,7 @@ std::string DemoState::sendSmsCode(const std::string& phone) {
     return kSmsCode;
 }
 
-const Value& DemoState::data(const std::string& name) {
+const Value& DemoState::data(const std::string& name) const {
     static const Value absent;
     // Only plain names: the data folder is all a request may read.
     if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
@@ -158,8 +167,12 @@ const Value& DemoState::data(const std::string& name) {
 }
 
 Value* DemoState::product(const std::string& id) {
+    return const_cast<Value*>(std::as_const(*this).product(id));
+}
+
+const Value* DemoState::product(const std::string& id) const {
     if (id.empty()) return nullptr;
-    for (auto& p : products)
+    for (const auto& p : products)
         if (p["id"].stringValue() == id) return &p;
     return nullptr;
 }
@@ -222,8 +235,9 @@ double DemoState::addInstalments(DemoUser& user, const Value& product, double am
     return static_cast<double>(interestCents) / 100;
 }
 
-void DemoState::passTime() {
+bool DemoState::passTime() {
     const double t = now();
+    bool changed = false;
     for (auto& [phone, u] : users) {
         // Instalments due, oldest first, so that the fund records keep their order.
         std::vector<Value*> due;
@@ -236,6 +250,7 @@ void DemoState::passTime() {
             const long long total = centsOf((*r)["waitTotal"].doubleValue());
             const long long interest = centsOf((*r)["waitInterest"].doubleValue());
             r->set("repaymentStatus", 1);
+            changed = true;
             u.balance = static_cast<double>(centsOf(u.balance) + total) / 100;
             u.collectMoney = static_cast<double>(centsOf(u.collectMoney) - total) / 100;
             u.earned = static_cast<double>(centsOf(u.earned) + interest) / 100;
@@ -260,6 +275,7 @@ void DemoState::passTime() {
             if (c["status"].intValue() != 0 || paid > t) continue;
             c.set("status", 1);
             c.set("statusShow", "提现成功");
+            changed = true;
             c.set("rechargeDate", static_cast<long long>(paid));
             log("withdrawal of " + c["money"].stringValue() + " paid out to user " + u.userId);
         }
@@ -267,6 +283,7 @@ void DemoState::passTime() {
         for (auto& h : u.hongbao) {
             if (h["status"].intValue() != 0 || hongbaoStatus(h, t) != 2) continue;
             h.set("status", 2);
+            changed = true;
             log("red packet " + h["hbNo"].stringValue() + " of user " + u.userId + " expired");
         }
     }
@@ -280,7 +297,9 @@ void DemoState::passTime() {
         while (published + static_cast<double>(days) * kDayMillis <= t) days += window;
         p.set("overDate", static_cast<long long>(published + static_cast<double>(days) * kDayMillis));
         p.set("validTime", std::to_string(days));
+        changed = true;
     }
+    return changed;
 }
 
 int DemoState::hongbaoStatus(const Value& packet, double now) {
@@ -426,21 +445,37 @@ void DemoState::seedAsOf(double today) {
 
 // ---- routing
 
-void DemoRouter::add(const std::string& method, const std::string& path, bool prefix, DemoHandler h) {
-    routes_.push_back(Route{method, path, prefix, std::move(h)});
+void DemoRouter::addHandler(const std::string& method, const std::string& path, bool prefix, DemoHandler h) {
+    routes_.push_back(Route{method, path, prefix, std::move(h), {}});
 }
 
-const DemoHandler* DemoRouter::find(const std::string& method, const std::string& path) const {
+void DemoRouter::addReader(const std::string& method, const std::string& path, bool prefix, DemoReader r) {
+    DemoHandler calling = [r](const DemoRequest& req, DemoState& state) { return r(req, std::as_const(state)); };
+    routes_.push_back(Route{method, path, prefix, std::move(calling), std::move(r)});
+}
+
+const DemoRouter::Route* DemoRouter::route(const std::string& method, const std::string& path) const {
     auto methodMatches = [&](const Route& r) { return r.method == "*" || r.method == method; };
     // An exact path wins; among several, the one added last (a group may override another).
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it)
-        if (!it->prefix && methodMatches(*it) && it->path == path) return &it->handler;
+        if (!it->prefix && methodMatches(*it) && it->path == path) return &*it;
     // Then the longest prefix.
     const Route* best = nullptr;
     for (const auto& r : routes_)
         if (r.prefix && methodMatches(r) && startsWith(path, r.path) && (!best || r.path.size() >= best->path.size()))
             best = &r;
-    return best ? &best->handler : nullptr;
+    return best;
+}
+
+const DemoHandler* DemoRouter::find(const std::string& method, const std::string& path, bool* readsOnly) const {
+    const Route* r = route(method, path);
+    if (readsOnly) *readsOnly = r && r->reader;
+    return r ? &r->handler : nullptr;
+}
+
+const DemoReader* DemoRouter::findReader(const std::string& method, const std::string& path) const {
+    const Route* r = route(method, path);
+    return r && r->reader ? &r->reader : nullptr;
 }
 
 // ---- saving and restoring

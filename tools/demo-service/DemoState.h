@@ -1,14 +1,17 @@
 #pragma once
 // The demo service's in-memory world and its router. Handlers run with the
 // state's lock held, one request at a time, so they may read and change the
-// state freely. Endpoint groups live in their own files (AccountEndpoints.cpp,
-// InvestEndpoints.cpp, WalletEndpoints.cpp, ContentEndpoints.cpp) and are
-// registered by DemoService.
+// state freely. A handler that takes the state const only reads it (a reader):
+// the service then has nothing to save after it. Endpoint groups live in their
+// own files (AccountEndpoints.cpp, InvestEndpoints.cpp, WalletEndpoints.cpp,
+// ContentEndpoints.cpp) and are registered by DemoService.
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/Paths.h"
@@ -98,15 +101,18 @@ public:
     static constexpr double kWithdrawalSettleMillis = 60 * 1000.0;
 
     DemoUser* userByToken(const std::string& token);
+    const DemoUser* userByToken(const std::string& token) const;
     DemoUser* userByPhone(const std::string& phone);
+    const DemoUser* userByPhone(const std::string& phone) const;
     DemoUser& addUser(const std::string& phone, const std::string& password);  // registered now
     std::string openSession(const std::string& phone);   // a new token
     void closeSession(const std::string& token);
     std::string sendSmsCode(const std::string& phone);   // the code kSmsCode for the phone, logged
     // A JSON file of the data folder (data/<name>.json), parsed once; absent when missing.
-    const Value& data(const std::string& name);
+    const Value& data(const std::string& name) const;
     Value* product(const std::string& id);
-    void log(const std::string& line) { if (logLine) logLine(line); }
+    const Value* product(const std::string& id) const;
+    void log(const std::string& line) const { if (logLine) logLine(line); }
     double now() const;  // milliseconds since 1970, by `clock`
 
     // What the days bring, up to now: each instalment due is paid to its user (the
@@ -115,7 +121,8 @@ public:
     // ago is paid out ("提现成功"), and an open project whose raising window ended
     // is given a next window (the operator keeps it open). The service runs it
     // before every request, so the answers tell the world as of their time.
-    void passTime();
+    // Whether anything came due (the state changed).
+    bool passTime();
     // The red packets of the registration offer ("新手注册送88元红包": 8, 10, 20 and
     // 50 yuan, good for 30 days), given to a user as it registers (at `at`).
     static void grantWelcomeHongbao(DemoUser& user, double at);
@@ -189,24 +196,45 @@ public:
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:
-    std::map<std::string, Value> data_;
+    // The files read so far: a cache of the data folder, not part of the world.
+    mutable std::map<std::string, Value> data_;
 };
 
+// A handler that may change the state: after it the service saves the state when it changed.
 using DemoHandler = std::function<DemoResponse(const DemoRequest&, DemoState&)>;
+// A handler that only reads the state: after it there is nothing to save.
+using DemoReader = std::function<DemoResponse(const DemoRequest&, const DemoState&)>;
 
 class DemoRouter {
 public:
     // Exact paths (after the service's "/rest"); `prefix` matches paths that start with it.
-    void get(const std::string& path, DemoHandler h) { add("GET", path, false, std::move(h)); }
-    void post(const std::string& path, DemoHandler h) { add("POST", path, false, std::move(h)); }
-    void any(const std::string& path, DemoHandler h) { add("*", path, false, std::move(h)); }
-    void getPrefix(const std::string& prefix, DemoHandler h) { add("GET", prefix, true, std::move(h)); }
-    void postPrefix(const std::string& prefix, DemoHandler h) { add("POST", prefix, true, std::move(h)); }
-    void anyPrefix(const std::string& prefix, DemoHandler h) { add("*", prefix, true, std::move(h)); }
-    const DemoHandler* find(const std::string& method, const std::string& path) const;
+    // A handler callable with the state const is kept as a reader, any other as a DemoHandler.
+    template <typename H> void get(const std::string& path, H h) { add("GET", path, false, std::move(h)); }
+    template <typename H> void post(const std::string& path, H h) { add("POST", path, false, std::move(h)); }
+    template <typename H> void any(const std::string& path, H h) { add("*", path, false, std::move(h)); }
+    template <typename H> void getPrefix(const std::string& prefix, H h) { add("GET", prefix, true, std::move(h)); }
+    template <typename H> void postPrefix(const std::string& prefix, H h) { add("POST", prefix, true, std::move(h)); }
+    template <typename H> void anyPrefix(const std::string& prefix, H h) { add("*", prefix, true, std::move(h)); }
+    // The handler of a request (a reader's too), or null; *readsOnly tells whether it is a reader.
+    const DemoHandler* find(const std::string& method, const std::string& path, bool* readsOnly = nullptr) const;
+    // The reader of a request, or null when none serves it or its handler may change the state.
+    const DemoReader* findReader(const std::string& method, const std::string& path) const;
 private:
-    struct Route { std::string method, path; bool prefix; DemoHandler handler; };
-    void add(const std::string& method, const std::string& path, bool prefix, DemoHandler h);
+    struct Route {
+        std::string method, path;
+        bool prefix;
+        DemoHandler handler;  // a reader's calls it
+        DemoReader reader;    // empty unless a reader
+    };
+    template <typename H> void add(const std::string& method, const std::string& path, bool prefix, H h) {
+        if constexpr (std::is_invocable_r_v<DemoResponse, H&, const DemoRequest&, const DemoState&>)
+            addReader(method, path, prefix, DemoReader(std::move(h)));
+        else
+            addHandler(method, path, prefix, DemoHandler(std::move(h)));
+    }
+    void addHandler(const std::string& method, const std::string& path, bool prefix, DemoHandler h);
+    void addReader(const std::string& method, const std::string& path, bool prefix, DemoReader r);
+    const Route* route(const std::string& method, const std::string& path) const;
     std::vector<Route> routes_;
 };
 

@@ -75,7 +75,7 @@ Value tendersOf(DemoState& state, Value& product) {
 // The red packets a user may spend now on `product`: the unused ones still valid
 // whose term range holds the project's term, with the days of validity left and an
 // id (the number when the record has no id).
-Value offeredHongbao(DemoState& state, const DemoUser& user, const Value& product) {
+Value offeredHongbao(const DemoState& state, const DemoUser& user, const Value& product) {
     Value list = Value::array();
     const double now = state.now();
     const long long term = product["timeLimit"].longLongValue();
@@ -147,7 +147,7 @@ const char* const kAutoKeys[] = {"autoTenderRule",       "autoTenderMoneyLeave",
 
 void registerInvestDetailEndpoints(DemoRouter& router) {
     // A project's detail; with a session also the user's balance and red packets.
-    router.getPrefix("/borrow/", [](const DemoRequest& req, DemoState& state) {
+    router.getPrefix("/borrow/", [](const DemoRequest& req, const DemoState& state) {
         const Value* product = state.product(req.tail("/borrow/"));
         if (!product) return DemoResponse::refuse("M0002", "项目不存在");
         Value answer = *product;
@@ -162,7 +162,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         }
         answer.set("borImage", images);
         answer.set("currentDate", static_cast<long long>(state.now()));
-        DemoUser* user = state.userByToken(req.token());
+        const DemoUser* user = state.userByToken(req.token());
         answer.set("userFlg", user ? 1 : 0);
         if (user) {
             answer.set("userAbleMoney", DemoState::money(user->balance));
@@ -186,7 +186,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
     });
 
     // The project's description and its repayment plan.
-    router.getPrefix("/repaymentInfo/", [](const DemoRequest& req, DemoState& state) {
+    router.getPrefix("/repaymentInfo/", [](const DemoRequest& req, const DemoState& state) {
         const Value* product = state.product(req.tail("/repaymentInfo/"));
         if (!product) return DemoResponse::refuse("M0002", "项目不存在");
         double capital = 0, interest = 0;
@@ -300,8 +300,8 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
     });
 
     // The automatic-investment settings (the live page reads four keys, the older page all).
-    router.get("/zdtzTo", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/zdtzTo", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         const Value& saved = user->extra["userAuto"];
         Value answer = Value::object({

@@ -58,7 +58,7 @@ void registerInvestEndpoints(DemoRouter& router) {
     // The product list: businessType ("" all, "16" newcomer projects), limitLevel
     // (term band), desc ("" as listed, "1" oldest first, "0" newest first), paged
     // by pager.pageNumber / pager.pageSize.
-    router.get("/borrow", [](const DemoRequest& req, DemoState& state) {
+    router.get("/borrow", [](const DemoRequest& req, const DemoState& state) {
         std::string type = req.param("businessType");
         std::string level = req.param("limitLevel");
         std::string desc = req.param("desc");
@@ -86,7 +86,7 @@ void registerInvestEndpoints(DemoRouter& router) {
     });
 
     // The home page: banners and the featured project (the first one still open).
-    router.get("/index", [](const DemoRequest&, DemoState& state) {
+    router.get("/index", [](const DemoRequest&, const DemoState& state) {
         Value featured = Value::object();
         for (const auto& p : state.products)
             if (p["showBorrowStatus"].stringValue() == "募集中") {
@@ -98,7 +98,7 @@ void registerInvestEndpoints(DemoRouter& router) {
 
     // The home page's pop-up notice, the same picture for everyone: a fresh
     // start shows it over the tabs until it is closed or tapped.
-    router.get("/scrollpic", [](const DemoRequest&, DemoState&) {
+    router.get("/scrollpic", [](const DemoRequest&, const DemoState&) {
         return DemoResponse::ok(Value::object({{"imageUrl", "/upload/notice/newyear.png"},
                                                {"typeTarget", "/mobile/activity/detail?id=3"}}));
     });

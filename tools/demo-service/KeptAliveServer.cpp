@@ -148,22 +148,29 @@ void addressOf(bool peer, socket_t sock, std::string& ip, int& port) {
 // must survive to it.
 class ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
-        : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+    using Clock = std::chrono::steady_clock;
+
+    ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs, std::chrono::milliseconds headTimeout)
+        : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs), headTimeout_(headTimeout) {}
 
     bool is_readable() const override { return waitFor(sock_, POLLIN, readTimeoutMs_); }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeoutMs_); }
 
-    // A request's head begins: its lines and bytes are counted from here.
+    // A request's head begins (its first byte is there): its lines, bytes and time
+    // are counted from here.
     void headBegins() {
         inHead_ = true;
         headBytes_ = 0;
         headLines_ = 0;
         lineLength_ = 0;
         headTooLarge_ = false;
+        headLate_ = false;
+        headDeadline_ = Clock::now() + headTimeout_;
     }
     // The head read so far passed a limit: the read failed, and nothing else was read.
     bool headTooLarge() const { return headTooLarge_; }
+    // The head's time ran out before its blank line: the read failed.
+    bool headLate() const { return headLate_; }
 
     ssize_t read(char* ptr, size_t size) override {
         if (headTooLarge_) return -1;
@@ -177,7 +184,7 @@ public:
 
     ssize_t write(const char* ptr, size_t size) override {
         // Nothing of the answer leaves (a head past the limits is told otherwise).
-        if (tDropWithoutAnswer || headTooLarge_) return static_cast<ssize_t>(size);
+        if (tDropWithoutAnswer || headTooLarge_ || headLate_) return static_cast<ssize_t>(size);
         if (!is_writable()) return -1;
         for (;;) {
             ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
@@ -195,13 +202,30 @@ public:
 private:
     ssize_t readSome(char* ptr, size_t size) {
         if (begin_ < end_) return fromBuffer(ptr, size);
-        if (!is_readable()) return -1;
+        if (!readable()) return -1;
         if (size >= sizeof buffer_) return receive(ptr, size);
         ssize_t n = receive(buffer_, sizeof buffer_);
         if (n <= 0) return n;
         begin_ = 0;
         end_ = static_cast<size_t>(n);
         return fromBuffer(ptr, size);
+    }
+
+    // Waits for bytes: within the read's time limit, and within what is left of
+    // the head's time while a head is read.
+    bool readable() {
+        if (!inHead_) return is_readable();
+        const auto readUntil = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= headDeadline_) {
+                headLate_ = true;
+                return false;
+            }
+            if (now >= readUntil) return false;
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::min(headDeadline_, readUntil) - now);
+            if (waitFor(sock_, POLLIN, static_cast<int>(wait.count()))) return true;
+        }
     }
 
     // Counts the head's bytes and lines until its blank line; false past a limit.
@@ -237,6 +261,9 @@ private:
     socket_t sock_;
     int readTimeoutMs_;
     int writeTimeoutMs_;
+    std::chrono::milliseconds headTimeout_;
+    Clock::time_point headDeadline_{};
+    bool headLate_ = false;
     char buffer_[4096];
     size_t begin_ = 0, end_ = 0;
     bool inHead_ = false;
@@ -264,11 +291,30 @@ bool acceptsGzip(const httplib::Request& req) {
 
 }  // namespace
 
-KeptAliveServer::KeptAliveServer(size_t maxConnections) {
+KeptAliveServer::KeptAliveServer(size_t maxConnections) : maxConnections_(maxConnections) {
     new_task_queue = [maxConnections] { return new ThreadPerConnection(maxConnections); };
     set_tcp_nodelay(true);
     set_keep_alive_max_count(100000);
     set_keep_alive_timeout(30);
+}
+
+bool KeptAliveServer::bind_to_port(const std::string& host, int port, int socket_flags) {
+    if (!httplib::Server::bind_to_port(host, port, socket_flags)) return false;
+    listenWithRoomForAll();
+    return true;
+}
+
+int KeptAliveServer::bind_to_any_port(const std::string& host, int socket_flags) {
+    const int port = httplib::Server::bind_to_any_port(host, socket_flags);
+    if (port > 0) listenWithRoomForAll();
+    return port;
+}
+
+// httplib listens with a backlog of 5: listening again sets the queue's length
+// (the system caps it at its own maximum).
+void KeptAliveServer::listenWithRoomForAll() {
+    const socket_t sock = svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, static_cast<int>(std::min<size_t>(maxConnections_, 65535)));
 }
 
 void KeptAliveServer::shutDown() {
@@ -289,14 +335,16 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
         return false;
     }
     bool ok = false;
+    bool taken = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!stopping()) connections_[sock] = true;
-        else sock = INVALID_SOCKET;
+        taken = !stopping();
+        if (taken) connections_[sock] = true;
     }
-    if (sock != INVALID_SOCKET) {
+    // A connection accepted as the server stops is closed at once, not left open.
+    if (taken) {
         ConnectionStream stream(sock, toMs(read_timeout_sec_, read_timeout_usec_),
-                                toMs(write_timeout_sec_, write_timeout_usec_));
+                                toMs(write_timeout_sec_, write_timeout_usec_), headTimeout_);
         const int idleMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
         for (size_t served = 0;; ++served) {
             // Idle until the next request (or its end: shutDown(), the client
@@ -318,6 +366,11 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
                 drain(sock);
                 break;
             }
+            if (stream.headLate()) {
+                // Nothing of it is waited for any longer (closed below).
+                tell(sock, "408 Request Timeout", "E408", "request head not complete in time");
+                break;
+            }
             if (tDropWithoutAnswer) {
                 tDropWithoutAnswer = false;
                 break;
@@ -336,8 +389,6 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
         // Out of the list before the descriptor is closed and its number reused.
         std::lock_guard<std::mutex> lock(mutex_);
         connections_.erase(sock);
-    } else {
-        return false;
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

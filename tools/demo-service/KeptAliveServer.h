@@ -8,8 +8,13 @@
 // - A thread per connection: an idle kept-alive connection holds a thread, so a
 //   fixed pool could be used up by idle connections while a new one waits. Their
 //   number is bounded: a connection past it is refused (503), never waited for.
+//   The listen backlog is as large, so a burst of new connections waits in the
+//   queue for their turn instead of for the system to retry them a second later.
 // - A request's head is bounded in lines and bytes (httplib bounds one line only):
-//   past it, 431 and the connection ends.
+//   past it, 431 and the connection ends. It is bounded in time as a whole too,
+//   from its first byte (each read has a time limit of its own, which a client
+//   sending a byte now and then never meets): past it, 408 and the connection
+//   ends. Bodies have only the time limit of each read (an upload may be slow).
 // - shutDown() returns at once: connections idle between requests are closed
 //   (not waited out for the keep-alive time); a connection in the middle of a
 //   request is closed once its answer is written.
@@ -22,6 +27,7 @@
 //   client reads the answer instead of a reset), and never taken for a next request.
 #include <httplib.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,8 +41,16 @@ public:
     // bytes in all; past either the answer is 431 and the connection ends.
     static constexpr size_t kMaxHeaderLines = 100;
     static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    // The time a request's head may take from its first byte to its blank line:
+    // far beyond what a client sending its head at once needs.
+    static constexpr std::chrono::milliseconds kDefaultHeadTimeout{5000};
 
     explicit KeptAliveServer(size_t maxConnections = kDefaultMaxConnections);
+    // httplib's, with the listen backlog set to the connection limit.
+    bool bind_to_port(const std::string& host, int port, int socket_flags = 0);
+    int bind_to_any_port(const std::string& host, int socket_flags = 0);
+    // Before the server listens.
+    void setHeadTimeout(std::chrono::milliseconds timeout) { headTimeout_ = timeout; }
     // Stops listening and closes the connections (see above). Call it instead of
     // stop(); then join the thread that runs listen_after_bind().
     void shutDown();
@@ -60,6 +74,10 @@ private:
     // the connections' checks after shutDown()'s.
     bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
+    void listenWithRoomForAll();
+
+    size_t maxConnections_;
+    std::chrono::milliseconds headTimeout_ = kDefaultHeadTimeout;
     std::mutex mutex_;
     std::map<socket_t, bool> connections_;  // open connection -> idle between requests
 };

@@ -87,8 +87,8 @@ std::vector<Value> ledger(const DemoUser& user) {
 
 void registerOlderContentEndpoints(DemoRouter& router) {
     // The red-packet centre: totals, the number of invited friends and the invitation link.
-    router.get("/hongbaoTo", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/hongbaoTo", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         double held = 0, received = 0, used = 0;
         for (const auto& h : user->hongbao) {
@@ -106,8 +106,8 @@ void registerOlderContentEndpoints(DemoRouter& router) {
     });
 
     // The red-packet ledger, newest first, ten a page unless asked otherwise.
-    router.get("/hongbaoList", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/hongbaoList", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         std::vector<Value> entries = ledger(*user);
         sortByTime(entries, "createDate", req);
@@ -117,9 +117,9 @@ void registerOlderContentEndpoints(DemoRouter& router) {
     });
 
     // Red packets: the older list also shows the days left before each expires.
-    if (const DemoHandler* found = router.find("GET", "/hbList")) {
-        DemoHandler live = *found;
-        router.get("/hbList", [live](const DemoRequest& req, DemoState& state) {
+    if (const DemoReader* found = router.findReader("GET", "/hbList")) {
+        DemoReader live = *found;
+        router.get("/hbList", [live](const DemoRequest& req, const DemoState& state) {
             const double now = state.now();
             return editAnswer(live(req, state), [now](Value& answer) {
                 Value items = Value::array();
@@ -136,11 +136,11 @@ void registerOlderContentEndpoints(DemoRouter& router) {
     }
 
     // Cash awards: the older page asks for them in the order it names.
-    if (const DemoHandler* found = router.find("GET", "/awardCash")) {
-        DemoHandler live = *found;
-        router.get("/awardCash", [live](const DemoRequest& req, DemoState& state) {
+    if (const DemoReader* found = router.findReader("GET", "/awardCash")) {
+        DemoReader live = *found;
+        router.get("/awardCash", [live](const DemoRequest& req, const DemoState& state) {
             DemoResponse response = live(req, state);
-            DemoUser* user = state.userByToken(req.token());
+            const DemoUser* user = state.userByToken(req.token());
             if (!olderForm(req) || !user) return response;
             std::vector<Value> awards = user->awards;
             sortByTime(awards, req.param("orderBy").empty() ? "createDate" : req.param("orderBy"), req);
@@ -150,9 +150,9 @@ void registerOlderContentEndpoints(DemoRouter& router) {
     }
 
     // Invited friends: the older list also shows what each friend invested and brought.
-    if (const DemoHandler* found = router.find("GET", "/friendsList")) {
-        DemoHandler live = *found;
-        router.get("/friendsList", [live](const DemoRequest& req, DemoState& state) {
+    if (const DemoReader* found = router.findReader("GET", "/friendsList")) {
+        DemoReader live = *found;
+        router.get("/friendsList", [live](const DemoRequest& req, const DemoState& state) {
             DemoResponse response = live(req, state);
             if (!olderForm(req)) return response;
             return editAnswer(response, [](Value& answer) {

@@ -15,9 +15,9 @@
 #include "DemoState.h"
 
 void registerOlderInvestEndpoints(DemoRouter& router) {
-    const DemoHandler* live = router.find("GET", "/zdtzTo");
+    const DemoReader* live = router.findReader("GET", "/zdtzTo");
     if (!live) return;
-    router.get("/zdtzTo", [live = *live](const DemoRequest& req, DemoState& state) {
+    router.get("/zdtzTo", [live = *live](const DemoRequest& req, const DemoState& state) {
         DemoResponse response = live(req, state);
         bool ok = false;
         Value answer = Value::parse(response.body, &ok);

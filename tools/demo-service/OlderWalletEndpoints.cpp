@@ -88,6 +88,11 @@ DemoHandler previous(const DemoRouter& router, const std::string& method, const 
     return h ? *h : DemoHandler();
 }
 
+DemoReader previousReader(const DemoRouter& router, const std::string& path) {
+    const DemoReader* r = router.findReader("GET", path);
+    return r ? *r : DemoReader();
+}
+
 DemoResponse missing() { return DemoResponse::refuse("E404", "no such endpoint"); }
 
 bool plausibleCard(const std::string& card) {
@@ -117,8 +122,8 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
     });
 
     // The older withdrawal page's amount check, when the amount's editing ends.
-    router.get("/cashChange", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/cashChange", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         long long cents = 0;
@@ -129,11 +134,11 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
     });
 
     // The withdrawal terms also carry the figures of the older withdrawal page.
-    router.get("/cashTo", [live = previous(router, "GET", "/cashTo")](const DemoRequest& req, DemoState& state) {
+    router.get("/cashTo", [live = previousReader(router, "/cashTo")](const DemoRequest& req, const DemoState& state) {
         if (!live) return missing();
         DemoResponse response = live(req, state);
         Value answer = Value::parse(response.body);
-        DemoUser* user = state.userByToken(req.token());
+        const DemoUser* user = state.userByToken(req.token());
         if (!user || answer["rcd"].stringValue() != "R0001") return response;
         answer.set("ableMoney", DemoState::money(user->balance));
         answer.set("cashMoney", DemoState::money(user->balance));
@@ -142,7 +147,7 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
     });
 
     // Top-ups without paging parameters: all of them.
-    router.get("/rechargeList", [live = previous(router, "GET", "/rechargeList")](const DemoRequest& req, DemoState& state) {
+    router.get("/rechargeList", [live = previousReader(router, "/rechargeList")](const DemoRequest& req, const DemoState& state) {
         if (!live) return missing();
         if (req.has("pageNumber") || req.has("pager.pageNumber")) return live(req, state);
         DemoRequest all = req;

@@ -52,15 +52,15 @@ long long pageSizeOf(const DemoRequest& req, long long fallback) {
 
 void registerWalletEndpoints(DemoRouter& router) {
     // The movements of the user's funds.
-    router.get("/accountDetailList", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/accountDetailList", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         return DemoResponse::ok(Value::object({{"userAccDetailList", page(user->funds, pageNumberOf(req), pageSizeOf(req, 10))}}));
     });
 
     // Top-ups ("type=1").
-    router.get("/rechargeList", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/rechargeList", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         double sum = 0;
         for (const auto& r : user->recharges)
@@ -70,8 +70,8 @@ void registerWalletEndpoints(DemoRouter& router) {
     });
 
     // Withdrawals.
-    router.get("/cashList", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/cashList", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         double sum = 0;
         for (const auto& r : user->cashes)
@@ -82,8 +82,8 @@ void registerWalletEndpoints(DemoRouter& router) {
 
     // Repayments received: "status" 0 still to come, 1 received (any other: all).
     // The next to come first, then the last received first.
-    router.get("/hkmx", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/hkmx", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         std::vector<Value> chosen;
         const std::string status = req.param("status");
@@ -130,8 +130,8 @@ void registerWalletEndpoints(DemoRouter& router) {
     });
 
     // The user's own investments.
-    router.get("/tzjl", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/tzjl", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         return DemoResponse::ok(Value::object({{"userTenderList", page(user->investments, pageNumberOf(req), pageSizeOf(req, 10))}}));
     });

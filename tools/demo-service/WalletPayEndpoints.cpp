@@ -191,8 +191,8 @@ std::optional<DemoResponse> refusePassword(const DemoUser& user, const std::stri
 void registerWalletPayEndpoints(DemoRouter& router) {
     // The top-up page's card and balance: "status" 1 with a bound card, 0 while a
     // binding waits for its verification debit; no card at all is "M00010".
-    router.get("/rechargeTo", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/rechargeTo", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound && !isSigning(*user)) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         Value answer = Value::object({{"status", user->bankBound ? 1 : 0},
@@ -209,8 +209,8 @@ void registerWalletPayEndpoints(DemoRouter& router) {
 
     // The withdrawal terms: free withdrawals a month, the fee beyond them, how many
     // this month, and the card the money goes to.
-    router.get("/cashTo", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/cashTo", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         return DemoResponse::ok(Value::object({{"cashChargeTimes", kFreeWithdrawals},
@@ -272,8 +272,8 @@ void registerWalletPayEndpoints(DemoRouter& router) {
     // transaction password set (no card bound yet but a password set, or a card
     // being signed, its verification debit outstanding), 1 with a bound card, null
     // with neither card nor password (the page shows "设置交易密码" for both).
-    router.get("/bankTo", [](const DemoRequest& req, DemoState& state) {
-        DemoUser* user = state.userByToken(req.token());
+    router.get("/bankTo", [](const DemoRequest& req, const DemoState& state) {
+        const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (user->realStatus != 1) return DemoResponse::refuse("M0008_11", "请先进行实名认证");
         const Value status = asksForTheSetPassword(*user) ? Value(0) : user->bankBound ? Value(1) : Value::null();

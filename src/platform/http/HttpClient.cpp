@@ -400,8 +400,10 @@ private:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        // Only web addresses: a service answer must not make us read local files.
+        // Only web addresses: a service answer must not make us read local files,
+        // neither by the address it names nor by a redirect (none is followed today).
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
 
     // A handle out of the multi handle, whatever became of its request (done,

@@ -3,6 +3,8 @@
 // is a RunLoopSource), so no thread is started and every completion is delivered
 // on the main thread. GET, form POST, a one-part multipart upload and cancel.
 // TLS verification is on (the peer and its name); redirects are not followed (a 302 is reported as such).
+// Only http and https addresses are fetched: any other (a file) fails before anything is read or sent
+// (CURLE_UNSUPPORTED_PROTOCOL).
 // The time limit defaults to 60 s (setDefaultTimeout; whoever reads the
 // "http.timeout" setting feeds it in), a request may set its own.
 //
