@@ -6,7 +6,9 @@
 // - with the answers widened to the widest figures the operator's service sends
 //   (amounts of eight integer digits and two decimals, rates of two and two, counts
 //   of four digits, red packets of "10000.00"), at 320, 375 and 414 points, every
-//   figure shows whole (tests/support/CutFigures.h).
+//   figure shows whole (tests/support/CutFigures.h: not shortened, clipped, drawn
+//   under 7 pt or up to the side of its badge), and no text is pushed into another,
+//   out of its row or card, or under a picture (tests/support/ReadableTexts.h).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,6 +19,7 @@
 #include "HostilePages.h"
 #include "HostileService.h"
 #include "OlderPages.h"
+#include "ReadableTexts.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
 #include "render/Render.h"
@@ -209,6 +212,10 @@ TEST_P(WidestFigures, ShowWhole) {
     for (auto& c : Render::cutTexts(opened.host.window()))
         if (!figures::isFigure(c.text) && c.text.find("银行") != std::string::npos) cut.push_back(Render::describe(c));
     EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + std::to_string((int)width)) << opened.host.screen();
+    // Wide figures move texts, not their colours: what they break is where the letters go.
+    auto moved = readable::faults(opened.host.window());
+    std::erase_if(moved, [](const std::string& fault) { return fault.find(": in the colour of") != std::string::npos; });
+    EXPECT_TRUE(moved.empty()) << readable::report(moved, name + " at " + std::to_string((int)width)) << opened.host.screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, WidestFigures,
