@@ -1,5 +1,7 @@
 // The walk over a view tree (frames, transforms, alpha, clipping, borders, the
-// bars' offset of the top page) and the pictures of a screen or of one view.
+// bars' offset of the top page) and the pictures of a screen or of one view. A
+// picture is walked twice: a survey notes what each view paints and where (so a
+// missing picture's stand-in knows what lies over it), then the drawing.
 #include <cairo.h>
 
 #include <algorithm>
