@@ -1,6 +1,7 @@
 #include "invest/AutomaticSecondCell.h"
 
 #include "invest/AutomaticRowLook.h"
+#include "invest/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -17,16 +18,19 @@ void AutomaticSecondCell::didMake() {
     addSubviews(firstView, {firstLabel, onSwitch});
 
     secondView = panel(Rect(10, bottom(firstView), width(firstView), height(firstView)), "input_middle.png");
+    // The captions are as wide as their texts: the amounts beside them (up to
+    // "88888888.88") take the rest of the panel, right-aligned as before.
     secondLabel = label(Rect(10, 10, width(firstLabel), height(firstLabel)), "单笔最高限额");
-    secondField = field(Rect(right(secondLabel), 10, width(secondView) - 20 - width(secondLabel), height(secondLabel)),
+    secondLabel->setFrame(Rect(10, 10, FigureLayout::textWidth(*secondLabel), height(firstLabel)));
+    secondField = field(Rect(right(secondLabel) + 10, 10, width(secondView) - 30 - width(secondLabel), height(secondLabel)),
                         TextAlignment::Right);
     secondField->setPlaceholder("不限");
     secondField->placeholderColor = entered();
     addSubviews(secondView, {secondLabel, secondField});
 
     thirdView = panel(Rect(10, bottom(secondView), width(firstView), height(firstView)), "input_bottom.png");
-    thirdLabel = label(Rect(10, 10, width(firstLabel), 21), "保留金额");
-    thirdField = field(Rect(right(thirdLabel), 10, width(secondField), 21), TextAlignment::Right);
+    thirdLabel = label(Rect(10, 10, width(secondLabel), 21), "保留金额");
+    thirdField = field(Rect(right(thirdLabel) + 10, 10, width(secondField), 21), TextAlignment::Right);
     thirdField->setPlaceholder("0");
     thirdField->placeholderColor = entered();
     addSubviews(thirdView, {thirdLabel, thirdField});

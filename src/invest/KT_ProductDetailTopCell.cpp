@@ -160,10 +160,14 @@ void KT_ProductDetailTopCell::layoutSubviews() {
     const double rateEnd = std::max(w / 2 + 40, needed(percentLabel));
     percentLabel->setFrame(Rect(0, y, rateEnd, rateHeight));
     baiFenHaoFixLabel->setFrame(Rect(rateEnd, y + rateHeight / 2, 24, rateHeight / 2));
-    // The award's badge holds its "+" and its whole rate.
+    // The award's badge holds its "+" and its whole rate, with as much room after the rate as before the "+".
+    const double inset = AdaptiveClass::cellWidth(10), badgeHeight = AdaptiveClass::cellWidth(26);
+    plusLabel_->setFrame(Rect(inset, 0, AdaptiveClass::cellWidth(12), badgeHeight));
     const double awardWidth = std::max(AdaptiveClass::cellWidth(52), needed(jiaShouyiLabel));
-    jiaShouyiLabel->setFrame(Rect(plusLabel_->frame().maxX(), 0, awardWidth, jiaShouyiLabel->frame().height()));
-    jiaImage->setFrame(Rect(rateEnd + spacea->constant, y, std::max(imageimagewidth->constant, jiaShouyiLabel->frame().maxX()),
+    jiaShouyiLabel->setFrame(Rect(plusLabel_->frame().maxX(), 0, awardWidth, badgeHeight));
+    const double rateTextEnd = jiaShouyiLabel->frame().minX() + needed(jiaShouyiLabel);
+    jiaImage->setFrame(Rect(rateEnd + spacea->constant, y,
+                            std::max({imageimagewidth->constant, jiaShouyiLabel->frame().maxX(), rateTextEnd + inset}),
                             imageHight->constant));
     y += rateHeight + tian_baiFenHaoHeightCon->constant;
     const double half = w / 2;

@@ -154,6 +154,8 @@ void KT_SubscribeViewController::viewDidLoad() {
     initializeDataByInvestDetailData();
     initializeFixViewsAttribute();
     initializeViewsConstraintForDevices();
+    // The captions and units have their faces now: the figures' row is laid out by the texts as drawn.
+    placeFigures();
 }
 
 void KT_SubscribeViewController::leftButton() {

@@ -63,7 +63,9 @@ void KT_HongbaoViewCell::layoutSubviews() {
     bigIamge->setFrame(Rect(left->constant / 2, top->constant / 2, b.width() - left->constant, b.height() - top->constant));
     hongbaoImage->setFrame(Rect(left->constant, top->constant, width->constant, height->constant));
     const double w = width->constant;
-    moneyLabel->setFrame(Rect(0, height->constant * 0.25, w, height->constant * 0.4));
+    // The value keeps clear of the envelope's sides: a long one shrinks within them.
+    const double inset = AdaptiveClass::cellHeight(4);
+    moneyLabel->setFrame(Rect(inset, height->constant * 0.25, w - 2 * inset, height->constant * 0.4));
     yuan->setFrame(Rect(0, height->constant * 0.65, w, height->constant * 0.25));
     yuan->setTextAlignment(TextAlignment::Center);
     const double x = left->constant + width->constant + eneSpace->constant;

@@ -25,10 +25,11 @@ void MyRedPackerToRedPackerCell::didMake() {
 
     hongbaoImageView = make<ImageView>(Rect(16, 22, 40, 60));
     hongbaoImageView->setImage(Image::named("hongbao.png"));
-    // The whole width of the envelope, so that a value of five digits shows whole.
-    MoneyLabel = make<Label>(Rect(0, 20, 40, 20));
+    // The width of the envelope but for its sides, so that a value of five digits shows whole.
+    MoneyLabel = make<Label>(Rect(2, 20, 36, 20));
     MoneyLabel->setFont(Font::boldSystem(17));
     MoneyLabel->adjustsFontSizeToFitWidth = true;
+    MoneyLabel->minimumScaleFactor = 0.45;
     MoneyLabel->setTextAlignment(TextAlignment::Center);
     MoneyLabel->setTextColor(Color::rgb(255, 255, 7));
     hongbaoImageView->addSubview(MoneyLabel);

@@ -6,7 +6,9 @@
 // - with the answers widened to the widest figures the operator's service sends
 //   (amounts of eight integer digits and two decimals, rates of two and two, counts
 //   of four digits, red packets of "10000.00"), at 320, 375 and 414 points, every
-//   figure shows whole (tests/support/CutFigures.h).
+//   figure shows whole (tests/support/CutFigures.h: not shortened, clipped, drawn
+//   under 7 pt or up to the side of its badge), and no text is pushed into another,
+//   out of its row or card, or under a picture (tests/support/ReadableTexts.h).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,10 +19,14 @@
 #include "HostilePages.h"
 #include "HostileService.h"
 #include "OlderPages.h"
+#include "ReadableTexts.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
+#include "invest/KT_RedMoneyCell.h"
 #include "render/Render.h"
+#include "rewards/KT_HongbaoViewCell.h"
 #include "uikit/Application.h"
+#include "uikit/Label.h"
 
 using namespace hostile;
 
@@ -209,6 +215,10 @@ TEST_P(WidestFigures, ShowWhole) {
     for (auto& c : Render::cutTexts(opened.host.window()))
         if (!figures::isFigure(c.text) && c.text.find("银行") != std::string::npos) cut.push_back(Render::describe(c));
     EXPECT_TRUE(cut.empty()) << figures::report(cut, name + " at " + std::to_string((int)width)) << opened.host.screen();
+    // Wide figures move texts, not their colours: what they break is where the letters go.
+    auto moved = readable::faults(opened.host.window());
+    std::erase_if(moved, [](const std::string& fault) { return fault.find(": in the colour of") != std::string::npos; });
+    EXPECT_TRUE(moved.empty()) << readable::report(moved, name + " at " + std::to_string((int)width)) << opened.host.screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, WidestFigures,
@@ -225,4 +235,60 @@ TEST(WidestFiguresAnswers, WidenFiguresByTheirKeysAndLeaveTheRest) {
               R"({"rcd":"R0001","ableMoney":"88888888.88","tenderSize":8888,"baseApr":"88.88","timeLimit":"30","id":"1001",)"
               R"("list":[{"money":"88888888.88","createDate":1795600800000,"username":"139****8888"}],"waitAccount":null})");
     EXPECT_EQ(widened(demo, true)["list"][0]["money"].stringValue(), "10000.00");
+}
+
+// ---- the red packets' pictures, which the resources lack: their stand-in boxes
+// under the packets' texts
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> firstIn(const std::shared_ptr<View>& v) {
+    if (auto found = std::dynamic_pointer_cast<T>(v)) return found;
+    for (auto& sub : v->subviews())
+        if (auto found = firstIn<T>(sub)) return found;
+    return nullptr;
+}
+
+// Pixels of a region (in points) of a picture drawn at twice the size, counted.
+long count(const Render::Picture& p, const Rect& r, bool (*match)(uint32_t rgba)) {
+    long n = 0;
+    for (int y = (int)(r.minY() * 2); y < (int)(r.maxY() * 2); ++y)
+        for (int x = (int)(r.minX() * 2); x < (int)(r.maxX() * 2); ++x) n += match(p.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+int channel(uint32_t rgba, int shift) { return (int)((rgba >> shift) & 0xFF); }
+// A neutral grey, as the stand-in's name is drawn (on a light box, or light on a dark one).
+bool neutral(uint32_t px) { return std::abs(channel(px, 24) - channel(px, 16)) < 8 && std::abs(channel(px, 16) - channel(px, 8)) < 12; }
+
+}  // namespace
+
+// The choice: "hongbao.png" under its pale "20 元" is dark, and shows no name
+// under them.
+TEST(DemoPictures, TheRedPacketChoicesPictureIsDarkUnderItsPaleValueAndNamesNothing) {
+    Opened opened(screenNamed("RedPacketChoice"), 375);
+    auto cell = firstIn<KT_RedMoneyCell>(opened.host.window());
+    ASSERT_TRUE(cell) << opened.host.screen();
+    const Rect box = cell->redMoneyImage->frame();
+    const Render::Picture p = Render::view(cell);
+    const uint32_t corner = p.pixel((int)(box.minX() * 2) + 4, (int)(box.minY() * 2) + 4);
+    EXPECT_LT(channel(corner, 24), 140) << std::hex << corner << ": a dark box";
+    // The name would be light neutral grey on it; the pale value is yellow.
+    EXPECT_EQ(count(p, box.insetBy(2, 2), [](uint32_t px) { return neutral(px) && channel(px, 24) > 160; }), 0) << "no name";
+}
+
+// The list: "hongbao_bg.png" lies under the row's texts, and shows no name under
+// "项目期限: 30-360天" (the texts are made clear here, so that only the box and
+// what it draws of itself show between the packet and the state stamp).
+TEST(DemoPictures, TheRedPacketRowsBackgroundNamesNothingUnderItsTexts) {
+    Opened opened(screenNamed("RedPackets"), 375);
+    auto cell = firstIn<KT_HongbaoViewCell>(opened.host.window());
+    ASSERT_TRUE(cell) << opened.host.screen();
+    for (auto& v : cell->contentView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<Label>(v)) label->setTextColor(Color::clear());
+    const Rect back = cell->bigIamge->frame();
+    const Rect between(cell->hongbaoImage->frame().maxX() + 4, back.midY() - 8,
+                       cell->rightImage->frame().minX() - cell->hongbaoImage->frame().maxX() - 8, 16);
+    const Render::Picture p = Render::view(cell);
+    EXPECT_EQ(count(p, between, [](uint32_t px) { return neutral(px) && channel(px, 24) < 200; }), 0) << "no name";
 }

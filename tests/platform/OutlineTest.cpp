@@ -72,3 +72,35 @@ TEST(Outline, TextsFromTheServiceStayOnTheirLine) {
         EXPECT_EQ(outline.find("\u2028"), std::string::npos);
     }
 }
+
+// A label that shrinks its text to fit prints the size it draws it at, so that a
+// whole figure and a shrunk one read apart in the outline. Bold 10: "12345.00"
+// needs 45.675 points.
+TEST(Outline, ALabelThatShrinksItsTextPrintsTheSizeItDrawsItAt) {
+    struct Case {
+        const char* what;
+        double width;
+        bool shrinks;
+        double minimumScale;
+        int lines;
+        const char* font;  // as printed
+    } cases[] = {
+        {"fits", 46, true, 0, 1, "font=bold 10 color="},
+        {"shrunk to fit", 30, true, 0, 1, "font=bold 10 drawn=6.57 color="},
+        {"shrunk to its smallest", 10, true, 0.35, 1, "font=bold 10 drawn=3.50 color="},
+        {"half, with no smallest set", 10, true, 0, 1, "font=bold 10 drawn=5 color="},
+        {"too wide, not shrinking", 30, false, 0, 1, "font=bold 10 color="},
+        {"on two lines", 30, true, 0, 2, "font=bold 10 color="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = make<Label>(Rect(0, 0, c.width, 20));
+        label->setText("12345.00");
+        label->setFont(Font::boldSystem(10));
+        label->adjustsFontSizeToFitWidth = c.shrinks;
+        label->minimumScaleFactor = c.minimumScale;
+        label->setNumberOfLines(c.lines);
+        const std::string outline = Outline::ofView(label);
+        EXPECT_NE(outline.find(c.font), std::string::npos) << outline;
+    }
+}

@@ -1,6 +1,7 @@
 // The texts a screen does not show whole (Render::cutTexts), and the figures
-// among them: shortened, lines left out, drawn narrower, clipped by a view that
-// clips, a table's row, the screen or a scroll view's reach; and what is not cut.
+// among them: shortened, lines left out, drawn narrower or under 7 pt, clipped by
+// a view that clips, a table's row, the screen or a scroll view's reach, running
+// to the side of the picture they lie on; and what is not cut.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,9 +9,11 @@
 #include "CutFigures.h"
 #include "render/Render.h"
 #include "uikit/Button.h"
+#include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/ScrollView.h"
 #include "uikit/TableViewCell.h"
+#include "uikit/TextField.h"
 #include "uikit/Window.h"
 
 namespace {
@@ -62,10 +65,27 @@ TEST(CutTexts, NameWhatTheScreenShortensOrClipsAndNothingElse) {
              s.addSubview(l);
          }, "shortened: 2 lines, 1 shown"},
         {"a text shrunk to fit", [](View& s) {
-             auto l = figure(Rect(0, 100, 30, 20));
+             auto l = figure(Rect(0, 100, 40, 20));
              l->adjustsFontSizeToFitWidth = true;
              s.addSubview(l);
          }, ""},
+        {"a text shrunk under 7 pt", [](View& s) {
+             auto l = figure(Rect(0, 100, 30, 20));
+             l->adjustsFontSizeToFitWidth = true;
+             l->minimumScaleFactor = 0.1;
+             s.addSubview(l);
+         }, "drawn at 6.9 pt, under 7 pt"},
+        {"a text shrunk to 7 pt and more", [](View& s) {
+             auto l = figure(Rect(0, 100, 31, 20));
+             l->adjustsFontSizeToFitWidth = true;
+             l->minimumScaleFactor = 0.1;
+             s.addSubview(l);
+         }, ""},
+        {"a text set in a face under 7 pt", [](View& s) {
+             auto l = figure(Rect(0, 100, 80, 20));
+             l->setFont(Font::system(6.5));
+             s.addSubview(l);
+         }, "drawn at 6.5 pt, under 7 pt"},
         {"a run in a larger face", [](View& s) {
              auto l = figure(Rect(0, 100, 44, 20));
              AttributedString a("12345.00");
@@ -80,6 +100,42 @@ TEST(CutTexts, NameWhatTheScreenShortensOrClipsAndNothingElse) {
              b->titleLabel()->setFont(Font::system(10));
              s.addSubview(b);
          }, "shortened: it needs 43.5 pt, the box has 30"},
+        {"a field's text", [](View& s) {
+             auto f = make<TextField>(Rect(0, 100, 30, 20));
+             f->setFont(Font::system(10));
+             f->setText("12345.00");
+             s.addSubview(f);
+         }, "shortened: it needs 43.5 pt, the box has 30"},
+        {"a field's text inside its border", [](View& s) {
+             auto f = make<TextField>(Rect(0, 100, 50, 20));
+             f->setFont(Font::system(10));
+             f->borderStyle = BorderStyle::RoundedRect;
+             f->setText("12345.00");
+             s.addSubview(f);
+         }, "shortened: it needs 43.5 pt, the box has 36"},
+        {"a field's text that fits", [](View& s) {
+             auto f = make<TextField>(Rect(0, 100, 50, 20));
+             f->setFont(Font::system(10));
+             f->setText("12345.00");
+             s.addSubview(f);
+         }, ""},
+        {"on a picture, up to its side", [](View& s) {
+             auto badge = make<ImageView>(Rect(0, 100, 60, 20));
+             badge->setImage(Image::named("badge.png"));
+             badge->addSubview(figure(Rect(16.5, 0, 43.5, 20)));
+             s.addSubview(badge);
+         }, "runs to the side of the picture it lies on, ImageView (0,100,60,20)"},
+        {"on a picture, clear of its sides", [](View& s) {
+             auto badge = make<ImageView>(Rect(0, 100, 60, 20));
+             badge->setImage(Image::named("badge.png"));
+             badge->addSubview(figure(Rect(8, 0, 44, 20)));
+             s.addSubview(badge);
+         }, ""},
+        {"on a view with no picture, up to its side", [](View& s) {
+             auto card = plain(Rect(0, 100, 60, 20));
+             card->addSubview(figure(Rect(16.5, 0, 43.5, 20)));
+             s.addSubview(card);
+         }, ""},
         {"below the bottom of a view that clips", [](View& s) {
              auto card = plain(Rect(0, 100, 100, 10), true);
              card->addSubview(figure(Rect(0, 0, 80, 20)));

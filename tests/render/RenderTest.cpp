@@ -357,6 +357,78 @@ TEST(RenderImages, DataNamedAndDrawnPictures) {
     EXPECT_TRUE(near(at(p, 30, 30), 0, 0, 0));
 }
 
+// A named picture the resources lack shows as a box: its name where nothing is
+// drawn over it (the name under a text laid on the picture would be text over
+// text), dark where a light text lies on it itself, so that the text reads.
+TEST(RenderImages, AStandInBoxNamesItsPictureOnlyWhereNothingLiesOverIt) {
+    const Rect pictureFrame(10, 10, 160, 40);
+    struct Case {
+        std::string what;
+        std::function<void(View& root, View& picture)> lay;  // the picture is a subview of root already
+        bool named, dark;
+    } cases[] = {
+        {"alone", [](View&, View&) {}, true, false},
+        {"a view that paints nothing over it", [](View& root, View&) { root.addSubview(make<View>(Rect(0, 0, 200, 100))); }, true, false},
+        {"a sibling under it", [](View& root, View& picture) {
+             auto under = box(Rect(0, 0, 200, 30), Color::rgb(0, 0, 255));
+             root.insertSubview(under, 0);
+             (void)picture;
+         }, true, false},
+        {"a sibling laid over a corner", [](View& root, View&) { root.addSubview(box(Rect(150, 40, 40, 40), Color::rgb(0, 0, 255))); }, false, false},
+        {"a dark label of its own", [](View&, View& picture) {
+             auto l = make<Label>(Rect(4, 4, 40, 12));
+             l->setText("20");
+             l->setTextColor(Color::red());
+             picture.addSubview(l);
+         }, false, false},
+        {"a dark label laid over it, beside it in the tree", [](View& root, View&) {
+             auto l = make<Label>(Rect(100, 30, 70, 20));
+             l->setText("30-360");
+             l->setTextColor(Color::red());
+             root.addSubview(l);
+         }, false, false},
+        {"a pale label laid over it, beside it in the tree", [](View& root, View&) {
+             auto l = make<Label>(Rect(14, 14, 40, 12));
+             l->setText("20 元");
+             l->setTextColor(Color::rgb(252, 248, 170));
+             root.addSubview(l);
+         }, false, true},
+        {"a white title of a button laid over it", [](View& root, View&) {
+             auto b = make<Button>(Rect(14, 14, 60, 20), ButtonType::Custom);
+             b->setTitle("20");
+             b->setTitleColor(Color::white());
+             root.addSubview(b);
+         }, false, true},
+        {"a pale label on a badge of its own over it", [](View& root, View&) {
+             auto badge = box(Rect(14, 14, 40, 30), Color::rgb(200, 0, 0));
+             auto l = make<Label>(Rect(0, 0, 40, 30));
+             l->setText("20");
+             l->setTextColor(Color::white());
+             badge->addSubview(l);
+             root.addSubview(badge);
+         }, false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = canvas(200, 100);
+        auto picture = make<ImageView>(pictureFrame);
+        picture->setImage(Image::named("a-missing-picture.png"));
+        root->addSubview(picture);
+        c.lay(*root, *picture);
+        auto p = Render::view(root);
+        const RGB ground = at(p, 12, 46);
+        // The name sits in the middle of the box, clear of what the cases lay over
+        // it: grey ink, well apart from the box's own grey.
+        const long ink = count(p, Rect(60, 24, 60, 12), [&](RGB px) {
+            return std::abs(px.r - px.g) < 10 && std::abs(px.g - px.b) < 12 && std::abs(px.r - ground.r) > 30;
+        });
+        if (c.named) EXPECT_GT(ink, 20) << "its name";
+        else EXPECT_EQ(ink, 0) << "no name";
+        if (c.dark) EXPECT_TRUE(near(ground, 120, 120, 128)) << show(ground);
+        else EXPECT_TRUE(near(ground, 236, 236, 238)) << show(ground);
+    }
+}
+
 // ---- the screen
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The figures a screen cuts: every text the screen does not show whole
-// (Render::cutTexts) that shows an amount, a rate, a count, a date or a phone,
-// that is, that holds a digit. A number read with a digit left out reads as
+// (Render::cutTexts: a figure shrunk under 7 pt counts) that shows an amount, a
+// rate, a count, a date or a phone, that is, that holds a digit. A number read with a digit left out reads as
 // another number, so none may be cut; a cut word is left to the snapshots.
 #include <memory>
 #include <string>

@@ -1,16 +1,18 @@
 // The texts a screen does not show whole: the walk of Render.cpp over the same
-// tree, with each label's and button's text placed as the drawing places it, and
-// the views that clip on the way down.
+// tree, with each label's, button's and field's text placed as the drawing
+// places it, the views that clip on the way down and the pictures texts lie on.
 #include <cmath>
 
 #include "Drawing.h"
 #include "components/StatusOverlay.h"
 #include "uikit/Button.h"
+#include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/ScrollView.h"
 #include "uikit/TabBarController.h"
 #include "uikit/TableViewCell.h"
+#include "uikit/TextField.h"
 #include "uikit/Window.h"
 
 namespace Render {
@@ -23,6 +25,12 @@ using namespace detail;
 constexpr double kSlack = 0.01;
 // Texts in smaller faces are not there to be read.
 constexpr double kSmallestFace = 4;
+// Texts drawn smaller than this are there but cannot be read: a label that
+// shrinks its text to fit may take it below.
+constexpr double kLeastReadableFace = 7;
+// Letters on a picture (a badge, a tag) keep this far from its sides, which on
+// the phone are its shape's rounded or pointed ends.
+constexpr double kPictureMargin = 2;
 
 // One view that clips what lies under it, in screen points. Under a scroll view
 // the clips above it hold only across the axes it cannot scroll: what lies past
@@ -31,6 +39,12 @@ struct Clip {
     Rect rect;
     const View* view;
     bool acrossX = true, acrossY = true;
+};
+
+// A picture that texts inside it lie on, in screen points.
+struct Ground {
+    Rect rect;
+    const View* view = nullptr;
 };
 
 struct Walk {
@@ -59,9 +73,14 @@ struct Walk {
     }
 
     // A text drawn in `box` (in the points of `v`, whose origin is at `at` on the screen).
-    void check(const View& v, const TextStyle& style, const Rect& box, const Point& at, const std::vector<Clip>& clips, bool placed) {
+    void check(const View& v, const TextStyle& style, const Rect& box, const Point& at, const std::vector<Clip>& clips, bool placed,
+               const Ground& ground) {
         // A text no one is meant to read: clear, or in a face too small to see (a state kept in a title).
         if (style.text.empty() || style.color.a < 0.05 || style.font.size < kSmallestFace) return;
+        if (style.font.size < kLeastReadableFace) {
+            report(v, style.text, "drawn at " + points(style.font.size) + " pt, under " + points(kLeastReadableFace) + " pt");
+            return;
+        }
         if (box.width() <= 0) {
             report(v, style.text, "no room for it");
             return;
@@ -81,6 +100,11 @@ struct Walk {
         }
         if (!placed) return;
         const Rect shown(at.x + fit.extent.x(), at.y + fit.extent.y(), fit.extent.width(), fit.extent.height());
+        if (ground.view && (shown.minX() < ground.rect.minX() + kPictureMargin - kSlack ||
+                            shown.maxX() > ground.rect.maxX() - kPictureMargin + kSlack)) {
+            report(v, style.text, "runs to the side of the picture it lies on, " + describe(*ground.view));
+            return;
+        }
         for (auto it = clips.rbegin(); it != clips.rend(); ++it) {
             const Rect& c = it->rect;
             const bool outX = it->acrossX && (shown.minX() < c.minX() - kSlack || shown.maxX() > c.maxX() + kSlack);
@@ -94,7 +118,7 @@ struct Walk {
         }
     }
 
-    void visit(const std::shared_ptr<View>& v, Point origin, std::vector<Clip> clips, bool placed) {
+    void visit(const std::shared_ptr<View>& v, Point origin, std::vector<Clip> clips, bool placed, Ground ground = {}) {
         if (!drawn(v)) return;
         const Rect frame = v->frame();
         const Rect b(0, 0, frame.width(), frame.height());
@@ -104,13 +128,22 @@ struct Walk {
             if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) origin = Point{origin.x + t.tx, origin.y + t.ty};
             else placed = false;
         }
-        if (auto* label = dynamic_cast<Label*>(v.get())) check(*v, labelStyle(*label, b), b, origin, clips, placed);
+        if (auto* label = dynamic_cast<Label*>(v.get())) check(*v, labelStyle(*label, b), b, origin, clips, placed, ground);
         if (auto* button = dynamic_cast<Button*>(v.get())) {
             const ButtonLayout layout = layoutButton(cv, *button, b);
-            if (!layout.title.text.empty()) check(*v, layout.title, layout.titleBox, origin, clips, placed);
+            if (!layout.title.text.empty()) check(*v, layout.title, layout.titleBox, origin, clips, placed, ground);
         }
+        if (auto* field = dynamic_cast<TextField*>(v.get())) {
+            // A field clips its text to its text's box.
+            const PlacedText text = fieldText(*field, b);
+            check(*v, text.style, text.box, origin, clips, placed, ground);
+        }
+        // The texts inside a picture lie on it.
+        if (auto* image = dynamic_cast<ImageView*>(v.get()); image && image->image())
+            ground = Ground{Rect(origin.x, origin.y, b.width(), b.height()), v.get()};
 
         if (auto* scroll = dynamic_cast<ScrollView*>(v.get())) {
+            ground = {};  // its content moves over what lies under it
             // What its content may hold: its content size (at least its bounds) and its insets.
             const EdgeInsets& in = scroll->contentInset;
             const Size content = scroll->contentSize();
@@ -132,7 +165,7 @@ struct Walk {
         const Point inner{origin.x - v->bounds().x(), origin.y - v->bounds().y()};
         for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) {
             Point at{inner.x + sub->frame().x(), inner.y + sub->frame().y()};
-            visit(sub, at, clips, placed);
+            visit(sub, at, clips, placed, ground);
         }
     }
 };

@@ -25,6 +25,7 @@ typedef struct _cairo_surface cairo_surface_t;
 class Button;
 class Label;
 class SegmentedControl;
+class TextField;
 class NavigationBar;
 class TabBar;
 class TableView;
@@ -59,6 +60,11 @@ void fillRect(cairo_t* cr, const Rect& r, const Color& c, double radius = 0);
 // A hairline along the bottom of a rect: one device pixel at scale 2.
 void hairline(cairo_t* cr, double x0, double x1, double y, const Color& c);
 double luminance(const Color& c);
+// A rect of the current user space as the surface shows it: the box around it
+// in the surface's pixels, within the current clip.
+Rect deviceRect(cairo_t* cr, const Rect& r);
+// The part two rects share (empty when they do not meet).
+Rect intersection(const Rect& a, const Rect& b);
 void chevron(cairo_t* cr, double x, double cy, double h, const Color& c, bool left, double width = 2);
 void spinner(cairo_t* cr, const Rect& box, const Color& color);
 
@@ -124,10 +130,24 @@ struct WidgetDrawing {
     void (*draw)(Canvas& cv, View& v, const Rect& bounds);
 };
 
+// What one view paints, as the first walk over the tree saw it (in the
+// surface's pixels, within what clips it).
+struct Painted {
+    Rect rect;
+    bool paints = false;     // anything at all
+    bool ground = false;     // fills its rect, or most of it (a colour, a picture)
+    bool lightText = false;  // a light text of its own
+};
+
 struct Canvas {
     cairo_t* cr = nullptr;
     // False: the views' texts are left out (what lies under them, for the check of their colours).
     bool texts = true;
+    // The first walk: it notes what each view paints and where, and paints nothing.
+    bool surveying = false;
+    std::vector<Painted> painted;                   // in drawing order
+    std::map<const View*, size_t> paintedAt;        // each view's place in it
+    const View* current = nullptr;                  // the view whose own drawing is under way
     // Pictures decoded during this drawing, by image (a cell's picture shows in many rows).
     std::map<const Image*, NamedFile> decoded;
     std::vector<ImagePtr> keep;  // the keys stay alive while the map is used
@@ -137,10 +157,18 @@ struct Canvas {
     const NamedFile& bitmap(const ImagePtr& image);
 };
 
+// Notes what the tree from `v` paints, before it is drawn (the stand-in boxes of
+// missing pictures need to know what lies over them).
+void survey(Canvas& cv, const std::shared_ptr<View>& v, const Point* at = nullptr);
+
 // A picture with no pixel that lets what is under it show (an empty one has none).
 bool opaquePicture(const ImagePtr& image);
 // The size a picture has of itself in points (0 x 0 when it does not know).
 Size naturalSize(Canvas& cv, const ImagePtr& image);
+// A picture in its box. A named one the resources lack shows as a stand-in box:
+// with its name where it has the room and nothing is drawn over it (`labelled`
+// false: its view's own title or image is), dark where a light text lies on it
+// (`darkPlaceholder`: its view's own).
 void drawImage(Canvas& cv, const ImagePtr& image, const Rect& box, ContentMode mode, bool darkPlaceholder = false, bool labelled = true);
 
 // ---- widgets
@@ -155,6 +183,9 @@ std::vector<PlacedText> segmentTitles(SegmentedControl& seg, const Rect& b);
 
 // What a label draws: its text, faces and lines (the face made smaller when the label shrinks its text to fit).
 TextStyle labelStyle(Label& label, const Rect& b);
+// What a text field shows (its text, its bullets or its placeholder) and where,
+// beside its left view and inside its border.
+PlacedText fieldText(TextField& field, const Rect& b);
 // Where a button's picture and title go in its bounds.
 struct ButtonLayout {
     TextStyle title;
@@ -168,6 +199,9 @@ ButtonLayout layoutButton(Canvas& cv, Button& button, const Rect& b);
 const WidgetDrawing* widgetDrawing(Canvas& cv, View& v);
 // Every kind of widget that draws something of its own.
 const std::vector<WidgetDrawing>& widgetDrawings();
+
+// What a view paints of itself, as the survey notes it.
+Painted paintedBy(View& v);
 
 // Defaults of the phone for views that set no colour of their own.
 std::optional<Color> defaultBackground(View& v);

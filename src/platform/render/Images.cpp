@@ -84,8 +84,39 @@ NamedFile loadNamed(const std::string& name) {
 }
 
 
+// What the survey saw drawn over a box of the view being drawn: anything at all,
+// and a light text lying on the box itself (not on a picture or a colour drawn
+// between them, such as a badge of its own).
+struct Cover {
+    bool covered = false;
+    bool lightText = false;
+};
+Cover coverOver(Canvas& cv, const Rect& box) {
+    Cover cover;
+    auto at = cv.current ? cv.paintedAt.find(cv.current) : cv.paintedAt.end();
+    if (at == cv.paintedAt.end()) return cover;
+    const Rect r = deviceRect(cv.cr, box);
+    // Less than a pixel either way is an edge touching, not lying over.
+    auto meets = [](const Rect& a) { return a.width() >= 1 && a.height() >= 1; };
+    auto within = [](const Rect& outer, const Rect& inner) {
+        return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() && inner.maxY() <= outer.maxY();
+    };
+    const auto& painted = cv.painted;
+    for (size_t j = at->second + 1; j < painted.size(); ++j) {
+        const Rect both = intersection(painted[j].rect, r);
+        if (!meets(both)) continue;
+        cover.covered = true;
+        if (!painted[j].lightText || cover.lightText) continue;
+        bool onAnother = false;
+        for (size_t k = at->second + 1; k < j && !onAnother; ++k) onAnother = painted[k].ground && within(painted[k].rect, both);
+        cover.lightText = !onAnother;
+    }
+    return cover;
+}
+
 // A named picture that is not in the resources: a light box, with the name when
-// there is room for it and nothing else is drawn over it.
+// there is room for it and nothing else is drawn over it; dark where light texts
+// lie on it, so that they read on it as on the picture.
 void placeholder(cairo_t* cr, const Rect& box, const std::string& name, bool dark = false, bool labelled = true) {
     if (box.isEmpty()) return;
     fillRect(cr, box, dark ? Color::rgb(120, 120, 128) : Color::rgb(236, 236, 238));
@@ -266,7 +297,8 @@ void drawImage(Canvas& cv, const ImagePtr& image, const Rect& box, ContentMode m
     const NamedFile& f = cv.bitmap(image);
     if (!f.surface) {
         std::string name = image->source() == Image::Source::Named ? image->name() : "picture";
-        placeholder(cr, box, name, darkPlaceholder, labelled);
+        const Cover cover = coverOver(cv, box);
+        placeholder(cr, box, name, darkPlaceholder || cover.lightText, labelled && !cover.covered);
         return;
     }
     int pw = cairo_image_surface_get_width(f.surface.get()), ph = cairo_image_surface_get_height(f.surface.get());

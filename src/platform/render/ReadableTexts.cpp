@@ -39,13 +39,6 @@ constexpr double kSmallestFace = 4;
 constexpr double kLeastContrast = 1.5;
 constexpr double kScale = 2;
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return Rect();
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 bool overlaps(const Rect& a, const Rect& b, double slack) {
     const Rect i = intersection(a, b);
     return i.width() > slack && i.height() > slack;
@@ -288,6 +281,8 @@ Picture drawn(const std::shared_ptr<Window>& window, bool texts) {
     cv.cr = cr;
     cv.texts = texts;
     Point origin{0, 0};
+    survey(cv, window, &origin);
+    if (StatusOverlay::isVisible()) survey(cv, StatusOverlay::view());
     drawTree(cv, window, &origin);
     if (StatusOverlay::isVisible()) drawTree(cv, StatusOverlay::view());
     cairo_destroy(cr);

@@ -1,5 +1,7 @@
 // The walk over a view tree (frames, transforms, alpha, clipping, borders) and
-// the pictures of a screen or of one view.
+// the pictures of a screen or of one view. A picture is walked twice: a survey
+// notes what each view paints and where (so a missing picture's stand-in knows
+// what lies over it), then the drawing.
 #include <cairo.h>
 
 #include <algorithm>
@@ -57,6 +59,27 @@ bool opaqueImage(const ImagePtr& image) { return detail::opaquePicture(image); }
 
 namespace Render::detail {
 
+namespace {
+
+// What a view paints, where the surface shows it.
+void note(Canvas& cv, View& v, const Rect& b) {
+    Painted p = paintedBy(v);
+    if (!p.paints) return;
+    p.rect = deviceRect(cv.cr, b);
+    if (p.rect.isEmpty()) return;
+    cv.paintedAt[&v] = cv.painted.size();
+    cv.painted.push_back(p);
+}
+
+}  // namespace
+
+void survey(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
+    const bool was = cv.surveying;
+    cv.surveying = true;
+    drawTree(cv, v, at);
+    cv.surveying = was;
+}
+
 void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
     if (!drawn(v)) return;
     cairo_t* cr = cv.cr;
@@ -79,27 +102,33 @@ void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
         cairo_transform(cr, &m);
         cairo_translate(cr, -b.width() / 2, -b.height() / 2);
     }
-    const bool group = v->alpha() < 0.999;
+    // A survey walks as the drawing does and notes what each view paints instead.
+    const bool paint = !cv.surveying;
+    const bool group = paint && v->alpha() < 0.999;
     if (group) cairo_push_group(cr);
 
     const Layer& layer = v->layer();
-    if (auto bg = v->backgroundColor() ? v->backgroundColor() : defaultBackground(*v)) fillRect(cr, b, *bg, layer.cornerRadius);
+    if (!paint) note(cv, *v, b);
+    else if (auto bg = v->backgroundColor() ? v->backgroundColor() : defaultBackground(*v)) fillRect(cr, b, *bg, layer.cornerRadius);
     const bool clip = v->clipsToBounds() || dynamic_cast<ScrollView*>(v.get()) != nullptr;
     if (clip) {
         cairo_save(cr);
         roundedRect(cr, b, layer.cornerRadius);
         cairo_clip(cr);
     }
-    if (const WidgetDrawing* widget = widgetDrawing(cv, *v)) widget->draw(cv, *v, b);
+    const View* outer = cv.current;
+    cv.current = v.get();
+    if (const WidgetDrawing* widget = paint ? widgetDrawing(cv, *v) : nullptr) widget->draw(cv, *v, b);
     cairo_save(cr);
     Point offset = v->bounds().origin;
     cairo_translate(cr, -offset.x, -offset.y);
     for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) drawTree(cv, sub);
-    if (auto* table = dynamic_cast<TableView*>(v.get())) drawSeparators(cr, *table);
+    cv.current = outer;
+    if (auto* table = dynamic_cast<TableView*>(v.get()); table && paint) drawSeparators(cr, *table);
     cairo_restore(cr);
-    if (auto* cell = dynamic_cast<TableViewCell*>(v.get())) drawAccessory(cr, *cell, b);
+    if (auto* cell = dynamic_cast<TableViewCell*>(v.get()); cell && paint) drawAccessory(cr, *cell, b);
     if (clip) cairo_restore(cr);
-    if (layer.borderWidth > 0) {
+    if (layer.borderWidth > 0 && paint) {
         roundedRect(cr, b.insetBy(layer.borderWidth / 2, layer.borderWidth / 2), std::max(0.0, layer.cornerRadius - layer.borderWidth / 2));
         cairo_set_line_width(cr, layer.borderWidth);
         setColor(cr, layer.borderColor);
@@ -126,11 +155,11 @@ Picture screen(const std::shared_ptr<Window>& window, double scale) {
     if (!s.cr) return {};
     Canvas cv;
     cv.cr = s.cr;
-    if (window) {
-        window->layoutPages();
-        Point origin{0, 0};
-        drawTree(cv, window, &origin);
-    }
+    Point origin{0, 0};
+    if (window) window->layoutPages();
+    if (window) survey(cv, window, &origin);
+    if (StatusOverlay::isVisible()) survey(cv, StatusOverlay::view());
+    if (window) drawTree(cv, window, &origin);
     drawStatusBar(s.cr, bounds.width());
     auto& app = Application::shared();
     if (!app.alerts().empty() || !app.sheets().empty()) dim(s.cr, bounds);
@@ -151,6 +180,7 @@ Picture view(const std::shared_ptr<View>& v, double scale) {
     Canvas cv;
     cv.cr = s.cr;
     Point origin{0, 0};
+    survey(cv, v, &origin);
     drawTree(cv, v, &origin);
     cairo_surface_flush(s.surface.get());
     return pictureOf(s.surface.get());

@@ -10,8 +10,9 @@
 //
 // Pictures: data images (PNG or JPEG bytes, as the image cache fetches them) are
 // decoded and drawn; named images come from the resources' images/ folder when
-// the file is there, else a light placeholder box shows the name; drawn images
-// (icons, QR codes, the overlay's glyphs) are drawn simply.
+// the file is there, else a stand-in box takes their place (light, with the
+// name where nothing is drawn over it; dark where a light text lies on it);
+// drawn images (icons, QR codes, the overlay's glyphs) are drawn simply.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,11 +42,12 @@ Picture screen(const std::shared_ptr<Window>& window, double scale = 2);
 // One view and its subviews alone, at its own size (on white).
 Picture view(const std::shared_ptr<View>& view, double scale = 2);
 
-// Texts the screen does not show whole: a label's text, or a button's title,
-// that the drawing shortens (an ellipsis, lines left out) or draws narrower than
-// its faces are, or that a view which clips cuts: one that clips to its bounds,
-// a table's row (the next row covers what runs past it), the screen, a scroll
-// view past what it can scroll to. A text wholly beyond a scroll view's reach
+// Texts the screen does not show whole: a label's text, a button's title or a
+// field's text that the drawing shortens (an ellipsis, lines left out), draws
+// narrower than its faces are or in a face under 7 pt (shrunk to fit), that
+// runs up to the side of the picture it lies on (a badge), or that a view which
+// clips cuts: one that clips to its bounds, a table's row (the next row covers
+// what runs past it), the screen, a scroll view past what it can scroll to. A text wholly beyond a scroll view's reach
 // (a pull-to-refresh header) is out of sight, not cut. The walk is the screen's
 // picture's: hidden views and what they hold are left out, and so are texts
 // not there to be read (clear, or in a face under 4 pt).

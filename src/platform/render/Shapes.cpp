@@ -49,6 +49,31 @@ void hairline(cairo_t* cr, double x0, double x1, double y, const Color& c) {
 
 double luminance(const Color& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect deviceRect(cairo_t* cr, const Rect& r) {
+    // The box around a user rect's corners, in the surface's pixels.
+    auto box = [cr](double x0, double y0, double x1, double y1) {
+        double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+        for (double x : {x0, x1})
+            for (double y : {y0, y1}) {
+                double dx = x, dy = y;
+                cairo_user_to_device(cr, &dx, &dy);
+                lo[0] = std::min(lo[0], dx), lo[1] = std::min(lo[1], dy);
+                hi[0] = std::max(hi[0], dx), hi[1] = std::max(hi[1], dy);
+            }
+        return Rect(lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]);
+    };
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    return intersection(box(r.minX(), r.minY(), r.maxX(), r.maxY()), box(cx0, cy0, cx1, cy1));
+}
+
 void chevron(cairo_t* cr, double x, double cy, double h, const Color& c, bool left, double width) {
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

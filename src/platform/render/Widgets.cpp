@@ -38,13 +38,8 @@ TextStyle labelStyle(Label& label, const Rect& b) {
     style.alignment = label.textAlignment();
     style.lines = label.numberOfLines();
     style.mode = label.lineBreakMode();
-    if (label.adjustsFontSizeToFitWidth && style.lines == 1 && b.width() > 0) {
-        double w = TextMetrics::width(style.text, style.font);
-        if (w > b.width()) {
-            double scale = std::max(label.minimumScaleFactor > 0 ? label.minimumScaleFactor : 0.5, b.width() / w);
-            style.font.size *= scale;
-        }
-    }
+    // The face the label draws in when it shrinks its text (the runs keep theirs).
+    style.font.size = label.drawnFont().size;
     return style;
 }
 
@@ -135,52 +130,15 @@ std::vector<PlacedText> segmentTitles(SegmentedControl& seg, const Rect& b) {
     return out;
 }
 
-namespace {
-
-void drawLabel(Canvas& cv, Label& label, const Rect& b) {
-    if (cv.texts) drawText(cv.cr, labelStyle(label, b), b);
-}
-
-void drawButton(Canvas& cv, Button& button, const Rect& b) {
-    if (auto bg = button.currentBackgroundImage())
-        drawImage(cv, bg, b, ContentMode::ScaleToFill, luminance(button.currentTitleColor()) > 0.7,
-                  button.currentTitle().empty() && !button.currentImage());
-    const ButtonLayout layout = layoutButton(cv, button, b);
-    if (layout.image) drawImage(cv, layout.image, layout.imageBox, ContentMode::ScaleAspectFit);
-    if (cv.texts && !layout.title.text.empty() && layout.titleBox.width() > 0) drawText(cv.cr, layout.title, layout.titleBox);
-}
-
-void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
-    cairo_t* cr = cv.cr;
-    double inset = 0;
-    switch (field.borderStyle) {
-    case BorderStyle::RoundedRect:
-        if (!field.backgroundColor()) fillRect(cr, b, Color::white(), 5);
-        roundedRect(cr, b.insetBy(0.25, 0.25), 5);
-        cairo_set_line_width(cr, 0.5);
-        setColor(cr, Color::rgb(204, 204, 204));
-        cairo_stroke(cr);
-        inset = 7;
-        break;
-    case BorderStyle::Line:
-    case BorderStyle::Bezel:
-        roundedRect(cr, b.insetBy(0.5, 0.5), 0);
-        cairo_set_line_width(cr, 1);
-        setColor(cr, field.borderStyle == BorderStyle::Line ? Color::black() : Color::gray());
-        cairo_stroke(cr);
-        inset = 4;
-        break;
-    case BorderStyle::None: break;
-    }
+PlacedText fieldText(TextField& field, const Rect& b) {
+    const double inset = field.borderStyle == BorderStyle::RoundedRect                                   ? 7
+                         : field.borderStyle == BorderStyle::Line || field.borderStyle == BorderStyle::Bezel ? 4
+                                                                                                            : 0;
     double left = inset;
-    if (field.leftView && field.leftViewMode != 0 && !field.leftView->hidden()) {
-        Rect lf = field.leftView->frame();
-        Point at{0, (b.height() - lf.height()) / 2};
-        drawTree(cv, field.leftView, &at);
-        left = std::max(left, lf.width());
-    }
-    Rect textBox(left, 0, std::max(0.0, b.width() - left - inset), b.height());
-    TextStyle style;
+    if (field.leftView && field.leftViewMode != 0 && !field.leftView->hidden()) left = std::max(left, field.leftView->frame().width());
+    PlacedText out;
+    out.box = Rect(left, 0, std::max(0.0, b.width() - left - inset), b.height());
+    TextStyle& style = out.style;
     style.font = field.font();
     style.alignment = field.textAlignment;
     style.mode = LineBreakMode::TruncateTail;
@@ -199,6 +157,50 @@ void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
         style.text = field.text();
         style.color = field.textColor();
     }
+    return out;
+}
+
+namespace {
+
+void drawLabel(Canvas& cv, Label& label, const Rect& b) {
+    if (cv.texts) drawText(cv.cr, labelStyle(label, b), b);
+}
+
+void drawButton(Canvas& cv, Button& button, const Rect& b) {
+    if (auto bg = button.currentBackgroundImage())
+        drawImage(cv, bg, b, ContentMode::ScaleToFill, luminance(button.currentTitleColor()) > 0.7,
+                  button.currentTitle().empty() && !button.currentImage());
+    const ButtonLayout layout = layoutButton(cv, button, b);
+    if (layout.image) drawImage(cv, layout.image, layout.imageBox, ContentMode::ScaleAspectFit);
+    if (cv.texts && !layout.title.text.empty() && layout.titleBox.width() > 0) drawText(cv.cr, layout.title, layout.titleBox);
+}
+
+void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
+    cairo_t* cr = cv.cr;
+    switch (field.borderStyle) {
+    case BorderStyle::RoundedRect:
+        if (!field.backgroundColor()) fillRect(cr, b, Color::white(), 5);
+        roundedRect(cr, b.insetBy(0.25, 0.25), 5);
+        cairo_set_line_width(cr, 0.5);
+        setColor(cr, Color::rgb(204, 204, 204));
+        cairo_stroke(cr);
+        break;
+    case BorderStyle::Line:
+    case BorderStyle::Bezel:
+        roundedRect(cr, b.insetBy(0.5, 0.5), 0);
+        cairo_set_line_width(cr, 1);
+        setColor(cr, field.borderStyle == BorderStyle::Line ? Color::black() : Color::gray());
+        cairo_stroke(cr);
+        break;
+    case BorderStyle::None: break;
+    }
+    if (field.leftView && field.leftViewMode != 0 && !field.leftView->hidden()) {
+        Point at{0, (b.height() - field.leftView->frame().height()) / 2};
+        drawTree(cv, field.leftView, &at);
+    }
+    const PlacedText text = fieldText(field, b);
+    const TextStyle& style = text.style;
+    const Rect& textBox = text.box;
     cairo_save(cr);
     cairo_rectangle(cr, textBox.x(), textBox.y(), textBox.width(), textBox.height());
     cairo_clip(cr);
@@ -352,21 +354,8 @@ void drawWebText(Canvas& cv, WebView& web, const Rect& b) {
     if (cv.texts) drawText(cv.cr, style, b.insetBy(8, 8));
 }
 
-// A stand-in for a picture that light texts lie on (a badge's coloured ground) is
-// dark, so that they read on it as on the picture.
-bool holdsLightText(View& v) {
-    for (auto& sub : v.subviews()) {
-        if (sub->hidden()) continue;
-        if (auto* label = dynamic_cast<Label*>(sub.get()); label && luminance(label->textColor()) > 0.7) return true;
-        if (auto* button = dynamic_cast<Button*>(sub.get());
-            button && !button->currentTitle().empty() && luminance(button->currentTitleColor()) > 0.7)
-            return true;
-    }
-    return false;
-}
-
 void drawImageView(Canvas& cv, ImageView& image, const Rect& b) {
-    drawImage(cv, image.image(), b, image.contentMode(), holdsLightText(image), image.subviews().empty());
+    drawImage(cv, image.image(), b, image.contentMode());
 }
 
 void drawActivity(Canvas& cv, ActivityIndicator& ai, const Rect& b) {
@@ -422,6 +411,36 @@ const WidgetDrawing* widgetDrawing(Canvas& cv, View& v) {
                 break;
             }
     return known->second;
+}
+
+Painted paintedBy(View& v) {
+    Painted p;
+    const auto light = [](const Color& c) { return c.a >= 0.5 && luminance(c) > 0.7; };
+    const auto bg = v.backgroundColor() ? v.backgroundColor() : defaultBackground(v);
+    p.ground = (bg && bg->a >= 0.5);
+    p.paints = (bg && bg->a >= 0.05) || v.layer().borderWidth > 0;
+    if (auto* label = dynamic_cast<Label*>(&v)) {
+        p.paints = p.paints || !label->text().empty();
+        p.lightText = !label->text().empty() && light(label->textColor());
+    } else if (auto* button = dynamic_cast<Button*>(&v)) {
+        const bool titled = !button->currentTitle().empty();
+        p.ground = p.ground || button->currentBackgroundImage() != nullptr;
+        p.paints = p.paints || p.ground || titled || button->currentImage() != nullptr;
+        p.lightText = titled && light(button->currentTitleColor());
+    } else if (auto* field = dynamic_cast<TextField*>(&v)) {
+        p.paints = true;
+        p.lightText = !field->text().empty() && light(field->textColor());
+    } else if (auto* image = dynamic_cast<ImageView*>(&v)) {
+        p.ground = p.ground || image->image() != nullptr;
+        p.paints = p.paints || p.ground;
+    } else if (dynamic_cast<NavigationBar*>(&v) || dynamic_cast<TabBar*>(&v)) {
+        p.paints = p.ground = true;
+    } else if (dynamic_cast<Switch*>(&v) || dynamic_cast<SegmentedControl*>(&v) || dynamic_cast<Slider*>(&v) ||
+               dynamic_cast<PageControl*>(&v) || dynamic_cast<ProgressRing*>(&v) || dynamic_cast<WebView*>(&v) ||
+               dynamic_cast<ActivityIndicator*>(&v)) {
+        p.paints = true;
+    }
+    return p;
 }
 
 std::optional<Color> defaultBackground(View& v) {

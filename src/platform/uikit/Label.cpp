@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include <algorithm>
+
 Label::Label() = default;
 Label::Label(Rect frame) : View(frame) {}
 
@@ -26,9 +28,21 @@ Size Label::sizeThatFits(Size size) const {
     return TextMetrics::size(text_, font_, maxW, lines_, spacing);
 }
 
+Font Label::drawnFont() const {
+    Font f = font_;
+    const double room = frame().width();
+    if (!adjustsFontSizeToFitWidth || lines_ != 1 || room <= 0) return f;
+    const double needed = TextMetrics::width(text_, font_);
+    if (needed > room) f.size *= std::max(minimumScaleFactor > 0 ? minimumScaleFactor : 0.5, room / needed);
+    return f;
+}
+
 std::string Label::stateText() const {
     std::string s = "\"" + text_ + "\"";
-    s += " font=" + font_.describe() + " color=" + color_.describe();
+    s += " font=" + font_.describe();
+    // A text shrunk to fit: the size a reader of the outline sees it at.
+    if (const Font drawn = drawnFont(); drawn.size != font_.size) s += " drawn=" + Font::system(drawn.size).describe();
+    s += " color=" + color_.describe();
     if (alignment_ == TextAlignment::Center) s += " center";
     else if (alignment_ == TextAlignment::Right) s += " right";
     if (lines_ != 1) s += " lines=" + std::to_string(lines_);

@@ -1,4 +1,7 @@
 #pragma once
+// A line or a block of text in one face and colour (or an attributed text). A
+// label that shrinks its text to fit its width draws it in a smaller face than
+// its own (`drawnFont`), and the outline says so.
 #include <optional>
 #include <string>
 
@@ -26,6 +29,10 @@ public:
     void setLineBreakMode(LineBreakMode m) { lineBreak_ = m; }
     bool adjustsFontSizeToFitWidth = false;
     double minimumScaleFactor = 0;
+    // The face the text is drawn in: the label's own, made smaller when the label
+    // shrinks a single line to fit its width (down to minimumScaleFactor of it, to
+    // half when none is set).
+    Font drawnFont() const;
 
     Size sizeThatFits(Size size) const override;
     std::string className() const override { return "Label"; }
