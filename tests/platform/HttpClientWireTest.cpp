@@ -472,7 +472,9 @@ TEST_F(HttpClientWireTest, AnAnswerNobodyAskedForIsNeverTaken) {
         HttpResponse r = fetch(request);
         ASSERT_TRUE(r.transportOk) << r.error;
         EXPECT_EQ(r.status, row.status);
-        if (row.status == 200) EXPECT_EQ(r.body, "fine");
+        if (row.status == 200) {
+            EXPECT_EQ(r.body, "fine");
+        }
         std::vector<int> connections;
         for (const auto& seen : server.seen())
             if (seen.head.find(" /second HTTP/1.1") != std::string::npos) connections.push_back(seen.connection);

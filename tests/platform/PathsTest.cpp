@@ -136,7 +136,7 @@ TEST_F(PathsTest, AFileInTheWayIsKeptAsideWholeAndAnythingElseIsLeft) {
 TEST_F(PathsTest, TheFolderLockIsNeverTakenThroughALink) {
     fs::create_directory(file("data"));
     ASSERT_TRUE(Paths::writeFileAtomically(file("theirs"), "not a lock"));
-    for (const std::string target : {file("theirs"), file("made-through-the-link")}) {
+    for (const std::string& target : {file("theirs"), file("made-through-the-link")}) {
         SCOPED_TRACE(target);
         fs::remove(file("data/lock"));
         fs::create_symlink(target, file("data/lock"));

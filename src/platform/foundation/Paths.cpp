@@ -198,7 +198,11 @@ std::string keepAside(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
     for (size_t n = 0; n <= kDamagedCopiesKept; ++n) {
-        const std::string kept = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        std::string kept = path + ".damaged";
+        if (n > 0) {
+            kept += '.';
+            kept += std::to_string(n);
+        }
         if (renameNew(path, kept)) return "kept as " + kept;
         if (errno != EEXIST) return reasonOf("cannot be kept aside", errno);
     }
