@@ -281,6 +281,7 @@ TEST_F(ProductDetail, RefusedDetailIsShownAndKeepsTheRowsAndButton) {
     EXPECT_TRUE(host.showing("立即投资"));
 }
 
+namespace {
 // The detail page, counting how often its table asks for its rows: once a reload.
 class CountingDetail : public KT_ProductDetailViewController {
 public:
@@ -290,6 +291,7 @@ public:
     }
     int reloads = 0;
 };
+}  // namespace
 
 TEST_F(ProductDetail, EachLoadReloadsTheRowsOnceHoweverItEnds) {
     host.logIn();
