@@ -163,6 +163,7 @@ void KT_ProductDetailViewController::loadDetail() {
                          .overlay = "数据加载中,请稍后",
                          .received = [this](const Value& answer) { showDetail(answer); },
                          // A refusal is told; the rows and the button keep what the last detail brought.
+                         // Every end reloads the rows, an answer's included.
                          .ended =
                              [this] {
                                  endRefreshing();
@@ -178,8 +179,7 @@ void KT_ProductDetailViewController::showDetail(const Value& answer) {
     else baseInfo = content.stringValue();
     userArray = BorImage::objectArrayWithKeyValuesArray(*parts.images);
     detail = InvestDetail::initWithDictionary(answer);
-    tableView->reloadData();
-    endRefreshing();
+    // The load's `ended`, which comes right after, reloads the rows once.
 }
 
 void KT_ProductDetailViewController::endRefreshing() {

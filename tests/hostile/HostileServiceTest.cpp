@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,11 +161,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
         }
     }
     host.advance(1.0);  // delayed pops, fading notices, the first countdown ticks
-    if (service.requestsMet() == 0) {
-        // An older page that the registry knows no form of may send nothing by itself.
-        if (page.name.rfind("Older_", 0) == 0) GTEST_SKIP() << page.name << " sent no request";
-        ADD_FAILURE() << "no request met the hostile answer\n" << host.screen();
-    }
+    EXPECT_GT(service.requestsMet(), 0u) << "no request met the hostile answer\n" << host.screen();
 
     // The session goes on unless the page's rule ends it on this answer; logged
     // out, a refused answer logs nobody in.
@@ -200,6 +197,32 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(Pages, HostileServiceTest, ::testing::ValuesIn(combinations()), nameOf);
 
 }  // namespace
+
+// The older pages the table leaves out send nothing, opened and left a while on
+// the demo's answers (pictures included): one that starts to send belongs in the
+// table again.
+TEST(HostileService, TheOlderPagesLeftOutSendNothing) {
+    std::set<std::string> found;
+    for (auto& page : olderPages(pages())) {
+        if (!sendsNothing(page)) continue;
+        found.insert(page.name);
+        SCOPED_TRACE(page.name);
+        TestHost host(TestHost::Options::unlaunched());
+        HostileService service(host, page.loggedIn);
+        host.launch();
+        if (host.showing("关闭")) host.tap("关闭");
+        host.settle();
+        const size_t before = host.service().requests().size();
+        page.open(host);
+        host.advance(1.0);
+        const auto journal = host.service().requests();
+        std::string sent;
+        for (size_t i = before; i < journal.size(); ++i) sent += "\n  " + journal[i].method + " " + journal[i].path;
+        EXPECT_EQ(journal.size(), before) << page.name << " sent requests:" << sent;
+    }
+    // Each page named as sending nothing is one the runner opens.
+    EXPECT_EQ(found.size(), olderPagesSendingNothing().size());
+}
 
 // A 5 MB answer that is JSON all along is read whole: the login's refusal,
 // whose 5 MB message goes into an alert. (Failures here print no screen: it

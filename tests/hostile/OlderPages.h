@@ -3,6 +3,7 @@
 // CLASSNAME`), pushed over an opener page; pages the registry (HostilePages.h)
 // already lists by class are left to it. Each is named "Older_" + its class.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,22 @@ inline std::vector<Page> olderPages(const std::vector<Page>& known) {
     return out;
 }
 
+// The older pages that send nothing by themselves: a menu of links to other
+// pages, a blank page, and the registration agreement, read from the app's own
+// files. HostileServiceTest holds that they send nothing.
+inline const std::set<std::string>& olderPagesSendingNothing() {
+    static const std::set<std::string> names = {"Older_KODUMorePageViewController", "Older_ViewController",
+                                                "Older_ZhucexieyiViewController"};
+    return names;
+}
+
+inline bool sendsNothing(const Page& page) { return olderPagesSendingNothing().count(page.name) > 0; }
+
 // The registry and the older pages: every page that sends a request.
 inline std::vector<Page> allPages() {
     std::vector<Page> all = pages();
-    for (auto& p : olderPages(all)) all.push_back(std::move(p));
+    for (auto& p : olderPages(all))
+        if (!sendsNothing(p)) all.push_back(std::move(p));
     return all;
 }
 

@@ -281,6 +281,52 @@ TEST_F(ProductDetail, RefusedDetailIsShownAndKeepsTheRowsAndButton) {
     EXPECT_TRUE(host.showing("立即投资"));
 }
 
+namespace {
+// The detail page, counting how often its table asks for its rows: once a reload.
+class CountingDetail : public KT_ProductDetailViewController {
+public:
+    long numberOfRowsInSection(TableView& table, long section) override {
+        ++reloads;
+        return KT_ProductDetailViewController::numberOfRowsInSection(table, section);
+    }
+    int reloads = 0;
+};
+}  // namespace
+
+TEST_F(ProductDetail, EachLoadReloadsTheRowsOnceHoweverItEnds) {
+    host.logIn();
+    host.service().stub("GET", "/rest/userCenter", userCentre(R"("realStatus":1)"));
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    auto counting = Nib::controller<CountingDetail>("KT_ProductDetailViewController");
+    counting->idString = "1001";
+    counting->hidesBottomBarWhenPushed = true;
+    page = counting;
+    nav = pushOnPlainStack(host, page);
+    ASSERT_TRUE(host.showing("立即投资"));
+    std::string lessOpen = detailJson();
+    lessOpen.replace(lessOpen.find("46000.00"), 8, "45000.00");
+    const struct {
+        const char* name;
+        int status;
+        const char* body;
+    } endings[] = {
+        {"an answer", 200, nullptr},
+        {"a refusal", 200, R"({"rcd":"M0002","rmg":"项目不存在"})"},
+        {"a failed transport", 500, "down"},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        if (e.body) host.service().stubRaw("GET", "/rest/borrow/1001", e.status, "application/json", e.body);
+        else host.service().stub("GET", "/rest/borrow/1001", lessOpen);
+        counting->reloads = 0;
+        ASSERT_TRUE(host.pull());
+        host.settle();
+        EXPECT_EQ(counting->reloads, 1);
+        while (host.alert()) host.answer("确定");
+    }
+    EXPECT_EQ(row<KT_ProductDetailTopCell>(0)->residueLabel->text(), "45000.00");
+}
+
 // A member's detail that has not come is no reason to log in: the button and the
 // rows that hand on the detail tell the member and ask for it again.
 TEST_F(ProductDetail, AFailedDetailDoesNotTakeAMemberForLoggedOut) {

@@ -227,7 +227,7 @@ TEST_F(DefaultsFileTest, DamagedOrMissingFileOpensEmpty) {
         EXPECT_TRUE(store->all().empty()) << content;
         // The damaged file is kept beside it, whole, and the store says so, and why;
         // each one after the first takes the next number, the older ones stay.
-        const std::string kept = path_ + ".damaged" + (i == 0 ? "" : "." + std::to_string(i));
+        const std::string kept = i == 0 ? path_ + ".damaged" : path_ + ".damaged." + std::to_string(i);
         EXPECT_EQ(Paths::readFile(kept), content);
         EXPECT_EQ(Paths::readFile(path_ + ".damaged"), damaged[0].content);
         EXPECT_NE(store->openNote().find("kept as " + kept + ";"), std::string::npos) << store->openNote();

@@ -436,9 +436,11 @@ TEST_F(HttpClientWireTest, AKeptConnectionDroppedBeforeTheAnswer) {
 
 // An answer nobody asked for: a server whose idle time ran out writes a 408 on the
 // kept connection (and closes it, or not yet), before a request or as one comes.
-// It is never taken for the next request's answer: a load goes out once more on a
-// new connection, a request that changes something has one of its own anyway.
-TEST_F(HttpClientWireTest, AnAnswerNobodyAskedForIsNeverTaken) {
+// Waiting before the request goes out, it is never taken for its answer; a 408
+// that comes as the request does says it was not read. Either way a load goes out
+// once more on a new connection; a request that changes something has one of
+// its own anyway.
+TEST_F(HttpClientWireTest, AnAnswerWaitingBeforeTheRequestIsNeverTaken) {
     const std::string answer = withLength("HTTP/1.1 200 OK\r\n", "fine");
     const std::string timedOut = withLength("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n", "");
     HttpRequest load;
@@ -472,7 +474,9 @@ TEST_F(HttpClientWireTest, AnAnswerNobodyAskedForIsNeverTaken) {
         HttpResponse r = fetch(request);
         ASSERT_TRUE(r.transportOk) << r.error;
         EXPECT_EQ(r.status, row.status);
-        if (row.status == 200) EXPECT_EQ(r.body, "fine");
+        if (row.status == 200) {
+            EXPECT_EQ(r.body, "fine");
+        }
         std::vector<int> connections;
         for (const auto& seen : server.seen())
             if (seen.head.find(" /second HTTP/1.1") != std::string::npos) connections.push_back(seen.connection);

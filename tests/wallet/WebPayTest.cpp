@@ -169,7 +169,9 @@ TEST_F(WebPay, TheGatewaysConfirmationDecidesAndALostOneIsNotKnown) {
         }
         open(orderAnswer(host));
         host.tap("确认支付");
-        if (c.answer) EXPECT_EQ(host.service().count("/gw/confirm"), 1u);
+        if (c.answer) {
+            EXPECT_EQ(host.service().count("/gw/confirm"), 1u);
+        }
         ASSERT_TRUE(host.alert()) << host.screen();
         EXPECT_EQ(host.alert()->title(), "提示");
         EXPECT_EQ(host.alert()->message(), c.told);

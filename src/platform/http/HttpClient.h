@@ -22,11 +22,14 @@
 // upload, and a GET marked `sendOnce` go on a connection of their own, are never
 // sent twice, and an answer that never came is a failure.
 //
-// An answer nobody asked for is never taken for a request's: a server may write
-// one on a kept connection left idle (a 408 when its idle time ran out) and close
-// it. A kept connection holding bytes before a request goes out is not used, and
-// a 408 that answers a request on a kept connection says the request was not
-// read: either way a load goes out once more on a new connection.
+// A server may write an answer nobody asked for on a kept connection left idle
+// (a 408 when its idle time ran out) and close it. Bytes already waiting on a
+// kept connection before a request goes out are never taken for its answer: that
+// connection is not used. A 408 that answers a request on a kept connection says
+// the request was not read. Either way a load goes out once more on a new
+// connection. An answer written within a millisecond of the request going out
+// cannot be told from the request's own: HTTP/1.1 does not say which request
+// an answer is for.
 //
 // Promises: every completion is called exactly once, on the main thread, from
 // the run loop (never from inside send() or cancel()); a completion may send
