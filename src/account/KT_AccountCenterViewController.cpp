@@ -21,9 +21,9 @@
 #include "uikit/TabBarController.h"
 #include "uikit/Window.h"
 #include "wallet/KT_AddbankViewController.h"
-#include "wallet/KT_FourthCell.h"
+#include "ui/KT_FourthCell.h"
 #include "wallet/KT_MyBankViewController.h"
-#include "wallet/KT_RealNameCell.h"
+#include "ui/KT_RealNameCell.h"
 
 namespace {
 const char* const kLoggedOutMark = "王";

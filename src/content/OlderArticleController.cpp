@@ -9,7 +9,7 @@
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 std::shared_ptr<TableView> OlderArticleController::tableView() {
     if (!tableView_) {

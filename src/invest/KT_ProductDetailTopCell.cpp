@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "invest/ObjectText.h"
 #include "ui/AdaptiveClass.h"
 #include "uikit/Screen.h"

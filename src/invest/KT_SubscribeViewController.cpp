@@ -3,7 +3,7 @@
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "invest/InvestMoney.h"
 #include "invest/KT_RedMoneyViewController.h"
 #include "net/ServiceConfig.h"

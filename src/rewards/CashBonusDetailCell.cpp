@@ -1,11 +1,11 @@
 #include "rewards/CashBonusDetailCell.h"
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "ui/TTCategory.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 namespace {
 const Color kOrange = Color::rgb(220, 120, 58);

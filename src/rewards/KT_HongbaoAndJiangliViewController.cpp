@@ -16,7 +16,7 @@
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 void KT_HongbaoAndJiangliViewController::loadView() {
     // The interface file: the award table filling the page.

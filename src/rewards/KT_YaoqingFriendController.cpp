@@ -15,7 +15,7 @@
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 const std::vector<std::string>& KT_YaoqingFriendController::shareChannels() {
     static const std::vector<std::string> channels = {ShareClient::kWechatSession, ShareClient::kWechatTimeline, ShareClient::kQzone,

@@ -1,8 +1,8 @@
 #include "rewards/MyRedPackerCheckDetailCell2.h"
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/FigureLayout.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
 
 namespace {

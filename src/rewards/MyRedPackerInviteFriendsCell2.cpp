@@ -1,7 +1,7 @@
 #include "rewards/MyRedPackerInviteFriendsCell2.h"
 
 #include "foundation/Format.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "rewards/MyRedPackerToRedPackerCell.h"
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/FigureLayout.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 

@@ -31,11 +31,11 @@
 #include "uikit/TabBarController.h"
 #include "wallet/KT_AddbankViewController.h"
 #include "wallet/KT_ChongzhiAndTixianController.h"
-#include "wallet/KT_FourthCell.h"
+#include "ui/KT_FourthCell.h"
 #include "wallet/KT_HuiKuanController.h"
 #include "wallet/KT_MoneyRecordController.h"
 #include "wallet/KT_MyfirstCell.h"
-#include "wallet/KT_RealNameCell.h"
+#include "ui/KT_RealNameCell.h"
 #include "wallet/KT_ThriedCell.h"
 #include "wallet/KT_TouziDetailViewController.h"
 

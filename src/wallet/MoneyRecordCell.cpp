@@ -2,7 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 

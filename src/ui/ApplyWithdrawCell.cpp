@@ -1,4 +1,4 @@
-#include "wallet/ApplyWithdrawCell.h"
+#include "ui/ApplyWithdrawCell.h"
 
 #include "account/AccountLook.h"
 #include "ui/TTCategory.h"

@@ -1,4 +1,4 @@
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 #include "foundation/Dates.h"
 #include "foundation/Format.h"

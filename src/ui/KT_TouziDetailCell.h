@@ -19,16 +19,16 @@
 #include <memory>
 #include <string>
 
-#include "rewards/KT_FriendList.h"
-#include "rewards/KT_HongBaoAward.h"
+#include "ui/KT_FriendList.h"
+#include "ui/KT_HongBaoAward.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
-#include "wallet/InvestRecord.h"
-#include "wallet/KT_HuiKuan.h"
-#include "wallet/MoneyRecord.h"
-#include "wallet/VoucherRecordModel.h"
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/InvestRecord.h"
+#include "ui/KT_HuiKuan.h"
+#include "ui/MoneyRecord.h"
+#include "ui/VoucherRecordModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 class KT_TouziDetailCell : public TableViewCell {
 public:
