@@ -266,8 +266,10 @@ lc_folder(src/ui
   MainViewController.cpp
   MoneyRecord.cpp
   PageLoad.cpp
+  PageLook.cpp
   Pager.cpp
   ParseCategory.cpp
+  RecordText.cpp
   ReminderView.cpp
   Session.cpp
   Submission.cpp

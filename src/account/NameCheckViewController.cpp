@@ -1,6 +1,5 @@
 #include "account/NameCheckViewController.h"
 
-#include "account/AccountLook.h"
 #include "account/RealNameViewController.h"
 #include "app/AppConfig.h"
 #include "components/IconFont.h"
@@ -11,6 +10,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/PageLook.h"
 #include "ui/WeakCall.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
@@ -50,8 +50,8 @@ void NameCheckViewController::loadControl() {
     view()->addSubview(note);
 
     // Untitled until the status answer says what it is.
-    auto button = AccountLook::filledButton(Rect(10, note->frame().maxY() + 10, width - 20, 41), "", AccountLook::olderAccent(),
-                                            Font::system(15), (width - 20) / 35);
+    auto button = PageLook::filledButton(Rect(10, note->frame().maxY() + 10, width - 20, 41), "", PageLook::olderAccent(),
+                                         Font::system(15), (width - 20) / 35);
     button->setTag(kStatusButtonTag);
     view()->addSubview(button);
 }

@@ -21,6 +21,7 @@
 
 #include "ui/KT_FriendList.h"
 #include "ui/KT_HongBaoAward.h"
+#include "ui/PageLook.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
@@ -36,7 +37,7 @@ public:
 
     static constexpr const char* kNibName = "KT_TouziDetailCell";
     static constexpr const char* kReuseIdentifier = "TouziDetailCell";
-    static Color orange() { return Color::rgb(255, 127, 0); }
+    static Color orange() { return PageLook::liveAccent(); }
     static Color moneyInGreen() { return Color::rgb(12, 112, 0); }
     static Color repaymentPendingGreen() { return Color::rgb(0, 162, 24); }
     static Color grey() { return Color::rgb(102, 102, 102); }

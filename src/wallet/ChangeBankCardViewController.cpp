@@ -6,6 +6,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -40,7 +41,7 @@ void ChangeBankCardViewController::viewDidLoad() {
     view()->addSubview(note);
 
     auto button = make<Button>(Rect(10, bottom(*note) + 10, W - 20, 41), ButtonType::Custom);
-    button->setBackgroundColor(Color::rgb(253, 124, 26));
+    button->setBackgroundColor(PageLook::olderAccent());
     button->setTitleColor(Color::white());
     button->titleLabel()->setFont(Font::system(15));
     button->setTitle(format("%@  绑定成功,如需修改请联系我们", IconFont::iconString("fa-check-square-o")));

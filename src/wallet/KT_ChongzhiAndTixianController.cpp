@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "account/AccountLook.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -15,6 +14,7 @@
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-const Color kAccent = Color::rgb(255, 127, 0);
+const Color kAccent = PageLook::liveAccent();
 const Color kGrey = Color::rgb(102, 102, 102);
 
 double scaled(float n) { return AdaptiveClass::cellHeight(n); }
@@ -142,7 +142,7 @@ void KT_ChongzhiAndTixianController::loadControll() {
     root->addSubview(bLabel);
 
     // No title and no action until a mode is rendered.
-    submitButton = AccountLook::filledButton(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), "", kAccent, Font::system(15), 4);
+    submitButton = PageLook::filledButton(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), "", kAccent, Font::system(15), 4);
     submitButton->setTag(kSubmitTag);
     // Until the card's answer draws a mode, the button has no title and no order
     // to make: a tap says so and asks for the card again.
