@@ -252,6 +252,7 @@ lc_folder(src/ui
   EmptyListNotice.cpp
   Envelope.cpp
   GroupView.cpp
+  HotlineCall.cpp
   IconTitleCell.cpp
   InvestRecord.cpp
   KT_FourthCell.cpp

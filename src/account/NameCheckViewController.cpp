@@ -10,9 +10,9 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/HotlineCall.h"
 #include "ui/PageLook.h"
 #include "ui/WeakCall.h"
-#include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
@@ -134,17 +134,4 @@ void NameCheckViewController::sureAction() {
     if (auto nav = navigationController()) nav->pushViewController(make<RealNameViewController>(), true);
 }
 
-void NameCheckViewController::continueKefu() {
-    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + AppConfig::hotline());
-    sheet->showInView(view());
-}
-
-void NameCheckViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
-    if (index != sheet.destructiveButtonIndex()) return;
-    AlertView::show("", AppConfig::hotline(), selfAs<AlertViewDelegate>(), "取消", {"呼叫"});
-}
-
-void NameCheckViewController::alertViewClickedButtonAtIndex(AlertView& alert, long index) {
-    if (index == alert.cancelButtonIndex()) return;
-    Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
-}
+void NameCheckViewController::continueKefu() { HotlineCall::offer(*this, AppConfig::hotline()); }

@@ -13,12 +13,12 @@
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/HotlineCall.h"
 #include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
-#include "uikit/Application.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -159,8 +159,7 @@ void KT_MorePageViewController::didSelectRowAtIndexPath(TableView& table, IndexP
 
 void KT_MorePageViewController::showHotlineSheet() {
     // Not kept in `actionSheet`: that one is the logout confirmation.
-    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + hotline());
-    sheet->showInView(view());
+    HotlineCall::offer(*this, hotline());
 }
 
 void KT_MorePageViewController::quitLogin() {
@@ -171,16 +170,7 @@ void KT_MorePageViewController::quitLogin() {
 
 void KT_MorePageViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
     if (index != 0) return;  // "取消"
-    if (&sheet == actionSheet.get()) {
-        confirmLogout();
-        return;
-    }
-    auto alert = make<AlertView>("", hotline(), selfAs<AlertViewDelegate>(), "取消", std::vector<std::string>{"呼叫"});
-    alert->show();
-}
-
-void KT_MorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
+    if (&sheet == actionSheet.get()) confirmLogout();
 }
 
 void KT_MorePageViewController::confirmLogout() {
