@@ -338,6 +338,7 @@ lc_folder(tests/app
   MemberPagesTest.cpp
   PageBasesTest.cpp
   PageLoadTest.cpp
+  RefusalAlertTest.cpp
   RequestWrapperTest.cpp
   SessionEndTest.cpp
   SessionTest.cpp

@@ -88,7 +88,7 @@ void ForgetSafePasswordViewController::getNumber() {
                .refused =
                    [](const Value& answer) {
                        Log::f("%@", answer.toJson());
-                       AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                       Envelope::tell(answer, Refusal::ToldWithCancel);
                    },
                // Another code does no harm.
                .againIsHarmless = true});

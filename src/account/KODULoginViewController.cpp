@@ -143,7 +143,10 @@ void KODULoginViewController::loginAction() {
                               auto self = selfAs<KODULoginViewController>();
                               RunLoop::main().after(0.5, [self] { self->handOff(); });
                           },
-                      .refused = [this](const Value& answer) { showRefusal(Envelope::message(answer)); },
+                      .refused =
+                          [this](const Value& answer) {
+                              Envelope::tell(answer, {.withCancel = true, .delegate = selfAs<AlertViewDelegate>()});
+                          },
                       // A session the client never got is taken again by the next login.
                       .againIsHarmless = true});
 }

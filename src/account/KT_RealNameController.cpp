@@ -122,7 +122,7 @@ void KT_RealNameController::wancheng() {
                       // The service's message as it is: an answer without one shows an empty alert.
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
+                              Envelope::tell(answer, {.orEmpty = true});
                           },
                       .unknown = unknownOutcome::kRealName});
 }

@@ -76,7 +76,7 @@ void RealNameViewController::sureAction() {
                           },
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
+                              Envelope::tell(answer, {.withCancel = true, .orEmpty = true});
                           },
                       .unknown = unknownOutcome::kRealName});
 }

@@ -98,7 +98,7 @@ void AddBankCardViewController::loadBankList() {
                                if (bank_.askedAgain()) return;  // the tap that asked again told it
                                auto delegate = Envelope::read(answer) == Verdict::RealNameMissing ? selfAs<AlertViewDelegate>()
                                                                                                   : nullptr;
-                               AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                               Envelope::tell(answer, {.delegate = delegate});
                            }});
 }
 

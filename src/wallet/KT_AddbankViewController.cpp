@@ -188,7 +188,7 @@ void KT_AddbankViewController::refuse(const Value& answer) {
     // A load that "确认" asked for again was told already; only the missing
     // verification says more.
     if (bank_.askedAgain() && !missing) return;
-    AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+    Envelope::tell(answer, {.delegate = delegate});
 }
 
 void KT_AddbankViewController::apply(const Value& answer) {

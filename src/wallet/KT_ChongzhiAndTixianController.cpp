@@ -224,11 +224,11 @@ void KT_ChongzhiAndTixianController::refuseCard(const Value& answer) {
     if (!navigationController()) return;
     if (Envelope::read(answer) == Verdict::NoBankCard) {
         noCard_ = true;
-        alertView1 = AlertView::show("提示", Envelope::message(answer), selfAs<AlertViewDelegate>(), "确定");
+        alertView1 = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});
         alertView1->tag = kNoCardAlert;
         return;
     }
-    alertView2 = AlertView::show("提示", Envelope::message(answer), selfAs<AlertViewDelegate>(), "确定");
+    alertView2 = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});
     alertView2->tag = kRefusalAlert;
 }
 
@@ -383,7 +383,7 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
                           },
                       .refused =
                           [this](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "返回");
+                              Envelope::tell(answer, {.button = "返回"});
                               clearFields();
                           },
                       // Nothing is paid before the payment page: another order does no harm.
@@ -406,7 +406,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                            Url::encodeQueryValue(password)),
                     {.success =
                          [this, amount](const Value& answer) {
-                             AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                             Envelope::tell(answer, Refusal::Told);
                              // An estimate in cents until the next load brings the service's figure;
                              // none while no balance has been shown (it would go below zero).
                              const std::string balance = moneyLabel->text();
@@ -417,7 +417,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
+                             Envelope::tell(answer, {.ending = "!"});
                              clearFields();
                              askForFigures();
                          },

@@ -67,9 +67,9 @@ void MyTopUpViewController::load() {
                                    addControlView();
                                    auto delegate = selfAs<AlertViewDelegate>();
                                    if (Envelope::read(answer) == Verdict::NoBankCard)
-                                       alertView1 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
+                                       alertView1 = Envelope::tell(answer, {.orEmpty = true, .delegate = delegate});
                                    else
-                                       alertView2 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
+                                       alertView2 = Envelope::tell(answer, {.orEmpty = true, .delegate = delegate});
                                },
                            .failed = [this] { addControlView(); }});
 }
@@ -169,7 +169,7 @@ void MyTopUpViewController::submitButtonAction() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", Envelope::messageOrEmpty(answer), selfAs<AlertViewDelegate>(), "返回");
+                             Envelope::tell(answer, {.orEmpty = true, .button = "返回", .delegate = selfAs<AlertViewDelegate>()});
                              topGroupView->textField->setText("");
                              bottomGroupView->textField->setText("");
                          },
