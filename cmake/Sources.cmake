@@ -276,6 +276,7 @@ lc_folder(src/ui
   Submission.cpp
   TTCategory.cpp
   TablePage.cpp
+  TransportFailure.cpp
   VoucherRecordModel.cpp
   WaitingTap.cpp
   WindowCovers.cpp

@@ -11,6 +11,7 @@
 #include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/TransportFailure.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"

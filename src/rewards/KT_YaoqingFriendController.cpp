@@ -10,7 +10,7 @@
 #include "ui/BackButton.h"
 #include "ui/ListRequest.h"
 #include "ui/PageLook.h"
-#include "ui/Submission.h"
+#include "ui/TransportFailure.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
