@@ -149,6 +149,7 @@ lc_folder(src/platform/foundation
   Paths.cpp
   RunLoop.cpp
   Settings.cpp
+  SharedServices.cpp
   Text.cpp
   Url.cpp
   Value.cpp
