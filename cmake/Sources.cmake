@@ -149,6 +149,7 @@ lc_folder(src/platform/foundation
   Paths.cpp
   RunLoop.cpp
   Settings.cpp
+  SharedServices.cpp
   Text.cpp
   Url.cpp
   Value.cpp
@@ -223,9 +224,7 @@ lc_folder(src/rewards
   CashBonusDetailCell.cpp
   CashBonusModel.cpp
   CashBonusViewController.cpp
-  KT_FriendList.cpp
   KT_FriendOneCell.cpp
-  KT_HongBaoAward.cpp
   KT_Hongbao.cpp
   KT_HongbaoAndJiangliViewController.cpp
   KT_HongbaoViewCell.cpp
@@ -248,53 +247,61 @@ lc_folder(src/rewards
 
 lc_folder(src/ui
   AdaptiveClass.cpp
+  ApplyWithdrawCell.cpp
   BackButton.cpp
   BarSegment.cpp
   EmptyListNotice.cpp
   Envelope.cpp
   GroupView.cpp
+  HotlineCall.cpp
+  IconTitleCell.cpp
+  InvestRecord.cpp
+  KT_FourthCell.cpp
+  KT_FriendList.cpp
   KT_GeneralViewController.cpp
+  KT_HongBaoAward.cpp
+  KT_HuiKuan.cpp
+  KT_RealNameCell.cpp
+  KT_TouziDetailCell.cpp
   LoadLog.cpp
   LoadText.cpp
   MainViewController.cpp
+  MoneyRecord.cpp
   PageLoad.cpp
+  PageLook.cpp
   Pager.cpp
   ParseCategory.cpp
+  RecordText.cpp
   ReminderView.cpp
   Session.cpp
   Submission.cpp
   TTCategory.cpp
   TablePage.cpp
+  TransportFailure.cpp
+  VoucherRecordModel.cpp
   WaitingTap.cpp
   WindowCovers.cpp
+  WithdrawDepositVoucherModel.cpp
 )
 
 lc_folder(src/wallet
   AddBankCardViewController.cpp
-  ApplyWithdrawCell.cpp
   CardPayUtil.cpp
   CardPayViewController.cpp
   ChangeBankCardViewController.cpp
-  IconTitleCell.cpp
-  InvestRecord.cpp
   KT_AddbankViewController.cpp
   KT_BankModel.cpp
   KT_ChongzhiAndTixianController.cpp
-  KT_FourthCell.cpp
-  KT_HuiKuan.cpp
   KT_HuiKuanController.cpp
   KT_MoneyRecordController.cpp
   KT_MyBankViewController.cpp
   KT_MyPurseViewController.cpp
   KT_MyfirstCell.cpp
-  KT_RealNameCell.cpp
   KT_ThriedCell.cpp
   KT_TixianRecordController.cpp
-  KT_TouziDetailCell.cpp
   KT_TouziDetailViewController.cpp
   KT_WebPayController.cpp
   KT_WebPayModel.cpp
-  MoneyRecord.cpp
   MoneyRecordCell.cpp
   MoneyRecordViewController.cpp
   MyTopUpModel.cpp
@@ -312,10 +319,8 @@ lc_folder(src/wallet
   UserMessageModel.cpp
   VoucherRecordCell.cpp
   VoucherRecordHeaderView.cpp
-  VoucherRecordModel.cpp
   VoucherRecordViewController.cpp
   WithdrawDepositVoucherCell.cpp
-  WithdrawDepositVoucherModel.cpp
   WithdrawDepositVoucherViewController.cpp
 )
 
@@ -335,6 +340,7 @@ lc_folder(tests/app
   MemberPagesTest.cpp
   PageBasesTest.cpp
   PageLoadTest.cpp
+  RefusalAlertTest.cpp
   RequestWrapperTest.cpp
   SessionEndTest.cpp
   SessionSheetsTest.cpp

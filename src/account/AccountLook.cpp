@@ -4,29 +4,13 @@
 #include "app/KT_MyTabBarController.h"
 #include "components/IconFont.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 #include "ui/WindowCovers.h"
 #include "uikit/Window.h"
 
 namespace AccountLook {
-Color liveBackground() { return Color::rgb(245, 245, 245); }
-Color liveAccent() { return Color::rgb(255, 127, 0); }
-Color olderBackground() { return Color::rgb(238, 238, 238); }
-Color olderAccent() { return Color::rgb(253, 124, 26); }
-
-std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
-                                     double cornerRadius) {
-    auto button = make<Button>(frame, ButtonType::System);
-    if (!title.empty()) button->setTitle(title);
-    button->setTintColor(Color::white());
-    button->setTitleColor(Color::white());
-    button->setBackgroundColor(background);
-    button->titleLabel()->setFont(font);
-    button->layer().cornerRadius = cornerRadius;
-    return button;
-}
-
 PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitle, std::function<void()> send) {
     const double W = Screen::width();
     const double H = AdaptiveClass::cellHeight(48);
@@ -42,7 +26,7 @@ PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitl
     rows.sendHost->textField->setUserInteractionEnabled(false);
     root->addSubview(rows.sendHost);
 
-    auto button = filledButton(rows.sendHost->bounds(), sendTitle, liveAccent(), AdaptiveClass::syFontSize(16), 4);
+    auto button = PageLook::filledButton(rows.sendHost->bounds(), sendTitle, PageLook::liveAccent(), AdaptiveClass::syFontSize(16), 4);
     button->addTarget(&page, "getNumber", [send = std::move(send)](Control&) {
         if (send) send();
     });

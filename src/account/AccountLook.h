@@ -1,23 +1,17 @@
 #pragma once
-// The looks the account pages share: their colours, their buttons, and the
-// purse tab a login or a registration ends on. What a page sends and how it
-// reads the answer is the page kit's (ui/PageKit.h).
+// What the account pages share beyond the look of every page (ui/PageLook.h):
+// the phone and SMS-code rows, and the purse tab a login or a registration ends
+// on. What a page sends and how it reads the answer is the page kit's
+// (ui/PageKit.h).
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "account/SmsCountdown.h"
 #include "ui/GroupView.h"
-#include "uikit/Button.h"
 #include "uikit/ViewController.h"
 
 namespace AccountLook {
-// Live pages' background and accent, the older pages' ones.
-Color liveBackground();   // RGB(245,245,245)
-Color liveAccent();       // RGB(255,127,0)
-Color olderBackground();  // RGB(238,238,238)
-Color olderAccent();      // RGB(253,124,26)
-
 // The phone and SMS-code rows that registration and login-password recovery
 // open with: the phone row ("请输入手机号码") across the page, under it the code
 // row ("请输入短信验证码") and, beside it, the host of the send button (titled
@@ -28,11 +22,6 @@ struct PhoneCodeRows {
     std::shared_ptr<SmsCountdown> sms;
 };
 PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitle, std::function<void()> send);
-
-// A system-type button with a white title on a coloured background (untitled
-// when `title` is empty: a page that titles it later).
-std::shared_ptr<Button> filledButton(Rect frame, const std::string& title, Color background, Font font,
-                                     double cornerRadius);
 
 // After a login or a registration: a new four-tab root replaces the window's
 // root, showing the purse tab. The application delegate is its tab-bar delegate

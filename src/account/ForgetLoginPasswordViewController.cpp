@@ -6,6 +6,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
@@ -15,7 +16,7 @@
 
 void ForgetLoginPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    view()->setBackgroundColor(AccountLook::liveBackground());
+    view()->setBackgroundColor(PageLook::liveBackground());
     setTitle("忘记密码");
     BackButton::install(*this, weakCall(this, &ForgetLoginPasswordViewController::cancelAction));
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetLoginPasswordViewController::fingerTapped)));
@@ -31,8 +32,8 @@ void ForgetLoginPasswordViewController::loadControl() {
     midelView = rows.sendHost;
     sms_ = rows.sms;
 
-    auto sure = AccountLook::filledButton(Rect(10, bottom(bottomView) + 20, W - 20, H), "确认", AccountLook::liveAccent(),
-                                          AdaptiveClass::syFontSize(16), 4);
+    auto sure = PageLook::filledButton(Rect(10, bottom(bottomView) + 20, W - 20, H), "确认", PageLook::liveAccent(),
+                                       AdaptiveClass::syFontSize(16), 4);
     sure->addTarget(this, "changeSetLoginPassword", weakCall(this, &ForgetLoginPasswordViewController::changeSetLoginPassword));
     view()->addSubview(sure);
 }

@@ -1,6 +1,5 @@
 #include "account/ForgetSafePasswordViewController.h"
 
-#include "account/AccountLook.h"
 #include "account/SafePasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -8,6 +7,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
@@ -29,7 +29,7 @@ std::shared_ptr<TableView> ForgetSafePasswordViewController::tableView() {
 void ForgetSafePasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->addSubview(tableView());
-    view()->setBackgroundColor(AccountLook::olderBackground());
+    view()->setBackgroundColor(PageLook::olderBackground());
     BackButton::install(*this, weakCall(this, &ForgetSafePasswordViewController::cancelAction), BackButton::Look::Older);
     setTitle("忘记交易密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &ForgetSafePasswordViewController::fingerTapped)));
@@ -58,7 +58,7 @@ void ForgetSafePasswordViewController::loadControl() {
     root->addSubview(bottomView);
 
     const Rect place(width(bottomView) - 105, 5, 100, height(bottomView) - 10);
-    auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::olderAccent(), Font::system(15), 100.0 / 30);
+    auto send = PageLook::filledButton(place, "获取验证码", PageLook::olderAccent(), Font::system(15), 100.0 / 30);
     send->setTag(kCodeButtonTag);
     send->addTarget(this, "getNumber", weakCall(this, &ForgetSafePasswordViewController::getNumber));
     bottomView->addSubview(send);
@@ -70,8 +70,8 @@ void ForgetSafePasswordViewController::loadControl() {
     sms_ = make<SmsCountdown>(send, label, place, 100.0 / 30);
 
     const double buttonWidth = W - 20;
-    auto reset = AccountLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "重置交易密码",
-                                           AccountLook::olderAccent(), Font::system(15), buttonWidth / 35);
+    auto reset = PageLook::filledButton(Rect(10, bottom(bottomView) + 10, buttonWidth, 41), "重置交易密码",
+                                        PageLook::olderAccent(), Font::system(15), buttonWidth / 35);
     reset->addTarget(this, "setSafeNumber", weakCall(this, &ForgetSafePasswordViewController::setSafeNumber));
     root->addSubview(reset);
 }
@@ -89,7 +89,7 @@ void ForgetSafePasswordViewController::getNumber() {
                .refused =
                    [](const Value& answer) {
                        Log::f("%@", answer.toJson());
-                       AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+                       Envelope::tell(answer, Refusal::ToldWithCancel);
                    },
                // Another code does no harm.
                .againIsHarmless = true});

@@ -14,6 +14,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
@@ -32,7 +33,7 @@ void KODULoginViewController::viewDidLoad() {
         bar->titleColor = Color::white();
     }
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KODULoginViewController::fingerTapped)));
-    view()->setBackgroundColor(AccountLook::liveBackground());
+    view()->setBackgroundColor(PageLook::liveBackground());
     loadcontrol();
     setTitle("登录");
     configurationLeftButton();
@@ -90,24 +91,24 @@ void KODULoginViewController::loadcontrol() {
 
     auto forget = make<Button>(Rect(W - 75, bottom(bottomView) + 10, 65, 13));
     forget->setTitle("忘记密码");
-    forget->setTitleColor(AccountLook::olderAccent());
+    forget->setTitleColor(PageLook::olderAccent());
     forget->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     forget->addTarget(this, "forgetPasswordAction", weakCall(this, &KODULoginViewController::forgetPasswordAction));
     root->addSubview(forget);
 
-    auto login = AccountLook::filledButton(Rect(16, bottom(forget) + 25, W - 32, height(topView)), "登录",
-                                           AccountLook::liveAccent(), AdaptiveClass::syFontSize(16), 4);
+    auto login = PageLook::filledButton(Rect(16, bottom(forget) + 25, W - 32, height(topView)), "登录",
+                                        PageLook::liveAccent(), AdaptiveClass::syFontSize(16), 4);
     login->addTarget(this, "loginAction:", weakCall(this, &KODULoginViewController::loginAction));
     root->addSubview(login);
 
     const double registerWidth = width(login) / 3;
     auto reg = make<Button>(Rect((W - registerWidth) / 2, bottom(login) + 20, registerWidth, 35));
     reg->setTitle("立即注册");
-    reg->setTitleColor(AccountLook::olderAccent());
+    reg->setTitleColor(PageLook::olderAccent());
     reg->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     reg->layer().cornerRadius = 5;
     reg->layer().borderWidth = 1;
-    reg->layer().borderColor = AccountLook::liveAccent();
+    reg->layer().borderColor = PageLook::liveAccent();
     reg->addTarget(this, "registerAction", weakCall(this, &KODULoginViewController::registerAction));
     root->addSubview(reg);
 }
@@ -142,7 +143,10 @@ void KODULoginViewController::loginAction() {
                               auto self = selfAs<KODULoginViewController>();
                               RunLoop::main().after(0.5, [self] { self->handOff(); });
                           },
-                      .refused = [this](const Value& answer) { showRefusal(Envelope::message(answer)); },
+                      .refused =
+                          [this](const Value& answer) {
+                              Envelope::tell(answer, {.withCancel = true, .delegate = selfAs<AlertViewDelegate>()});
+                          },
                       // A session the client never got is taken again by the next login.
                       .againIsHarmless = true});
 }

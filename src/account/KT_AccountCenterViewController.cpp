@@ -11,6 +11,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/LoadText.h"
+#include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -21,9 +22,9 @@
 #include "uikit/TabBarController.h"
 #include "uikit/Window.h"
 #include "wallet/KT_AddbankViewController.h"
-#include "wallet/KT_FourthCell.h"
+#include "ui/KT_FourthCell.h"
 #include "wallet/KT_MyBankViewController.h"
-#include "wallet/KT_RealNameCell.h"
+#include "ui/KT_RealNameCell.h"
 
 namespace {
 const char* const kLoggedOutMark = "王";
@@ -134,7 +135,7 @@ std::shared_ptr<TableViewCell> KT_AccountCenterViewController::cellForRowAtIndex
             cell->statueImage->setImage(Image::named(KT_RealNameCell::kDefaultStatueImage));
         } else if (status == 1) {
             cell->statueLabel->setText("已认证");
-            cell->statueLabel->setTextColor(Color::rgb(253, 124, 26));
+            cell->statueLabel->setTextColor(PageLook::olderAccent());
             cell->statueImage->setImage(Image::named("renz.png"));
         } else {
             cell->statueLabel->setText(status == 0 ? "未认证" : "认证中");
@@ -163,12 +164,8 @@ std::shared_ptr<View> KT_AccountCenterViewController::viewForFooterInSection(Tab
     const double width = Screen::width();
     auto footer = make<View>(Rect(0, 0, width, 70));
     footer->setBackgroundColor(kPageBackground);
-    auto quit = make<Button>(Rect(20, 15, width - 40, AdaptiveClass::cellHeight(48)), ButtonType::System);
-    quit->setTitle("退出登录");
-    quit->setTitleColor(Color::white());
-    quit->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    quit->setBackgroundColor(Color::rgb(255, 127, 0));
-    quit->layer().cornerRadius = 4;
+    auto quit = PageLook::filledButton(Rect(20, 15, width - 40, AdaptiveClass::cellHeight(48)), "退出登录", PageLook::liveAccent(),
+                                       AdaptiveClass::syFontSize(16), 4);
     quit->addTarget(this, "quitLogin", weakCall(this, &KT_AccountCenterViewController::quitLogin));
     footer->addSubview(quit);
     return footer;

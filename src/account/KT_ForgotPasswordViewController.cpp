@@ -1,6 +1,5 @@
 #include "account/KT_ForgotPasswordViewController.h"
 
-#include "account/AccountLook.h"
 #include "account/PasswordChangePage.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
@@ -9,8 +8,10 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
+#include "ui/TransportFailure.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
@@ -32,7 +33,7 @@ std::string KT_ForgotPasswordViewController::maskedPhone(const std::string& phon
 
 void KT_ForgotPasswordViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    view()->setBackgroundColor(AccountLook::liveBackground());
+    view()->setBackgroundColor(PageLook::liveBackground());
     setTitle("找回交易密码");
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &KT_ForgotPasswordViewController::fingerTapped)));
     loadControll();
@@ -58,7 +59,7 @@ void KT_ForgotPasswordViewController::loadControll() {
     root->addSubview(bottomView);
 
     const Rect place(right(bottomView) + 10, top(bottomView), 150, H);
-    auto send = AccountLook::filledButton(place, "获取验证码", AccountLook::liveAccent(), font, 4);
+    auto send = PageLook::filledButton(place, "获取验证码", PageLook::liveAccent(), font, 4);
     send->setTag(kCodeButtonTag);
     send->addTarget(this, "getNumber", weakCall(this, &KT_ForgotPasswordViewController::getNumber));
     root->addSubview(send);
@@ -75,7 +76,7 @@ void KT_ForgotPasswordViewController::loadControll() {
     threeView->textField->secureTextEntry = true;
     root->addSubview(threeView);
 
-    auto sure = AccountLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", AccountLook::liveAccent(), font, 4);
+    auto sure = PageLook::filledButton(Rect(10, bottom(threeView) + 20, W - 20, H), "确认", PageLook::liveAccent(), font, 4);
     sure->addTarget(this, "queren", weakCall(this, &KT_ForgotPasswordViewController::queren));
     root->addSubview(sure);
 }

@@ -12,6 +12,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
@@ -81,12 +82,7 @@ void KT_RealNameController::loadControll() {
     root->addSubview(threeView);
     y += rowHeight + 20;
 
-    auto done = make<Button>(Rect(x, y, width, rowHeight), ButtonType::System);
-    done->setTitle("完成");
-    done->setTitleColor(Color::white());
-    done->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    done->setBackgroundColor(Color::rgb(255, 127, 0));
-    done->layer().cornerRadius = 4;
+    auto done = PageLook::filledButton(Rect(x, y, width, rowHeight), "完成", PageLook::liveAccent(), AdaptiveClass::syFontSize(16), 4);
     done->addTarget(this, "wancheng", weakCall(this, &KT_RealNameController::wancheng));
     root->addSubview(done);
     y += rowHeight + 15;
@@ -126,7 +122,7 @@ void KT_RealNameController::wancheng() {
                       // The service's message as it is: an answer without one shows an empty alert.
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
+                              Envelope::tell(answer, {.orEmpty = true});
                           },
                       .unknown = unknownOutcome::kRealName});
 }

@@ -1,6 +1,5 @@
 #include "account/NameCheckViewController.h"
 
-#include "account/AccountLook.h"
 #include "account/RealNameViewController.h"
 #include "app/AppConfig.h"
 #include "components/IconFont.h"
@@ -11,8 +10,9 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/HotlineCall.h"
+#include "ui/PageLook.h"
 #include "ui/WeakCall.h"
-#include "uikit/Application.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
@@ -50,8 +50,8 @@ void NameCheckViewController::loadControl() {
     view()->addSubview(note);
 
     // Untitled until the status answer says what it is.
-    auto button = AccountLook::filledButton(Rect(10, note->frame().maxY() + 10, width - 20, 41), "", AccountLook::olderAccent(),
-                                            Font::system(15), (width - 20) / 35);
+    auto button = PageLook::filledButton(Rect(10, note->frame().maxY() + 10, width - 20, 41), "", PageLook::olderAccent(),
+                                         Font::system(15), (width - 20) / 35);
     button->setTag(kStatusButtonTag);
     view()->addSubview(button);
 }
@@ -134,17 +134,4 @@ void NameCheckViewController::sureAction() {
     if (auto nav = navigationController()) nav->pushViewController(make<RealNameViewController>(), true);
 }
 
-void NameCheckViewController::continueKefu() {
-    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + AppConfig::hotline());
-    sheet->showInView(view());
-}
-
-void NameCheckViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
-    if (index != sheet.destructiveButtonIndex()) return;
-    AlertView::show("", AppConfig::hotline(), selfAs<AlertViewDelegate>(), "取消", {"呼叫"});
-}
-
-void NameCheckViewController::alertViewClickedButtonAtIndex(AlertView& alert, long index) {
-    if (index == alert.cancelButtonIndex()) return;
-    Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
-}
+void NameCheckViewController::continueKefu() { HotlineCall::offer(*this, AppConfig::hotline()); }

@@ -10,16 +10,13 @@
 
 #include "foundation/Value.h"
 #include "ui/PageLoad.h"
-#include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
 class NameCheckViewController : public ViewController,
                                 public TableViewDataSource,
-                                public TableViewDelegate,
-                                public ActionSheetDelegate,
-                                public AlertViewDelegate {
+                                public TableViewDelegate {
 public:
     static constexpr int kStatusButtonTag = 100;
 
@@ -39,8 +36,6 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
     double heightForRowAtIndexPath(TableView&, IndexPath) override { return 47; }
     double heightForHeaderInSection(TableView&, long) override { return 0.001; }
-    void actionSheetClickedButtonAtIndex(ActionSheet&, long index) override;
-    void alertViewClickedButtonAtIndex(AlertView&, long index) override;
 
 private:
     void showStatus(const Value& answer);

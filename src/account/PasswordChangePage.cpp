@@ -1,6 +1,5 @@
 #include "account/PasswordChangePage.h"
 
-#include "account/AccountLook.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
@@ -10,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -19,7 +19,7 @@
 void PasswordChangePage::viewDidLoad() {
     ViewController::viewDidLoad();
     const bool live = form_.look == Look::Live;
-    view()->setBackgroundColor(live ? AccountLook::liveBackground() : AccountLook::olderBackground());
+    view()->setBackgroundColor(live ? PageLook::liveBackground() : PageLook::olderBackground());
     setTitle(form_.title);
     view()->addGestureRecognizer(makeTapRecognizer(this, "fingerTapped:", weakCall(this, &PasswordChangePage::fingerTapped)));
     loadControll();
@@ -54,9 +54,9 @@ void PasswordChangePage::loadControll() {
     }
 
     const double y = (above ? bottom(above) : 0) + (live ? 20 : 10);
-    const Color accent = form_.confirmColor ? *form_.confirmColor : live ? AccountLook::liveAccent() : AccountLook::olderAccent();
-    confirm_ = live ? AccountLook::filledButton(Rect(10, y, W - 20, H), form_.confirmTitle, accent, AdaptiveClass::syFontSize(16), 4)
-                    : AccountLook::filledButton(Rect(10, y, W - 20, H), form_.confirmTitle, accent, Font::system(15), (W - 20) / 35);
+    const Color accent = form_.confirmColor ? *form_.confirmColor : live ? PageLook::liveAccent() : PageLook::olderAccent();
+    confirm_ = live ? PageLook::filledButton(Rect(10, y, W - 20, H), form_.confirmTitle, accent, AdaptiveClass::syFontSize(16), 4)
+                    : PageLook::filledButton(Rect(10, y, W - 20, H), form_.confirmTitle, accent, Font::system(15), (W - 20) / 35);
     confirm_->addTarget(this, form_.confirmSelector, weakCall(this, &PasswordChangePage::submit));
     root->addSubview(confirm_);
 }

@@ -1,12 +1,12 @@
 #include "account/RealNameViewController.h"
 
-#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
 #include "uikit/AlertView.h"
@@ -48,7 +48,7 @@ void RealNameViewController::viewDidLoad() {
     note->setNumberOfLines(0);
     view()->addSubview(note);
 
-    auto sure = AccountLook::filledButton(Rect(10, 212, width, 41), "确定", AccountLook::olderAccent(), Font::system(15), width / 35);
+    auto sure = PageLook::filledButton(Rect(10, 212, width, 41), "确定", PageLook::olderAccent(), Font::system(15), width / 35);
     sure->addTarget(this, "sureAction", weakCall(this, &RealNameViewController::sureAction));
     view()->addSubview(sure);
 
@@ -76,7 +76,7 @@ void RealNameViewController::sureAction() {
                           },
                       .refused =
                           [](const Value& answer) {
-                              AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
+                              Envelope::tell(answer, {.withCancel = true, .orEmpty = true});
                           },
                       .unknown = unknownOutcome::kRealName});
 }

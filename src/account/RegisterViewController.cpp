@@ -9,6 +9,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -20,7 +21,7 @@
 
 void RegisterViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    view()->setBackgroundColor(AccountLook::liveBackground());
+    view()->setBackgroundColor(PageLook::liveBackground());
     setTitle("注册");
     BackButton::install(*this, weakCall(this, &RegisterViewController::cancelAction));
     loadControl();
@@ -46,14 +47,14 @@ void RegisterViewController::loadControl() {
     UserView->textField->secureTextEntry = true;
     root->addSubview(UserView);
 
-    auto sure = AccountLook::filledButton(Rect(10, bottom(UserView) + 20, W - 20, H), "确定", AccountLook::liveAccent(),
-                                          Font::system(15), 4);
+    auto sure = PageLook::filledButton(Rect(10, bottom(UserView) + 20, W - 20, H), "确定", PageLook::liveAccent(),
+                                       Font::system(15), 4);
     sure->addTarget(this, "registerUser", weakCall(this, &RegisterViewController::registerUser));
     root->addSubview(sure);
 
     auto login = make<Button>(Rect((W - 70) / 2, bottom(sure) + 12, 70, 30));
     login->setTitle("登录");
-    login->setTitleColor(AccountLook::olderAccent());
+    login->setTitleColor(PageLook::olderAccent());
     login->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
     login->addTarget(this, "login", weakCall(this, &RegisterViewController::login));
     root->addSubview(login);

@@ -1,16 +1,16 @@
 #include "account/ZhucexieyiViewController.h"
 
-#include "account/AccountLook.h"
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 #include "ui/BackButton.h"
+#include "ui/PageLook.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
 void ZhucexieyiViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    view()->setBackgroundColor(AccountLook::olderBackground());
+    view()->setBackgroundColor(PageLook::olderBackground());
     if (auto nav = navigationController()) {
         nav->navigationBar()->titleFont = Font::system(17);
         nav->navigationBar()->titleColor = Color::white();

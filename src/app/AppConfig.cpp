@@ -10,10 +10,4 @@ std::string qqAppId() { return Settings::get("share.qq.appId", "1104823561"); }
 std::string qqAppKey() { return Settings::get("share.qq.key", ""); }
 std::string crashAppId() { return Settings::get("crash.appId", "900012345"); }
 std::string hotline() { return Settings::get("service.hotline", "400-800-1234"); }
-std::string hotlineDigits() {
-    std::string digits;
-    for (char c : hotline())
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
 }  // namespace AppConfig

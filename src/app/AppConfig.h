@@ -13,5 +13,4 @@ std::string qqAppId();          // "share.qq.appId": 10 digits
 std::string qqAppKey();         // "share.qq.key" (setting only)
 std::string crashAppId();       // "crash.appId": 9 digits
 std::string hotline();          // "service.hotline": the customer-service number
-std::string hotlineDigits();    // its digits alone, as they are dialled
 }  // namespace AppConfig

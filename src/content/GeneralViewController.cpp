@@ -1,11 +1,11 @@
 #include "content/GeneralViewController.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/Label.h"
@@ -62,7 +62,7 @@ void GeneralViewController::showItem(const Value& item) {
     contentString = item["content"].stringValue();
     titleString = item["title"].stringValue();
     const Value& date = item["createDate"];
-    createTime = date.isNil() ? "" : Dates::formatMillis(date.doubleValue(), "yyyy-MM-dd");
+    createTime = RecordText::date(date, RecordText::kDay);
     // No base address: the body's relative links and pictures do not resolve.
     ensureWebView()->loadHTMLString(contentString, "");
     tableView()->reloadData();

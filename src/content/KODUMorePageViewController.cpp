@@ -1,6 +1,5 @@
 #include "content/KODUMorePageViewController.h"
 
-#include "app/AppConfig.h"
 #include "content/AboutUsController.h"
 #include "content/GeneralViewController.h"
 #include "content/HelpCenterController.h"
@@ -8,7 +7,7 @@
 #include "content/KT_MorePageViewController.h"
 #include "content/WebNoticeController.h"
 #include "foundation/Format.h"
-#include "uikit/Application.h"
+#include "ui/HotlineCall.h"
 #include "uikit/ImageView.h"
 #include "uikit/LayerTransition.h"
 #include "uikit/NavigationController.h"
@@ -98,23 +97,7 @@ void KODUMorePageViewController::didSelectRowAtIndexPath(TableView& table, Index
             push(page);
             break;
         }
-        case 6: {
-            auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消",
-                                           "呼叫 " + KT_MorePageViewController::hotline());
-            sheet->showInView(view());
-            break;
-        }
+        case 6: HotlineCall::offer(*this, KT_MorePageViewController::hotline()); break;
         default: break;  // "安全保障" opens nothing
     }
-}
-
-void KODUMorePageViewController::actionSheetClickedButtonAtIndex(ActionSheet&, long index) {
-    if (index != 0) return;
-    auto alert = make<AlertView>("", KT_MorePageViewController::hotline(), selfAs<AlertViewDelegate>(), "取消",
-                                 std::vector<std::string>{"呼叫"});
-    alert->show();
-}
-
-void KODUMorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
 }

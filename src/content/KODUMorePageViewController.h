@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ui/Session.h"
-#include "uikit/AlertView.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
@@ -19,8 +18,6 @@
 class KODUMorePageViewController : public ViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
-                                   public ActionSheetDelegate,
-                                   public AlertViewDelegate,
                                    public Session::OpenToVisitors {
 public:
     static constexpr long kPurseTab = 2;
@@ -38,9 +35,6 @@ public:
     double heightForHeaderInSection(TableView&, long) override;
     double heightForFooterInSection(TableView&, long) override { return 70; }
     void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
-
-    void actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) override;
-    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
 private:
     void push(const std::shared_ptr<ViewController>& page);

@@ -1,9 +1,9 @@
 #include "content/KT_HotactiveViewCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/RecordText.h"
 
 void KT_HotactiveViewCell::loadFromNib(const std::string&) {
     auto content = contentView();
@@ -51,5 +51,5 @@ void KT_HotactiveViewCell::setHotActive(const KT_HotActive& record) {
     // The placeholder is the picture named "": none, until the picture arrives.
     backImage->setImageWithURL(format("%@%@", ServiceConfig::pictureBase(), record.imgApp.stringValue()), Image::named(""));
     titleLabel->setText(record.title.stringValue());
-    timeLabel->setText(record.startTime.isNil() ? "" : Dates::formatMillis(record.startTime.doubleValue(), "yyyy-MM-dd"));
+    timeLabel->setText(RecordText::date(record.startTime, RecordText::kDay));
 }

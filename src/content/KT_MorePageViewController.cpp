@@ -13,11 +13,12 @@
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/HotlineCall.h"
+#include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
-#include "uikit/Application.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -33,7 +34,7 @@ struct Row {
     Color colour;
 };
 const Row kRows[2][4] = {
-    {{"活动中心", "remen.png", nullptr, {}}, {"消息公告", nullptr, "fa-bullhorn", Color::rgb(255, 127, 0)}, {}, {}},
+    {{"活动中心", "remen.png", nullptr, {}}, {"消息公告", nullptr, "fa-bullhorn", PageLook::liveAccent()}, {}, {}},
     {{"邀请好友", nullptr, "fa-share-square", Color::rgb(81, 159, 233)},
      {"关于我们", nullptr, "fa-user", Color::rgb(34, 209, 221)},
      {"帮助中心", nullptr, "fa-question-circle", Color::rgb(76, 227, 170)},
@@ -121,12 +122,8 @@ std::shared_ptr<View> KT_MorePageViewController::viewForFooterInSection(TableVie
     const double w = Screen::width();
     Aview = make<View>(Rect(0, 0, w, AdaptiveClass::cellHeight(80)));
     Aview->setBackgroundColor(kGrey245);
-    quitButton = make<Button>(Rect(10, 20, w - 20, AdaptiveClass::cellHeight(48)), ButtonType::System);
-    quitButton->setTitle("退出登录");
-    quitButton->setTitleColor(Color::white());
-    quitButton->titleLabel()->setFont(AdaptiveClass::syFontSize(16));
-    quitButton->setBackgroundColor(Color::rgb(255, 127, 0));
-    quitButton->layer().cornerRadius = 4;
+    quitButton = PageLook::filledButton(Rect(10, 20, w - 20, AdaptiveClass::cellHeight(48)), "退出登录", PageLook::liveAccent(),
+                                        AdaptiveClass::syFontSize(16), 4);
     quitButton->addTarget(this, "quitLogin", weakCall(this, &KT_MorePageViewController::quitLogin));
     if (isLogin) Aview->addSubview(quitButton);
     else quitButton->removeFromSuperview();
@@ -162,8 +159,7 @@ void KT_MorePageViewController::didSelectRowAtIndexPath(TableView& table, IndexP
 
 void KT_MorePageViewController::showHotlineSheet() {
     // Not kept in `actionSheet`: that one is the logout confirmation.
-    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + hotline());
-    sheet->showInView(view());
+    HotlineCall::offer(*this, hotline());
 }
 
 void KT_MorePageViewController::quitLogin() {
@@ -174,16 +170,7 @@ void KT_MorePageViewController::quitLogin() {
 
 void KT_MorePageViewController::actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) {
     if (index != 0) return;  // "取消"
-    if (&sheet == actionSheet.get()) {
-        confirmLogout();
-        return;
-    }
-    auto alert = make<AlertView>("", hotline(), selfAs<AlertViewDelegate>(), "取消", std::vector<std::string>{"呼叫"});
-    alert->show();
-}
-
-void KT_MorePageViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
+    if (&sheet == actionSheet.get()) confirmLogout();
 }
 
 void KT_MorePageViewController::confirmLogout() {

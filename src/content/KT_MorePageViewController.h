@@ -19,9 +19,8 @@
 // The page is a tab root and stays: whenever a session ends it shows itself
 // logged out.
 //
-// The hotline is a setting (AppConfig::hotline, written with dashes): a sheet
-// offers the call, an alert confirms it, and the call opens "tel://" with the
-// number's digits.
+// The hotline is a setting (AppConfig::hotline, written with dashes), offered
+// as every page offers it (ui/HotlineCall.h).
 #include <memory>
 #include <string>
 
@@ -37,7 +36,6 @@ class KT_MorePageViewController : public KT_GeneralViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
                                   public ActionSheetDelegate,
-                                  public AlertViewDelegate,
                                   public Session::OpenToVisitors {
 public:
     void loadView() override;
@@ -57,7 +55,6 @@ public:
     void didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
 
     void actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) override;
-    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
     // The hotline as the sheet and the alert show it.
     static std::string hotline();

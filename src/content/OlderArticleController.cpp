@@ -5,11 +5,11 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
+#include "ui/RecordText.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
 
 std::shared_ptr<TableView> OlderArticleController::tableView() {
     if (!tableView_) {
@@ -72,5 +72,5 @@ std::shared_ptr<View> OlderArticleController::viewForFooterInSection(TableView&,
 }
 
 std::string OlderArticleController::handleStringWithString(const std::string& text) {
-    return KT_TouziDetailCell::handleStringWithString(text);
+    return RecordText::withoutTags(text);
 }

@@ -1,6 +1,6 @@
 #include "content/SuperCell.h"
 
-#include "foundation/Dates.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
 
 void SuperCell::didMake() {
@@ -50,7 +50,7 @@ void SuperCell::setSuperModel(const SuperModel& model) {
     superModel_ = model;
     webView()->loadHTMLString(model.content.stringValue(), "");
     titleLabel()->setText(model.NameTitle.stringValue());
-    timeLabel()->setText(model.createDate.isNil() ? std::string() : Dates::formatMillis(model.createDate.doubleValue(), "yyyy-MM-dd"));
+    timeLabel()->setText(RecordText::date(model.createDate, RecordText::kDay));
 }
 
 double SuperCell::cellHeight(const SuperModel& model) {

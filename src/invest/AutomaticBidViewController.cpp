@@ -406,7 +406,7 @@ void AutomaticBidViewController::resetSet() {
 
 void AutomaticBidViewController::refuse(const Value& answer) {
     Log::f("%@", answer.describe());
-    AlertView::show("提示", Envelope::message(answer), nullptr, "取消", {"确定"});
+    Envelope::tell(answer, Refusal::ToldWithCancel);
 }
 
 // ---- leaving

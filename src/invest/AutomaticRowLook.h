@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/PageLook.h"
 #include "uikit/Controls.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
@@ -13,7 +14,7 @@
 
 namespace AutomaticRowLook {
 inline Color rowBackground() { return Color::rgb(238, 238, 238); }
-inline Color accent() { return Color::rgb(253, 124, 26); }
+inline Color accent() { return PageLook::olderAccent(); }
 inline Color entered() { return Color::rgb(132, 132, 132); }
 
 inline std::shared_ptr<ImageView> panel(Rect frame, const std::string& picture) {

@@ -1,13 +1,14 @@
 #include "invest/InvestRecordCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
 namespace {
-const Color kAccent = Color::rgb(253, 124, 26);
+const Color kAccent = PageLook::olderAccent();
 const Color kGrey = Color::rgb(132, 132, 132);
 
 std::shared_ptr<ImageView> panel(Rect frame, const char* picture) {
@@ -55,7 +56,7 @@ void InvestRecordCell::setInvest(const InvestRecord& invest) {
     moneyLabel->setText(format("￥%@", invest.tenderAccount));
     borrowAccountLabel->setText(format("项目金额 ￥%@", invest.borrowAccount));
     aprLabel->setText(format("年利率 %@%%", invest.apr));
-    dataLabel->setText(invest.hasCreateDate ? Dates::formatMillis(invest.createDate, "yyyy-MM-dd HH:mm:ss") : std::string());
+    dataLabel->setText(RecordText::date(invest.createDate, invest.hasCreateDate, RecordText::kSecond));
     statusLabel->setText(invest.borrowStatusShow.stringValue());
     // The project's name (its number with it) and the amount share the top line, each whole where the line has the room.
     FigureLayout::shareLine(*nameLabel, *moneyLabel, 10, width(*nameImage) - 10, width(*nameImage) / 2, 10, 21);

@@ -12,7 +12,7 @@
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
-#include "wallet/InvestRecord.h"
+#include "ui/InvestRecord.h"
 
 class InvestRecordCell : public TableViewCell {
 public:

@@ -13,7 +13,7 @@
 
 #include "ui/MainViewController.h"
 #include "ui/ReminderView.h"
-#include "wallet/InvestRecord.h"
+#include "ui/InvestRecord.h"
 
 class InvestRecordViewController : public Paged<MainViewController> {
 public:

@@ -1,6 +1,7 @@
 #include "invest/KT_PDetailSubscribeCell.h"
 
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 
 double KT_PDetailSubscribeCell::getKT_PDetailSubscribeCell() {
     return AdaptiveClass::cellHeight(20) + AdaptiveClass::cellHeight(48);
@@ -19,7 +20,7 @@ void KT_PDetailSubscribeCell::awakeFromNib() {
     subscribeBtn->setClipsToBounds(true);
     subscribeBtn->titleLabel()->setFont(AdaptiveClass::ultimateEditionBySize(18, false));
     subscribeBtn->setTitleColor(Color::white());
-    subscribeBtn->setBackgroundColor(Color::rgb(255, 127, 0));
+    subscribeBtn->setBackgroundColor(PageLook::liveAccent());
     btnTopConstraint->setConstant(AdaptiveClass::cellHeight(10));
     btnBottomConstraint->setConstant(AdaptiveClass::cellHeight(10));
 }

@@ -2,6 +2,7 @@
 
 #include "components/IconFont.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void KT_ProductDetailGeneralCell::loadFromNib(const std::string&) {
@@ -30,7 +31,7 @@ void KT_ProductDetailGeneralCell::leftImageString(std::string_view iconName, std
     // A reused row keeps its drawn icon when the name is the same.
     if (!iconShown_ || *iconShown_ != iconName) {
         iconShown_.emplace(iconName);
-        leftImageView->setImage(IconFont::imageWithIcon(*iconShown_, std::nullopt, Color::rgb(255, 127, 0), Size{20, 20}));
+        leftImageView->setImage(IconFont::imageWithIcon(*iconShown_, std::nullopt, PageLook::liveAccent(), Size{20, 20}));
         namedShown_.reset();
     }
     setTitleString(title);

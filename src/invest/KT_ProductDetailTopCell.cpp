@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "invest/ObjectText.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 namespace {
-const Color kOrange = Color::rgb(255, 127, 0);
+const Color kOrange = PageLook::liveAccent();
 const Color kPeach = Color::rgb(255, 229, 203);
 
 Font font(float size, bool bold = false) { return AdaptiveClass::ultimateEditionBySize(size, bold); }

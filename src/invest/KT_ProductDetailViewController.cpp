@@ -15,6 +15,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/Envelope.h"
 #include "ui/LoadText.h"
+#include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
@@ -26,7 +27,7 @@
 #include "wallet/KT_AddbankViewController.h"
 
 namespace {
-const Color kOrange = Color::rgb(255, 127, 0);
+const Color kOrange = PageLook::liveAccent();
 const Color kBackground = Color::rgb(245, 245, 245);
 
 const std::string kInvest = "立即投资";

@@ -89,7 +89,7 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
                        .fullPage = kPageSize,
                        .refused =
                            [](const Value& answer) {
-                               AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
+                               Envelope::tell(answer, {.withCancel = true, .orEmpty = true});
                            }},
                       dataArray, "borrowItemList"));
 }

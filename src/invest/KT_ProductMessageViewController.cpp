@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/PageLook.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -118,7 +119,7 @@ std::shared_ptr<TableViewCell> KT_ProductMessageViewController::cellForRowAtInde
         cell->repaymentMoney->setText(r.capital.stringValue());
         cell->repaymentInterest->setText(r.interest.stringValue());
     } else {
-        colour = Color::rgb(255, 127, 0);
+        colour = PageLook::liveAccent();
         // "小" and "计" read as one word across the column border.
         cell->periods->setText("小");
         cell->periods->setTextAlignment(TextAlignment::Right);

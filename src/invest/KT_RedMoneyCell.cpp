@@ -1,8 +1,8 @@
 #include "invest/KT_RedMoneyCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/RecordText.h"
 
 namespace {
 const Color kPale = Color::rgb(252, 248, 170);
@@ -68,7 +68,7 @@ void KT_RedMoneyCell::setHongbao(const HongbaoPtr& h) {
     overDayLabel->setText(format("项目期限: %d-%d天", r.limitStart.intValue(), r.limitEnd.intValue()));
     overDayLabel->setTextColor(Color::rgb(102, 102, 102));
     overDayLabel->setFont(AdaptiveClass::ultimateEditionBySize(16, false));
-    const std::string until = r.endTime.isNil() ? "" : Dates::formatMillis(r.endTime.doubleValue(), "yyyy-MM-dd");
+    const std::string until = RecordText::date(r.endTime, RecordText::kDay);
     xiangmuLAbvel->setText(format("有效期至: %@", until));
     renZhengShengJiFixLabel->setText(whereText(r));
     renZhengShengJiFixLabel->setFont(AdaptiveClass::ultimateEditionBySize(18, false));

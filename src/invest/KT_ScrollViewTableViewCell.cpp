@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "invest/HomeTarget.h"
 #include "net/ServiceConfig.h"
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void KT_ScrollViewTableViewCell::didMake() {
@@ -13,7 +14,7 @@ void KT_ScrollViewTableViewCell::didMake() {
     carousel = make<Carousel>(Rect(0, 0, w, w * 5 / 9), imageArray);
     carousel->pageControlAliment = Carousel::PageControlAlignment::Right;
     carousel->pageControlStyle = Carousel::PageControlStyle::Classic;
-    carousel->setCurrentPageDotColor(Color::rgb(253, 124, 26));
+    carousel->setCurrentPageDotColor(PageLook::olderAccent());
     carousel->setDelegate(std::dynamic_pointer_cast<CarouselDelegate>(shared_from_this()));
     contentView()->addSubview(carousel);
 }

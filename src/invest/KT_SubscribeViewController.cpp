@@ -3,12 +3,13 @@
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "invest/InvestMoney.h"
 #include "invest/KT_RedMoneyViewController.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/PageLook.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
@@ -18,7 +19,7 @@
 #include "wallet/KT_ChongzhiAndTixianController.h"
 
 namespace {
-const Color kOrange = Color::rgb(255, 127, 0);
+const Color kOrange = PageLook::liveAccent();
 const Color kDark = Color::rgb(51, 51, 51);
 const Color kMiddle = Color::rgb(102, 102, 102);
 const Color kLight = Color::rgb(181, 181, 181);

@@ -51,8 +51,7 @@ void KT_ZidongTouziController::loadSettings() {
                            .received = [this](const Value& answer) { showSettings(answer); },
                            .refused =
                                [this](const Value& answer) {
-                                   refusedAlert_ = AlertView::show("提示", Envelope::message(answer),
-                                                                   selfAs<AlertViewDelegate>(), "确定");
+                                   refusedAlert_ = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});
                                }});
 }
 

@@ -1,13 +1,14 @@
 #include "invest/KT_ZidongTouziOneCell.h"
 
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void KT_ZidongTouziOneCell::loadFromNib(const std::string&) {
     label = make<Label>(Rect());
     label->setText("开启自动投资");
     onSwitch = make<Switch>(Rect(0, 0, 51, 31));
-    onSwitch->onTintColor = Color::rgb(255, 127, 0);
+    onSwitch->onTintColor = PageLook::liveAccent();
     contentView()->addSubview(label);
     contentView()->addSubview(onSwitch);
 }

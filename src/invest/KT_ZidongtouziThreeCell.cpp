@@ -1,6 +1,7 @@
 #include "invest/KT_ZidongtouziThreeCell.h"
 
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 
 void KT_ZidongtouziThreeCell::loadFromNib(const std::string&) {
     auto content = contentView();
@@ -42,7 +43,7 @@ void KT_ZidongtouziThreeCell::awakeFromNib() {
     iconImagehight->setConstant(AdaptiveClass::cellHeight(20));
     iconImageWight->setConstant(AdaptiveClass::cellHeight(20));
     saveButton->layer().cornerRadius = 4;
-    saveButton->setBackgroundColor(Color::rgb(255, 127, 0));
+    saveButton->setBackgroundColor(PageLook::liveAccent());
 }
 
 void KT_ZidongtouziThreeCell::layoutSubviews() {

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "ui/AdaptiveClass.h"
+#include "ui/PageLook.h"
 #include "uikit/Label.h"
 
 namespace ProjectCardLook {
-inline const Color kOrange = Color::rgb(255, 127, 0);
+inline const Color kOrange = PageLook::liveAccent();
 inline const Color kGrey = Color::rgb(181, 181, 181);
 inline const Color kDark = Color::rgb(51, 51, 51);
 inline const Color kMiddle = Color::rgb(102, 102, 102);

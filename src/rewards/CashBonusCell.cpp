@@ -1,5 +1,6 @@
 #include "rewards/CashBonusCell.h"
 
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void CashBonusCell::didMake() {
@@ -10,7 +11,7 @@ void CashBonusCell::didMake() {
     explainValueLabel = make<Label>(Rect(W / 2, 0, std::max(0.0, W / 2 - 15), 40));
     explainValueLabel->setFont(Font::boldSystem(15));
     explainValueLabel->setTextAlignment(TextAlignment::Right);
-    explainValueLabel->setTextColor(Color::rgb(253, 124, 26));
+    explainValueLabel->setTextColor(PageLook::olderAccent());
     contentView()->addSubview(explainLabel);
     contentView()->addSubview(explainValueLabel);
 }

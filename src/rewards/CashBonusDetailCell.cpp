@@ -1,14 +1,14 @@
 #include "rewards/CashBonusDetailCell.h"
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
 
 namespace {
-const Color kOrange = Color::rgb(220, 120, 58);
+const Color kOrange = PageLook::olderFigureAccent();
 }
 
 void CashBonusDetailCell::didMake() {
@@ -46,15 +46,15 @@ void CashBonusDetailCell::didMake() {
 }
 
 std::string CashBonusDetailCell::handleStringWithString(const std::string& text) {
-    return KT_TouziDetailCell::handleStringWithString(text);
+    return RecordText::withoutTags(text);
 }
 
 void CashBonusDetailCell::setCashBonusModel(const CashBonusModel& model) {
     cashBonusModel = model;
-    investAwardLabel->setText(OlderRecordText::plain(model.typeShow));
-    rechargeDateLabel->setText(OlderRecordText::date(model.createDate, OlderRecordText::kSecond));
+    investAwardLabel->setText(RecordText::plain(model.typeShow));
+    rechargeDateLabel->setText(RecordText::date(model.createDate, RecordText::kSecond));
     moneyRewardLabel->setText(format("￥%@", model.money));
-    remarkLabel->setText(handleStringWithString(OlderRecordText::plain(model.remark)));
+    remarkLabel->setText(handleStringWithString(RecordText::plain(model.remark)));
     // The amount and the remark share their line, the amount whole.
     FigureLayout::shareLine(*moneyRewardLabel, *remarkLabel, 10, width(*moneyRewardImage) - 10, 110, 0, 28);
 }

@@ -11,12 +11,13 @@
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/ListRequest.h"
+#include "ui/PageLook.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 void KT_HongbaoAndJiangliViewController::loadView() {
     // The interface file: the award table filling the page.
@@ -72,9 +73,9 @@ void KT_HongbaoAndJiangliViewController::loadAllDataView() {
     look.scalesSelectedTitle = true;
     look.sliderFollowsSwipe = true;
     look.stripBackground = Color::white();
-    look.sliderColor = Color::rgb(255, 127, 0);
+    look.sliderColor = PageLook::liveAccent();
     look.titleColor = Color::black();
-    look.selectedTitleColor = Color::rgb(255, 127, 0);
+    look.selectedTitleColor = PageLook::liveAccent();
     look.titleFontSize = 18;
     look.titleSliderGap = 2;
     look.sliderHeight = 3;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "components/PagedTabs.h"
-#include "rewards/KT_HongBaoAward.h"
+#include "ui/KT_HongBaoAward.h"
 #include "rewards/KT_HongbaoViewController.h"
 #include "ui/PagedTableController.h"
 #include "uikit/Controls.h"

@@ -1,8 +1,8 @@
 #include "rewards/KT_HongbaoViewCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/RecordText.h"
 
 namespace {
 ConstraintPtr constraint(const char* name) { return make<LayoutConstraint>(name, 0); }
@@ -91,7 +91,7 @@ std::string KT_HongbaoViewCell::termText(const KT_Hongbao& value) {
 }
 
 std::string KT_HongbaoViewCell::validUntilText(const KT_Hongbao& value) {
-    std::string date = value.endTime.isNil() ? "" : Dates::formatMillis(value.endTime.doubleValue(), "yyyy-MM-dd");
+    std::string date = RecordText::date(value.endTime, RecordText::kDay);
     return format("有效期至: %@", date);
 }
 

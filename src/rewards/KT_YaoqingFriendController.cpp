@@ -1,6 +1,5 @@
 #include "rewards/KT_YaoqingFriendController.h"
 
-#include "account/AccountLook.h"
 #include "app/AppConfig.h"
 #include "components/RefreshControl.h"
 #include "foundation/Format.h"
@@ -10,12 +9,13 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/ListRequest.h"
-#include "ui/Submission.h"
+#include "ui/PageLook.h"
+#include "ui/TransportFailure.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 const std::vector<std::string>& KT_YaoqingFriendController::shareChannels() {
     static const std::vector<std::string> channels = {ShareClient::kWechatSession, ShareClient::kWechatTimeline, ShareClient::kQzone,
@@ -52,8 +52,8 @@ void KT_YaoqingFriendController::cancelAction() {
 
 void KT_YaoqingFriendController::loadButtonView() {
     const double h = AdaptiveClass::cellHeight(48);
-    shareButton = AccountLook::filledButton(Rect(0, Screen::height() - h - 64, Screen::width(), h), "邀请好友一起理财",
-                                            AccountLook::liveAccent(), AdaptiveClass::syFontSize(18), 0);
+    shareButton = PageLook::filledButton(Rect(0, Screen::height() - h - 64, Screen::width(), h), "邀请好友一起理财",
+                                         PageLook::liveAccent(), AdaptiveClass::syFontSize(18), 0);
     shareButton->addTarget(this, "yaoqinghaiyou", weakCall(this, &KT_YaoqingFriendController::yaoqinghaiyou));
     view()->addSubview(shareButton);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "foundation/Value.h"
-#include "rewards/KT_FriendList.h"
+#include "ui/KT_FriendList.h"
 #include "services/ShareClient.h"
 #include "ui/PagedTableController.h"
 #include "uikit/Button.h"

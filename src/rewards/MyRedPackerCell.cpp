@@ -1,5 +1,6 @@
 #include "rewards/MyRedPackerCell.h"
 
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void MyRedPackerCell::didMake() {
@@ -31,7 +32,7 @@ std::shared_ptr<Label> MyRedPackerCell::limitLabel() {
         const double x = 10 + Screen::width() / 3;  // the name's right edge
         limitLabel_ = make<Label>(Rect(x, 10, std::max(0.0, Screen::width() - x - yuanLabel()->frame().width() - 10), 31));
         limitLabel_->setTextAlignment(TextAlignment::Right);
-        limitLabel_->setTextColor(Color::rgb(253, 124, 26));
+        limitLabel_->setTextColor(PageLook::olderAccent());
         limitLabel_->setFont(Font::boldSystem(17));
     }
     return limitLabel_;

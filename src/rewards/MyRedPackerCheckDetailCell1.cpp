@@ -1,5 +1,6 @@
 #include "rewards/MyRedPackerCheckDetailCell1.h"
 
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void MyRedPackerCheckDetailCell1::didMake() {
@@ -28,7 +29,7 @@ std::shared_ptr<Label> MyRedPackerCheckDetailCell1::limitLabel() {
         limitLabel_ = make<Label>(Rect(x, 10, std::max(0.0, Screen::width() - 10 - x), 31));
         limitLabel_->setTextAlignment(TextAlignment::Right);
         limitLabel_->setFont(Font::boldSystem(17));
-        limitLabel_->setTextColor(Color::rgb(220, 120, 58));
+        limitLabel_->setTextColor(PageLook::olderFigureAccent());
     }
     return limitLabel_;
 }

@@ -1,12 +1,13 @@
 #include "rewards/MyRedPackerCheckDetailCell2.h"
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
 
 namespace {
-const Color kOrange = Color::rgb(220, 120, 58);
+const Color kOrange = PageLook::olderFigureAccent();
 }
 
 void MyRedPackerCheckDetailCell2::didMake() {
@@ -84,8 +85,8 @@ std::shared_ptr<Label> MyRedPackerCheckDetailCell2::hbNoLabel() {
 
 void MyRedPackerCheckDetailCell2::setCheckDetailModel(const MyRedPackerCheckDetailModel& model) {
     checkDetailModel = model;
-    titleLabel()->setText(OlderRecordText::plain(model.typeShow));
-    rechargeDateLabel()->setText(OlderRecordText::date(model.createDate, OlderRecordText::kSecond));
+    titleLabel()->setText(RecordText::plain(model.typeShow));
+    rechargeDateLabel()->setText(RecordText::date(model.createDate, RecordText::kSecond));
     moneyRewardLabel()->setText(format(model.signFlg.longLongValue() >= 1 ? "+%@" : "-%@", model.money));
     // A value wider than its place takes the room before the number's column.
     const Rect money = moneyRewardLabel()->frame();

@@ -1,7 +1,7 @@
 #include "rewards/MyRedPackerInviteFriendsCell2.h"
 
 #include "foundation/Format.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/RecordText.h"
 #include "uikit/Screen.h"
 
 namespace {
@@ -119,6 +119,6 @@ void MyRedPackerInviteFriendsCell2::setInviteFriendsModel(const MyRedPackerInvit
     inviteFriendsModel = model;
     moneyRewardLabel()->setText(money(model.bdSumMoney));
     moneyRewardLabel2()->setText(money(model.uadSumMoney));
-    rechargeDateLabel()->setText(OlderRecordText::date(model.createDate, OlderRecordText::kSecond));
-    statusLabel()->setText(OlderRecordText::plain(model.username));
+    rechargeDateLabel()->setText(RecordText::date(model.createDate, RecordText::kSecond));
+    statusLabel()->setText(RecordText::plain(model.username));
 }

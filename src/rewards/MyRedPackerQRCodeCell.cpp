@@ -1,6 +1,6 @@
 #include "rewards/MyRedPackerQRCodeCell.h"
 
-#include "account/AccountLook.h"
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void MyRedPackerQRCodeCell::didMake() {
@@ -11,8 +11,8 @@ void MyRedPackerQRCodeCell::didMake() {
     QRCodeLabel->setBackgroundColor(Color::clear());
     QRCodeImageView = make<ImageView>(Rect(W / 3, 40, 125, 125));
     const double buttonWidth = std::max(0.0, W - 20);
-    inviteButton = AccountLook::filledButton(Rect(10, QRCodeImageView->frame().maxY(), buttonWidth, 40), "邀请好友一起理财",
-                                             AccountLook::olderAccent(), Font::system(15), buttonWidth / 45);
+    inviteButton = PageLook::filledButton(Rect(10, QRCodeImageView->frame().maxY(), buttonWidth, 40), "邀请好友一起理财",
+                                          PageLook::olderAccent(), Font::system(15), buttonWidth / 45);
     contentView()->addSubview(QRCodeLabel);
     contentView()->addSubview(QRCodeImageView);
     contentView()->addSubview(inviteButton);

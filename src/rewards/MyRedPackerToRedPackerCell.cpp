@@ -1,8 +1,9 @@
 #include "rewards/MyRedPackerToRedPackerCell.h"
 
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
-#include "rewards/OlderRecordText.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -52,7 +53,7 @@ void MyRedPackerToRedPackerCell::didMake() {
     pastDueLabel = make<Label>(Rect(86, 20, 80, 20));
     pastDueLabel->setTextAlignment(TextAlignment::Right);
     pastDueLabel->setFont(Font::system(15));
-    pastDueLabel->setTextColor(Color::rgb(253, 124, 26));
+    pastDueLabel->setTextColor(PageLook::olderAccent());
     cardImageView->addSubview(pastDueLabel);
     const double endX = 86 + 80 + 3;
     endTimeLabel = make<Label>(Rect(endX, 20, std::max(0.0, cardWidth - 16 - endX), 20));
@@ -70,14 +71,14 @@ void MyRedPackerToRedPackerCell::didMake() {
 
 void MyRedPackerToRedPackerCell::setRedPackerModel(const MyRedPackerToRedPackerModel& model) {
     redPackerModel = model;
-    hbNoLabel->setText(OlderRecordText::plain(model.hbNo));
+    hbNoLabel->setText(RecordText::plain(model.hbNo));
     switch (model.status.intValue()) {
         case 2: pastDueLabel->setText("已过期"); break;
         case 1: pastDueLabel->setText("已使用"); break;
         default: pastDueLabel->setText(format("%@天后过期", model.overDays)); break;
     }
-    endTimeLabel->setText(OlderRecordText::date(model.endTime, OlderRecordText::kDay));
-    sourceStringLabel->setText(OlderRecordText::plain(model.sourceString));
+    endTimeLabel->setText(RecordText::date(model.endTime, RecordText::kDay));
+    sourceStringLabel->setText(RecordText::plain(model.sourceString));
     MoneyLabel->setText(format("%@", model.money));
     // The state and the date share the line after their caption, each whole.
     const double cardWidth = width(*cardImageView);

@@ -11,7 +11,7 @@
 #include "rewards/MyRedPackerInviteFriendsViewController.h"
 #include "rewards/MyRedPackerQRCodeCell.h"
 #include "rewards/MyRedPackerToRedPackerViewController.h"
-#include "ui/Submission.h"
+#include "ui/TransportFailure.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"

@@ -25,7 +25,7 @@
 #include "services/ShareClient.h"
 #include "ui/PageLoad.h"
 #include "ui/MainViewController.h"
-#include "wallet/ApplyWithdrawCell.h"
+#include "ui/ApplyWithdrawCell.h"
 
 class MyRedPacketViewController : public MainViewController, public ShareClient::Delegate {
 public:

@@ -31,10 +31,16 @@ std::string messageOrEmpty(const Value& answer) { return answer["rmg"].stringVal
 
 void tell(const Value& answer, Refusal how) {
     switch (how) {
-    case Refusal::Told: AlertView::show("提示", message(answer), nullptr, "确定"); break;
-    case Refusal::ToldWithCancel: AlertView::show("提示", message(answer), nullptr, "取消", {"确定"}); break;
+    case Refusal::Told: tell(answer, RefusalAlert{}); break;
+    case Refusal::ToldWithCancel: tell(answer, RefusalAlert{.withCancel = true}); break;
     case Refusal::Quiet: break;
     }
+}
+
+std::shared_ptr<AlertView> tell(const Value& answer, const RefusalAlert& alert) {
+    std::string text = (alert.orEmpty ? messageOrEmpty(answer) : message(answer)) + alert.ending;
+    if (alert.withCancel) return AlertView::show("提示", std::move(text), alert.delegate, "取消", {alert.button});
+    return AlertView::show("提示", std::move(text), alert.delegate, alert.button);
 }
 
 std::string code(const Value& answer) {

@@ -11,9 +11,13 @@
 //   Refused          any other object (another code, a number, no code at all)
 //   NotJson          no object at all: a body that was not JSON (a form POST's
 //                    success callback gets an absent value then), an array, a scalar
+#include <memory>
 #include <string>
 
 #include "foundation/Value.h"
+
+class AlertView;
+class AlertViewDelegate;
 
 enum class Verdict { Success, Refused, SessionLost, RealNameMissing, NoBankCard, NotJson };
 
@@ -25,17 +29,30 @@ enum class Refusal {
     Quiet,           // nothing is told
 };
 
+// The forms a page's own `refused` tells a refusal in: "提示" and the service's
+// message, with what the page adds. `{}` is Refusal::Told.
+struct RefusalAlert {
+    bool withCancel = false;   // "取消" before the button
+    bool orEmpty = false;      // no message shows nothing (messageOrEmpty), not "(null)"
+    std::string ending{};      // after the message ("!")
+    std::string button = "确定";
+    std::shared_ptr<AlertViewDelegate> delegate{};  // hears the buttons
+};
+
 namespace Envelope {
 Verdict read(const Value& answer);
 inline bool succeeded(const Value& answer) { return read(answer) == Verdict::Success; }
 inline bool sessionLost(const Value& answer) { return read(answer) == Verdict::SessionLost; }
 // The answer's "rmg" as "%@" prints it ("(null)" when missing).
 std::string message(const Value& answer);
-// The answer's "rmg" as its text, empty when missing: for the alerts that show
+// The answer's "rmg" as its text, empty when missing: for the texts that show
 // nothing where the service sent no message.
 std::string messageOrEmpty(const Value& answer);
 // Tells a refused answer as `how` says.
 void tell(const Value& answer, Refusal how);
+// Tells the answer's message in the alert `alert` describes, and gives that
+// alert (a page that hears the buttons of more than one keeps it).
+std::shared_ptr<AlertView> tell(const Value& answer, const RefusalAlert& alert);
 // The result code as a text ("" when there is none), for log lines.
 std::string code(const Value& answer);
 }  // namespace Envelope

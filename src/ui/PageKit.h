@@ -74,10 +74,12 @@
 // What the page does not write: the overlay's dismissal (a load or a list
 // dismisses only the overlay it showed), the refusal alert (as the request's
 // `refusal` says: "提示" / "rmg" / "确定" by default, with "取消" as well, or
-// nothing; a page with more to do names its own `refused`), the
-// transport-failure alert of a submission, the end of a lost session, the
-// in-flight flag, the check that an answer is still the latest and that it
-// answers a request of the session now held. A load calls
+// nothing; a page with more to do names its own `refused`, which tells it in
+// one of Envelope::tell's forms: the message or nothing, an ending, another
+// button, a delegate), the transport-failure alert of a submission
+// (ui/TransportFailure.h), the end of a lost session, the in-flight flag, the
+// check that an answer is still the latest and that it answers a request of
+// the session now held. A load calls
 // the page's `ended` after every end (its pull-to-refresh stops there), and a
 // load that ready() asked for again does not tell its end a second time. Loads
 // and lists tell their ends only while their page is on screen.
@@ -87,3 +89,4 @@
 #include "ui/Pager.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
+#include "ui/TransportFailure.h"

@@ -6,7 +6,7 @@
 #include "ui/Envelope.h"
 #include "ui/LoadLog.h"
 #include "ui/Session.h"
-#include "ui/Submission.h"
+#include "ui/TransportFailure.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 

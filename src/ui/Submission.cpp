@@ -6,6 +6,7 @@
 #include "ui/Envelope.h"
 #include "ui/LoadLog.h"
 #include "ui/Session.h"
+#include "ui/TransportFailure.h"
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
@@ -82,8 +83,6 @@ void Submission::forget() {
 }
 
 namespace transport {
-void tellFailure() { AlertView::show("提示", "获取数据失败,请检查您的网络", nullptr, "确定"); }
-
 std::string unknownText(const Submission::Unknown& unknown) {
     return "网络异常," + unknown.act + "结果未知,请稍后" + unknown.where;
 }

@@ -107,9 +107,8 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
+// The transport-failure alert is in ui/TransportFailure.h.
 namespace transport {
-// The transport-failure alert: "提示" / "获取数据失败,请检查您的网络" / "确定".
-void tellFailure();
 // The text of an outcome not known: "网络异常,<act>结果未知,请稍后<where>".
 std::string unknownText(const Submission::Unknown& unknown);
 // Its alert: "提示" / unknownText / "确定".

@@ -9,6 +9,7 @@
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
@@ -71,14 +72,14 @@ void AddBankCardViewController::buildForm() {
     SureButton->setTitle("前往绑定");
     SureButton->setTitleColor(Color::white());
     SureButton->titleLabel()->setFont(Font::system(15));
-    SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
+    SureButton->setBackgroundColor(PageLook::olderAccent());
     SureButton->layer().cornerRadius = width(*SureButton) / 35;
     SureButton->addTarget(this, "addBankCard", weakCall(this, &AddBankCardViewController::addBankCard));
     root->addSubview(SureButton);
 
     auto tip = make<Label>(Rect(10, bottom(*SureButton) + 10, width(*note), 50));
     tip->setText("☆为了保证您的账户安全,将会对您提供的银行卡进行扣款验证,扣款金额0.01元");
-    tip->setTextColor(Color::rgb(253, 124, 26));
+    tip->setTextColor(PageLook::olderAccent());
     tip->setFont(Font::system(13));
     tip->setNumberOfLines(0);
     root->addSubview(tip);
@@ -97,7 +98,7 @@ void AddBankCardViewController::loadBankList() {
                                if (bank_.askedAgain()) return;  // the tap that asked again told it
                                auto delegate = Envelope::read(answer) == Verdict::RealNameMissing ? selfAs<AlertViewDelegate>()
                                                                                                   : nullptr;
-                               AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                               Envelope::tell(answer, {.delegate = delegate});
                            }});
 }
 
@@ -120,7 +121,7 @@ void AddBankCardViewController::apply(const Value& answer) {
         const Value& status = answer["status"];
         if (!status.isNil() && status.intValue() == 0) {
             SureButton->setTitle("签约中,再次绑定");
-            SureButton->setBackgroundColor(Color::rgb(253, 124, 26));
+            SureButton->setBackgroundColor(PageLook::olderAccent());
         }
     }
     pickerView->reloadAllComponents();

@@ -6,10 +6,11 @@
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/HotlineCall.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
-#include "uikit/Application.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -40,7 +41,7 @@ void ChangeBankCardViewController::viewDidLoad() {
     view()->addSubview(note);
 
     auto button = make<Button>(Rect(10, bottom(*note) + 10, W - 20, 41), ButtonType::Custom);
-    button->setBackgroundColor(Color::rgb(253, 124, 26));
+    button->setBackgroundColor(PageLook::olderAccent());
     button->setTitleColor(Color::white());
     button->titleLabel()->setFont(Font::system(15));
     button->setTitle(format("%@  绑定成功,如需修改请联系我们", IconFont::iconString("fa-check-square-o")));
@@ -94,16 +95,4 @@ std::shared_ptr<TableViewCell> ChangeBankCardViewController::cellForRowAtIndexPa
     return cell;
 }
 
-void ChangeBankCardViewController::changeBankCard() {
-    auto sheet = make<ActionSheet>("拨打客服热线?", selfAs<ActionSheetDelegate>(), "取消", "呼叫 " + AppConfig::hotline());
-    sheet->showInView(view());
-}
-
-void ChangeBankCardViewController::actionSheetClickedButtonAtIndex(ActionSheet&, long index) {
-    if (index != 0) return;
-    make<AlertView>("", AppConfig::hotline(), selfAs<AlertViewDelegate>(), "取消", std::vector<std::string>{"呼叫"})->show();
-}
-
-void ChangeBankCardViewController::alertViewClickedButtonAtIndex(AlertView&, long index) {
-    if (index == 1) Application::shared().openURL("tel://" + AppConfig::hotlineDigits());
-}
+void ChangeBankCardViewController::changeBankCard() { HotlineCall::offer(*this, AppConfig::hotline()); }

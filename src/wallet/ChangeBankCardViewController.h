@@ -8,16 +8,13 @@
 
 #include "foundation/Value.h"
 #include "ui/PageLoad.h"
-#include "uikit/AlertView.h"
 #include "uikit/Button.h"
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
 class ChangeBankCardViewController : public ViewController,
                                      public TableViewDataSource,
-                                     public TableViewDelegate,
-                                     public ActionSheetDelegate,
-                                     public AlertViewDelegate {
+                                     public TableViewDelegate {
 public:
     std::shared_ptr<TableView> tableView();
     std::vector<std::string> contentArray;  // the four row titles
@@ -27,8 +24,6 @@ public:
     void viewWillAppear(bool animated) override;
     void cancelAction();
     void changeBankCard();
-    void actionSheetClickedButtonAtIndex(ActionSheet& sheet, long index) override;
-    void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
     long numberOfRowsInSection(TableView&, long) override { return 4; }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;

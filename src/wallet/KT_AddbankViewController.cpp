@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "account/AccountLook.h"
 #include "account/KT_RealNameController.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
@@ -11,6 +10,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
@@ -134,8 +134,8 @@ void KT_AddbankViewController::loadControll() {
     threeView->textField->setDelegate(selfAs<TextFieldDelegate>());
     scrollView->addSubview(threeView);
 
-    button = AccountLook::filledButton(Rect(x, threeView->frame().maxY() + 25, width, rowHeight), "确认", AccountLook::liveAccent(),
-                                       Font::system(15), 4);
+    button = PageLook::filledButton(Rect(x, threeView->frame().maxY() + 25, width, rowHeight), "确认", PageLook::liveAccent(),
+                                    Font::system(15), 4);
     button->addTarget(this, "baocun", weakCall(this, &KT_AddbankViewController::baocun));
     scrollView->addSubview(button);
 
@@ -152,7 +152,7 @@ void KT_AddbankViewController::loadControll() {
     auto tipTitle = make<Label>(Rect(tipIcon->frame().maxX() + 8, 8, 260, S(20)));
     tipTitle->setText("温馨提示");
     tipTitle->setFont(AdaptiveClass::syFontSize(16));
-    tipTitle->setTextColor(Color::rgb(255, 127, 0));
+    tipTitle->setTextColor(PageLook::liveAccent());
     tip->addSubview(tipTitle);
     auto tipText = greyLabel(Rect(10, tipTitle->frame().maxY() + 8, width - 20, S(100) - tipTitle->frame().maxY() - 16),
                              "为保证你的账户安全,将会对你提供的银行卡进行扣款验证,扣款金额3.0元");
@@ -190,7 +190,7 @@ void KT_AddbankViewController::refuse(const Value& answer) {
     // A load that "确认" asked for again was told already; only the missing
     // verification says more.
     if (bank_.askedAgain() && !missing) return;
-    AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+    Envelope::tell(answer, {.delegate = delegate});
 }
 
 void KT_AddbankViewController::apply(const Value& answer) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "account/AccountLook.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -15,6 +14,7 @@
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-const Color kAccent = Color::rgb(255, 127, 0);
+const Color kAccent = PageLook::liveAccent();
 const Color kGrey = Color::rgb(102, 102, 102);
 
 double scaled(float n) { return AdaptiveClass::cellHeight(n); }
@@ -142,7 +142,7 @@ void KT_ChongzhiAndTixianController::loadControll() {
     root->addSubview(bLabel);
 
     // No title and no action until a mode is rendered.
-    submitButton = AccountLook::filledButton(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), "", kAccent, Font::system(15), 4);
+    submitButton = PageLook::filledButton(Rect(x, bLabel->frame().maxY() + 15, width, rowHeight), "", kAccent, Font::system(15), 4);
     submitButton->setTag(kSubmitTag);
     // Until the card's answer draws a mode, the button has no title and no order
     // to make: a tap says so and asks for the card again.
@@ -224,11 +224,11 @@ void KT_ChongzhiAndTixianController::refuseCard(const Value& answer) {
     if (!navigationController()) return;
     if (Envelope::read(answer) == Verdict::NoBankCard) {
         noCard_ = true;
-        alertView1 = AlertView::show("提示", Envelope::message(answer), selfAs<AlertViewDelegate>(), "确定");
+        alertView1 = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});
         alertView1->tag = kNoCardAlert;
         return;
     }
-    alertView2 = AlertView::show("提示", Envelope::message(answer), selfAs<AlertViewDelegate>(), "确定");
+    alertView2 = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});
     alertView2->tag = kRefusalAlert;
 }
 
@@ -383,7 +383,7 @@ void KT_ChongzhiAndTixianController::sureChongzhi() {
                           },
                       .refused =
                           [this](const Value& answer) {
-                              AlertView::show("提示", Envelope::message(answer), nullptr, "返回");
+                              Envelope::tell(answer, {.button = "返回"});
                               clearFields();
                           },
                       // Nothing is paid before the payment page: another order does no harm.
@@ -406,7 +406,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                            Url::encodeQueryValue(password)),
                     {.success =
                          [this, amount](const Value& answer) {
-                             AlertView::show("提示", Envelope::message(answer), nullptr, "确定");
+                             Envelope::tell(answer, Refusal::Told);
                              // An estimate in cents until the next load brings the service's figure;
                              // none while no balance has been shown (it would go below zero).
                              const std::string balance = moneyLabel->text();
@@ -417,7 +417,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
+                             Envelope::tell(answer, {.ending = "!"});
                              clearFields();
                              askForFigures();
                          },

@@ -11,7 +11,7 @@
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 #include "wallet/RecordListParts.h"
 
 void KT_HuiKuanController::loadView() {

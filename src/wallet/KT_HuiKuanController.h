@@ -20,7 +20,7 @@
 
 #include "ui/ReminderView.h"
 #include "uikit/Controls.h"
-#include "wallet/KT_HuiKuan.h"
+#include "ui/KT_HuiKuan.h"
 #include "wallet/PurseRecordList.h"
 
 class KT_HuiKuanController : public PurseRecordList<KT_HuiKuan> {

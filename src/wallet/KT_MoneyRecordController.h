@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "wallet/MoneyRecord.h"
+#include "ui/MoneyRecord.h"
 #include "wallet/PurseRecordList.h"
 
 class KT_MoneyRecordController : public PurseRecordList<MoneyRecord> {

@@ -20,6 +20,7 @@
 #include "rewards/KT_HongbaoAndJiangliViewController.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TablePage.h"
@@ -31,11 +32,11 @@
 #include "uikit/TabBarController.h"
 #include "wallet/KT_AddbankViewController.h"
 #include "wallet/KT_ChongzhiAndTixianController.h"
-#include "wallet/KT_FourthCell.h"
+#include "ui/KT_FourthCell.h"
 #include "wallet/KT_HuiKuanController.h"
 #include "wallet/KT_MoneyRecordController.h"
 #include "wallet/KT_MyfirstCell.h"
-#include "wallet/KT_RealNameCell.h"
+#include "ui/KT_RealNameCell.h"
 #include "wallet/KT_ThriedCell.h"
 #include "wallet/KT_TouziDetailViewController.h"
 
@@ -151,7 +152,7 @@ void KT_MyPurseViewController::load1111() {
 void KT_MyPurseViewController::loadCustomHeaderView() {
     const double W = Screen::width();
     auto band = make<View>(Rect(0, -(scaled(182) + 64), W, scaled(182) + 64));
-    band->setBackgroundColor(Color::rgb(255, 127, 0));
+    band->setBackgroundColor(PageLook::liveAccent());
     tableView->addSubview(band);
 
     // The band sits above the content; its parts are placed from the band's top.
@@ -185,7 +186,7 @@ void KT_MyPurseViewController::loadCustomHeaderView() {
     band->addSubview(signBtn);
 
     auto strip = make<View>(Rect(0, signBtn->frame().maxY() + 10, W, scaled(15)));
-    strip->setBackgroundColor(W == 414 ? Color::rgb(255, 127, 0) : Color::rgb(255, 146, 38));
+    strip->setBackgroundColor(W == 414 ? PageLook::liveAccent() : Color::rgb(255, 146, 38));
     band->addSubview(strip);
 }
 

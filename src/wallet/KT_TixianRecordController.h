@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "wallet/PurseRecordList.h"
-#include "wallet/VoucherRecordModel.h"
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/VoucherRecordModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 class KT_TixianRecordController : public PurseRecordList<std::variant<VoucherRecordModel, WithdrawDepositVoucherModel>> {
 public:

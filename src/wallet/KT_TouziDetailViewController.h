@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "wallet/InvestRecord.h"
+#include "ui/InvestRecord.h"
 #include "wallet/PurseRecordList.h"
 
 class KT_TouziDetailViewController : public PurseRecordList<InvestRecord> {

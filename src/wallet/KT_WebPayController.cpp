@@ -10,12 +10,6 @@
 #include "uikit/NavigationController.h"
 
 namespace {
-// A text or a number as text; nothing for anything else.
-std::string plainText(const Value& v) {
-    if (v.isString() || (v.isNumber() && !v.isBool())) return v.stringValue();
-    return {};
-}
-
 bool isWebAddress(const std::string& url) {
     const std::string scheme = Url::scheme(url);
     return (scheme == "http" || scheme == "https") && !Url::host(url).empty();
@@ -31,7 +25,7 @@ std::shared_ptr<KT_WebPayController> KT_WebPayController::pageForAnswer(const Va
 
 bool KT_WebPayController::hasOrder(const Value& answer) {
     auto model = KT_WebPayModel::objectWithKeyValues(answer["reqData"]);
-    return model && model->complete() && isWebAddress(plainText(answer["postUrl"]));
+    return model && model->complete() && isWebAddress(answer["postUrl"].textValue());
 }
 
 void KT_WebPayController::payOrder(ViewController& opener, const Value& answer, const Submission::Unknown& unknown) {
@@ -60,7 +54,7 @@ void KT_WebPayController::endPayment(const std::string& message) {
 void KT_WebPayController::loadData() {
     if (posted_) return;  // one order, one post
     posted_ = true;
-    const std::string postUrl = plainText(dic["postUrl"]);
+    const std::string postUrl = dic["postUrl"].textValue();
     if (!webPayModel || !webPayModel->complete() || !isWebAddress(postUrl)) {
         // Nothing that could be paid: say what the service said, if anything.
         Log::f("payment form or gateway address missing");
@@ -75,13 +69,13 @@ void KT_WebPayController::loadData() {
                        [this](const Value& answer) {
                            const Value& code = answer["retCode"];
                            if (code.isString() && code.stringValue() == "0000") {
-                               const std::string tradeToken = plainText(answer["tradeNo"]);
+                               const std::string tradeToken = answer["tradeNo"].textValue();
                                if (!tradeToken.empty()) {
                                    presentKit(tradeToken);
                                    return;
                                }
                            }
-                           endPayment(plainText(answer["retMsg"]));
+                           endPayment(answer["retMsg"].textValue());
                        },
                    // Nothing is paid before the kit's screen: another order does no harm.
                    .againIsHarmless = true,

@@ -48,7 +48,7 @@ bool KT_WebPayModel::complete() const {
     for (const char* name : kFieldNames) {
         const Value& v = field(name);
         // A true/false or a nested list is not a form value the gateway could read back.
-        if (!(v.isString() || (v.isNumber() && !v.isBool()))) return false;
+        if (!v.isText()) return false;
     }
     return true;
 }

@@ -1,13 +1,14 @@
 #include "wallet/MoneyRecordCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
 namespace {
-const Color kOrange = Color::rgb(253, 124, 26);
+const Color kOrange = PageLook::olderAccent();
 const Color kGreen = Color::rgb(12, 112, 0);
 const Color kGrey = Color::rgb(132, 132, 132);
 }  // namespace
@@ -75,16 +76,7 @@ void MoneyRecordCell::setMoneyRecord(const MoneyRecord& record) {
     remarkLabel->setText("备注");
     remarkLabel->setTextColor(kGrey);
     contentLabel->setText(handleStringWithString(record.remark.stringValue()));
-    DateLabel->setText(record.hasCreateDate ? Dates::formatMillis(record.createDate, "yyyy-MM-dd HH:mm:ss") : "");
+    DateLabel->setText(RecordText::date(record.createDate, record.hasCreateDate, RecordText::kSecond));
 }
 
-std::string MoneyRecordCell::handleStringWithString(const std::string& text) {
-    std::string copy = text;
-    // Each pass removes one tag, so the loop ends; an unclosed "<" ends it too.
-    for (size_t open = copy.find('<'); open != std::string::npos; open = copy.find('<')) {
-        const size_t close = copy.find('>', open);
-        if (close == std::string::npos) break;
-        copy.erase(open, close - open + 1);
-    }
-    return copy;
-}
+std::string MoneyRecordCell::handleStringWithString(const std::string& text) { return RecordText::withoutTags(text); }

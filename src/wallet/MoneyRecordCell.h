@@ -7,7 +7,7 @@
 
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
-#include "wallet/MoneyRecord.h"
+#include "ui/MoneyRecord.h"
 #include "wallet/OlderRecordCell.h"
 
 class MoneyRecordCell : public OlderRecordCell {

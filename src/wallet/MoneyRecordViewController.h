@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/MainViewController.h"
-#include "wallet/MoneyRecord.h"
+#include "ui/MoneyRecord.h"
 
 class MoneyRecordViewController : public Paged<MainViewController> {
 public:

@@ -3,7 +3,7 @@
 #include "foundation/ValueFields.h"
 
 namespace {
-std::string textOf(const Value& v) { return v.isString() || (v.isNumber() && !v.isBool()) ? v.stringValue() : std::string(); }
+std::string textOf(const Value& v) { return v.textValue(); }
 
 // The order's keys and the fields they go to: texts as textOf reads them, and the risk record.
 const ValueFields<MyTopUpModel>& fields() {

@@ -1,6 +1,5 @@
 #include "wallet/MyTopUpViewController.h"
 
-#include "account/AccountLook.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
@@ -9,6 +8,7 @@
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/PageLook.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/ImageView.h"
@@ -67,9 +67,9 @@ void MyTopUpViewController::load() {
                                    addControlView();
                                    auto delegate = selfAs<AlertViewDelegate>();
                                    if (Envelope::read(answer) == Verdict::NoBankCard)
-                                       alertView1 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
+                                       alertView1 = Envelope::tell(answer, {.orEmpty = true, .delegate = delegate});
                                    else
-                                       alertView2 = AlertView::show("提示", Envelope::messageOrEmpty(answer), delegate, "确定");
+                                       alertView2 = Envelope::tell(answer, {.orEmpty = true, .delegate = delegate});
                                },
                            .failed = [this] { addControlView(); }});
 }
@@ -139,8 +139,8 @@ void MyTopUpViewController::addControlView() {
     root->addSubview(note);
     y += 30 + 10;
 
-    submitButton_ = AccountLook::filledButton(Rect(10, y, W - 20, 41), "前往充值", AccountLook::olderAccent(), Font::system(15),
-                                              (W - 20) / 29);
+    submitButton_ = PageLook::filledButton(Rect(10, y, W - 20, 41), "前往充值", PageLook::olderAccent(), Font::system(15),
+                                           (W - 20) / 29);
     submitButton_->setClipsToBounds(true);
     submitButton_->addTarget(this, "submitButtonAction:", weakCall(this, &MyTopUpViewController::submitButtonAction));
     root->addSubview(submitButton_);
@@ -169,7 +169,7 @@ void MyTopUpViewController::submitButtonAction() {
                          },
                      .refused =
                          [this](const Value& answer) {
-                             AlertView::show("提示", Envelope::messageOrEmpty(answer), selfAs<AlertViewDelegate>(), "返回");
+                             Envelope::tell(answer, {.orEmpty = true, .button = "返回", .delegate = selfAs<AlertViewDelegate>()});
                              topGroupView->textField->setText("");
                              bottomGroupView->textField->setText("");
                          },

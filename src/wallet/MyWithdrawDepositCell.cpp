@@ -1,5 +1,6 @@
 #include "wallet/MyWithdrawDepositCell.h"
 
+#include "ui/PageLook.h"
 #include "uikit/Screen.h"
 
 void MyWithdrawDepositCell::didMake() {
@@ -38,7 +39,7 @@ std::shared_ptr<Label> MyWithdrawDepositCell::limitLabel() {
         limitLabel_ = make<Label>(Rect(x, 10, Screen::width() - 10 - x, 31));
         limitLabel_->setTextAlignment(TextAlignment::Right);
         limitLabel_->setFont(Font::boldSystem(17));
-        limitLabel_->setTextColor(Color::rgb(220, 120, 58));
+        limitLabel_->setTextColor(PageLook::olderFigureAccent());
     }
     return limitLabel_;
 }

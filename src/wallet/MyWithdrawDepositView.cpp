@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -13,7 +14,7 @@ void MyWithdrawDepositView::didMake() {
     addSubview(headerLabel);
     headerButton = make<Button>(Rect(Screen::width() - 90, 5, 80, frame().height() - 10), ButtonType::System);
     headerButton->setTitle("提现说明");
-    headerButton->setTintColor(Color::rgb(220, 120, 58));
+    headerButton->setTintColor(PageLook::olderFigureAccent());
     addSubview(headerButton);
 }
 
@@ -45,7 +46,7 @@ std::shared_ptr<Label> MyWithdrawDepositView::moneyLabel() {
         auto label = make<Label>();
         label->setText("0.00");
         label->setFont(Font::system(15));
-        label->setTextColor(Color::rgb(220, 120, 58));
+        label->setTextColor(PageLook::olderFigureAccent());
         setMoneyLabel(label);
     }
     return moneyLabel_;

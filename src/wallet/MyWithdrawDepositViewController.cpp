@@ -76,9 +76,9 @@ void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
                                if (bank_.askedAgain()) return;  // the tap that asked again told it
                                auto delegate = selfAs<AlertViewDelegate>();
                                if (Envelope::read(answer) == Verdict::RealNameMissing)
-                                   alertView1 = AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                                   alertView1 = Envelope::tell(answer, {.delegate = delegate});
                                else
-                                   alertView2 = AlertView::show("提示", Envelope::message(answer), delegate, "确定");
+                                   alertView2 = Envelope::tell(answer, {.delegate = delegate});
                            },
                        .failed = [this] { endRefreshing(); }});
 }
@@ -168,7 +168,7 @@ void MyWithdrawDepositViewController::textFieldDidEndEditing(TextField& textFiel
     // The service's check of the amount: only a refusal is told.
     amountCheck_.get(this, format("%@/cashChange?cashMoney=%@", ServiceConfig::serviceBase(), Url::encodeQueryValue(amount)),
                      {.refused = [](const Value& answer) {
-                         AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
+                         Envelope::tell(answer, {.orEmpty = true});
                      },
                       // A check changes nothing.
                       .againIsHarmless = true});
@@ -190,7 +190,7 @@ void MyWithdrawDepositViewController::submitAction() {
     // Whatever the service answers is told with its message.
     auto told = [this](const Value& answer) {
         tableView()->reloadData();
-        AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
+        Envelope::tell(answer, {.ending = "!"});
         // The balance and the free withdrawals left, as the service has them now.
         loadNewData();
         if (topCell) {

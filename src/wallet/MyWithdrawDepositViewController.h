@@ -23,7 +23,7 @@
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
 #include "uikit/TextField.h"
-#include "wallet/ApplyWithdrawCell.h"
+#include "ui/ApplyWithdrawCell.h"
 
 class MyWithdrawDepositViewController : public MainViewController, public TextFieldDelegate, public AlertViewDelegate {
 public:

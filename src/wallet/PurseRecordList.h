@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/PagedTableController.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 class PurseRecordListBase : public Paged<PagedTableController> {
 public:

@@ -1,7 +1,7 @@
 #include "wallet/ReturnMoney.h"
 
 #include "foundation/ValueFields.h"
-#include "wallet/RecordFields.h"
+#include "ui/RecordFields.h"
 
 namespace {
 // The keys of an item and the fields they go to.

@@ -1,13 +1,14 @@
 #include "wallet/ReturnMoneyCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
 namespace {
-const Color kOrange = Color::rgb(253, 124, 26);
+const Color kOrange = PageLook::olderAccent();
 
 std::shared_ptr<Label> label(Rect frame, double fontSize) {
     auto l = make<Label>(frame);
@@ -62,7 +63,7 @@ void ReturnMoneyCell::setReturnMoney(const ReturnMoney& record) {
     DateLabel->setFrame(Rect(right(*statusLabel) + 10, top(*statusLabel), std::max(0.0, Screen::width() - right(*statusLabel) - 20),
                              height(*statusLabel)));
     statusLabel->setText(record.repaymentStatusShow.stringValue());
-    DateLabel->setText(record.hasRepaymentDate ? Dates::formatMillis(record.repaymentDate, "yyyy-MM-dd") : "");
+    DateLabel->setText(RecordText::date(record.repaymentDate, record.hasRepaymentDate, RecordText::kDay));
     waitAccountLabel->setText(format("待收本金 ￥%@", record.waitAccount));
     waitInterestLabel->setText(format("待收利息 ￥%@", record.waitInterest));
     serviceChargeLabel->setText(format("利息管理费 ￥%@", record.serviceCharge));

@@ -3,7 +3,7 @@
 #include "foundation/ValueFields.h"
 
 namespace {
-std::string textOf(const Value& v) { return v.isString() || (v.isNumber() && !v.isBool()) ? v.stringValue() : std::string(); }
+std::string textOf(const Value& v) { return v.textValue(); }
 
 // The record's keys and the texts they go to, as textOf reads them.
 const ValueFields<UserMessageModel>& fields() {

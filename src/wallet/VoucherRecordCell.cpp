@@ -1,13 +1,14 @@
 #include "wallet/VoucherRecordCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
 namespace {
 
-const Color kOrange = Color::rgb(220, 120, 58);
+const Color kOrange = PageLook::olderFigureAccent();
 
 // A framed box with a half-transparent caption on its left and a value label.
 std::shared_ptr<ImageView> box(double y, const char* picture, const char* caption, std::shared_ptr<Label>& value) {
@@ -70,7 +71,7 @@ void VoucherRecordCell::setVoucherRecordModel(const VoucherRecordModel& model) {
     voucherRecordModel = model;
     // Only a completed top-up has a state text; any other leaves none behind.
     statusLabel->setText(model.status.intValue() == 1 ? "成功" : "");
-    rechargeDateLabel->setText(model.hasCreateDate ? Dates::formatMillis(model.createDate, "yyyy-MM-dd HH:mm:ss") : "");
+    rechargeDateLabel->setText(RecordText::date(model.createDate, model.hasCreateDate, RecordText::kSecond));
     moneyRewardLabel->setText(format("￥%@ + ￥%@(奖励)", model.money, model.reward));
     tradeNoLabel->setText(model.tradeNo.stringValue());
     typeNameLabel->setText(format("%@ - %@", model.type.intValue() == 1 ? "线上充值" : "线下充值", model.name));

@@ -8,7 +8,7 @@
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
-#include "wallet/VoucherRecordModel.h"
+#include "ui/VoucherRecordModel.h"
 
 class VoucherRecordCell : public TableViewCell {
 public:

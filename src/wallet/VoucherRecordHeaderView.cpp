@@ -1,5 +1,6 @@
 #include "wallet/VoucherRecordHeaderView.h"
 
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 
 void VoucherRecordHeaderView::didMake() {
@@ -25,7 +26,7 @@ std::shared_ptr<Label> VoucherRecordHeaderView::sumMoneyLabel() {
         sumMoneyLabel_ = make<Label>(Rect(right(*totalRechargeLabel()), 0, frame().width() / 3, frame().height()));
         sumMoneyLabel_->setFont(Font::boldSystem(17));
         sumMoneyLabel_->setTextAlignment(TextAlignment::Center);
-        sumMoneyLabel_->setTextColor(Color::rgb(220, 120, 58));
+        sumMoneyLabel_->setTextColor(PageLook::olderFigureAccent());
         sumMoneyLabel_->setBackgroundColor(Color::clear());
     }
     return sumMoneyLabel_;

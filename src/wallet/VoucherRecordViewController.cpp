@@ -2,7 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "uikit/NavigationController.h"

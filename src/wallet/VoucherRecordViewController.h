@@ -10,7 +10,7 @@
 #include "foundation/Value.h"
 #include "ui/MainViewController.h"
 #include "ui/PageLoad.h"
-#include "wallet/VoucherRecordModel.h"
+#include "ui/VoucherRecordModel.h"
 
 class VoucherRecordViewController : public MainViewController {
 public:

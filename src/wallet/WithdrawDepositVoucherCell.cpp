@@ -1,8 +1,9 @@
 #include "wallet/WithdrawDepositVoucherCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
+#include "ui/PageLook.h"
+#include "ui/RecordText.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -24,7 +25,7 @@ std::shared_ptr<ImageView> frameBox(double y, const char* picture) {
 
 // The request time: nothing when the service sent none.
 std::string requestTime(const Value& createDate) {
-    return createDate.isNil() ? std::string() : Dates::formatMillis(createDate.doubleValue(), "yyyy-MM-dd HH:mm:ss");
+    return RecordText::date(createDate, RecordText::kSecond);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void WithdrawDepositVoucherCell::didMake() {
 
     topImageView = frameBox(46, "input_top.png");
     moneyFeeLabel = label(Rect(10, 5, width(*topImageView) - 20, height(*topImageView) - 10), Font::boldSystem(17));
-    moneyFeeLabel->setTextColor(Color::rgb(220, 120, 58));
+    moneyFeeLabel->setTextColor(PageLook::olderFigureAccent());
     // The two amounts fill the panel's line: wider ones are drawn a little smaller, whole.
     moneyFeeLabel->adjustsFontSizeToFitWidth = true;
     moneyFeeLabel->minimumScaleFactor = 0.75;

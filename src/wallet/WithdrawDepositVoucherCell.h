@@ -9,7 +9,7 @@
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 class WithdrawDepositVoucherCell : public TableViewCell {
 public:

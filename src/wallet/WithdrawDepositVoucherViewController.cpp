@@ -5,6 +5,7 @@
 #include "foundation/Format.h"
 #include "net/ServiceConfig.h"
 #include "ui/ListRequest.h"
+#include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "uikit/Label.h"
 #include "uikit/NavigationController.h"
@@ -60,7 +61,7 @@ std::shared_ptr<View> WithdrawDepositVoucherViewController::viewForHeaderInSecti
     auto sum = make<Label>(Rect(yuan->frame().minX() - w, 5, w, 40));
     sum->setText(sumText);
     sum->setFont(bold);
-    sum->setTextColor(Color::rgb(220, 120, 58));
+    sum->setTextColor(PageLook::olderFigureAccent());
     auto caption = make<Label>(Rect(sum->frame().minX() - 70, 5, 70, 40));
     caption->setText("累计提现");
     header->addSubview(caption);

@@ -9,7 +9,7 @@
 
 #include "foundation/Value.h"
 #include "ui/MainViewController.h"
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 class WithdrawDepositVoucherViewController : public Paged<MainViewController> {
 public:

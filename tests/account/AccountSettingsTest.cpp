@@ -18,9 +18,9 @@
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "wallet/KT_AddbankViewController.h"
-#include "wallet/KT_FourthCell.h"
+#include "ui/KT_FourthCell.h"
 #include "wallet/KT_MyBankViewController.h"
-#include "wallet/KT_RealNameCell.h"
+#include "ui/KT_RealNameCell.h"
 
 namespace {
 

@@ -511,6 +511,34 @@ TEST(ValueText, ShortestNumberTextAndLeadingReaders) {
     EXPECT_EQ(leadingDouble("0.000000000000e999999999999"), 0);
 }
 
+// What a form or a label takes as a text: never true or false (a gateway reads
+// them back as "1" and "0"), never a list, "(null)" or "<null>".
+TEST(ValueText, ATextIsAStringOrANumberThatIsNoTruthValue) {
+    const struct {
+        const char* json;
+        bool text;
+        const char* value;
+    } cases[] = {
+        {R"("abc")", true, "abc"},
+        {R"("")", true, ""},
+        {"12", true, "12"},
+        {"12.50", true, "12.5"},
+        {"123456789012345678901234", true, "123456789012345678901234"},
+        {"true", false, ""},
+        {"false", false, ""},
+        {"null", false, ""},
+        {"[1]", false, ""},
+        {R"({"a":1})", false, ""},
+    };
+    for (const auto& c : cases) {
+        const Value v = Value::parse(c.json);
+        EXPECT_EQ(v.isText(), c.text) << c.json;
+        EXPECT_EQ(v.textValue(), c.value) << c.json;
+    }
+    EXPECT_FALSE(Value().isText());
+    EXPECT_EQ(Value()["missing"].textValue(), "");
+}
+
 // Short decimal texts take a quicker path than long ones: both give exactly the double
 // that from_chars reads, whatever the digits, the point's place and the exponent.
 TEST(ValueText, LeadingDoubleIsExactOnShortAndLongTexts) {

@@ -19,7 +19,7 @@
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Format.h"
-#include "rewards/KT_FriendList.h"
-#include "rewards/KT_HongBaoAward.h"
-#include "wallet/InvestRecord.h"
-#include "wallet/KT_HuiKuan.h"
-#include "wallet/MoneyRecord.h"
-#include "wallet/VoucherRecordModel.h"
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/KT_FriendList.h"
+#include "ui/KT_HongBaoAward.h"
+#include "ui/InvestRecord.h"
+#include "ui/KT_HuiKuan.h"
+#include "ui/MoneyRecord.h"
+#include "ui/VoucherRecordModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 namespace {
 Value json(const char* text) { return Value::parse(text); }

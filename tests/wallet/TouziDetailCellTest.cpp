@@ -7,7 +7,7 @@
 #include "ui/AdaptiveClass.h"
 #include "uikit/Nib.h"
 #include "uikit/Screen.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 #include "wallet/MoneyRecordCell.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "TestDates.h"
 #include "uikit/TableView.h"
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
 // The record rows on screen, top to bottom.
 inline std::vector<std::shared_ptr<KT_TouziDetailCell>> recordRows(const std::shared_ptr<TableView>& table) {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/Environment.h"
 #include "Paths.h"
+#include "SharedServices.h"
 #include "Value.h"
 
 namespace {
@@ -135,9 +135,9 @@ private:
 
 }  // namespace
 
-Defaults& Defaults::standard() { return Environment::shared().defaults(); }
+Defaults& Defaults::standard() { return SharedServices::installed().defaults(); }
 
-void Defaults::setStandard(std::shared_ptr<Defaults> store) { Environment::shared().setDefaults(std::move(store)); }
+void Defaults::setStandard(std::shared_ptr<Defaults> store) { SharedServices::installed().setDefaults(std::move(store)); }
 
 std::shared_ptr<Defaults> Defaults::inMemory() { return std::make_shared<MemoryDefaults>(); }
 

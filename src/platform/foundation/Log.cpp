@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "Text.h"
-#include "host/Environment.h"
-#include "host/EnvironmentState.h"
 
 namespace Log {
 namespace {
@@ -21,7 +19,20 @@ const char kRedacted[] = "<redacted>";
 // flood the log).
 constexpr size_t kMaxLineBytes = 64 * 1024;
 
-LogState& state() { return Environment::shared().logState(); }
+// The sink, the secrets and the quiet flag, read and written from any thread
+// under the lock; never destroyed (statics log at exit). The environment's
+// reset puts them back through clearSecrets, setSink and setQuiet.
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::string> secrets;  // longest first
+    std::function<void(const std::string&)> sink;
+    bool quiet = false;
+};
+
+LogState& state() {
+    static LogState* const s = new LogState();
+    return *s;
+}
 
 // Name characters (letters, digits, '_') by their code in a 64-letter alphabet, 0
 // for any other byte: 'a'..'z' and 'A'..'Z' are 1..26 (so case does not count),

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/Environment.h"
+#include "SharedServices.h"
 
-NotificationCenter& NotificationCenter::defaultCenter() { return Environment::shared().notificationCenter(); }
+NotificationCenter& NotificationCenter::defaultCenter() { return SharedServices::installed().notificationCenter(); }
 
 void NotificationCenter::addObserver(const std::string& name, const void* owner, Observer fn) {
     if (!fn) return;

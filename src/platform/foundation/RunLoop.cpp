@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "host/Environment.h"
+#include "SharedServices.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ int toMs(double seconds) {
 
 }  // namespace
 
-// The environment is never destroyed: timers and clients held in statics may still talk to the loop at exit.
-RunLoop& RunLoop::main() { return Environment::shared().mainLoop(); }
+// The services are never destroyed: timers and clients held in statics may still talk to the loop at exit.
+RunLoop& RunLoop::main() { return SharedServices::installed().mainLoop(); }
 
 void RunLoop::post(Task task) {
     if (task) posted_.push_back(std::move(task));

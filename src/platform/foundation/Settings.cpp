@@ -9,13 +9,22 @@
 
 #include <unistd.h>  // environ
 
-#include "host/Environment.h"
-#include "host/EnvironmentState.h"
-
 namespace Settings {
 namespace {
 
-SettingsState& store() { return Environment::shared().settingsState(); }
+// The overrides and the settings file's values, read from any thread under the
+// lock; never destroyed. The environment's reset clears the overrides
+// (clearOverrides); the file's values are the installation's and stay.
+struct SettingsState {
+    std::mutex mutex;
+    std::map<std::string, std::string> overrides;
+    std::map<std::string, std::string> file;
+};
+
+SettingsState& store() {
+    static SettingsState* const s = new SettingsState();
+    return *s;
+}
 
 std::atomic<uint64_t> gVersion{1};
 void changed() { gVersion.fetch_add(1, std::memory_order_relaxed); }

@@ -83,6 +83,11 @@ public:
     bool boolValue() const;
     // Text: a string as it is, a number as describe(), absent/null/containers as "".
     std::string stringValue() const;
+    // A text as a form or a label takes it: a string, or a number that is not
+    // true or false; anything else is no text.
+    bool isText() const { return type_ == Type::String || type_ == Type::Integer || type_ == Type::Real; }
+    // Its text when it is one (stringValue()), else "".
+    std::string textValue() const { return isText() ? stringValue() : std::string(); }
     // What "%@" prints: "(null)" for absent, "<null>" for null, the shortest
     // round-trip text for a number, the text itself for a string, and the platform's
     // description for arrays and objects.

@@ -1,5 +1,4 @@
 #include "Environment.h"
-#include "EnvironmentState.h"
 
 #include <stdexcept>
 
@@ -42,7 +41,12 @@ Environment& Environment::shared() {
     return *environment;
 }
 
-Environment::Environment() : log_(std::make_unique<LogState>()), settings_(std::make_unique<SettingsState>()) {}
+namespace {
+// Made before main(): the foundation's accessors find it even when they are the first to be asked.
+[[maybe_unused]] Environment& gMadeAtStart = Environment::shared();
+}  // namespace
+
+Environment::Environment() { SharedServices::install(*this); }
 Environment::~Environment() = default;
 
 RunLoop& Environment::mainLoop() { return made(loop_); }

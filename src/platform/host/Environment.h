@@ -5,10 +5,12 @@
 // defaults store, the application object, the default notification centre, the
 // image cache, and the push, share, analytics, crash-report and
 // advertising-identifier clients) and the platform's per-process state (the
-// screen size, the transition queue, the log's sink, secrets and quiet flag, the
-// settings overrides). The shared accessors (RunLoop::main(),
+// screen size, the transition queue). The shared accessors (RunLoop::main(),
 // HttpClient::shared(), Screen::width(), ...) are thin forwards to it, so page
-// code never names it. The little state a module keeps to itself (the status
+// code never names it; the foundation's find it through the SharedServices it
+// installs itself as (foundation/SharedServices.h), since the foundation
+// includes nothing above it. The little state a module keeps to itself (the
+// log's sink, secrets and quiet flag, the settings overrides, the status
 // overlay, the first responder, the layer animations, the card pay kit's state,
 // the HTTP time limit) is reset by reset() through the module's own call.
 //
@@ -23,13 +25,14 @@
 // the resets of whatever process-wide state of its own it keeps. Registrations
 // are code, not state: they survive reset().
 //
-// Main thread only, except where a service says otherwise (the log and the
-// settings lock for themselves).
+// Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 #include <deque>
 #include <vector>
+
+#include "foundation/SharedServices.h"
 
 class AdIdentifier;
 class AnalyticsClient;
@@ -45,10 +48,8 @@ class RunLoop;
 class ShareClient;
 class Value;
 class Window;
-struct LogState;
-struct SettingsState;
 
-class Environment {
+class Environment : public SharedServices {
 public:
     enum class Clock { Real, Virtual };
     using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
@@ -75,12 +76,12 @@ public:
     std::shared_ptr<Window> launch(const Value& launchOptions);
 
     // The services (made on first use).
-    RunLoop& mainLoop();
+    RunLoop& mainLoop() override;
     HttpClient& http();
-    Defaults& defaults();
-    void setDefaults(std::shared_ptr<Defaults> store);  // nullptr: a fresh in-memory store
+    Defaults& defaults() override;
+    void setDefaults(std::shared_ptr<Defaults> store) override;  // nullptr: a fresh in-memory store
     Application& application();
-    NotificationCenter& notificationCenter();
+    NotificationCenter& notificationCenter() override;
     ImageCache& imageCache();
     PushClient& push();
     ShareClient& share();
@@ -107,10 +108,6 @@ public:
         std::deque<std::function<void()>> pending;  // run in order once depth is back to 0
     };
     TransitionQueue& transitions() { return transitions_; }
-    // The log's sink, secrets and quiet flag, and the settings (host/EnvironmentState.h);
-    // made with the environment, as other threads log and read settings too.
-    LogState& logState() { return *log_; }
-    SettingsState& settingsState() { return *settings_; }
 
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
@@ -132,8 +129,6 @@ private:
     std::unique_ptr<AdIdentifier> adIdentifier_;
     ScreenSize screen_;
     TransitionQueue transitions_;
-    std::unique_ptr<LogState> log_;
-    std::unique_ptr<SettingsState> settings_;
 
     DelegateFactory delegateFactory_;
     std::vector<std::function<void()>> appResets_;

@@ -14,8 +14,7 @@ int g_payState = 0;
 
 // A field of the order as text ("" for anything but a text or a number).
 std::string field(const Value& order, const char* key) {
-    const Value& v = order[key];
-    return v.isString() || (v.isNumber() && !v.isBool()) ? v.stringValue() : std::string();
+    return order[key].textValue();
 }
 
 // What the gateway needs before it takes an order at all.

@@ -1,4 +1,4 @@
-#include "wallet/KT_RealNameCell.h"
+#include "ui/KT_RealNameCell.h"
 
 #include <algorithm>
 

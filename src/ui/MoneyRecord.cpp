@@ -1,7 +1,7 @@
-#include "wallet/MoneyRecord.h"
+#include "ui/MoneyRecord.h"
 
 #include "foundation/ValueFields.h"
-#include "wallet/RecordFields.h"
+#include "ui/RecordFields.h"
 
 namespace {
 // The keys of an item and the fields they go to.

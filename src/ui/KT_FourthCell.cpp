@@ -1,4 +1,4 @@
-#include "wallet/KT_FourthCell.h"
+#include "ui/KT_FourthCell.h"
 
 void KT_FourthCell::layoutSubviews() {
     TableViewCell::layoutSubviews();

@@ -6,7 +6,7 @@
 // set the picture never shows the mark of an earlier fill.
 #include <memory>
 
-#include "wallet/IconTitleCell.h"
+#include "ui/IconTitleCell.h"
 
 class KT_RealNameCell : public IconTitleCell {
 public:

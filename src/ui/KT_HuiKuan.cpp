@@ -1,4 +1,4 @@
-#include "wallet/KT_HuiKuan.h"
+#include "ui/KT_HuiKuan.h"
 
 #include "foundation/ValueFields.h"
 

@@ -1,4 +1,4 @@
-#include "wallet/IconTitleCell.h"
+#include "ui/IconTitleCell.h"
 
 #include "ui/AdaptiveClass.h"
 

@@ -1,4 +1,4 @@
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 #include "foundation/ValueFields.h"
 

@@ -1,28 +1,12 @@
-#include "wallet/KT_TouziDetailCell.h"
+#include "ui/KT_TouziDetailCell.h"
 
-#include "foundation/Dates.h"
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/RecordText.h"
 
-namespace {
-
-const char* const kMinutePattern = "yyyy-MM-dd HH:mm";
-const char* const kDayPattern = "yyyy-MM-dd";
-
-// A time field sent as a value: nothing when the service sent none.
-std::string dateText(const Value& millis, const char* pattern) {
-    return millis.isNil() ? std::string() : Dates::formatMillis(millis.doubleValue(), pattern);
-}
-
-std::string dateText(double millis, bool present, const char* pattern) {
-    return present ? Dates::formatMillis(millis, pattern) : std::string();
-}
-
-// A field written straight into a label: its text, nothing when empty.
-std::string plain(const Value& v) { return v.stringValue(); }
-
-}  // namespace
+using RecordText::date;
+using RecordText::plain;
 
 void KT_TouziDetailCell::loadFromNib(const std::string&) {
     auto content = contentView();
@@ -93,7 +77,7 @@ void KT_TouziDetailCell::setRecord(const InvestRecord& value) {
     record = value;
     nameLabel->setText(plain(value.borrowName));
     shouyiLabel->setText(format("%@", value.tenderAccount));
-    timeLabel->setText(dateText(value.createDate, value.hasCreateDate, kMinutePattern));
+    timeLabel->setText(date(value.createDate, value.hasCreateDate, RecordText::kMinute));
     addLabel->setText(value.interest.isNil() ? std::string("+0") : format("+%@", value.interest));
     setNeedsLayout();
 }
@@ -103,7 +87,7 @@ void KT_TouziDetailCell::setRecordModel(const VoucherRecordModel& value) {
     RecordModel = value;
     nameLabel->setText(plain(value.name));
     shouyiLabel->setText(format("%@", value.money));
-    timeLabel->setText(dateText(value.createDate, value.hasCreateDate, kMinutePattern));
+    timeLabel->setText(date(value.createDate, value.hasCreateDate, RecordText::kMinute));
     // No state at all is reported as a failed top-up; any state but 1 is still under review.
     if (value.status.isNil()) addLabel->setText("充值失败");
     else if (value.status.intValue() == 1) addLabel->setText("充值成功");
@@ -118,7 +102,7 @@ void KT_TouziDetailCell::setVoucherModel(const WithdrawDepositVoucherModel& valu
     std::string tail = value.cardNo.isNil() ? std::string() : text::lastChars(format("%@", value.cardNo), 4);
     nameLabel->setText(format("%@(尾号%@)", value.bankName, tail));
     shouyiLabel->setText(format("%@", value.money));
-    timeLabel->setText(dateText(value.createDate, kMinutePattern));
+    timeLabel->setText(date(value.createDate, RecordText::kMinute));
     switch (value.status) {
     case 0: addLabel->setText("审核中"); break;
     case 1: addLabel->setText("提现成功"); break;
@@ -134,7 +118,7 @@ void KT_TouziDetailCell::setMoneyRecord(const ::MoneyRecord& value) {
     resetRow();
     MoneyRecord = value;
     nameLabel->setText(plain(value.typeShow));
-    shouyiLabel->setText(dateText(value.createDate, value.hasCreateDate, kMinutePattern));
+    shouyiLabel->setText(date(value.createDate, value.hasCreateDate, RecordText::kMinute));
     timeLabel->setText("余额:");
     const int sign = value.sign.intValue();
     if (sign == 1) {
@@ -159,7 +143,7 @@ void KT_TouziDetailCell::setAward(const KT_HongBaoAward& value) {
     nameLabel->setText(handleStringWithString(plain(value.remark)));
     shouyiLabel->setText(format("+%@", value.money));
     shouyiLabel->setTextColor(orange());
-    timeLabel->setText(dateText(value.createDate, kMinutePattern));
+    timeLabel->setText(date(value.createDate, RecordText::kMinute));
     addLabel->setText(plain(value.typeShow));
     setNeedsLayout();
 }
@@ -170,7 +154,7 @@ void KT_TouziDetailCell::setHuikuan(const KT_HuiKuan& value) {
     nameLabel->setText(plain(value.borrowName));
     shouyiLabel->setText(format("%@", value.waitTotal));
     shouyiLabel->setTextColor(value.repaymentStatus.intValue() == 0 ? repaymentPendingGreen() : orange());
-    timeLabel->setText(format("%@  (%@/%@)", dateText(value.repaymentDate, kDayPattern), value.repaymentPeriods, value.periods));
+    timeLabel->setText(format("%@  (%@/%@)", date(value.repaymentDate, RecordText::kDay), value.repaymentPeriods, value.periods));
     addLabel->setText(format("+%@", value.waitInterest));
     setNeedsLayout();
 }
@@ -180,19 +164,10 @@ void KT_TouziDetailCell::setFriendList(const KT_FriendList& value) {
     friendList = value;
     nameLabel->setText(plain(value.username));
     shouyiLabel->setText("投资奖励");
-    timeLabel->setText(dateText(value.createDate, kMinutePattern));
+    timeLabel->setText(date(value.createDate, RecordText::kMinute));
     addLabel->setText(value.uadSumMoney.isNil() ? std::string("¥0") : format("¥%@", value.uadSumMoney));
     addLabel->setTextColor(orange());
     setNeedsLayout();
 }
 
-std::string KT_TouziDetailCell::handleStringWithString(const std::string& text) {
-    std::string copy = text;
-    // Each pass removes one tag, so the loop ends; an unclosed "<" ends it too.
-    for (size_t open = copy.find('<'); open != std::string::npos; open = copy.find('<')) {
-        size_t close = copy.find('>', open);
-        if (close == std::string::npos) break;
-        copy.erase(open, close - open + 1);
-    }
-    return copy;
-}
+std::string KT_TouziDetailCell::handleStringWithString(const std::string& text) { return RecordText::withoutTags(text); }

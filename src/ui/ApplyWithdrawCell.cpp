@@ -1,6 +1,6 @@
-#include "wallet/ApplyWithdrawCell.h"
+#include "ui/ApplyWithdrawCell.h"
 
-#include "account/AccountLook.h"
+#include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 
@@ -29,8 +29,8 @@ void ApplyWithdrawCell::didMake() {
     NumLabel = make<Label>(Rect(right(*nameLabel), top(*nameLabel), width(*nameLabel), height(*nameLabel)));
     NumLabel->setFont(Font::system(15));
 
-    submitButton = AccountLook::filledButton(Rect(10, bottom(*NumLabel) + 10, W - 20, 41), "申请提现", AccountLook::olderAccent(),
-                                             Font::system(15), (W - 20) / 45);
+    submitButton = PageLook::filledButton(Rect(10, bottom(*NumLabel) + 10, W - 20, 41), "申请提现", PageLook::olderAccent(),
+                                          Font::system(15), (W - 20) / 45);
     submitButton->setClipsToBounds(true);
 
     for (auto& v : std::initializer_list<std::shared_ptr<View>>{topView, bottomView, bankLabel, nameLabel, NumLabel, submitButton})

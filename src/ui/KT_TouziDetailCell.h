@@ -19,16 +19,17 @@
 #include <memory>
 #include <string>
 
-#include "rewards/KT_FriendList.h"
-#include "rewards/KT_HongBaoAward.h"
+#include "ui/KT_FriendList.h"
+#include "ui/KT_HongBaoAward.h"
+#include "ui/PageLook.h"
 #include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TableViewCell.h"
-#include "wallet/InvestRecord.h"
-#include "wallet/KT_HuiKuan.h"
-#include "wallet/MoneyRecord.h"
-#include "wallet/VoucherRecordModel.h"
-#include "wallet/WithdrawDepositVoucherModel.h"
+#include "ui/InvestRecord.h"
+#include "ui/KT_HuiKuan.h"
+#include "ui/MoneyRecord.h"
+#include "ui/VoucherRecordModel.h"
+#include "ui/WithdrawDepositVoucherModel.h"
 
 class KT_TouziDetailCell : public TableViewCell {
 public:
@@ -36,7 +37,7 @@ public:
 
     static constexpr const char* kNibName = "KT_TouziDetailCell";
     static constexpr const char* kReuseIdentifier = "TouziDetailCell";
-    static Color orange() { return Color::rgb(255, 127, 0); }
+    static Color orange() { return PageLook::liveAccent(); }
     static Color moneyInGreen() { return Color::rgb(12, 112, 0); }
     static Color repaymentPendingGreen() { return Color::rgb(0, 162, 24); }
     static Color grey() { return Color::rgb(102, 102, 102); }

@@ -1,4 +1,4 @@
-#include "rewards/KT_FriendList.h"
+#include "ui/KT_FriendList.h"
 
 #include "foundation/ValueFields.h"
 

@@ -1,4 +1,4 @@
-#include "rewards/KT_HongBaoAward.h"
+#include "ui/KT_HongBaoAward.h"
 
 #include "foundation/ValueFields.h"
 
