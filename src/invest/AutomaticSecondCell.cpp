@@ -1,7 +1,7 @@
 #include "invest/AutomaticSecondCell.h"
 
 #include "invest/AutomaticRowLook.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 

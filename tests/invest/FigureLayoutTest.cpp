@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestHost.h"
-#include "invest/FigureLayout.h"
+#include "ui/FigureLayout.h"
 #include "uikit/Label.h"
 
 namespace {
