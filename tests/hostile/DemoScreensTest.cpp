@@ -19,6 +19,7 @@
 #include "HostilePages.h"
 #include "HostileService.h"
 #include "OlderPages.h"
+#include "OpenedPage.h"
 #include "ReadableTexts.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
@@ -160,56 +161,27 @@ std::vector<std::string> screenNames() {
     return names;
 }
 
-// The page opened as a person opens it, on the service's answers (the demo's, or
-// made from them by `answerer`), its notices faded.
-struct Opened {
-    TestHost host;
-    HostileService service;
-    Opened(const Page& page, double width, HostileService::Answerer answerer = {})
-        : host(options(width)), service(host, page.loggedIn) {
-        if (answerer) service.setAnswerer(std::move(answerer));
-        host.launch();
-        // The home page's notice covers the window at every launch on the demo's answers.
-        if (host.showing("关闭") && !page.atLaunch) host.tap("关闭");
-        if (page.prepare) page.prepare(host);
-        page.open(host);
-        host.advance(6);  // self-hiding notices last at most 5 s
-    }
-    static TestHost::Options options(double width) {
-        TestHost::Options o = TestHost::Options::unlaunched();
-        o.width = width;
-        return o;
-    }
-};
-
-std::string testName(const std::string& page, double width) {
-    std::string name = page + "_" + std::to_string((int)width);
-    for (auto& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
-
 }  // namespace
 
 class DemoScreens : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DemoScreens, ShowNoNullTheirPageDoesNotShowItself) {
     const Page& page = screenNamed(GetParam());
-    Opened opened(page, 375);
+    OpenedPage opened(page, 375);
     const std::string screen = opened.host.screen();
     EXPECT_EQ(screen.find("(null)"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("<null>"), std::string::npos) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DemoScreens, ::testing::ValuesIn(screenNames()),
-                         [](const auto& info) { return testName(info.param, 375); });
+                         [](const auto& info) { return caseName(info.param, 375); });
 
 class WidestFigures : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
 
 TEST_P(WidestFigures, ShowWhole) {
     const auto& [name, width] = GetParam();
     const Page& page = screenNamed(name);
-    Opened opened(page, width, widenedAnswer);
+    OpenedPage opened(page, width, widenedAnswer);
     auto cut = figures::cut(opened.host.window());
     // A bank's name is read as a figure is: "中国建…" could be any of several.
     for (auto& c : Render::cutTexts(opened.host.window()))
@@ -223,7 +195,7 @@ TEST_P(WidestFigures, ShowWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Hostile, WidestFigures,
                          ::testing::Combine(::testing::ValuesIn(screenNames()), ::testing::Values(320.0, 375.0, 414.0)),
-                         [](const auto& info) { return testName(std::get<0>(info.param), std::get<1>(info.param)); });
+                         [](const auto& info) { return caseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 // The widening itself: figures by their keys, in the kind they came in; the rest
 // as it was.
@@ -266,7 +238,7 @@ bool neutral(uint32_t px) { return std::abs(channel(px, 24) - channel(px, 16)) <
 // The choice: "hongbao.png" under its pale "20 元" is dark, and shows no name
 // under them.
 TEST(DemoPictures, TheRedPacketChoicesPictureIsDarkUnderItsPaleValueAndNamesNothing) {
-    Opened opened(screenNamed("RedPacketChoice"), 375);
+    OpenedPage opened(screenNamed("RedPacketChoice"), 375);
     auto cell = firstIn<KT_RedMoneyCell>(opened.host.window());
     ASSERT_TRUE(cell) << opened.host.screen();
     const Rect box = cell->redMoneyImage->frame();
@@ -281,7 +253,7 @@ TEST(DemoPictures, TheRedPacketChoicesPictureIsDarkUnderItsPaleValueAndNamesNoth
 // "项目期限: 30-360天" (the texts are made clear here, so that only the box and
 // what it draws of itself show between the packet and the state stamp).
 TEST(DemoPictures, TheRedPacketRowsBackgroundNamesNothingUnderItsTexts) {
-    Opened opened(screenNamed("RedPackets"), 375);
+    OpenedPage opened(screenNamed("RedPackets"), 375);
     auto cell = firstIn<KT_HongbaoViewCell>(opened.host.window());
     ASSERT_TRUE(cell) << opened.host.screen();
     for (auto& v : cell->contentView()->subviews())

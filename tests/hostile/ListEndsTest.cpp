@@ -13,6 +13,7 @@
 #include "HostilePages.h"
 #include "HostileService.h"
 #include "OlderPages.h"
+#include "OpenedPage.h"
 #include "TestHost.h"
 #include "foundation/Value.h"
 #include "render/Render.h"
@@ -148,25 +149,6 @@ LastRow lastRowOf(const std::shared_ptr<ScrollView>& list) {
 
 std::string describe(const Rect& r) { return r.describe(); }
 
-// The page opened as a person opens it, on the demo's answers with long lists.
-struct Opened {
-    TestHost host;
-    HostileService service;
-    Opened(const Page& page, double width) : host(options(width)), service(host, page.loggedIn) {
-        service.setAnswerer(longLists);
-        host.launch();
-        if (host.showing("关闭") && !page.atLaunch) host.tap("关闭");
-        if (page.prepare) page.prepare(host);
-        page.open(host);
-        host.advance(6);  // self-hiding notices last at most 5 s
-    }
-    static TestHost::Options options(double width) {
-        TestHost::Options o = TestHost::Options::unlaunched();
-        o.width = width;
-        return o;
-    }
-};
-
 std::vector<std::string> pageNames() {
     std::vector<std::string> names;
     for (auto& p : allPages()) names.push_back(p.name);
@@ -188,7 +170,7 @@ class ListEnds : public ::testing::TestWithParam<std::tuple<std::string, double>
 
 TEST_P(ListEnds, LieBetweenTheBarsAndCanBeTapped) {
     const auto& [name, width] = GetParam();
-    Opened opened(pageNamed(name), width);
+    OpenedPage opened(pageNamed(name), width, longLists);
     TestHost& host = opened.host;
     auto window = host.window();
     const Open band = openBand(window);
@@ -222,10 +204,7 @@ TEST_P(ListEnds, LieBetweenTheBarsAndCanBeTapped) {
 // The narrowest screen has the least room; the usual one is what most members see.
 INSTANTIATE_TEST_SUITE_P(Hostile, ListEnds, ::testing::Combine(::testing::ValuesIn(pageNames()), ::testing::Values(320.0, 375.0)),
                          [](const auto& info) {
-    std::string name = std::get<0>(info.param) + "_" + std::to_string((int)std::get<1>(info.param));
-    for (auto& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
+    return caseName(std::get<0>(info.param), std::get<1>(info.param));
 });
 
 // The lists the table above must reach: a page whose list stopped running past a
@@ -233,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, ListEnds, ::testing::Combine(::testing::Values
 TEST(ListEndsReach, TheListsOfTheTabsAndTheRecords) {
     for (const char* name : {"ProductList", "InvestorList", "FundRecords", "Repayments", "OwnInvestments", "Notices"}) {
         SCOPED_TRACE(name);
-        Opened opened(pageNamed(name), 375);
+        OpenedPage opened(pageNamed(name), 375, longLists);
         EXPECT_FALSE(longListsOnScreen(opened.host.window()).empty()) << opened.host.screen();
     }
 }
