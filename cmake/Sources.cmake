@@ -252,6 +252,7 @@ lc_folder(src/ui
   BarSegment.cpp
   EmptyListNotice.cpp
   Envelope.cpp
+  Figures.cpp
   GroupView.cpp
   KT_GeneralViewController.cpp
   LoadLog.cpp
@@ -331,6 +332,7 @@ lc_folder(tests/account
 )
 
 lc_folder(tests/app
+  FreshFiguresTest.cpp
   LostAnswerTest.cpp
   MemberPagesTest.cpp
   PageBasesTest.cpp

@@ -128,7 +128,9 @@ void KT_RealNameController::wancheng() {
                           [](const Value& answer) {
                               AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "确定");
                           },
-                      .unknown = unknownOutcome::kRealName});
+                      .unknown = unknownOutcome::kRealName,
+                      // The real name and the transaction password the account shows.
+                      .changes = Figures::Account});
 }
 
 void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {

@@ -78,7 +78,8 @@ void RealNameViewController::sureAction() {
                           [](const Value& answer) {
                               AlertView::show("提示", Envelope::messageOrEmpty(answer), nullptr, "取消", {"确定"});
                           },
-                      .unknown = unknownOutcome::kRealName});
+                      .unknown = unknownOutcome::kRealName,
+                      .changes = Figures::Account});
 }
 
 void RealNameViewController::cancelAction() {

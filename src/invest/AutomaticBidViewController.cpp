@@ -81,6 +81,7 @@ void AutomaticBidViewController::loadUser() {
                        .overlay = "数据加载中",
                        .overlaySpins = true,
                        .readsEnvelope = false,
+                       .shows = Figures::Account,
                        .received =
                            [this](const Value& answer) {
                                if (answer["safePwdStatus"].intValue() != 0) loadSettings();
@@ -97,6 +98,7 @@ void AutomaticBidViewController::loadSettings() {
     settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
                            .overlay = "数据加载中",
                            .overlaySpins = true,
+                           .shows = Figures::AutoInvestment | Figures::Money,
                            .received =
                                [this](const Value& answer) {
                                    dic = answer;
@@ -367,7 +369,8 @@ void AutomaticBidViewController::saveSet() {
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
                 .unknown = unknownOutcome::kAutoInvestment,
-                .refresh = [this] { loadSettings(); }});
+                .changes = Figures::AutoInvestment,
+                .armed = {passwordField()}});
 }
 
 void AutomaticBidViewController::resetSet() {
@@ -397,7 +400,8 @@ void AutomaticBidViewController::resetSet() {
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
                 .unknown = unknownOutcome::kAutoInvestment,
-                .refresh = [this] { loadSettings(); }});
+                .changes = Figures::AutoInvestment,
+                .armed = {passwordField()}});
 }
 
 void AutomaticBidViewController::refuse(const Value& answer) {

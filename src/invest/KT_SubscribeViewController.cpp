@@ -154,6 +154,8 @@ void KT_SubscribeViewController::viewDidLoad() {
     initializeDataByInvestDetailData();
     initializeFixViewsAttribute();
     initializeViewsConstraintForDevices();
+    // The balance shown is the detail's until it is asked for (again).
+    if (!record(detail).ID.stringValue().empty()) balance_.prepare(this, balanceRequest());
 }
 
 void KT_SubscribeViewController::leftButton() {
@@ -257,19 +259,24 @@ void KT_SubscribeViewController::viewWillAppear(bool animated) {
 }
 
 void KT_SubscribeViewController::refreshBalance() {
+    if (record(detail).ID.stringValue().empty()) return;
+    balance_.start(this, balanceRequest());
+}
+
+PageLoad::Request KT_SubscribeViewController::balanceRequest() {
     const std::string id = record(detail).ID.stringValue();
-    if (id.empty()) return;
     // A refusal changes nothing and says nothing; the pay button asks again.
-    balance_.start(this, {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id),
-                          .received =
-                              [this](const Value& answer) {
-                                  // A copy: the detail page keeps its own record until it reloads.
-                                  auto fresh = std::make_shared<InvestDetail>(detail ? *detail : InvestDetail());
-                                  fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
-                                  detail = fresh;
-                                  showBalance();
-                              },
-                          .refusal = Refusal::Quiet});
+    return {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id),
+            .shows = Figures::Money,
+            .received =
+                [this](const Value& answer) {
+                    // A copy: the detail page keeps its own record until it reloads.
+                    auto fresh = std::make_shared<InvestDetail>(detail ? *detail : InvestDetail());
+                    fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
+                    detail = fresh;
+                    showBalance();
+                },
+            .refusal = Refusal::Quiet};
 }
 
 // ---- editing
@@ -316,6 +323,15 @@ void KT_SubscribeViewController::sureToPayAction() {
     // Back from another page the balance is asked for again: the amount is
     // compared with that one, once it has come.
     if (balance_.state() != PageLoad::State::NotYet && !balance_.ready([this] { sureToPayAction(); })) return;
+    // Emptied after an investment whose result is not known: nothing to send again.
+    if (subscribeMoneyLabel->text().empty()) {
+        AlertView::show("提示", "请输入投资金额", nullptr, "确定");
+        return;
+    }
+    if (securePW->text().empty()) {
+        AlertView::show("提示", "请输入交易密码", nullptr, "确定");
+        return;
+    }
     const double balance = record(detail).userAbleMoney.doubleValue();
     // The whole amount is compared: red packets do not lower it.
     if (InvestMoney::exceeds(amount(), balance)) {
@@ -343,8 +359,9 @@ void KT_SubscribeViewController::sureInvest() {
                      alert->show();
                  },
                  .unknown = unknownOutcome::kInvestment,
-                 // The balance shown is the service's again (a success leads back to the detail, which reloads).
-                 .refresh = [this] { refreshBalance(); }});
+                 // The balance, the project's open amount, the red packets.
+                 .changes = Figures::Money,
+                 .armed = {subscribeMoneyLabel, securePW}});
 }
 
 void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {

@@ -48,6 +48,7 @@ void KT_ZidongTouziController::viewWillAppear(bool animated) {
 void KT_ZidongTouziController::loadSettings() {
     settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
                            .overlay = "数据加载中,请稍后",
+                           .shows = Figures::AutoInvestment | Figures::Money,
                            .received = [this](const Value& answer) { showSettings(answer); },
                            .refused =
                                [this](const Value& answer) {
@@ -222,7 +223,8 @@ void KT_ZidongTouziController::saveSet() {
                },
                 .unknown = unknownOutcome::kAutoInvestment,
                 // The switch and the maximum shown are the ones the service holds.
-                .refresh = [this] { loadSettings(); }});
+                .changes = Figures::AutoInvestment,
+                .armed = {cell->passTF}});
 }
 
 void KT_ZidongTouziController::cancelAction() {

@@ -209,7 +209,9 @@ void AddBankCardViewController::addBankCard() {
                      {.success = [this](const Value& answer) {
                          CardPayViewController::payOrder(*this, answer, unknownOutcome::kBinding);
                      },
-                      .unknown = unknownOutcome::kBinding});
+                      .unknown = unknownOutcome::kBinding,
+                      .changes = Figures::Account,
+                      .armed = {topView->textField}});
 }
 
 // ---- real-name verification

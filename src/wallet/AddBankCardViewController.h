@@ -12,7 +12,8 @@
 // picker's titles change nothing. The picker opens once the banks came: before,
 // the tap waits for them (or is told how the load ended, and it is asked again). One binding is sent at a time, and none
 // before the load came (told, and loaded again); values the load lacks go as
-// empty texts.
+// empty texts. When a binding's result is not known the card number is emptied
+// (typed again to send again).
 #include <memory>
 #include <string>
 #include <vector>

@@ -18,7 +18,8 @@
 // The back button returns to the root for the top-up page and one page otherwise.
 //
 // The submission moves money and may set a password: taps are ignored while it
-// is in flight and a failed transport is told. The form is completed from the
+// is in flight and a failed transport is told; when its result is not known the
+// card number and the password are emptied (typed again to send again). The form is completed from the
 // load: a tap before it arrived (or after it failed) tells the transport-failure
 // alert and loads again.
 // The card, identity and password values never reach the log in the clear.

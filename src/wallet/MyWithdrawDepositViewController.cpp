@@ -101,6 +101,7 @@ void MyWithdrawDepositViewController::loadCash() {
     cash_.start(this, {.url = ServiceConfig::serviceBase() + "/cashTo",
                        .overlay = "数据加载中",
                        .tellsFailure = true,
+                       .shows = Figures::Money | Figures::Account,
                        .received =
                            [this](const Value& answer) {
                                dic = answer;
@@ -187,12 +188,15 @@ void MyWithdrawDepositViewController::submitAction() {
     if (!cash_.ready(again)) return;
     const std::string amount = topCell->topView->textField->text();
     const std::string password = topCell->bottomView->textField->text();
+    // Emptied after an application whose result is not known: nothing to send again.
+    if (amount.empty() || password.empty()) {
+        AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
+        return;
+    }
     // Whatever the service answers is told with its message.
     auto told = [this](const Value& answer) {
         tableView()->reloadData();
         AlertView::show("提示", Envelope::message(answer) + "!", nullptr, "确定");
-        // The balance and the free withdrawals left, as the service has them now.
-        loadNewData();
         if (topCell) {
             topCell->topView->textField->setText("");
             topCell->bottomView->textField->setText("");
@@ -204,7 +208,9 @@ void MyWithdrawDepositViewController::submitAction() {
                     {.success = told,
                      .refused = told,
                      .unknown = unknownOutcome::kWithdrawal,
-                     .refresh = [this] { loadNewData(); }});
+                     // The balance and the free withdrawals left, as the service has them now.
+                     .changes = Figures::Money,
+                     .armed = {topCell->topView->textField, topCell->bottomView->textField}});
 }
 
 // ---- alerts
