@@ -82,6 +82,8 @@ void AutomaticBidViewController::loadUser() {
                        .overlaySpins = true,
                        .readsEnvelope = false,
                        .shows = Figures::Account,
+                       // Its answer asks for the rule the rows show.
+                       .fillsForm = true,
                        .received =
                            [this](const Value& answer) {
                                if (answer["safePwdStatus"].intValue() != 0) loadSettings();
@@ -99,6 +101,7 @@ void AutomaticBidViewController::loadSettings() {
                            .overlay = "数据加载中",
                            .overlaySpins = true,
                            .shows = Figures::AutoInvestment | Figures::Money,
+                           .fillsForm = true,
                            .received =
                                [this](const Value& answer) {
                                    dic = answer;

@@ -323,15 +323,6 @@ void KT_SubscribeViewController::sureToPayAction() {
     // Back from another page the balance is asked for again: the amount is
     // compared with that one, once it has come.
     if (balance_.state() != PageLoad::State::NotYet && !balance_.ready([this] { sureToPayAction(); })) return;
-    // Emptied after an investment whose result is not known: nothing to send again.
-    if (subscribeMoneyLabel->text().empty()) {
-        AlertView::show("提示", "请输入投资金额", nullptr, "确定");
-        return;
-    }
-    if (securePW->text().empty()) {
-        AlertView::show("提示", "请输入交易密码", nullptr, "确定");
-        return;
-    }
     const double balance = record(detail).userAbleMoney.doubleValue();
     // The whole amount is compared: red packets do not lower it.
     if (InvestMoney::exceeds(amount(), balance)) {

@@ -17,7 +17,7 @@
 // project's detail again and shows the new balance; until that has come (or when
 // it failed or was refused) the pay button waits for it, or tells the member
 // and asks for it again. After an investment whose result is not known the
-// amount and the password are empty, and a tap without them sends nothing.
+// amount and the password are empty, and nothing is sent until both are typed again.
 #include <memory>
 #include <string>
 #include <vector>

@@ -49,6 +49,7 @@ void KT_ZidongTouziController::loadSettings() {
     settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
                            .overlay = "数据加载中,请稍后",
                            .shows = Figures::AutoInvestment | Figures::Money,
+                           .fillsForm = true,
                            .received = [this](const Value& answer) { showSettings(answer); },
                            .refused =
                                [this](const Value& answer) {

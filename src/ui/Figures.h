@@ -35,11 +35,17 @@ public:
 
     // The next mark: larger than every one before.
     static uint64_t mark();
-    // The figures of `kinds` may have changed with an answer that came at `answeredAt`.
-    static void changed(Kinds kinds, uint64_t answeredAt);
+    // The figures of `kinds` may have changed with an answer that came at
+    // `answeredAt`; `refusal`: the service refused, and changed nothing of its own
+    // (what a page shows may still be behind what made it refuse).
+    static void changed(Kinds kinds, uint64_t answeredAt, bool refusal = false);
     // ... with something that happened now (a payment kit's result).
     static void changed(Kinds kinds) { changed(kinds, mark()); }
 
+    struct Change {
+        uint64_t answeredAt;
+        bool refusal;
+    };
     // Hears the notice while it lives (held by whatever shows figures: a load).
     class Watch {
     public:
@@ -47,9 +53,9 @@ public:
         ~Watch();
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
-        // From now on `heard(answeredAt)` is called for a notice of any of `kinds`
-        // (replacing what was watched before; nothing for no kinds).
-        void watch(Kinds kinds, std::function<void(uint64_t answeredAt)> heard);
+        // From now on `heard` is called for a notice of any of `kinds` (replacing
+        // what was watched before; nothing for no kinds).
+        void watch(Kinds kinds, std::function<void(const Change&)> heard);
         void stop();
 
     private:

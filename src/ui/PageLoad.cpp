@@ -25,7 +25,7 @@ void PageLoad::keep(ViewController* page, Request request) {
     request_ = std::move(request);
     page_ = page->shared_from_this();
     kept_ = true;
-    figures_.watch(request_.shows, [this](uint64_t answeredAt) { figuresChanged(answeredAt); });
+    figures_.watch(request_.shows, [this](const Figures::Change& change) { figuresChanged(change); });
 }
 
 void PageLoad::again() {
@@ -48,9 +48,11 @@ void PageLoad::reset() {
     quiet_ = false;
 }
 
-void PageLoad::figuresChanged(uint64_t answeredAt) {
+void PageLoad::figuresChanged(const Figures::Change& change) {
     // Sent after the answer came: it shows what the submission left.
-    if (!kept_ || sentAt_ > answeredAt) return;
+    if (!kept_ || sentAt_ > change.answeredAt) return;
+    // Nothing changed that the member's form would show: what they set stays.
+    if (change.refusal && request_.fillsForm) return;
     auto page = page_.lock();
     if (!page) return;
     // Out since before the answer: its answer may show the figures from before.

@@ -46,7 +46,7 @@
 //
 // What the answer shows (`shows`, Figures.h) is asked for again when a
 // submission that may change it was answered, unless this load went out after
-// that answer came:
+// that answer came (nor, for a load that fills a form, after a refusal):
 //  - a load still out is sent again (its answer may show the figures from
 //    before): as it was, with its overlay;
 //  - on a page on screen the load is sent again quietly: no overlay, and its end
@@ -90,6 +90,9 @@ public:
         bool readsEnvelope = true;
         // What the answer shows that a submission may change: asked for again after one.
         Figures::Kinds shows = 0;
+        // Its answer fills what the member edits (a rule's switches and fields): a
+        // refusal, which changed nothing, does not ask for it over what the member set.
+        bool fillsForm = false;
         std::function<void(const Value& answer)> received{};
         // Any other code; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
@@ -150,7 +153,7 @@ private:
     void keep(ViewController* page, Request request);
     void send(bool overlay = true);
     void answeredForAnotherSession(const std::function<void()>& end);
-    // A submission that may change what the answer shows was answered at `answeredAt`.
-    void figuresChanged(uint64_t answeredAt);
+    // A submission that may change what the answer shows was answered.
+    void figuresChanged(const Figures::Change& change);
     void askQuietly();
 };

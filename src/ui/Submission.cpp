@@ -10,9 +10,24 @@
 #include "uikit/TextField.h"
 #include "uikit/ViewController.h"
 
+bool Submission::State::retyped() {
+    for (auto& field : emptied) {
+        auto typed = field.lock();
+        if (typed && typed->text().empty()) return false;
+    }
+    emptied.clear();
+    return true;
+}
+
 bool Submission::send(ViewController* page, const std::string& url, Request request,
                       const std::function<void(NetWorkingEngine&)>& sendOn) {
     if (state_->out > 0 && !request.overlaps) return false;
+    if (!state_->retyped()) {
+        // What the service may have acted on is not sent again untyped.
+        StatusOverlay::dismiss(page);
+        AlertView::show("提示", "请输入完整的信息", nullptr, "确定");
+        return false;
+    }
     ++state_->out;
     auto state = state_;
     const uint64_t generation = state->generation;
@@ -26,7 +41,7 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
     };
     // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
     // `answeredAt`: the mark taken as the answer (or the failure) came.
-    auto fail = [owner, shared](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
+    auto fail = [state, generation, owner, shared](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
@@ -34,6 +49,7 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
             // The service may have acted: nothing typed sends it a second time.
             for (auto& armed : shared->armed)
                 if (auto field = armed.lock()) field->setText("");
+            state->emptied = shared->armed;
         }
         if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
         else if (known) transport::tellFailure();
@@ -54,14 +70,15 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
                 Session::endIfLost(answer, sentWith);
                 return;
             }
-            if (verdict == Verdict::Success || !shared->readsEnvelope) {
+            const bool success = verdict == Verdict::Success || !shared->readsEnvelope;
+            if (success) {
                 if (shared->success) shared->success(answer);
             } else if (shared->refused) {
                 shared->refused(answer);
             } else {
                 Envelope::tell(answer, shared->refusal);
             }
-            Figures::changed(shared->changes, answeredAt);
+            Figures::changed(shared->changes, answeredAt, !success);
         },
         [current, fail](const NetError& error) {
             if (!current()) return;
@@ -89,6 +106,7 @@ bool Submission::upload(ViewController* page, const std::string& url, HttpPart p
 void Submission::forget() {
     ++state_->generation;
     state_->out = 0;
+    state_->emptied.clear();
 }
 
 namespace transport {

@@ -32,7 +32,9 @@
 //    "确定", the page naming `unknown`). Before that, the form's fields that
 //    would send the same request again (`armed`: the amount, the transaction
 //    password, a card's number) are emptied: the member types again to send
-//    again. A request that does no harm when sent again (a code, a login, an
+//    again. Until each of them holds text again nothing is sent: a tap is told
+//    "提示" / "请输入完整的信息" / "确定" (the page's own checks of an empty
+//    field, where it has them, come first). A request that does no harm when sent again (a code, a login, an
 //    order not yet paid: `againIsHarmless`) is told as the network's failure
 //    instead, or as its `failureMessage` when an answer came.
 // Either way `failed` follows.
@@ -104,7 +106,8 @@ public:
     bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Request request);
     // Sends one multipart part, as post() sends a form.
     bool upload(ViewController* page, const std::string& url, HttpPart part, Request request);
-    // The answers of the requests out are not handled (their overlay is not touched).
+    // The answers of the requests out are not handled (their overlay is not touched),
+    // and fields emptied after an outcome not known hold nothing back any more.
     void forget();
 
 private:
@@ -114,6 +117,9 @@ private:
     struct State {
         int out = 0;              // requests out
         uint64_t generation = 0;  // forget() moves it on
+        // The fields an outcome not known emptied, until each holds text again.
+        std::vector<std::weak_ptr<TextField>> emptied;
+        bool retyped();
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

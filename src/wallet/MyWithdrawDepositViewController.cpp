@@ -188,11 +188,6 @@ void MyWithdrawDepositViewController::submitAction() {
     if (!cash_.ready(again)) return;
     const std::string amount = topCell->topView->textField->text();
     const std::string password = topCell->bottomView->textField->text();
-    // Emptied after an application whose result is not known: nothing to send again.
-    if (amount.empty() || password.empty()) {
-        AlertView::show("提示失败", "请输入完整的信息", nullptr, "确定");
-        return;
-    }
     // Whatever the service answers is told with its message.
     auto told = [this](const Value& answer) {
         tableView()->reloadData();

@@ -56,6 +56,9 @@ struct Submitting {
 struct Load {
     const char* path;  // as the service sees it
     unsigned shows;    // what its answer shows
+    // Its answer fills a form the member edits: a refusal, which changed
+    // nothing, leaves what the member set.
+    bool fillsForm = false;
 };
 
 struct Watcher {
@@ -161,10 +164,10 @@ const std::vector<Watcher>& watchers() {
          {{"/rest/hongbaoTo", Money}}},
         {"automatic investment",
          [](TestHost& h) { hostile::pushOverOpener(h, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController")); },
-         {{"/rest/zdtzTo", Money | Rule}}},
+         {{"/rest/zdtzTo", Money | Rule, true}}},
         // The rule is asked for once the user record came: after it, too.
         {"older automatic bidding", [](TestHost& h) { hostile::pushOverOpener(h, make<AutomaticBidViewController>()); },
-         {{"/rest/user", Account}, {"/rest/zdtzTo", Money | Rule | Account}}},
+         {{"/rest/user", Account, true}, {"/rest/zdtzTo", Money | Rule | Account, true}}},
     };
     return all;
 }
@@ -186,8 +189,8 @@ const char* outcomeName(Outcome o) {
     return "";
 }
 
-// Every submission with every page showing what it may change, answered as the
-// demo answers; and every submission answered in each way below the first such page.
+// Every submission with every page showing what it may change, accepted; and
+// every submission answered in each way below the first such page.
 std::vector<Case> cases() {
     std::vector<Case> out;
     for (auto& s : submissions()) {
@@ -238,9 +241,8 @@ TEST_P(FreshFigures, ThePageBelowAsksForItsFiguresOnceTheAnswerCame) {
     std::vector<size_t> before;
     for (auto& load : c.watcher->loads) before.push_back(host.service().count(load.path));
 
-    const auto held = host.service().held().front();
     switch (c.outcome) {
-    case Outcome::Success: host.service().releaseOldest(service.demoAnswer(held)); break;
+    case Outcome::Success: host.service().releaseOldest(FakeService::json(R"({"rcd":"R0001","rmg":"成功"})")); break;
     case Outcome::Refusal: host.service().releaseOldest(FakeService::json(R"({"rcd":"E0007","rmg":"余额不足"})")); break;
     case Outcome::NotKnown: host.service().releaseOldest(FakeService::droppedAnswer()); break;
     }
@@ -248,7 +250,8 @@ TEST_P(FreshFigures, ThePageBelowAsksForItsFiguresOnceTheAnswerCame) {
     // What the answer may have changed, once; nothing else.
     for (size_t i = 0; i < c.watcher->loads.size(); ++i) {
         const Load& load = c.watcher->loads[i];
-        const size_t asked = (load.shows & c.submitting->changes) ? 1 : 0;
+        const bool keeps = load.fillsForm && c.outcome == Outcome::Refusal;
+        const size_t asked = (load.shows & c.submitting->changes) && !keeps ? 1 : 0;
         EXPECT_EQ(host.service().count(load.path), before[i] + asked) << load.path << "\n" << host.screen();
     }
 }

@@ -154,7 +154,7 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
         }
         int changed = 0;
         Figures::Watch watch;
-        watch.watch(Figures::Money, [&](uint64_t) { ++changed; });
+        watch.watch(Figures::Money, [&](const Figures::Change&) { ++changed; });
         f.page->amount->setText("100");
         f.page->send({.unknown = investment,
                       .againIsHarmless = c.againIsHarmless,
@@ -172,6 +172,19 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
         EXPECT_EQ(f.page->notKnown, unknown ? 1 : 0);
         EXPECT_EQ(f.page->amount->text(), unknown ? "" : "100");
         EXPECT_EQ(changed, unknown ? 1 : 0);
+        if (unknown) {
+            // Nothing is sent again until the member typed it again.
+            f.host.answer("确定");
+            EXPECT_FALSE(f.page->send());
+            ASSERT_TRUE(f.host.alert());
+            EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
+            f.host.answer("确定");
+            f.page->amount->setText("100");
+            EXPECT_TRUE(f.page->send());
+            f.host.settle();
+            EXPECT_EQ(service.count("/rest/save"), 2u);
+            continue;
+        }
         EXPECT_FALSE(f.page->submission.inFlight());
         if (c.fault != Fault::NeverSent) {
             EXPECT_EQ(service.count("/rest/save"), 1u);

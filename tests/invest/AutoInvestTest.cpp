@@ -377,6 +377,7 @@ TEST_F(AutoInvest, ASwitchTurnedWhileTheSettingsAreAskedAgainStands) {
         open(off);
         host.service().hang("GET", "/rest/zdtzTo");
         c.askAgain();
+        host.settle();
         ASSERT_EQ(host.service().heldCount(), 1u) << host.screen();
         host.tap("Switch");
         EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);

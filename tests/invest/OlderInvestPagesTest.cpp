@@ -459,7 +459,9 @@ TEST_F(AutomaticBid, SaveSendsTheWholeRuleAndLeavesOnSuccess) {
     ASSERT_TRUE(save);
     const std::map<std::string, std::string> fields(save->formFields.begin(), save->formFields.end());
     EXPECT_EQ(fields, expected);
-    EXPECT_EQ(conditions()->twoField->text(), "");  // "不限" was emptied for the service
+    // "不限" went to the service empty; the rule asked for again after the save shows it as "不限".
+    EXPECT_EQ(conditions()->twoField->text(), "不限");
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
     for (const auto& line : logged) EXPECT_EQ(line.find("pw-778899"), std::string::npos) << line;
     Log::setSink(nullptr);
 

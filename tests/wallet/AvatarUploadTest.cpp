@@ -199,6 +199,8 @@ TEST_F(Avatar, TheUploadsNoticesAreSeen) {
     answerUpload.set_value();
     ASSERT_TRUE(bothOut);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return StatusOverlay::text() == "\n  头像上传完成  \n"; }));
+    // The check out since before the upload's answer is asked for again: both are held.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 2u; }));
     host.service().release(FakeService::json(okJson(R"("username":"13800000000","litpic":"/upload/new.jpg")")));
     host.settle();
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
@@ -212,6 +214,8 @@ TEST_F(Avatar, TheUploadsNoticesAreSeen) {
 // applied as it comes.
 TEST_F(Avatar, ASecondPickWhileUploadingSendsASecondUpload) {
     host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    // The service holds the picture it took (the summary is asked for again after each answer).
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("username":"13800000000","litpic":"/upload/new.jpg","realStatus":1)"));
     const ImagePtr picture = Image::fromData(jpegOfSize(8, 8), "pick");
     // Two picks in a row: the second while the first upload is still out.
     purse->saveImage(picture, KT_MyPurseViewController::kAvatarFileName);
