@@ -390,6 +390,22 @@ TEST_F(AutomaticBid, TheWholeBalanceSwitchAndTypedAmountsSurviveRebuilds) {
     EXPECT_EQ(amounts()->thirdField->text(), "200");  // the service's, under the switch now off
 }
 
+// Back on the page the rule is asked for again: a condition switched while it
+// is out stands over its answer (the answer of a load sent before the tap).
+TEST_F(AutomaticBid, AConditionSwitchedWhileTheRuleIsAskedForAgainStands) {
+    open();
+    const bool wasOn = conditions()->oneSwitch->isOn();
+    host.service().hang("GET", "/rest/zdtzTo");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    host.driver().tapView(conditions()->oneSwitch);
+    host.service().release(FakeService::json(okJson(kSettings)));
+    host.settle();
+    EXPECT_EQ(conditions()->oneSwitch->isOn(), !wasOn) << host.screen();
+}
+
 TEST_F(AutomaticBid, RangeFieldsThatAreNoNumberFallBack) {
     struct Case {
         const char* label;  // the field is found by its row's caption; index picks lower (0) or upper (1)
