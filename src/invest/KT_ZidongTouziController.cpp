@@ -160,6 +160,16 @@ void KT_ZidongTouziController::setSwitch(bool on) {
     tableView->reloadData();
 }
 
+bool KT_ZidongTouziController::textFieldShouldBeginEditing(TextField& field) {
+    // The settings' answer writes the maximum the service holds into the field:
+    // typing waits for it, so that what is typed is not written over.
+    if (!cell || &field != cell->moneyLabel.get()) return true;
+    auto typed = std::weak_ptr<TextField>(std::static_pointer_cast<TextField>(field.shared_from_this()));
+    return settings_.ready([typed] {
+        if (auto f = typed.lock()) f->becomeFirstResponder();
+    });
+}
+
 bool KT_ZidongTouziController::aboveBalance(const std::string& typed) const {
     return InvestMoney::exceeds(leadingDouble(typed), dic["ableMoney"].doubleValue());
 }

@@ -10,8 +10,8 @@
 // save at a time. Nothing is saved before the settings have come: the switch
 // and the maximum would overwrite the member's saved ones; the switch waits for
 // them too (the field opens with it), also while they are asked for again (on
-// coming back, after any answer to a save): what the member turns stands over
-// the answer. A saved setting is what the page shows (and sends) from then on.
+// coming back, after any answer to a save), and so does the maximum's field:
+// what the member sets stands over the answer. A saved setting is what the page shows (and sends) from then on.
 // After a save whose result is not known the transaction password is empty.
 #include <memory>
 #include <string>
@@ -57,6 +57,7 @@ public:
     double heightForFooterInSection(TableView&, long section) override;
 
     void OnswitchThing(Switch& sender);
+    bool textFieldShouldBeginEditing(TextField& field) override;
     void textFieldDidEndEditing(TextField& field) override;
     bool textFieldShouldReturn(TextField& field) override;
     void saveSet();
