@@ -253,6 +253,7 @@ lc_folder(src/ui
   EmptyListNotice.cpp
   Envelope.cpp
   Figures.cpp
+  FormFill.cpp
   GroupView.cpp
   KT_GeneralViewController.cpp
   LoadLog.cpp

@@ -330,6 +330,27 @@ TEST_F(Binding, AFirstBindingSaysSoAndAFormWithoutLoadedTimeSendsItEmpty) {
     EXPECT_EQ(page->threeView->textField->text(), "pay12345");
 }
 
+// Back on the page (from the verification page, say) the card data is asked for
+// again; what the member types while it is out stands over its answer, and
+// what they left alone shows what the service holds.
+TEST_F(Binding, WhatIsSetWhileTheCardIsAskedForAgainStands) {
+    open();
+    ASSERT_EQ(page->topView->textField->text(), "6217000010001234567");
+    host.service().hang("GET", "/rest/bankTo");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    host.driver().clear("请输入银行卡号");
+    host.type("请输入银行卡号", "6222020000000000018");
+    std::string answer = bankTo();
+    answer.replace(answer.find("北京分行"), std::string("北京分行").size(), "上海分行");
+    host.service().release(FakeService::json(answer));
+    host.settle();
+    EXPECT_EQ(page->topView->textField->text(), "6222020000000000018");
+    EXPECT_EQ(page->twoView->textField->text(), "上海分行");
+}
+
 TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     // A binding still signing: the button offers to bind again under that title.
     open(bankTo("0"));
