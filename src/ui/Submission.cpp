@@ -41,7 +41,7 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
     };
     // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
     // `answeredAt`: the mark taken as the answer (or the failure) came.
-    auto fail = [state, generation, owner, shared](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
+    auto fail = [state, owner, shared](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;

@@ -34,9 +34,10 @@
 //    password, a card's number) are emptied: the member types again to send
 //    again. Until each of them holds text again nothing is sent: a tap is told
 //    "提示" / "请输入完整的信息" / "确定" (the page's own checks of an empty
-//    field, where it has them, come first). A request that does no harm when sent again (a code, a login, an
-//    order not yet paid: `againIsHarmless`) is told as the network's failure
-//    instead, or as its `failureMessage` when an answer came.
+//    field, where it has them, come first). A request that does no harm when
+//    sent again (a code, a login, an order not yet paid: `againIsHarmless`) is
+//    told as the network's failure instead, or as its `failureMessage` when an
+//    answer came.
 // Either way `failed` follows.
 //
 // What the request may change (`changes`: a balance, the card bound, a rule;
