@@ -252,6 +252,8 @@ lc_folder(src/ui
   BarSegment.cpp
   EmptyListNotice.cpp
   Envelope.cpp
+  Figures.cpp
+  FormFill.cpp
   GroupView.cpp
   HotlineCall.cpp
   IconTitleCell.cpp
@@ -336,6 +338,7 @@ lc_folder(tests/account
 )
 
 lc_folder(tests/app
+  FreshFiguresTest.cpp
   LostAnswerTest.cpp
   MemberPagesTest.cpp
   PageBasesTest.cpp

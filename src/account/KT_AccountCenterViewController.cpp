@@ -100,6 +100,8 @@ void KT_AccountCenterViewController::loadUser() {
     user_.start(this, {.url = ServiceConfig::serviceBase() + "/user",
                        .overlay = "数据加载中",
                        .overlaySpins = true,
+                       // The binding and verification row.
+                       .shows = Figures::Account,
                        .received =
                            [this](const Value& answer) {
                                dataDic = answer;

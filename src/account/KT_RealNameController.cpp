@@ -124,7 +124,9 @@ void KT_RealNameController::wancheng() {
                           [](const Value& answer) {
                               Envelope::tell(answer, {.orEmpty = true});
                           },
-                      .unknown = unknownOutcome::kRealName});
+                      .unknown = unknownOutcome::kRealName,
+                      // The real name and the transaction password the account shows.
+                      .changes = Figures::Account});
 }
 
 void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {

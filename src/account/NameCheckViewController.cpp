@@ -70,6 +70,7 @@ void NameCheckViewController::viewWillAppear(bool animated) {
                          .overlay = "正在刷新数据",
                          .overlaySpins = true,
                          .readsEnvelope = false,
+                         .shows = Figures::Account,
                          .received =
                              [this](const Value& answer) {
                                  showStatus(answer);

@@ -102,6 +102,7 @@ void PasswordChangePage::submit() {
         AlertView::show("提示", form_.successText, selfAs<AlertViewDelegate>(), "确定");
     }};
     request.unknown = form_.unknown;
+    request.changes = form_.changes;
     if (form_.look == Look::Live) {
         // "&", "=" or "+" in a password must reach the service as typed.
         submission_.get(this,

@@ -49,6 +49,8 @@ public:
         std::string confirmSelector, endpoint, successText;
         // What an answer that never came is told as.
         Submission::Unknown unknown{};
+        // What the pages show that the form may change (whether a transaction password is set).
+        Figures::Kinds changes = 0;
         Look look = Look::Live;
         std::string confirmTitle = "确认";
         std::optional<Color> confirmColor{};  // the look's accent when none

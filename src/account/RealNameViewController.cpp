@@ -78,7 +78,8 @@ void RealNameViewController::sureAction() {
                           [](const Value& answer) {
                               Envelope::tell(answer, {.withCancel = true, .orEmpty = true});
                           },
-                      .unknown = unknownOutcome::kRealName});
+                      .unknown = unknownOutcome::kRealName,
+                      .changes = Figures::Account});
 }
 
 void RealNameViewController::cancelAction() {

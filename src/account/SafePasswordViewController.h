@@ -16,6 +16,7 @@ public:
                               .endpoint = "/userSafePwdUpdate",
                               .successText = "交易密码设置成功",
                               .unknown = unknownOutcome::kTransactionPasswordSet,
+                              .changes = Figures::Account,
                               .look = Look::Older,
                               .confirmTitle = "设置",
                               .overlay = "数据正在提交,请稍后",

@@ -83,6 +83,9 @@ void AutomaticBidViewController::loadUser() {
                        .overlay = "数据加载中",
                        .overlaySpins = true,
                        .readsEnvelope = false,
+                       .shows = Figures::Account,
+                       // Its answer asks for the rule the rows show.
+                       .fillsForm = true,
                        .received =
                            [this](const Value& answer) {
                                if (answer["safePwdStatus"].intValue() != 0) loadSettings();
@@ -99,6 +102,8 @@ void AutomaticBidViewController::loadSettings() {
     settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
                            .overlay = "数据加载中",
                            .overlaySpins = true,
+                           .shows = Figures::AutoInvestment | Figures::Money,
+                           .fillsForm = true,
                            .received =
                                [this](const Value& answer) {
                                    dic = answer;
@@ -117,6 +122,13 @@ bool AutomaticBidViewController::settingsReady() {
     if (!user_.ready([this] { saveSet(); })) return false;
     askForTransactionPassword();
     return false;
+}
+
+bool AutomaticBidViewController::rowsReady(std::function<void()> then) {
+    if (!user_.ready(then)) return false;
+    // No transaction password: there is no rule to wait for.
+    if (settings_.state() == PageLoad::State::NotYet) return true;
+    return settings_.ready(std::move(then));
 }
 
 // ---- rows
@@ -176,6 +188,14 @@ std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath
         cell->oneSwitch->setOn(dic["tenderAutoWayOne"].intValue() == 1);
         cell->twoSwitch->setOn(dic["tenderAutoWayTwo"].intValue() == 1);
         cell->threeSwitch->setOn(dic["tenderAutoWayThree"].intValue() == 1);
+        for (auto& toggle : {cell->oneSwitch, cell->twoSwitch, cell->threeSwitch})
+            toggle->addTarget(
+                this, "conditionSwitched:",
+                [weak = weakAs<AutomaticBidViewController>()](Control& sender) {
+                    auto self = weak.lock();
+                    if (auto s = dynamic_cast<Switch*>(&sender); self && s) self->conditionSwitched(*s);
+                },
+                ValueChanged);
         return cell;
     }
     default: {
@@ -254,6 +274,24 @@ void AutomaticBidViewController::balanceInvest() {
     const bool on = secondCell->onSwitch->isOn();
     Defaults::standard().setObject(on ? "0" : "1", kBalanceInvest);
     showWholeBalance(on);
+}
+
+void AutomaticBidViewController::conditionSwitched(Switch& sender) {
+    const bool chosen = sender.isOn();
+    auto toggle = std::weak_ptr<Switch>(std::static_pointer_cast<Switch>(sender.shared_from_this()));
+    if (rowsReady([toggle, chosen] {
+            if (auto s = toggle.lock()) s->setOn(chosen);
+        }))
+        return;
+    sender.setOn(!chosen);  // as the rule shows it, until it came
+}
+
+bool AutomaticBidViewController::textFieldShouldBeginEditing(TextField& field) {
+    if (&field == passwordField().get()) return true;
+    auto typed = std::weak_ptr<TextField>(std::static_pointer_cast<TextField>(field.shared_from_this()));
+    return rowsReady([typed] {
+        if (auto f = typed.lock()) f->becomeFirstResponder();
+    });
 }
 
 std::shared_ptr<TextField> AutomaticBidViewController::passwordField() const {
@@ -371,7 +409,8 @@ void AutomaticBidViewController::saveSet() {
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
                 .unknown = unknownOutcome::kAutoInvestment,
-                .refresh = [this] { loadSettings(); }});
+                .changes = Figures::AutoInvestment,
+                .armed = {passwordField()}});
 }
 
 void AutomaticBidViewController::resetSet() {
@@ -401,7 +440,8 @@ void AutomaticBidViewController::resetSet() {
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
                 .unknown = unknownOutcome::kAutoInvestment,
-                .refresh = [this] { loadSettings(); }});
+                .changes = Figures::AutoInvestment,
+                .armed = {passwordField()}});
 }
 
 void AutomaticBidViewController::refuse(const Value& answer) {

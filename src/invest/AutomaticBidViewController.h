@@ -13,7 +13,9 @@
 // "secondField" and "thirdField", so that they survive the table rebuilding its
 // rows; the conditions row is set from `dic` whenever it is built. "保存" sends
 // the whole rule, "重置" fixed values, both with the transaction password, to
-// "/zdtzSave", one at a time. Nothing is saved before the settings have come (a
+// "/zdtzSave", one at a time. While the rule is asked for (again, as the page
+// shows), the conditions' switches and the fields wait for it: what the member
+// sets then stands over its answer. Nothing is saved before the settings have come (a
 // refused settings answer is none): the rows' blanks would overwrite the
 // member's rule. A field with no value yet sends an empty value, never "(null)".
 // While the password is edited the page rises above the keyboard.
@@ -72,6 +74,9 @@ public:
 
     void setingLight();
     void balanceInvest();
+    // A switch of the conditions row turned.
+    void conditionSwitched(Switch& sender);
+    bool textFieldShouldBeginEditing(TextField& field) override;
     void textFieldDidBeginEditing(TextField& field) override;
     void textFieldDidEndEditing(TextField& field) override;
     void keyboardShown(const Notification& notification);
@@ -92,6 +97,10 @@ private:
     // Whether the rule has come; otherwise the member is told and it is asked for
     // again (or, without a transaction password, asked to set one).
     bool settingsReady();
+    // Whether the rows show the rule the service holds now: not while it (or the
+    // user record that asks for it) is out, when `then` waits for it; the rows
+    // are rebuilt from its answer, over whatever was set meanwhile.
+    bool rowsReady(std::function<void()> then);
     static void refuse(const Value& answer);
     // The whole-balance state of the amount row: on bids the whole balance.
     void showWholeBalance(bool on);

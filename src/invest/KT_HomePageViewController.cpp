@@ -73,6 +73,8 @@ void KT_HomePageViewController::loadDataWithPageNumber(long long) {
     // holds no project, and the card's button then asks for the index again.
     index_.start(this, {.url = format("%@/index?way=1", ServiceConfig::serviceBase()),
                         .overlay = "数据加载中,请稍后",
+                        // The featured project's progress.
+                        .shows = Figures::Money,
                         .received = [this](const Value& answer) { showIndex(answer); },
                         .refused = [this](const Value& answer) { showIndex(answer); },
                         .ended = [this] { stopRefreshing(); }});

@@ -149,6 +149,7 @@ void KT_ProductDetailViewController::loadUserCenter() {
     // Any answer but "R0001" changes nothing and says nothing.
     userCentre_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
                              .overlay = "网络加载,请稍后",
+                             .shows = Figures::Account,
                              .received =
                                  [this](const Value& answer) {
                                      realStatu = answer["realStatus"].describe();
@@ -162,6 +163,8 @@ void KT_ProductDetailViewController::loadUserCenter() {
 void KT_ProductDetailViewController::loadDetail() {
     detail_.start(this, {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(idString),
                          .overlay = "数据加载中,请稍后",
+                         // The open amount, the member's balance and red packets.
+                         .shows = Figures::Money,
                          .received = [this](const Value& answer) { showDetail(answer); },
                          // A refusal is told; the rows and the button keep what the last detail brought.
                          // Every end reloads the rows, an answer's included.

@@ -157,6 +157,8 @@ void KT_SubscribeViewController::viewDidLoad() {
     initializeViewsConstraintForDevices();
     // The captions and units have their faces now: the figures' row is laid out by the texts as drawn.
     placeFigures();
+    // The balance shown is the detail's until it is asked for (again).
+    if (!record(detail).ID.stringValue().empty()) balance_.prepare(this, balanceRequest());
 }
 
 void KT_SubscribeViewController::leftButton() {
@@ -260,19 +262,24 @@ void KT_SubscribeViewController::viewWillAppear(bool animated) {
 }
 
 void KT_SubscribeViewController::refreshBalance() {
+    if (record(detail).ID.stringValue().empty()) return;
+    balance_.start(this, balanceRequest());
+}
+
+PageLoad::Request KT_SubscribeViewController::balanceRequest() {
     const std::string id = record(detail).ID.stringValue();
-    if (id.empty()) return;
     // A refusal changes nothing and says nothing; the pay button asks again.
-    balance_.start(this, {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id),
-                          .received =
-                              [this](const Value& answer) {
-                                  // A copy: the detail page keeps its own record until it reloads.
-                                  auto fresh = std::make_shared<InvestDetail>(detail ? *detail : InvestDetail());
-                                  fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
-                                  detail = fresh;
-                                  showBalance();
-                              },
-                          .refusal = Refusal::Quiet});
+    return {.url = ServiceConfig::serviceBase() + "/borrow/" + Url::encodePathSegment(id),
+            .shows = Figures::Money,
+            .received =
+                [this](const Value& answer) {
+                    // A copy: the detail page keeps its own record until it reloads.
+                    auto fresh = std::make_shared<InvestDetail>(detail ? *detail : InvestDetail());
+                    fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
+                    detail = fresh;
+                    showBalance();
+                },
+            .refusal = Refusal::Quiet};
 }
 
 // ---- editing
@@ -346,8 +353,9 @@ void KT_SubscribeViewController::sureInvest() {
                      alert->show();
                  },
                  .unknown = unknownOutcome::kInvestment,
-                 // The balance shown is the service's again (a success leads back to the detail, which reloads).
-                 .refresh = [this] { refreshBalance(); }});
+                 // The balance, the project's open amount, the red packets.
+                 .changes = Figures::Money,
+                 .armed = {subscribeMoneyLabel, securePW}});
 }
 
 void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {

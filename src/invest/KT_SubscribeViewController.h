@@ -12,9 +12,12 @@
 // Money is compared and shown by cents (see InvestMoney.h); the balance is never
 // shown rounded up. One investment at a time: taps on the pay button while one is
 // on its way are ignored, and a transport failure is told to the user. When the
-// page shows again (after the top-up page, say) it asks for the project's detail
-// again and shows the new balance; until that has come (or when it failed or was
-// refused) the pay button tells the member and asks for it again.
+// page shows again (after the top-up page, say), and after any answer to an
+// investment (or to another submission that moves money), it asks for the
+// project's detail again and shows the new balance; until that has come (or when
+// it failed or was refused) the pay button waits for it, or tells the member
+// and asks for it again. After an investment whose result is not known the
+// amount and the password are empty, and nothing is sent until both are typed again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,9 +95,10 @@ private:
     void placeFigures();
     void showBalance();
     void refreshBalance();
+    PageLoad::Request balanceRequest();
     void showResidue();
     bool appeared_ = false;
-    // The balance asked for again each time the page shows after its first showing.
+    // The balance: asked for each time the page shows after its first showing, and when it changed.
     PageLoad balance_;
     Submission invest_;
 };

@@ -48,6 +48,8 @@ void KT_ZidongTouziController::viewWillAppear(bool animated) {
 void KT_ZidongTouziController::loadSettings() {
     settings_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
                            .overlay = "数据加载中,请稍后",
+                           .shows = Figures::AutoInvestment | Figures::Money,
+                           .fillsForm = true,
                            .received = [this](const Value& answer) { showSettings(answer); },
                            .refused =
                                [this](const Value& answer) {
@@ -157,6 +159,16 @@ void KT_ZidongTouziController::setSwitch(bool on) {
     tableView->reloadData();
 }
 
+bool KT_ZidongTouziController::textFieldShouldBeginEditing(TextField& field) {
+    // The settings' answer writes the maximum the service holds into the field:
+    // typing waits for it, so that what is typed is not written over.
+    if (!cell || &field != cell->moneyLabel.get()) return true;
+    auto typed = std::weak_ptr<TextField>(std::static_pointer_cast<TextField>(field.shared_from_this()));
+    return settings_.ready([typed] {
+        if (auto f = typed.lock()) f->becomeFirstResponder();
+    });
+}
+
 bool KT_ZidongTouziController::aboveBalance(const std::string& typed) const {
     return InvestMoney::exceeds(leadingDouble(typed), dic["ableMoney"].doubleValue());
 }
@@ -221,7 +233,8 @@ void KT_ZidongTouziController::saveSet() {
                },
                 .unknown = unknownOutcome::kAutoInvestment,
                 // The switch and the maximum shown are the ones the service holds.
-                .refresh = [this] { loadSettings(); }});
+                .changes = Figures::AutoInvestment,
+                .armed = {cell->passTF}});
 }
 
 void KT_ZidongTouziController::cancelAction() {

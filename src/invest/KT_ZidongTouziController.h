@@ -9,8 +9,10 @@
 // ("/zdtzSave") sends the switch, the maximum and the transaction password; one
 // save at a time. Nothing is saved before the settings have come: the switch
 // and the maximum would overwrite the member's saved ones; the switch waits for
-// them too (the field opens with it). A saved setting is
-// what the page shows (and sends) from then on.
+// them too (the field opens with it), also while they are asked for again (on
+// coming back, after any answer to a save), and so does the maximum's field:
+// what the member sets stands over the answer. A saved setting is what the page shows (and sends) from then on.
+// After a save whose result is not known the transaction password is empty.
 #include <memory>
 #include <string>
 
@@ -55,6 +57,7 @@ public:
     double heightForFooterInSection(TableView&, long section) override;
 
     void OnswitchThing(Switch& sender);
+    bool textFieldShouldBeginEditing(TextField& field) override;
     void textFieldDidEndEditing(TextField& field) override;
     bool textFieldShouldReturn(TextField& field) override;
     void saveSet();

@@ -65,6 +65,7 @@ void MyRedPacketViewController::viewWillAppear(bool animated) {
     MainViewController::viewWillAppear(animated);
     summary_.start(this, {.url = format("%@/hongbaoTo", ServiceConfig::serviceBase()),
                           .readsEnvelope = false,
+                          .shows = Figures::Money,
                           .received =
                               [this](const Value& answer) {
                                   // Only a dictionary is an answer the rows can read.

@@ -22,8 +22,15 @@
 //                                  went wrong told from one place (never sent: the
 //                                  network's failure; sent and no answer to read:
 //                                  the result not known, the records named, the
-//                                  page's figures asked for again); also the upload
-//                                  of one multipart part (the avatar).
+//                                  form's `armed` fields emptied and held back until
+//                                  typed again); also the upload of one multipart
+//                                  part (the avatar).
+//   Figures     (ui/Figures.h)     what a submission may change (`changes`) and a load
+//                                  shows (`shows`): after any answer every page showing
+//                                  it asks again (on screen at once and quietly, away
+//                                  when it shows again); no page calls another.
+//   FormFill    (ui/FormFill.h)    what a load writes into a form's fields, never over
+//                                  what the member typed since.
 //   LoadLog     (ui/LoadLog.h)     which page sent which load (the table of every
 //                                  page's loads listens).
 //   Session     (ui/Session.h)     the one end of a session ("U0000" answering a
@@ -50,6 +57,8 @@
 //           ViewController::viewWillAppear(animated);
 //           setting_.start(this, {.url = ServiceConfig::serviceBase() + "/zdtzTo",
 //                                 .overlay = "数据加载中,请稍后",
+//                                 .shows = Figures::AutoInvestment,
+//                                 .fillsForm = true,
 //                                 .received = [this](const Value& answer) {
 //                                     onSwitch_->setOn(answer["autoTenderStatus"].intValue() != 0);
 //                                 }});
@@ -67,7 +76,9 @@
 //           save_.post(this, ServiceConfig::serviceBase() + "/zdtzSave",
 //                      {{"userAuto.autoTenderStatus", onSwitch_->isOn() ? "1" : "0"},
 //                       {"user.payPassword", password_->text()}},
-//                      {.success = [](const Value&) { AlertView::show("提示", "保存设置成功", nullptr, "确定"); }});
+//                      {.success = [](const Value&) { AlertView::show("提示", "保存设置成功", nullptr, "确定"); },
+//                       .changes = Figures::AutoInvestment,   // the pages showing the rule ask again
+//                       .armed = {password_}});               // emptied when the result is not known
 //       }
 //   };
 //
@@ -84,6 +95,8 @@
 // load that ready() asked for again does not tell its end a second time. Loads
 // and lists tell their ends only while their page is on screen.
 #include "ui/Envelope.h"
+#include "ui/Figures.h"
+#include "ui/FormFill.h"
 #include "ui/LoadLog.h"
 #include "ui/PageLoad.h"
 #include "ui/Pager.h"

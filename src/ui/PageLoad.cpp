@@ -15,9 +15,17 @@ const char* const kWaitingNotice = "数据加载中,请稍后";
 }  // namespace
 
 void PageLoad::start(ViewController* page, Request request) {
+    keep(page, std::move(request));
+    again();
+}
+
+void PageLoad::prepare(ViewController* page, Request request) { keep(page, std::move(request)); }
+
+void PageLoad::keep(ViewController* page, Request request) {
     request_ = std::move(request);
     page_ = page->shared_from_this();
-    again();
+    kept_ = true;
+    figures_.watch(request_.shows, [this](const Figures::Change& change) { figuresChanged(change); });
 }
 
 void PageLoad::again() {
@@ -28,21 +36,53 @@ void PageLoad::again() {
 void PageLoad::reset() {
     ++generation_;  // the answer under way is dropped
     auto page = page_.lock();
-    if (state_ == State::Loading && !request_.overlay.empty()) kit::dismissOwn(page.get(), request_.overlay);
+    if (state_ == State::Loading && overlayShown_) kit::dismissOwn(page.get(), request_.overlay);
     waiting_.drop(page.get());
     state_ = State::NotYet;
     hasData_ = false;
+    kept_ = false;
+    stale_ = false;
+    overlayShown_ = false;
     data_ = Value();
     refusal_ = Value();
     quiet_ = false;
 }
 
-void PageLoad::send() {
+void PageLoad::figuresChanged(const Figures::Change& change) {
+    // Sent after the answer came: it shows what the submission left.
+    if (!kept_ || sentAt_ > change.answeredAt) return;
+    // Nothing changed that the member's form would show: what they set stays.
+    if (change.refusal && request_.fillsForm) return;
+    auto page = page_.lock();
+    if (!page) return;
+    // Out since before the answer: its answer may show the figures from before.
+    if (state_ == State::Loading) return send(overlayShown_);
+    if (kit::onScreen(*page)) return askQuietly();
+    // Away: asked when the page shows again, after the page's own loads (which,
+    // if they include this one, leave nothing to ask).
+    stale_ = true;
+    if (awaitingAppearance_) return;
+    awaitingAppearance_ = true;
+    page->afterNextWillAppear([this] {
+        awaitingAppearance_ = false;
+        if (stale_) askQuietly();
+    });
+}
+
+void PageLoad::askQuietly() {
+    quiet_ = true;
+    send(false);
+}
+
+void PageLoad::send(bool overlay) {
     auto page = page_.lock();
     if (!page) return;
     const uint64_t generation = ++generation_;
+    sentAt_ = Figures::mark();
+    stale_ = false;
     state_ = State::Loading;
-    const bool overlay = !request_.overlay.empty();
+    overlay = overlay && !request_.overlay.empty();
+    overlayShown_ = overlay;
     if (overlay) {
         if (request_.overlaySpins) StatusOverlay::showWithStatus(request_.overlay, page.get());
         else StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
@@ -115,13 +155,13 @@ void PageLoad::answeredForAnotherSession(const std::function<void()>& end) {
     end();
 }
 
-bool PageLoad::arrived() const {
-    return state_ == State::Arrived || (state_ == State::Loading && hasData_);
-}
+bool PageLoad::arrived() const { return state_ == State::Arrived; }
 
 bool PageLoad::ready(std::function<void()> then) {
-    if (arrived()) return true;
     auto page = page_.lock();
+    // What shows changed while the page was away: the tap waits for it.
+    if (page && stale_ && state_ != State::Loading) askQuietly();
+    if (arrived()) return true;
     if (!page) return false;  // nothing was ever asked for
     switch (state_) {
     case State::Loading:

@@ -27,12 +27,14 @@
 // overlay the load showed is dismissed, if it is still the one showing.
 //
 // A control that needs the data asks ready(then):
-//  - the data is there (also while a newer load is out): true, the control acts;
-//  - the load is still out: the tap waits for it under a spinner notice (the
-//    load's own text, else "数据加载中,请稍后"); when the data comes `then` runs
-//    (the control acts, if its page is still on screen), when the load fails or
-//    is refused its end is told once (not again if the load's own handling told
-//    it); a later tap while one waits takes its place, and nothing is sent again;
+//  - the data of the last load is there: true, the control acts;
+//  - a load is out, the first or a reload: the tap waits for it under a spinner
+//    notice (the load's own text, else "数据加载中,请稍后"), so that what the
+//    member sets is never put back by an answer that comes after it; when the
+//    data comes `then` runs (the control acts, if its page is still on screen),
+//    when the load fails or is refused its end is told once (not again if the
+//    load's own handling told it); a later tap while one waits takes its place,
+//    and nothing is sent again;
 //  - the last load failed: the transport-failure alert, and the load is asked
 //    for again;
 //  - the last load was refused: the service's reason ("提示" / "rmg" / "确定"),
@@ -41,6 +43,19 @@
 // one already; the next tap tells the new one); a page's own `refused` can ask
 // askedAgain() to say less. `then` is kept by the load: capture the page as
 // `this` or weakly.
+//
+// What the answer shows (`shows`, Figures.h) is asked for again when a
+// submission that may change it was answered, unless this load went out after
+// that answer came (nor, for a load that fills a form, after a refusal):
+//  - a load still out is sent again (its answer may show the figures from
+//    before): as it was, with its overlay;
+//  - on a page on screen the load is sent again quietly: no overlay, and its end
+//    is told only to a tap that waits for it;
+//  - a page not on screen asks when it shows again: its own load as it appears,
+//    else this one, quietly, right after its viewWillAppear; a control that needs
+//    the data before then waits for it to be asked again.
+// A load only prepared (prepare(): a page that shows figures handed to it, and
+// loads them itself only later) is asked for the same way.
 //
 // Only the latest start counts: an answer of a load that a later start (or
 // reset()) replaced is dropped. So is an answer to a load sent before a session
@@ -55,6 +70,7 @@
 
 #include "foundation/Value.h"
 #include "ui/Envelope.h"
+#include "ui/Figures.h"
 #include "ui/WaitingTap.h"
 
 class ViewController;
@@ -72,6 +88,11 @@ public:
         bool tellsFailure = false;
         // Whether the answer carries the envelope; without, any answer but "U0000" is received.
         bool readsEnvelope = true;
+        // What the answer shows that a submission may change: asked for again after one.
+        Figures::Kinds shows = 0;
+        // Its answer fills what the member edits (a rule's switches and fields): a
+        // refusal, which changed nothing, does not ask for it over what the member set.
+        bool fillsForm = false;
         std::function<void(const Value& answer)> received{};
         // Any other code; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
@@ -86,21 +107,26 @@ public:
 
     // Sends the load for `page` (the request is kept for asking again).
     void start(ViewController* page, Request request);
+    // Keeps the load for `page` without sending it: sent by again(), or when what
+    // it shows changed (the page shows figures it was handed until then).
+    void prepare(ViewController* page, Request request);
     // Sends the last load again.
     void again();
     // Drops the load: an answer under way is not handled, the data is forgotten
-    // (the state is NotYet) and a waiting tap does nothing. For a page that
-    // shows nothing more of what it loaded (a session that ended).
+    // (the state is NotYet), a waiting tap does nothing and nothing is asked for
+    // again until the next start. For a page that shows nothing more of what it
+    // loaded (a session that ended).
     void reset();
     // Whether the load out (or the one whose answer is being handled) was asked
-    // for again by ready(), which has told the user already.
+    // for again by ready(), which has told the user already, or quietly, after a
+    // submission: either way the page tells nothing of its end.
     bool askedAgain() const { return quiet_; }
 
     State state() const { return state_; }
     // The data of the last answer received; absent until one has come.
     const Value& data() const { return data_; }
-    // Whether the data a control needs is there: received, and not failed or
-    // refused since (a load still out after an earlier one arrived counts).
+    // Whether the data a control needs is there: the last load's answer received
+    // (while a reload is out, not yet).
     bool arrived() const;
     // The guard of a control that needs the data (see above): true when it is
     // there; otherwise false, and the tap waits for the load under way (`then`
@@ -113,11 +139,21 @@ private:
     std::weak_ptr<ViewController> page_;
     State state_ = State::NotYet;
     bool hasData_ = false;
+    bool kept_ = false;  // a request to ask again (start or prepare, no reset since)
     Value data_;
     Value refusal_;  // the last refused answer, for a tap that asks
     uint64_t generation_ = 0;
+    uint64_t sentAt_ = 0;     // the mark of the load out or last sent (Figures::mark)
     bool quiet_ = false;
+    bool overlayShown_ = false;  // the load out showed the request's overlay
+    bool stale_ = false;         // what shows changed while the page was away
+    bool awaitingAppearance_ = false;
     WaitingTap waiting_;
-    void send();
+    Figures::Watch figures_;
+    void keep(ViewController* page, Request request);
+    void send(bool overlay = true);
     void answeredForAnotherSession(const std::function<void()>& end);
+    // A submission that may change what the answer shows was answered.
+    void figuresChanged(const Figures::Change& change);
+    void askQuietly();
 };

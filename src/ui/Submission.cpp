@@ -8,11 +8,27 @@
 #include "ui/Session.h"
 #include "ui/TransportFailure.h"
 #include "uikit/AlertView.h"
+#include "uikit/TextField.h"
 #include "uikit/ViewController.h"
+
+bool Submission::State::retyped() {
+    for (auto& field : emptied) {
+        auto typed = field.lock();
+        if (typed && typed->text().empty()) return false;
+    }
+    emptied.clear();
+    return true;
+}
 
 bool Submission::send(ViewController* page, const std::string& url, Request request,
                       const std::function<void(NetWorkingEngine&)>& sendOn) {
     if (state_->out > 0 && !request.overlaps) return false;
+    if (!state_->retyped()) {
+        // What the service may have acted on is not sent again untyped.
+        StatusOverlay::dismiss(page);
+        AlertView::show("提示", "请输入完整的信息", nullptr, "确定");
+        return false;
+    }
     ++state_->out;
     auto state = state_;
     const uint64_t generation = state->generation;
@@ -25,38 +41,49 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
         return true;
     };
     // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
-    auto fail = [owner, shared](const std::string& why, bool sent, bool answered) {
+    // `answeredAt`: the mark taken as the answer (or the failure) came.
+    auto fail = [state, owner, shared](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
+        if (!known) {
+            // The service may have acted: nothing typed sends it a second time.
+            for (auto& armed : shared->armed)
+                if (auto field = armed.lock()) field->setText("");
+            state->emptied = shared->armed;
+        }
         if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
         else if (known) transport::tellFailure();
         else transport::tellUnknown(shared->unknown);
-        if (shared->failed) shared->failed();
-        if (!known && shared->refresh) shared->refresh();
+        if (shared->failed) shared->failed(!known);
+        if (!known) Figures::changed(shared->changes, answeredAt);
     };
     LoadLog::started(*page, url, LoadLog::Kind::Submission);
     auto engine = NetWorkingEngine::make(
         [current, owner, shared, fail](const Value& answer, const Session::SentWith& sentWith) {
             if (!current()) return;
+            const uint64_t answeredAt = Figures::mark();
             const Verdict verdict = Envelope::read(answer);
-            if (verdict == Verdict::NotJson) return fail("the answer is not JSON", true, true);
+            if (verdict == Verdict::NotJson) return fail("the answer is not JSON", true, true, answeredAt);
             StatusOverlay::dismiss(owner.get());
             if (verdict == Verdict::SessionLost) {
                 // The session it went out with is lost: ended, if it is still the one held.
                 Session::endIfLost(answer, sentWith);
                 return;
             }
-            if (verdict == Verdict::Success || !shared->readsEnvelope) {
+            const bool success = verdict == Verdict::Success || !shared->readsEnvelope;
+            if (success) {
                 if (shared->success) shared->success(answer);
-                return;
+            } else if (shared->refused) {
+                shared->refused(answer);
+            } else {
+                Envelope::tell(answer, shared->refusal);
             }
-            if (shared->refused) shared->refused(answer);
-            else Envelope::tell(answer, shared->refusal);
+            Figures::changed(shared->changes, answeredAt, !success);
         },
         [current, fail](const NetError& error) {
             if (!current()) return;
-            fail(error.describe(), !error.neverSent, error.status != 0);
+            fail(error.describe(), !error.neverSent, error.status != 0, Figures::mark());
         });
     sendOn(*engine);
     return true;
@@ -80,6 +107,7 @@ bool Submission::upload(ViewController* page, const std::string& url, HttpPart p
 void Submission::forget() {
     ++state_->generation;
     state_->out = 0;
+    state_->emptied.clear();
 }
 
 namespace transport {

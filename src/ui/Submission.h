@@ -29,14 +29,22 @@
 //    not JSON): the service may have acted, so the member is told neither
 //    failure (which invites paying again) nor success but that the result is not
 //    known and where to see it ("提示" / "网络异常,<act>结果未知,请稍后<where>" /
-//    "确定", the page naming `unknown`), and the page's `refresh` asks again for
-//    the figures it shows. A request that does no harm when sent again (a code,
-//    a login, an order not yet paid: `againIsHarmless`) is told as the network's
-//    failure instead, or as its `failureMessage` when an answer came.
-// Either way `failed` follows. A page whose figures (a balance, a count, a fee)
-// a success or a refusal may change asks for them again from its `success` or
-// `refused`, as it knows best (a saved setting is shown as saved, a refusal
-// keeps what was typed).
+//    "确定", the page naming `unknown`). Before that, the form's fields that
+//    would send the same request again (`armed`: the amount, the transaction
+//    password, a card's number) are emptied: the member types again to send
+//    again. Until each of them holds text again nothing is sent: a tap is told
+//    "提示" / "请输入完整的信息" / "确定" (the page's own checks of an empty
+//    field, where it has them, come first). A request that does no harm when
+//    sent again (a code, a login, an order not yet paid: `againIsHarmless`) is
+//    told as the network's failure instead, or as its `failureMessage` when an
+//    answer came.
+// Either way `failed` follows.
+//
+// What the request may change (`changes`: a balance, the card bound, a rule;
+// Figures.h) is asked for again by every page that shows it, this one too,
+// once an answer came (a success, a refusal, an outcome not known; not "U0000",
+// not a request that never went out), after the page's handlers: its loads
+// that name those kinds in `shows` are sent again (PageLoad.h).
 //
 // An upload (upload()) sends one multipart part through the request wrapper,
 // which puts the token in the query. A request with `overlaps` may go out while
@@ -49,10 +57,14 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "foundation/Value.h"
 #include "http/HttpClient.h"
 #include "ui/Envelope.h"
+#include "ui/Figures.h"
 
+class TextField;
 class ViewController;
 
 class Submission {
@@ -68,15 +80,17 @@ public:
         // Any code but "R0001" and "U0000"; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
         Refusal refusal = Refusal::Told;
-        // After a failure or an outcome not known was told.
-        std::function<void()> failed{};
+        // After a failure or an outcome not known was told (`notKnown`: the
+        // latter, the service may have acted).
+        std::function<void(bool notKnown)> failed{};
         // What an outcome not known is told as.
         Unknown unknown{};
         // Sent again it does no harm: an answer lost is told as a failed transport.
         bool againIsHarmless = false;
-        // After an outcome not known was told: the page asks again for the
-        // figures the request may have changed.
-        std::function<void()> refresh{};
+        // What the request may change: the pages showing it ask for it again once an answer came.
+        Figures::Kinds changes = 0;
+        // The fields that would send the same request again: emptied on an outcome not known.
+        std::vector<std::weak_ptr<TextField>> armed{};
         // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.
         bool readsEnvelope = true;
         // With `againIsHarmless`: what an answer that came but cannot be read (an
@@ -93,7 +107,8 @@ public:
     bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Request request);
     // Sends one multipart part, as post() sends a form.
     bool upload(ViewController* page, const std::string& url, HttpPart part, Request request);
-    // The answers of the requests out are not handled (their overlay is not touched).
+    // The answers of the requests out are not handled (their overlay is not touched),
+    // and fields emptied after an outcome not known hold nothing back any more.
     void forget();
 
 private:
@@ -103,6 +118,9 @@ private:
     struct State {
         int out = 0;              // requests out
         uint64_t generation = 0;  // forget() moves it on
+        // The fields an outcome not known emptied, until each holds text again.
+        std::vector<std::weak_ptr<TextField>> emptied;
+        bool retyped();
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -19,4 +19,6 @@ inline const Submission::Unknown kTransactionPasswordRecovery{"找回交易密�
 inline const Submission::Unknown kLoginPasswordChange{"登录密码修改", "用新密码登录查看"};
 inline const Submission::Unknown kLoginPasswordRecovery{"找回登录密码", "查看手机短信"};
 inline const Submission::Unknown kRegistration{"注册", "用该手机号登录查看"};
+// The avatar: the purse shows the picture the service holds as soon as it says.
+inline const Submission::Unknown kAvatar{"头像上传", "查看头像"};
 }  // namespace unknownOutcome

@@ -109,13 +109,13 @@ void AddBankCardViewController::apply(const Value& answer) {
     long shownBank = -1;  // the wheel starts at the bank the row shows
     if (!answer["cardNo"].isNil()) {
         number = answer["cardNo"].stringValue();
-        topView->textField->setText(number);
-        bottomView->textField->setText(answer["branch"].stringValue());
+        fill_.fill(topView->textField, number);
+        fill_.fill(bottomView->textField, answer["branch"].stringValue());
         const Value& loadedBank = answer["bankId"];
-        if (!loadedBank.isNil())
+        if (!loadedBank.isNil() && !fill_.edited(midelView->textField))
             for (size_t i = 0; i < dataArray.size(); ++i)
                 if (dataArray[i]["bankId"].stringValue() == loadedBank.stringValue()) {
-                    midelView->textField->setText(dataArray[i]["bankName"].stringValue());
+                    fill_.fill(midelView->textField, dataArray[i]["bankName"].stringValue());
                     shownBank = (long)i;
                 }
         const Value& status = answer["status"];
@@ -210,7 +210,9 @@ void AddBankCardViewController::addBankCard() {
                      {.success = [this](const Value& answer) {
                          CardPayViewController::payOrder(*this, answer, unknownOutcome::kBinding);
                      },
-                      .unknown = unknownOutcome::kBinding});
+                      .unknown = unknownOutcome::kBinding,
+                      .changes = Figures::Account,
+                      .armed = {topView->textField}});
 }
 
 // ---- real-name verification

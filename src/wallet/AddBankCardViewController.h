@@ -12,12 +12,15 @@
 // picker's titles change nothing. The picker opens once the banks came: before,
 // the tap waits for them (or is told how the load ended, and it is asked again). One binding is sent at a time, and none
 // before the load came (told, and loaded again); values the load lacks go as
-// empty texts.
+// empty texts. When a binding's result is not known the card number is emptied
+// (typed again to send again). A load fills the form where the member has not
+// typed or picked since: what was set while it was out stands over its answer.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/Value.h"
+#include "ui/FormFill.h"
 #include "ui/GroupView.h"
 #include "ui/PageLoad.h"
 #include "ui/Submission.h"
@@ -80,6 +83,8 @@ private:
     void realNameRouting();
     std::shared_ptr<TableView> tableView_;
     PageLoad bank_;
+    // What the loads write into the form, never over what the member typed or picked since.
+    FormFill fill_;
     PageLoad verification_;  // which verification page the member needs
     Submission submission_;
 };

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "ui/BackButton.h"
+#include "ui/Figures.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -138,6 +139,8 @@ std::string CardPayViewController::messageForResult(long resultCode, const Value
 }
 
 void CardPayViewController::paymentEnd(long resultCode, const Value& resultDic) {
+    // Whatever the kit says, the balance (a top-up) or the card (a binding's debit) may have changed.
+    Figures::changed(Figures::Money | Figures::Account);
     showResult(messageForResult(resultCode, resultDic, unknown));
 }
 

@@ -16,6 +16,7 @@
 // payment whose end the kit could not tell (its answer lost, or a finished
 // payment in a state it does not name) is told as not known, with where to see
 // it (`unknown`, the opener's): never as failed, which invites paying again.
+// Every result counts as a change of the balance and the card (Figures.h).
 #include <memory>
 #include <string>
 

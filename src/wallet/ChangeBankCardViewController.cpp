@@ -53,6 +53,7 @@ void ChangeBankCardViewController::viewDidLoad() {
 void ChangeBankCardViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     card_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .shows = Figures::Account,
                        .received =
                            [this](const Value& answer) {
                                dic = answer;

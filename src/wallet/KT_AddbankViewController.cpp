@@ -205,22 +205,19 @@ void KT_AddbankViewController::apply(const Value& answer) {
         if (element.isObject()) dataArray.push_back(KT_BankModel::initWithDictionary(element));
 
     if (!answer["realName"].isNull()) {
-        nameView->textField->setText(answer["realName"].stringValue());
-        cdView->textField->setText(answer["idNo"].stringValue());
+        fill_.fill(nameView->textField, answer["realName"].stringValue());
+        fill_.fill(cdView->textField, answer["idNo"].stringValue());
     }
 
     if (!answer["cardNo"].isNull()) {
         number = answer["cardNo"].stringValue();
-        topView->textField->setText(number);
+        fill_.fill(topView->textField, number);
         if (!topView->textField->text().empty()) showPreview();
-        twoView->textField->setText(answer["branch"].stringValue());
+        fill_.fill(twoView->textField, answer["branch"].stringValue());
+        // The bank: the chooser waits for the load, so nothing was chosen meanwhile.
         const std::string bankId = answer["bankId"].stringValue();
         for (const auto& bank : dataArray)
-            if (bank.bankId == bankId) {
-                bankLabel->setText(bank.bankName);
-                BankImage->setImage(Image::named(format("%@.png", bank.bankName)));
-                BankId = bank.bankId;
-            }
+            if (bank.bankId == bankId) chooseBank(bank);
         if (signing) button->setTitle("签约中,再次绑定");
     }
 
@@ -351,8 +348,12 @@ void KT_AddbankViewController::baocun() {
                       {"safepwd", password},
                       {"phone", dic["phone"].stringValue()}},
                      {.success = [this](const Value& answer) { KT_WebPayController::payOrder(*this, answer, unknownOutcome::kBinding); },
+                      // The preview follows the card number, emptied when the result is not known.
+                      .failed = [this](bool) { showPreview(); },
                       // The card and the password may have been saved: the account settings say.
-                      .unknown = unknownOutcome::kBinding});
+                      .unknown = unknownOutcome::kBinding,
+                      .changes = Figures::Account,
+                      .armed = {topView->textField, threeView->textField}});
 }
 
 // ---- leaving

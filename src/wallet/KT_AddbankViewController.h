@@ -15,10 +15,14 @@
 // once: back here unverified, the next load's alert only closes, so the member
 // is never caught between the two pages. While the member is not verified,
 // "确认" says "请先进行实名认证" and leads to the verification page, each time.
+// A load fills the form's fields where the member has not typed since: what
+// the member typed while it was out (coming back from the verification page,
+// say) stands over its answer.
 // The back button returns to the root for the top-up page and one page otherwise.
 //
 // The submission moves money and may set a password: taps are ignored while it
-// is in flight and a failed transport is told. The form is completed from the
+// is in flight and a failed transport is told; when its result is not known the
+// card number and the password are emptied (typed again to send again). The form is completed from the
 // load: a tap before it arrived (or after it failed) tells the transport-failure
 // alert and loads again.
 // The card, identity and password values never reach the log in the clear.
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "foundation/Value.h"
+#include "ui/FormFill.h"
 #include "ui/GroupView.h"
 #include "ui/PageLoad.h"
 #include "ui/Submission.h"
@@ -99,6 +104,8 @@ private:
     void chooseBank(const KT_BankModel& bank);
     void closeChooser();
     PageLoad bank_;
+    // What the loads write into the form's fields, never over what the member typed since.
+    FormFill fill_;
     Submission submission_;
     bool sentToVerification_ = false;  // an alert has led to the verification page
     bool realNameMissing_ = false;     // the last load said the member is not verified

@@ -197,12 +197,13 @@ void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
     moneyLabel->setText(centsText(cents(amount.doubleValue())));
 }
 
-void KT_ChongzhiAndTixianController::loadRecharge(bool tellsFailure) {
+void KT_ChongzhiAndTixianController::loadRecharge() {
     // The appearance's load tells its failure (unless the page was left meanwhile);
-    // the one after a withdrawal's answer does not stack a second alert on it.
+    // the one after a withdrawal's answer is quiet: no second alert over its own.
     recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
                            .overlay = "数据加载中",
-                           .tellsFailure = tellsFailure,
+                           .tellsFailure = true,
+                           .shows = Figures::Money | Figures::Account,
                            .received = [this](const Value& answer) { showCard(answer); },
                            .refused = [this](const Value& answer) { refuseCard(answer); }});
 }
@@ -240,6 +241,7 @@ void KT_ChongzhiAndTixianController::tellNoCard() {
 void KT_ChongzhiAndTixianController::loadCash() {
     cash_.start(this, {.url = ServiceConfig::serviceBase() + "/cashTo",
                        .overlay = "数据加载中",
+                       .shows = Figures::Money,
                        .received =
                            [this](const Value& answer) {
                                dicu = answer;
@@ -311,9 +313,11 @@ void KT_ChongzhiAndTixianController::chongzhi(const std::string& mode) {
     bbbLabel->setFont(AdaptiveClass::syFontSize(16));
     bbbLabel->setTextColor(kGrey);
 
+    // A reload draws the mode again: what was typed for it stays.
+    const bool sameMode = rendered_ && str == mode;
     str = mode;
     rendered_ = true;
-    clearFields();
+    if (!sameMode) clearFields();
     if (mode == kWithdrawalMode) {
         fillWithdrawalTexts();
         tf->setPlaceholder("请输入转出金额");
@@ -413,22 +417,16 @@ void KT_ChongzhiAndTixianController::suretixian() {
                              if (!balance.empty())
                                  moneyLabel->setText(centsText(cents(Value(balance).doubleValue()) - cents(Value(amount).doubleValue())));
                              clearFields();
-                             askForFigures();
                          },
                      .refused =
                          [this](const Value& answer) {
                              Envelope::tell(answer, {.ending = "!"});
                              clearFields();
-                             askForFigures();
                          },
                      .unknown = unknownOutcome::kWithdrawal,
-                     .refresh = [this] { askForFigures(); }});
-}
-
-void KT_ChongzhiAndTixianController::askForFigures() {
-    // The balance, the month's count and the fee, as the service has them after a withdrawal.
-    loadRecharge(false);
-    loadCash();
+                     // The balance, the month's count and the fee, as the service has them now.
+                     .changes = Figures::Money,
+                     .armed = {tf, atf}});
 }
 
 // ---- other pages

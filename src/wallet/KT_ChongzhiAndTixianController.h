@@ -24,8 +24,10 @@
 // withdrawal names no card and no fee. A withdrawal the service accepts takes
 // the amount off the balance shown, in cents, and only when a balance is shown;
 // after every answer to a withdrawal (accepted, refused, or lost: its result not
-// known, the records named) the balance and the terms are asked for again, so
-// the month's count and fee shown are the service's.
+// known, the records named, the amount and the password emptied) the balance
+// and the terms are asked for again (they show Figures::Money), so the month's
+// count and fee shown are the service's. A reload keeps what was typed; only a
+// change of mode empties the form.
 // Amounts and the password go into the withdrawal's query encoded. The
 // segmented control and the record button are on the shared navigation bar
 // only while the page shows, whichever way it is left.
@@ -89,14 +91,12 @@ public:
     std::shared_ptr<Button> recordButton() const;
 
 private:
-    void loadRecharge(bool tellsFailure = true);
+    void loadRecharge();
     void showCard(const Value& answer);
     void refuseCard(const Value& answer);
     // alertView0, which leads to the binding page.
     void tellNoCard();
     void loadCash();
-    // After every answer to a withdrawal (and one that never came).
-    void askForFigures();
     void takeFurnitureOffBar();
     void showBalance(const Value& amount);
     void fillWithdrawalTexts();

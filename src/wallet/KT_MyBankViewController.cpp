@@ -82,6 +82,7 @@ void KT_MyBankViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     // No overlay; a failed transport leaves the card as it is.
     card_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
+                       .shows = Figures::Account,
                        .received = [this](const Value& answer) { apply(answer); },
                        .refusal = Refusal::ToldWithCancel});
 }

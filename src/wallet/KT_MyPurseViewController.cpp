@@ -24,6 +24,7 @@
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "ui/TablePage.h"
+#include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/ImageJpeg.h"
@@ -231,6 +232,8 @@ void KT_MyPurseViewController::checkSession() {
     check_.start(this, {.url = ServiceConfig::serviceBase() + "/userCenter",
                         // An upload's notices are the ones to see while it is out.
                         .overlay = uploads_.inFlight() ? "" : "网络加载,请稍后",
+                        // The balance, the summary, the verification and the avatar.
+                        .shows = Figures::Money | Figures::Account,
                         .received = [this](const Value& answer) { showSummary(answer); },
                         // The purse is the session's own check: any answer but "R0001" ends it.
                         .refused = [refusedSession](const Value&) { refusedSession(); },
@@ -537,17 +540,21 @@ void KT_MyPurseViewController::upload(const std::string& name, const std::string
                              const std::string message = Envelope::messageOrEmpty(answer);
                              uploadFailed(message.empty() ? "头像上传失败" : message);
                          },
-                     // Told by the kit: "头像上传失败" for an answer that cannot be read, the network otherwise.
-                     .failed = [this] { uploadFailed(std::string()); },
-                     // A picture sent again replaces the first.
-                     .againIsHarmless = true,
-                     .failureMessage = "头像上传失败",
+                     // Told by the kit: the network when it never went out. One that went
+                     // out may have been kept: the summary asked for again shows the
+                     // service's picture, whichever it is.
+                     .failed =
+                         [this](bool notKnown) {
+                             if (!notKnown) uploadFailed(std::string());
+                         },
+                     .unknown = unknownOutcome::kAvatar,
+                     .changes = Figures::Account,
                      // A second pick sends a second upload; each answer is applied as it comes.
                      .overlaps = true});
 }
 
 void KT_MyPurseViewController::uploadFailed(const std::string& message) {
-    // The service kept its old picture: show that one again.
+    // Refused, or never sent: the service kept its old picture. Show that one again.
     if (!avatarUrlBeforePick_.empty()) iconImage->setImageWithURL(avatarUrlBeforePick_, Image::named(kPlaceholder));
     else iconImage->setImage(avatarBeforePick_ ? avatarBeforePick_ : Image::named(kPlaceholder));
     if (!message.empty()) AlertView::show("提示", message, nullptr, "确定");

@@ -33,9 +33,16 @@
 // query; a second pick while one is out sends a second upload). The notice
 // "正在上传请稍后" shows while it is out and "头像上传完成" when the service has
 // it; a check while an upload is out shows no notice of its own and leaves the
-// picked picture. The service's copy replaces it on "R0001"; a failed upload is
-// told and the avatar goes back to what it showed ("U0000" ends the session
-// instead of a message).
+// picked picture. The service's copy replaces it on "R0001"; an upload refused,
+// or one that never went out, is told and the avatar goes back to what it
+// showed ("U0000" ends the session instead of a message). An upload that went
+// out and got no answer it could read may have been kept: the member is told
+// that its result is not known, and the summary is asked for again, whose
+// picture (the new one or the old) then shows.
+//
+// The summary shows Figures::Money and Figures::Account: after a withdrawal, an
+// investment, a binding, ... answered anywhere, the purse asks for it again (on
+// screen at once, else when it shows again).
 #include <memory>
 #include <optional>
 #include <string>

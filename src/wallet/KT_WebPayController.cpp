@@ -5,6 +5,7 @@
 #include "foundation/Url.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/Figures.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -94,6 +95,8 @@ void KT_WebPayController::presentKit(const std::string& tradeToken) {
 }
 
 void KT_WebPayController::callBack(const std::string& result) {
+    // Whatever the kit says, the balance (a top-up) or the card (a binding's debit) may have changed.
+    Figures::changed(Figures::Money | Figures::Account);
     // Told "failed", a member who was charged would pay again.
     if (result == WebPayKit::resultText(WebPayKit::Outcome::Unknown))
         AlertView::show("提示", transport::unknownText(unknown), selfAs<AlertViewDelegate>(), "确定");

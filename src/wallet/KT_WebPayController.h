@@ -12,7 +12,8 @@
 // A payment whose end the gateway did not tell (the kit's "unknown": its
 // confirmation went out and no answer came) is told as not known, with where to
 // see it (`unknown`, the opener's), and leads back to the root as the others do;
-// the root asks for its figures again when it shows.
+// the root asks for its figures again when it shows. Every result counts as a
+// change of the balance and the card (Figures.h), for the pages that show them.
 //
 // The form goes to the gateway as exactly its ten fields: the request wrapper
 // adds the session token only to the service's own address, and the gateway

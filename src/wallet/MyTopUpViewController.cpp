@@ -56,11 +56,18 @@ void MyTopUpViewController::viewWillAppear(bool animated) {
 }
 
 void MyTopUpViewController::load() {
+    // A reload shows the form empty again: emptied as it goes out, so that what
+    // the member types while it is out stands.
+    if (submitButton_) {
+        topGroupView->textField->setText("");
+        bottomGroupView->textField->setText("");
+    }
     // The form is built by any answer; a failed transport is told and builds it
     // without the card, so that its button asks for the card again.
     recharge_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeTo",
                            .overlay = "数据加载中",
                            .tellsFailure = true,
+                           .shows = Figures::Money | Figures::Account,
                            .received = [this](const Value& answer) { showCard(answer); },
                            .refused =
                                [this](const Value& answer) {
@@ -91,12 +98,7 @@ void MyTopUpViewController::tellNoCard() {
 }
 
 void MyTopUpViewController::addControlView() {
-    if (submitButton_) {
-        // Built once; a reload shows the form empty again.
-        topGroupView->textField->setText("");
-        bottomGroupView->textField->setText("");
-        return;
-    }
+    if (submitButton_) return;  // built once
     auto root = view();
     const double W = Screen::width();
     double y = 64;

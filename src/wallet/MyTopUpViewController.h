@@ -10,8 +10,8 @@
 // "bank" set to "1"; any other refusal leads back out. The back button removes
 // "bank".
 //
-// The form is built by the first answer and kept; every later answer empties
-// its two fields. A top-up is sent once until the page is next shown (also after
+// The form is built by the first answer and kept; every later load empties
+// its two fields as it goes out (what is typed while it is out stands). A top-up is sent once until the page is next shown (also after
 // a failed transport), and not before the bound card came (told, and loaded
 // again); its values go into the query encoded.
 #include <memory>

@@ -101,6 +101,7 @@ void MyWithdrawDepositViewController::loadCash() {
     cash_.start(this, {.url = ServiceConfig::serviceBase() + "/cashTo",
                        .overlay = "数据加载中",
                        .tellsFailure = true,
+                       .shows = Figures::Money | Figures::Account,
                        .received =
                            [this](const Value& answer) {
                                dic = answer;
@@ -191,8 +192,6 @@ void MyWithdrawDepositViewController::submitAction() {
     auto told = [this](const Value& answer) {
         tableView()->reloadData();
         Envelope::tell(answer, {.ending = "!"});
-        // The balance and the free withdrawals left, as the service has them now.
-        loadNewData();
         if (topCell) {
             topCell->topView->textField->setText("");
             topCell->bottomView->textField->setText("");
@@ -204,7 +203,9 @@ void MyWithdrawDepositViewController::submitAction() {
                     {.success = told,
                      .refused = told,
                      .unknown = unknownOutcome::kWithdrawal,
-                     .refresh = [this] { loadNewData(); }});
+                     // The balance and the free withdrawals left, as the service has them now.
+                     .changes = Figures::Money,
+                     .armed = {topCell->topView->textField, topCell->bottomView->textField}});
 }
 
 // ---- alerts

@@ -9,7 +9,10 @@
 // real-name verification to one of the older real-name pages (with the session
 // key "bank" set to "1"); the back button removes "bank".
 //
-// Amounts and the password go into the queries encoded; an application is sent
+// Amounts and the password go into the queries encoded; after any answer to an
+// application the figures are asked for again (they show Figures::Money), and
+// after one whose result is not known the amount and the password are empty,
+// and nothing is sent until both are typed again; an application is sent
 // once until its answer arrives, and never before the card and the figures came
 // (it waits for them, or is told how they ended and they are asked for again; a
 // failed card load is told at once); a pull-down always ends, also when the

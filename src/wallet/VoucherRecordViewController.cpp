@@ -37,6 +37,7 @@ void VoucherRecordViewController::viewWillAppear(bool animated) {
     recharges_.start(this, {.url = ServiceConfig::serviceBase() + "/rechargeList?type=1",
                             .tellsFailure = true,
                             .readsEnvelope = false,
+                            .shows = Figures::Money,
                             .received = [this](const Value& answer) {
                                 rechargeMoneySum = answer["rechargeMoneySum"].isNil() ? Value() : answer["rechargeMoneySum"];
                                 records.clear();

@@ -3,7 +3,10 @@
 // request went out once (the page's loads kept a connection that it does not
 // reuse), the member is told that its result is not known and where to look,
 // never that it failed or succeeded, and the figures the page shows are asked
-// for again. A page of the app that sends such a request has a row here.
+// for again. A form that moves money or binds a card then holds nothing that
+// would send the same request again: its amount, password or card number are
+// empty, and one more tap sends nothing. A page of the app that sends such a
+// request has a row here.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,8 +24,11 @@
 #include "components/StatusOverlay.h"
 #include "invest/InvestDetail.h"
 #include "invest/KT_SubscribeViewController.h"
+#include "invest/AutomaticBidViewController.h"
 #include "invest/KT_ZidongTouziController.h"
 #include "uikit/Nib.h"
+#include "uikit/TextField.h"
+#include "wallet/AddBankCardViewController.h"
 #include "wallet/KT_AddbankViewController.h"
 #include "wallet/KT_ChongzhiAndTixianController.h"
 #include "wallet/MyWithdrawDepositViewController.h"
@@ -41,6 +47,9 @@ struct Row {
     const char* told;
     // The loads asked for again once the member was told.
     std::vector<const char*> figures;
+    // A form that moves money or binds a card: the fields (by placeholder) that
+    // would send it again, empty once the member was told.
+    std::vector<const char*> armed{};
     bool loggedIn = true;
 };
 
@@ -65,7 +74,8 @@ const std::vector<Row>& rows() {
              host.driver().endEditing();
              host.type("请输入交易密码", "pw-9876");
          },
-         "确认支付", "网络异常,投资结果未知,请稍后在投资记录中查看", {"/rest/borrow/1001"}},
+         "确认支付", "网络异常,投资结果未知,请稍后在投资记录中查看", {"/rest/borrow/1001"},
+         {"请输入投资金额", "请输入交易密码"}},
         {"withdrawal", "GET", "/rest/cashSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
@@ -75,7 +85,8 @@ const std::vector<Row>& rows() {
              host.type("请输入转出金额", "100");
              host.type("请输入交易密码", "123456");
          },
-         "确认提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/rechargeTo", "/rest/cashTo"}},
+         "确认提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/rechargeTo", "/rest/cashTo"},
+         {"请输入转出金额", "请输入交易密码"}},
         {"older withdrawal", "GET", "/rest/cashSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo", R"({"rcd":"R0001","status":1})");
@@ -87,7 +98,8 @@ const std::vector<Row>& rows() {
              host.type("请输入提现金额", "100");
              host.type("请输入交易密码", "123456");
          },
-         "申请提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/bankTo", "/rest/cashTo"}},
+         "申请提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/cashTo"},
+         {"请输入提现金额", "请输入交易密码"}},
         {"card binding", "POST", "/rest/bankSignSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo",
@@ -101,14 +113,33 @@ const std::vector<Row>& rows() {
              page->BankId = "8";
              page->bankLabel->setText("中国建设银行");
          },
-         "确认", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {}},
+         "确认", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {}, {"请输入银行卡号", "8~20个字符"}},
+        {"older card binding", "POST", "/rest/bankSignSave",
+         [](TestHost& host) {
+             host.service().stub("GET", "/rest/bankTo",
+                                 R"({"rcd":"R0001","status":1,"bankCardList":[{"bankId":"8","bankName":"中国建设银行"}],)"
+                                 R"("realName":"王小明","idNo":"110101199001011234","cardNo":null,"registerTime":1735660800000})");
+             show(host, make<AddBankCardViewController>());
+             host.type("请输入银行账号", "6222020000000000018");
+             host.driver().findField("请输入选择银行")->setText("中国建设银行");
+             host.type("请输入开户行", "北京分行");
+         },
+         "前往绑定", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {}, {"请输入银行账号"}},
         {"automatic investment", "POST", "/rest/zdtzSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":0,"ableMoney":"9000")"));
              show(host, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
              host.type("请输入交易密码", "pw-4321");
          },
-         "保存设置", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}},
+         "保存设置", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, {"请输入交易密码"}},
+        {"older automatic bidding", "POST", "/rest/zdtzSave",
+         [](TestHost& host) {
+             host.service().stub("GET", "/rest/user", okJson(R"("safePwdStatus":1)"));
+             host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":1,"ableMoney":"9000")"));
+             show(host, make<AutomaticBidViewController>());
+             host.type("请输入交易密码", "pw-4321");
+         },
+         "保存", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, {"请输入交易密码"}},
         {"real-name verification", "POST", "/rest/userReal",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":0)"));
@@ -158,7 +189,7 @@ const std::vector<Row>& rows() {
              host.type("请输入登录密码", "abc12345");
              host.type("请重复输入登录密码", "abc12345");
          },
-         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false},
+         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, {}, false},
     };
     return all;
 }
@@ -187,6 +218,15 @@ TEST(LostAnswer, EverySubmissionThatChangesSomethingIsToldAsNotKnown) {
             EXPECT_EQ(host.service().count(row.figures[i]), loads[i] + 1) << row.figures[i];
         host.answer("确定");
         EXPECT_FALSE(host.alert());
+        if (row.armed.empty()) continue;
+        // Nothing typed would send it again: the member types again to send again.
+        for (const char* field : row.armed) {
+            auto typed = host.driver().findField(field);
+            ASSERT_TRUE(typed) << field << "\n" << host.screen();
+            EXPECT_EQ(typed->text(), "") << field;
+        }
+        host.tap(row.button);
+        EXPECT_EQ(host.service().count(row.path), 1u) << host.screen();
     }
 }
 

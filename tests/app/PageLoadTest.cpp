@@ -13,6 +13,7 @@
 #include "foundation/RunLoop.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Figures.h"
 #include "ui/PageLoad.h"
 #include "ui/Pager.h"
 #include "uikit/Application.h"
@@ -225,6 +226,58 @@ TEST(PageLoad, ATapWhileTheLoadIsOutWaitsForIt) {
         EXPECT_FALSE(StatusOverlay::isVisible());
         EXPECT_EQ(f.host.service().count("/rest/thing"), 1u);
     }
+}
+
+// What the load shows changed (a submission that may change it was answered,
+// Figures.h). On screen the load is sent again at once, quietly: no overlay, no
+// end told but to a tap that waits for it. Away, it is sent when the page shows
+// again, once. Left alone: a load sent after the answer, a kind it does not
+// show, a refusal where the load fills a form.
+TEST(PageLoad, WhatItShowsChangedIsAskedForAgain) {
+    Fixture f;
+    f.host.logIn();
+    f.host.service().stub("GET", "/rest/thing", R"({"rcd":"R0001"})");
+    f.page->request.overlay = "数据加载中";
+    f.page->request.tellsFailure = true;
+    f.page->request.shows = Figures::Money;
+    f.page->request.fillsForm = true;
+    const uint64_t answeredBefore = Figures::mark();
+    f.start();
+    Figures::changed(Figures::Money, answeredBefore);
+    Figures::changed(Figures::Account);
+    Figures::changed(Figures::Money, Figures::mark(), true);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 1u);
+
+    f.host.service().hang("GET", "/rest/thing");
+    Figures::changed(Figures::Money | Figures::Account);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+    EXPECT_FALSE(StatusOverlay::isVisible());
+    f.host.tap("保存", {.settle = false});
+    EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+    f.host.service().release(FakeService::json("{}", 500));
+    f.host.settle();
+    EXPECT_EQ(alertTexts(), Texts{kFailure});  // the tap's, once
+    EXPECT_EQ(f.page->saved, 0);
+    f.dismissAlerts();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 2u);
+
+    f.host.service().stub("GET", "/rest/thing", R"({"rcd":"R0001"})");
+    auto nav = f.page->navigationController();
+    nav->pushViewController(make<ViewController>(), false);
+    Figures::changed(Figures::Money);
+    Figures::changed(Figures::Money);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 2u);
+    nav->popViewControllerAnimated(false);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 3u);
+    EXPECT_TRUE(alertTexts().empty());
+    EXPECT_TRUE(f.page->load.arrived());
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 3u);
 }
 
 // A load tells its end only while its page is on screen; a tap that waits does

@@ -12,8 +12,10 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Figures.h"
 #include "ui/Submission.h"
 #include "uikit/Application.h"
+#include "uikit/TextField.h"
 #include "uikit/ViewController.h"
 
 namespace {
@@ -23,12 +25,17 @@ public:
     Submission submission;
     int succeeded = 0;
     int failed = 0;
-    int refreshed = 0;
+    int notKnown = 0;
+    // The amount the form sends: named as what would send it again.
+    std::shared_ptr<TextField> amount = make<TextField>(Rect(0, 0, 100, 30));
     bool send(Submission::Request request = {}) {
         request.success = [this](const Value&) { ++succeeded; };
-        request.failed = [this] { ++failed; };
-        request.refresh = [this] { ++refreshed; };
-        return submission.post(this, ServiceConfig::serviceBase() + "/save", {{"a", "1"}}, request);
+        request.failed = [this](bool unknown) {
+            ++failed;
+            notKnown += unknown;
+        };
+        request.armed = {amount};
+        return submission.post(this, ServiceConfig::serviceBase() + "/save", {{"a", amount->text()}}, request);
     }
     bool upload(bool overlaps) {
         return submission.upload(this, ServiceConfig::serviceBase() + "/up", HttpPart{"imgFile", "userAvatar", "image/jpeg", "JPEG"},
@@ -145,14 +152,39 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
         case Fault::NotJson: service.stubRaw("POST", "/rest/save", 200, "text/html", "<html>"); break;
         case Fault::NeverSent: service.stop(); break;
         }
-        f.page->send({.unknown = investment, .againIsHarmless = c.againIsHarmless, .failureMessage = c.failureMessage});
+        int changed = 0;
+        Figures::Watch watch;
+        watch.watch(Figures::Money, [&](const Figures::Change&) { ++changed; });
+        f.page->amount->setText("100");
+        f.page->send({.unknown = investment,
+                      .againIsHarmless = c.againIsHarmless,
+                      .changes = Figures::Money,
+                      .failureMessage = c.failureMessage});
         f.host.settle();
         ASSERT_TRUE(f.host.alert());
         EXPECT_EQ(f.host.alert()->title(), "提示");
         EXPECT_EQ(f.host.alert()->message(), c.told);
         EXPECT_EQ(f.page->succeeded, 0);
         EXPECT_EQ(f.page->failed, 1);
-        EXPECT_EQ(f.page->refreshed, c.told == notKnown ? 1 : 0);
+        // Not known: the service may have acted. The amount typed goes (nothing
+        // sends it a second time) and the figures are asked for again.
+        const bool unknown = c.told == notKnown;
+        EXPECT_EQ(f.page->notKnown, unknown ? 1 : 0);
+        EXPECT_EQ(f.page->amount->text(), unknown ? "" : "100");
+        EXPECT_EQ(changed, unknown ? 1 : 0);
+        if (unknown) {
+            // Nothing is sent again until the member typed it again.
+            f.host.answer("确定");
+            EXPECT_FALSE(f.page->send());
+            ASSERT_TRUE(f.host.alert());
+            EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
+            f.host.answer("确定");
+            f.page->amount->setText("100");
+            EXPECT_TRUE(f.page->send());
+            f.host.settle();
+            EXPECT_EQ(service.count("/rest/save"), 2u);
+            continue;
+        }
         EXPECT_FALSE(f.page->submission.inFlight());
         if (c.fault != Fault::NeverSent) {
             EXPECT_EQ(service.count("/rest/save"), 1u);

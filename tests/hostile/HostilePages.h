@@ -66,6 +66,10 @@ inline bool reachesFormPostAsNothing(const Case& c) {
     return c.kind == Kind::NotJson || c.kind == Kind::EmptyBody || c.kind == Kind::Huge;
 }
 
+// The submission went out and no answer came that could be read: its result is
+// not known, and a money form empties what would send it again.
+inline bool resultNotKnown(const Case& c) { return c.refusal && !c.envelopeRefused && c.kind != Kind::Refused; }
+
 // Answers every alert and action sheet on screen with its first button (the
 // cancel one where there is one), and closes the home page's notice, as a
 // person getting rid of them would. False when an alert has no button or they
@@ -273,13 +277,15 @@ inline std::vector<Page> pages() {
          .prepare = [](TestHost& h) { pushOverOpener(h, productDetail()); },
          .open = [](TestHost& h) { h.tap("立即投资"); },
          .form = {{"请输入投资金额", "2000"}, {"请输入交易密码", "123456"}},
-         .submit = "确认支付"});
+         .submit = "确认支付",
+         .clearsForm = resultNotKnown});
     add({.name = "AutoInvest",
          .open = [](TestHost& h) {
              pushOverOpener(h, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
          },
          .form = {{"请输入交易密码", "123456"}},
-         .submit = "保存设置"});
+         .submit = "保存设置",
+         .clearsForm = resultNotKnown});
     // The confirmation shown again (back from the red-packet choice): it asks for the balance again.
     add({.name = "InvestShownAgain",
          .prepare =
@@ -290,7 +296,8 @@ inline std::vector<Page> pages() {
              },
          .open = [](TestHost& h) { h.back(); },
          .form = {{"请输入投资金额", "1"}, {"请输入交易密码", "123456"}},
-         .submit = "确认支付"});
+         .submit = "确认支付",
+         .clearsForm = resultNotKnown});
 
     // ---- records
     add({.name = "FundRecords",
@@ -324,11 +331,12 @@ inline std::vector<Page> pages() {
          .open = [](TestHost& h) { h.tap("提现"); },
          .form = {{"请输入转出金额", "50"}, {"请输入交易密码", "123456"}},
          .submit = "确认提现",
-         .clearsForm = [](const Case& c) { return c.envelopeRefused; }});
+         .clearsForm = [](const Case& c) { return c.envelopeRefused || resultNotKnown(c); }});
     add({.name = "BindCard",
          .open = [](TestHost& h) { pushOverOpener(h, make<KT_AddbankViewController>()); },
          .form = {{"8~20个字符", "pay12345"}},
          .submit = "确认",
+         .clearsForm = resultNotKnown,
          .pageClass = "KT_AddbankViewController"});
     add({.name = "BoundCard",
          .prepare = settings,

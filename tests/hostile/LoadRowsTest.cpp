@@ -435,3 +435,94 @@ TEST_P(HeldLoads, NoControlActsBeforeItsLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HeldLoads, ::testing::ValuesIn(pagesThatLoad()), nameOf);
+
+// ---- no reload undoes what the member did
+
+namespace {
+
+// A page opened on the demo's answers, left for a page pushed over it and come
+// back to: the loads it asks for again as it shows are held (a slow service)
+// until release() lets the demo answer them.
+struct HeldReload {
+    TestHost host{TestHost::Options::unlaunched()};
+    std::unique_ptr<hostile::HostileService> service;
+    std::vector<std::string> loads;  // paths after "/rest"
+    std::shared_ptr<ViewController> page;
+
+    HeldReload(const hostile::Page& p, std::vector<std::string> held) : loads(std::move(held)) {
+        service = std::make_unique<hostile::HostileService>(host, p.loggedIn);
+        host.launch();
+        if (!p.atLaunch && host.showing("关闭")) host.tap("关闭");
+        if (p.prepare) p.prepare(host);
+        p.open(host);
+        host.settle();
+        hostile::answerModals(host);
+        page = host.top();
+        auto nav = page ? page->navigationController() : nullptr;
+        if (!nav) return;
+        auto over = make<hostile::OpenerPage>();
+        over->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(over, true);
+        host.settle();
+        for (auto& path : loads) host.service().hang("GET", "/rest" + path);
+        nav->popViewControllerAnimated(true);
+        host.settle();
+    }
+    bool reloading() { return host.top() == page && host.service().heldCount() > 0; }
+    void release() {
+        auto* demo = service.get();
+        for (auto& path : loads)
+            host.service().stubHandler("GET", "/rest" + path, [demo](const FakeService::Request& r) { return demo->demoAnswer(r); });
+        for (auto& r : host.service().held()) host.service().releaseOldest(demo->demoAnswer(r));
+        host.settle();
+    }
+};
+
+}  // namespace
+
+class HeldReloads : public ::testing::TestWithParam<hostile::Page> {};
+
+// Back on a page, its loads asked for again: every control tapped while they
+// are out waits for them (it acts once they came), or what it set stays once
+// they came. The answer to a load sent before the tap never puts back what the
+// member just set.
+TEST_P(HeldReloads, NoReloadUndoesATap) {
+    const hostile::Page& page = GetParam();
+    const auto loads = openingLoads(page.name);
+    std::string untouched;
+    std::vector<Target> all;
+    {
+        HeldReload opened(page, loads);
+        if (!opened.reloading()) GTEST_SKIP() << page.name << " asks for nothing again as it shows";
+        all = controlsAndTargets(opened.host);
+        opened.release();
+        hostile::answerModals(opened.host);
+        untouched = withoutSelection(opened.host.screen());
+    }
+    for (const Target& t : all) {
+        SCOPED_TRACE("tap \"" + t.text + "\" " + std::to_string(t.index) + " on " + page.name);
+        HeldReload opened(page, loads);
+        TestHost& host = opened.host;
+        if (!opened.reloading()) continue;
+        const std::string before = withoutSelection(host.screen());
+        try {
+            host.tap(t.text, t.index);
+        } catch (const DriverError&) {
+            continue;
+        }
+        if (host.top() != opened.page) continue;  // another page
+        if (host.alert() || Application::shared().topSheet()) continue;  // a question or a notice of the page's own
+        const bool waits = StatusOverlay::kind() == StatusOverlay::Kind::Spinner && StatusOverlay::owner() == opened.page.get();
+        if (waits) continue;
+        const std::string after = withoutSelection(host.screen());
+        if (after == before) continue;
+        // The tap changed the page at once: that change holds once the loads came.
+        opened.release();
+        hostile::answerModals(host);
+        if (host.top() != opened.page) continue;
+        EXPECT_NE(withoutSelection(host.screen()), untouched) << "what the tap set went back when the reload came; on the tap:\n"
+                                                              << after;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HeldReloads, ::testing::ValuesIn(pagesThatLoad()), nameOf);

@@ -2,6 +2,9 @@
 // balance check (with decimals), the save and its answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
+
 #include "DetailTestSupport.h"
 #include "components/StatusOverlay.h"
 #include "foundation/RunLoop.h"
@@ -231,9 +234,27 @@ TEST_F(AutoInvest, SaveSendsTheFourFieldsAndTellsTheAnswer) {
 // What a save sent is what the service holds: the page shows it, and sends it
 // again, from then on; a refused save changes nothing.
 TEST_F(AutoInvest, TheRowsShowAndSendWhatWasSaved) {
+    // The service holds what its last accepted save sent (its handlers run on the service's thread).
+    struct Held {
+        std::mutex mutex;
+        std::string members = R"("autoTenderStatus":1,"autoTenderMoneyTop":5000)";
+    };
+    auto held = std::make_shared<Held>();
     open(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":5000,"ableMoney":"9000")"));
+    host.service().stubHandler("GET", "/rest/zdtzTo", [held](const FakeService::Request&) {
+        std::lock_guard<std::mutex> lock(held->mutex);
+        return FakeService::json(settings(held->members + R"(,"ableMoney":"9000")"));
+    });
     auto saveWith = [&](const std::string& answer) {
-        host.service().stub("POST", "/rest/zdtzSave", answer);
+        host.service().stubHandler("POST", "/rest/zdtzSave", [answer, held](const FakeService::Request& r) {
+            if (Value::parse(answer)["rcd"].stringValue() == "R0001") {
+                std::lock_guard<std::mutex> lock(held->mutex);
+                held->members = std::string(R"("autoTenderStatus":)") + r.formField("userAuto.autoTenderStatus").value_or("0") +
+                                R"(,"autoTenderMoneyTop":")" + r.formField("userAuto.autoTenderMoneyTop").value_or("") + "\"";
+            }
+            return FakeService::json(answer);
+        });
+        host.type("请输入交易密码", "pw-4321");
         host.tap("保存设置");
         while (host.alert()) host.answer("确定");
         auto sent = host.service().lastRequest("/rest/zdtzSave");
@@ -244,7 +265,6 @@ TEST_F(AutoInvest, TheRowsShowAndSendWhatWasSaved) {
         host.driver().tapView(toggle());
         host.driver().tapView(toggle());
     };
-    host.type("请输入交易密码", "pw-4321");
     typeMaximum("3000");
     EXPECT_EQ(saveWith(okJson()), "3000");
     switchOffAndOn();
@@ -279,9 +299,15 @@ TEST_F(AutoInvest, OneSaveAtATimeAndALostSaveIsTold) {
     EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
     EXPECT_EQ(host.service().count("/rest/zdtzTo"), loads + 1);  // what the service holds, shown again
     host.answer("确定");
-    // Once told, the next tap saves again.
+    // The password went with the save whose result is not known: typed again, the next tap saves again.
     host.service().clearStubs();
     host.service().stub("POST", "/rest/zdtzSave", okJson());
+    host.tap("保存设置");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入交易密码");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 1u);
+    host.type("请输入交易密码", "pw-4321");
     host.tap("保存设置");
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 2u);
     ASSERT_TRUE(host.alert());
@@ -319,6 +345,81 @@ TEST_F(AutoInvest, EachShowingReadsTheSettingsAgain) {
     host.settle();
     EXPECT_FALSE(host.alert());
     EXPECT_EQ(maximum()->text(), "300.00");
+}
+
+// The settings asked for again while the page keeps its earlier ones (back on
+// the page, or after a save whose result is not known): a turn of the switch
+// in that window waits for them, and what the member chose then stands.
+TEST_F(AutoInvest, ASwitchTurnedWhileTheSettingsAreAskedAgainStands) {
+    const std::string off = settings(R"("autoTenderStatus":0,"autoTenderMoneyTop":3000,"ableMoney":"8000.00")");
+    struct Case {
+        const char* what;
+        std::function<void()> askAgain;
+    };
+    const Case cases[] = {
+        {"back on the page",
+         [&] {
+             nav->pushViewController(make<ViewController>(), false);
+             nav->popViewControllerAnimated(false);
+         }},
+        {"after a save whose result is not known",
+         [&] {
+             host.service().stubAnswer("POST", "/rest/zdtzSave", FakeService::droppedAnswer());
+             host.type("请输入交易密码", "pw-4321");
+             host.tap("保存设置", {.settle = false});
+             ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().heldCount() == 1u; }));
+             ASSERT_TRUE(host.alert());
+             host.answer("确定");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(off);
+        host.service().hang("GET", "/rest/zdtzTo");
+        c.askAgain();
+        host.settle();
+        ASSERT_EQ(host.service().heldCount(), 1u) << host.screen();
+        host.tap("Switch");
+        EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
+        host.service().release(FakeService::json(off));
+        host.settle();
+        EXPECT_FALSE(host.alert()) << host.screen();
+        EXPECT_TRUE(toggle()->isOn()) << host.screen();
+        EXPECT_TRUE(page->OnSwitch);
+        EXPECT_EQ(maximum()->text(), "3000");
+        host.service().clearStubs();
+    }
+}
+
+// A load that went out before a save's answer (the member came back to the page
+// while the save was out) says what the service held before the save: its
+// answer never shows over what was saved.
+TEST_F(AutoInvest, SettingsAskedForBeforeASavesAnswerNeverShowOverIt) {
+    open(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":5000,"ableMoney":"9000")"));
+    typeMaximum("3000");
+    host.type("请输入交易密码", "pw-4321");
+    host.service().hang("POST", "/rest/zdtzSave");
+    host.tap("保存设置");
+    host.service().hang("GET", "/rest/zdtzTo");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    ASSERT_EQ(host.service().heldCount(), 2u);
+    host.service().releaseOldest(FakeService::json(okJson()));
+    host.settle();
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "保存设置成功");
+    host.answer("确定");
+    // The load from before the save answers with the settings from before it:
+    // not shown; the one asked for after the save's answer shows what was saved.
+    ASSERT_EQ(host.service().heldCount(), 2u) << "the settings are asked for again after the save";
+    host.service().releaseOldest(FakeService::json(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":5000,"ableMoney":"9000")")));
+    host.settle();
+    EXPECT_EQ(maximum()->text(), "3000") << host.screen();
+    host.service().releaseOldest(FakeService::json(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":3000,"ableMoney":"9000")")));
+    host.settle();
+    EXPECT_EQ(maximum()->text(), "3000") << host.screen();
+    EXPECT_EQ(host.service().heldCount(), 0u);
 }
 
 TEST(AutoInvestBorrowTypes, FlagsFollowTheTextsLength) {

@@ -398,7 +398,17 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
     host.answer("确定");
 
-    // Told: the next tap invests again. A body that is not JSON has no message of its own.
+    // Told, the amount and the password went: a tap sends nothing until they are typed again.
+    EXPECT_EQ(page->subscribeMoneyLabel->text(), "");
+    EXPECT_EQ(page->securePW->text(), "");
+    host.tap("确认支付");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入完整的信息");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
+    // Typed again, the next tap invests again. A body that is not JSON has no message of its own.
+    typeAmount("1000");
+    host.type("请输入交易密码", "pw-9876");
     host.service().stubRaw("POST", "/rest/investDo/1001", 200, "text/html", "<html>oops</html>");
     host.tap("确认支付");
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 2u);

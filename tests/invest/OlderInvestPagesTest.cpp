@@ -390,6 +390,22 @@ TEST_F(AutomaticBid, TheWholeBalanceSwitchAndTypedAmountsSurviveRebuilds) {
     EXPECT_EQ(amounts()->thirdField->text(), "200");  // the service's, under the switch now off
 }
 
+// Back on the page the rule is asked for again: a condition switched while it
+// is out stands over its answer (the answer of a load sent before the tap).
+TEST_F(AutomaticBid, AConditionSwitchedWhileTheRuleIsAskedForAgainStands) {
+    open();
+    const bool wasOn = conditions()->oneSwitch->isOn();
+    host.service().hang("GET", "/rest/zdtzTo");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    host.driver().tapView(conditions()->oneSwitch);
+    host.service().release(FakeService::json(okJson(kSettings)));
+    host.settle();
+    EXPECT_EQ(conditions()->oneSwitch->isOn(), !wasOn) << host.screen();
+}
+
 TEST_F(AutomaticBid, RangeFieldsThatAreNoNumberFallBack) {
     struct Case {
         const char* label;  // the field is found by its row's caption; index picks lower (0) or upper (1)
@@ -459,7 +475,9 @@ TEST_F(AutomaticBid, SaveSendsTheWholeRuleAndLeavesOnSuccess) {
     ASSERT_TRUE(save);
     const std::map<std::string, std::string> fields(save->formFields.begin(), save->formFields.end());
     EXPECT_EQ(fields, expected);
-    EXPECT_EQ(conditions()->twoField->text(), "");  // "不限" was emptied for the service
+    // "不限" went to the service empty; the rule asked for again after the save shows it as "不限".
+    EXPECT_EQ(conditions()->twoField->text(), "不限");
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
     for (const auto& line : logged) EXPECT_EQ(line.find("pw-778899"), std::string::npos) << line;
     Log::setSink(nullptr);
 

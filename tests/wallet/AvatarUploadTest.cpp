@@ -199,6 +199,8 @@ TEST_F(Avatar, TheUploadsNoticesAreSeen) {
     answerUpload.set_value();
     ASSERT_TRUE(bothOut);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return StatusOverlay::text() == "\n  头像上传完成  \n"; }));
+    // The check out since before the upload's answer is asked for again: both are held.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 2u; }));
     host.service().release(FakeService::json(okJson(R"("username":"13800000000","litpic":"/upload/new.jpg")")));
     host.settle();
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Text);
@@ -212,6 +214,8 @@ TEST_F(Avatar, TheUploadsNoticesAreSeen) {
 // applied as it comes.
 TEST_F(Avatar, ASecondPickWhileUploadingSendsASecondUpload) {
     host.service().stub("POST", "/rest/upHeadImg", okJson(R"("url":"/upload/new.jpg")"));
+    // The service holds the picture it took (the summary is asked for again after each answer).
+    host.service().stub("GET", "/rest/userCenter", okJson(R"("username":"13800000000","litpic":"/upload/new.jpg","realStatus":1)"));
     const ImagePtr picture = Image::fromData(jpegOfSize(8, 8), "pick");
     // Two picks in a row: the second while the first upload is still out.
     purse->saveImage(picture, KT_MyPurseViewController::kAvatarFileName);
@@ -284,9 +288,49 @@ TEST_P(AvatarFailure, IsToldAndTheServicesPictureComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, AvatarFailure,
                          ::testing::Values(FailureCase{200, "application/json", R"({"rcd":"E0001","rmg":"图片太大"})", "图片太大"},
-                                           FailureCase{200, "application/json", R"({"rcd":"E0001"})", "头像上传失败"},
-                                           FailureCase{200, "text/html", "<html>oops</html>", "头像上传失败"},
-                                           FailureCase{500, "text/plain", "down", "头像上传失败"}));
+                                           FailureCase{200, "application/json", R"({"rcd":"E0001"})", "头像上传失败"}));
+
+struct LostCase {
+    const char* what;
+    FakeService::Answer answer;
+    // Whether the service kept the picture before its answer went astray.
+    bool kept;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.what << (c.kept ? ", kept" : ", not kept"); }
+
+class AvatarAnswerLost : public Avatar, public ::testing::WithParamInterface<LostCase> {};
+
+// The upload went out and no answer came that could be read: the service may
+// have kept the picture. The member is told that the result is not known, the
+// purse asks the service what it holds and shows that picture: never the old
+// one put back over one the service kept.
+TEST_P(AvatarAnswerLost, ThePictureShownIsTheOneTheServiceHolds) {
+    const LostCase& c = GetParam();
+    host.service().stubAnswer("POST", "/rest/upHeadImg", c.answer);
+    if (c.kept)
+        host.service().stub("GET", "/rest/userCenter",
+                            okJson(R"("username":"13800000000","litpic":"/upload/new.jpg","realStatus":1)"));
+    const size_t checks = host.service().count("/rest/userCenter");
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/upHeadImg"), 1u);
+    auto alert = host.alert();
+    ASSERT_TRUE(alert) << host.screen();
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "网络异常,头像上传结果未知,请稍后查看头像");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
+    // The check as the picker closed, and the one after the answer (the first
+    // sent again if it was still out then).
+    EXPECT_EQ(host.service().count("/rest/userCenter"), checks + 2);
+    EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + (c.kept ? "/upload/new.jpg" : "/upload/old.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AvatarAnswerLost,
+                         ::testing::Values(LostCase{"the connection closed", FakeService::droppedAnswer(), true},
+                                           LostCase{"the connection closed", FakeService::droppedAnswer(), false},
+                                           LostCase{"an error status", FakeService::json("down", 500), false},
+                                           LostCase{"not JSON", {200, "text/html", "<html>oops</html>", {}}, true}));
 
 // The service ended the session ("U0000" to the upload): the session it went
 // with ends as for any request of it. The login page comes, nothing is told,

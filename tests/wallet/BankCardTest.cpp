@@ -330,6 +330,27 @@ TEST_F(Binding, AFirstBindingSaysSoAndAFormWithoutLoadedTimeSendsItEmpty) {
     EXPECT_EQ(page->threeView->textField->text(), "pay12345");
 }
 
+// Back on the page (from the verification page, say) the card data is asked for
+// again; what the member types while it is out stands over its answer, and
+// what they left alone shows what the service holds.
+TEST_F(Binding, WhatIsSetWhileTheCardIsAskedForAgainStands) {
+    open();
+    ASSERT_EQ(page->topView->textField->text(), "6217000010001234567");
+    host.service().hang("GET", "/rest/bankTo");
+    nav->pushViewController(make<ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    host.settle();
+    ASSERT_EQ(host.service().heldCount(), 1u);
+    host.driver().clear("请输入银行卡号");
+    host.type("请输入银行卡号", "6222020000000000018");
+    std::string answer = bankTo();
+    answer.replace(answer.find("北京分行"), std::string("北京分行").size(), "上海分行");
+    host.service().release(FakeService::json(answer));
+    host.settle();
+    EXPECT_EQ(page->topView->textField->text(), "6222020000000000018");
+    EXPECT_EQ(page->twoView->textField->text(), "上海分行");
+}
+
 TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     // A binding still signing: the button offers to bind again under that title.
     open(bankTo("0"));
@@ -349,7 +370,16 @@ TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     // No answer to read: the card and the password may have been saved.
     EXPECT_EQ(host.alert()->message(), "网络异常,绑卡结果未知,请稍后在账户设置中查看");
     host.answer("确定");
-    // Told: the next tap binds again.
+    // Told, the card number and the password went: a tap sends nothing until they are typed again.
+    EXPECT_EQ(page->topView->textField->text(), "");
+    EXPECT_EQ(page->threeView->textField->text(), "");
+    host.tap("签约中,再次绑定");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请填写完整信息");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
+    host.type("请输入银行卡号", "6217000010001234567");
+    host.type("输入交易密码", "pay12345");
     host.service().stub("POST", "/rest/bankSignSave", R"({"rcd":"M0034","rmg":"请输入正确的银行卡号"})");
     host.tap("签约中,再次绑定");
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 2u);

@@ -338,7 +338,7 @@ TEST_F(OlderWithdrawal, TheApplicationIsSentOnceWithItsValuesEncodedAndEmptiesTh
     EXPECT_EQ(host.alert()->message(), "提现申请成功!");
 }
 
-TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndAFailureKeepsThem) {
+TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndALostAnswerEmptiesThem) {
     open();
     host.service().stub("GET", "/rest/cashSave", okJson(R"("rmg":"提现申请成功")"));
     host.tap("申请提现");
@@ -358,8 +358,19 @@ TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndAFailureKeepsThem) {
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "网络异常,提现结果未知,请稍后在提现记录中查看");
     host.answer("确定");
-    EXPECT_EQ(application()->topView->textField->text(), "100");
-    EXPECT_EQ(application()->bottomView->textField->text(), "123456");
+    // The service may have taken it: nothing typed sends it a second time, and
+    // nothing is sent until the amount and the password are typed again.
+    EXPECT_EQ(application()->topView->textField->text(), "");
+    EXPECT_EQ(application()->bottomView->textField->text(), "");
+    host.tap("申请提现");
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入完整的信息");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 2u);
+    host.type("请输入提现金额", "100");
+    host.type("请输入交易密码", "123456");
+    host.tap("申请提现");
+    EXPECT_EQ(host.service().count("/rest/cashSave"), 3u);
 }
 
 TEST_F(OlderWithdrawal, BackForgetsTheBankKeyAndTheBarOpensTheRecords) {

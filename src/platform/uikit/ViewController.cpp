@@ -105,6 +105,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         appearance_ = Appearance::Appearing;
         lastAnimated_ = animated;
         viewWillAppear(animated);
+        auto after = std::move(afterWillAppear_);
+        afterWillAppear_.clear();
+        for (auto& fn : after) fn();
     } else {
         if (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing) return;
         appearance_ = Appearance::Disappearing;
@@ -112,6 +115,10 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         viewWillDisappear(animated);
     }
     for (auto& c : visibleChildren()) c->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::afterNextWillAppear(std::function<void()> fn) {
+    if (fn) afterWillAppear_.push_back(std::move(fn));
 }
 
 void ViewController::endAppearanceTransition() {
