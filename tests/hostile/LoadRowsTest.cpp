@@ -293,22 +293,23 @@ namespace {
 
 // A page opened with the loads of its rows held (a slow service): they stay out
 // until release() lets the demo answer them, and later requests for them too.
-struct HeldOpening {
+// The screen without the rows' selection marks: a row left selected by a tap
+// that did nothing else is no setting of the member's.
+std::string withoutSelection(std::string screen) {
+    static const std::regex marks(R"( selected=\[[^\]]*\]| selected(?=\n| ))");
+    return std::regex_replace(screen, marks, "");
+}
+
+// A page's loads held (a slow service) until release() lets the demo answer
+// them: the openings below hold them as the page opens or as it shows again.
+struct HeldLoadsOf {
     TestHost host{TestHost::Options::unlaunched()};
     std::unique_ptr<hostile::HostileService> service;
     std::vector<std::string> loads;  // paths after "/rest"
     std::shared_ptr<ViewController> page;
 
-    HeldOpening(const hostile::Page& p, std::vector<std::string> held) : loads(std::move(held)) {
+    HeldLoadsOf(const hostile::Page& p, std::vector<std::string> held) : loads(std::move(held)) {
         service = std::make_unique<hostile::HostileService>(host, p.loggedIn);
-        if (p.atLaunch) hold();
-        host.launch();
-        if (!p.atLaunch && host.showing("关闭")) host.tap("关闭");
-        if (p.prepare) p.prepare(host);
-        if (!p.atLaunch) hold();
-        p.open(host);
-        host.settle();
-        page = host.top();
     }
     void hold() {
         for (auto& path : loads) host.service().hang("GET", "/rest" + path);
@@ -320,6 +321,26 @@ struct HeldOpening {
         for (auto& r : host.service().held()) host.service().releaseOldest(demo->demoAnswer(r));
         host.settle();
     }
+    // A tap changed the page at once: that change holds once the loads came.
+    void expectTheTapHolds(const std::string& untouched, const std::string& after, const char* what) {
+        release();
+        hostile::answerModals(host);
+        if (host.top() != page) return;
+        EXPECT_NE(withoutSelection(host.screen()), untouched) << what << "; on the tap:\n" << after;
+    }
+};
+
+struct HeldOpening : HeldLoadsOf {
+    HeldOpening(const hostile::Page& p, std::vector<std::string> held) : HeldLoadsOf(p, std::move(held)) {
+        if (p.atLaunch) hold();
+        host.launch();
+        if (!p.atLaunch && host.showing("关闭")) host.tap("关闭");
+        if (p.prepare) p.prepare(host);
+        if (!p.atLaunch) hold();
+        p.open(host);
+        host.settle();
+        page = host.top();
+    }
 };
 
 // The loads a page sends as it opens, by its rows.
@@ -329,13 +350,6 @@ std::vector<std::string> openingLoads(const std::string& page) {
         if (row.page == page && row.sentOnOpening && std::find(out.begin(), out.end(), row.load) == out.end())
             out.push_back(row.load);
     return out;
-}
-
-// The screen without the rows' selection marks: a row left selected by a tap
-// that did nothing else is no setting of the member's.
-std::string withoutSelection(std::string screen) {
-    static const std::regex marks(R"( selected=\[[^\]]*\]| selected(?=\n| ))");
-    return std::regex_replace(screen, marks, "");
 }
 
 // What a person could tap on the screen: the targets with a text, and the
@@ -425,12 +439,7 @@ TEST_P(HeldLoads, NoControlActsBeforeItsLoad) {
             EXPECT_TRUE(sent.empty()) << "a tap that changed nothing sent requests while the load is out:" << list;
             continue;
         }
-        // The tap changed the page at once: that change holds once the loads came.
-        opened.release();
-        hostile::answerModals(host);
-        if (host.top() != opened.page) continue;
-        EXPECT_NE(withoutSelection(host.screen()), untouched) << "what the tap set went back silently when the load came; on the tap:\n"
-                                            << after;
+        opened.expectTheTapHolds(untouched, after, "what the tap set went back silently when the load came");
     }
 }
 
@@ -443,14 +452,8 @@ namespace {
 // A page opened on the demo's answers, left for a page pushed over it and come
 // back to: the loads it asks for again as it shows are held (a slow service)
 // until release() lets the demo answer them.
-struct HeldReload {
-    TestHost host{TestHost::Options::unlaunched()};
-    std::unique_ptr<hostile::HostileService> service;
-    std::vector<std::string> loads;  // paths after "/rest"
-    std::shared_ptr<ViewController> page;
-
-    HeldReload(const hostile::Page& p, std::vector<std::string> held) : loads(std::move(held)) {
-        service = std::make_unique<hostile::HostileService>(host, p.loggedIn);
+struct HeldReload : HeldLoadsOf {
+    HeldReload(const hostile::Page& p, std::vector<std::string> held) : HeldLoadsOf(p, std::move(held)) {
         host.launch();
         if (!p.atLaunch && host.showing("关闭")) host.tap("关闭");
         if (p.prepare) p.prepare(host);
@@ -464,18 +467,11 @@ struct HeldReload {
         over->hidesBottomBarWhenPushed = true;
         nav->pushViewController(over, true);
         host.settle();
-        for (auto& path : loads) host.service().hang("GET", "/rest" + path);
+        hold();
         nav->popViewControllerAnimated(true);
         host.settle();
     }
     bool reloading() { return host.top() == page && host.service().heldCount() > 0; }
-    void release() {
-        auto* demo = service.get();
-        for (auto& path : loads)
-            host.service().stubHandler("GET", "/rest" + path, [demo](const FakeService::Request& r) { return demo->demoAnswer(r); });
-        for (auto& r : host.service().held()) host.service().releaseOldest(demo->demoAnswer(r));
-        host.settle();
-    }
 };
 
 }  // namespace
@@ -516,12 +512,7 @@ TEST_P(HeldReloads, NoReloadUndoesATap) {
         if (waits) continue;
         const std::string after = withoutSelection(host.screen());
         if (after == before) continue;
-        // The tap changed the page at once: that change holds once the loads came.
-        opened.release();
-        hostile::answerModals(host);
-        if (host.top() != opened.page) continue;
-        EXPECT_NE(withoutSelection(host.screen()), untouched) << "what the tap set went back when the reload came; on the tap:\n"
-                                                              << after;
+        opened.expectTheTapHolds(untouched, after, "what the tap set went back when the reload came");
     }
 }
 

@@ -292,6 +292,17 @@ struct Connection {
     }
 };
 
+// Whether a new connection is served once the threads of those that went are
+// done (within a minute).
+bool aNewConnectionIsServed(int port) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Connection next(port);
+        if (next.ask("/hello") == "HTTP/1.1 200 OK") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Connections are served a bounded number at a time: one past it is refused at once
@@ -317,13 +328,7 @@ TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
 
     // One ends: a new connection is taken once its thread is done.
     kept.pop_back();
-    std::string status;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (status != "HTTP/1.1 200 OK" && std::chrono::steady_clock::now() < deadline) {
-        Connection next(port);
-        status = next.ask("/hello");
-    }
-    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(aNewConnectionIsServed(port));
 
     server.shutDown();
     listening.join();
@@ -401,13 +406,7 @@ TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
     EXPECT_EQ(kept.ask("/hello"), "HTTP/1.1 200 OK") << "the idle kept connection was cut";
 
     // Their connections are free again: a new one is served once their threads are done.
-    std::string status;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (status != "HTTP/1.1 200 OK" && std::chrono::steady_clock::now() < deadline) {
-        Connection next(port);
-        status = next.ask("/hello");
-    }
-    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+    EXPECT_TRUE(aNewConnectionIsServed(port));
     server.shutDown();
     listening.join();
 }

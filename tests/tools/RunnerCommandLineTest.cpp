@@ -150,6 +150,15 @@ unsigned modeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// A runner in the app's own process on data under `work`, its log quiet.
+Runner::Options inProcess(const Folder& work, bool echo) {
+    Runner::Options options;
+    options.dataDir = work / "data";
+    options.quietLog = true;
+    options.echo = echo;
+    return options;
+}
+
 }  // namespace
 
 // Whatever it is given that it cannot use is refused with its reason and status 2
@@ -254,10 +263,7 @@ TEST(RunnerCommandLine, AShotItCannotWriteFailsItsCommandWithTheReason) {
 // acts, and the run fails (its status: AWritePastTheFileSizeLimitIsAFailedSave).
 TEST(RunnerCommandLine, AFailedSaveOfTheSettingsIsToldOnceAndFailsTheRun) {
     Folder work;
-    Runner::Options options;
-    options.dataDir = work / "data";
-    options.quietLog = true;
-    options.echo = true;
+    Runner::Options options = inProcess(work, true);
     std::ostringstream out;
     Runner runner(options, out);
     ASSERT_TRUE(runner.start());
@@ -381,9 +387,7 @@ TEST(RunnerCommandLine, ACommandThatLeavesTheAppBusyPastTheWatchdogFails) {
 // starts, and what the first one did is whole after it ends.
 TEST(RunnerCommandLine, ASecondRunnerOnAFolderInUseIsRefusedAndTheFirstKeepsItsData) {
     Folder work;
-    Runner::Options options;
-    options.dataDir = work / "data";
-    options.quietLog = true;
+    Runner::Options options = inProcess(work, false);
     std::ostringstream firstOut;
     auto first = std::make_unique<Runner>(options, firstOut);
     ASSERT_TRUE(first->start());
@@ -424,10 +428,7 @@ TEST(RunnerCommandLine, ASecondRunnerOnAFolderInUseIsRefusedAndTheFirstKeepsItsD
 // failed request does, nothing of it is kept, and the run fails.
 TEST(RunnerCommandLine, ADemoStateThatCannotBeSavedFailsItsRequestAndTheRun) {
     Folder work;
-    Runner::Options options;
-    options.dataDir = work / "data";
-    options.quietLog = true;
-    options.echo = true;
+    Runner::Options options = inProcess(work, true);
     std::ostringstream out;
     Runner runner(options, out);
     ASSERT_TRUE(runner.start());
@@ -551,9 +552,7 @@ TEST(RunnerCommandLine, HalfWrittenFilesOfAKilledRunAreRemovedAtTheStart) {
 TEST(RunnerCommandLine, EveryFileASessionWritesIsOneTheDataFolderKnows) {
     Folder work;
     fs::create_directories(work / "data/userAvatar/inside");
-    Runner::Options options;
-    options.dataDir = work / "data";
-    options.quietLog = true;
+    Runner::Options options = inProcess(work, false);
     std::ostringstream out;
     {
         Runner runner(options, out);
