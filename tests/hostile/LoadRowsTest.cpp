@@ -474,7 +474,34 @@ struct HeldReload : HeldLoadsOf {
     bool reloading() { return host.top() == page && host.service().heldCount() > 0; }
 };
 
+// The pages that ask for their loads again as they show (the rest load once, as
+// they open): the test below the table holds the list to what the pages do.
+const std::set<std::string> kAskAgainAsTheyShow = {
+    "HomePage", "ProductList", "Purse", "AccountCenter", "ForgotTransactionPasswordSms", "ForgotTransactionPassword",
+    "ProductDetail", "ProductDetailLoggedOut", "AutoInvest", "InvestShownAgain", "TopUp", "BindCard", "BoundCard",
+    "MorePage", "MorePageLoggedOut", "Older_AddBankCardViewController", "Older_AutomaticBidViewController",
+    "Older_ChangeBankCardViewController", "Older_MyRedPacketViewController", "Older_MyTopUpViewController",
+    "Older_MyWithdrawDepositViewController", "Older_NameCheckViewController", "Older_VoucherRecordViewController",
+};
+
+std::vector<hostile::Page> pagesThatReload() {
+    std::vector<hostile::Page> out;
+    for (auto& p : pagesThatLoad())
+        if (kAskAgainAsTheyShow.count(p.name)) out.push_back(p);
+    return out;
+}
+
 }  // namespace
+
+// Every page that loads is in the reload table below exactly when it asks for a
+// load again as it shows.
+TEST(HeldReloadsTable, HoldsThePagesThatAskAgainAsTheyShow) {
+    for (const hostile::Page& page : pagesThatLoad()) {
+        HeldReload opened(page, openingLoads(page.name));
+        EXPECT_EQ(opened.reloading(), kAskAgainAsTheyShow.count(page.name) == 1)
+            << page.name << (opened.reloading() ? " asks again as it shows" : " asks for nothing again as it shows");
+    }
+}
 
 class HeldReloads : public ::testing::TestWithParam<hostile::Page> {};
 
@@ -489,7 +516,7 @@ TEST_P(HeldReloads, NoReloadUndoesATap) {
     std::vector<Target> all;
     {
         HeldReload opened(page, loads);
-        if (!opened.reloading()) GTEST_SKIP() << page.name << " asks for nothing again as it shows";
+        ASSERT_TRUE(opened.reloading()) << page.name << " asks for nothing again as it shows";
         all = controlsAndTargets(opened.host);
         opened.release();
         hostile::answerModals(opened.host);
@@ -516,4 +543,4 @@ TEST_P(HeldReloads, NoReloadUndoesATap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, HeldReloads, ::testing::ValuesIn(pagesThatLoad()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Pages, HeldReloads, ::testing::ValuesIn(pagesThatReload()), nameOf);
