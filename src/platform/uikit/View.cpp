@@ -59,6 +59,8 @@ void share(double& start, double& length, double holder, double delta, bool lead
 
 void View::resizeSubviews(Size old) {
     if (!autoresizesSubviews) return;
+    // Most views hold no subview that follows their size: they copy no list.
+    if (std::none_of(subviews_.begin(), subviews_.end(), [](const auto& sub) { return sub->autoresizingMask != 0; })) return;
     const Size now = frame_.size;
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) {
         const int m = sub->autoresizingMask;
