@@ -22,7 +22,7 @@ void InvestRecordViewController::loadDataWithPageNumber(long long page) {
                   ListRequest::records<InvestRecord>(
                       ListRequest::toldWithCancel(format("%@/tzjl?status=&pager.pageNumber=%lld&pageSize=&orderBy=&orderSort=",
                                                          ServiceConfig::serviceBase(), page),
-                                                  kFullPage),
+                                                  kFullPage, Figures::Money),
                       dataArray, "userTenderList", [this](const Value&) { showListOrNotice(); }));
 }
 

@@ -55,7 +55,8 @@ void KT_InvestmentRecordViewController::loadDataWithPageNumber(long long page) {
                        .readsEnvelope = false,
                        .fullPage = kPageSize,
                        // An answer that is no object at all is an empty page too.
-                       .refusal = Refusal::Quiet},
+                       .refusal = Refusal::Quiet,
+                       .shows = Figures::Money},
                       records, "borrowTenderItemList",
                       [this](const Value& answer) {
                           apr = answer["apr"].describe();

@@ -90,7 +90,8 @@ void KT_ProductListViewController::loadDataWithPageNumber(long long pageNumber) 
                        .refused =
                            [](const Value& answer) {
                                Envelope::tell(answer, {.withCancel = true, .orEmpty = true});
-                           }},
+                           },
+                       .shows = Figures::Money},
                       dataArray, "borrowItemList"));
 }
 

@@ -31,7 +31,8 @@ void CashBonusViewController::loadDataWithPageNumber(long long page) {
                        .readsEnvelope = false,
                        .fullPage = kFullPage,
                        .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
-                       .failureAlert = "网络请求失败,请检查网络是否流畅!"},
+                       .failureAlert = "网络请求失败,请检查网络是否流畅!",
+                       .shows = Figures::Money},
                       records, "cashList", [this](const Value& answer) { dic = answer; }));
 }
 

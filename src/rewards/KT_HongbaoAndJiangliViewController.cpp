@@ -119,7 +119,8 @@ void KT_HongbaoAndJiangliViewController::loadDataWithPageNumber(long long page) 
                        // list counts as holding rows.
                        .rows = [this] { return tableView->hidden() ? std::max<size_t>(dataArray.size(), 1) : dataArray.size(); },
                        .fullPage = (size_t)kPageSize,
-                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                       .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
+                       .shows = Figures::Money},
                       dataArray, "cashList",
                       [](const Value& answer) { Log::f("awardCash: %@ awards", (long)answer["cashList"].elements().size()); }));
 }

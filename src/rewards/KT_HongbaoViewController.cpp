@@ -51,7 +51,8 @@ void KT_HongbaoViewController::loadDataWithPageNumber(long long page) {
                        .overlaySpins = true,
                        .readsEnvelope = false,
                        .fullPage = (size_t)kPageSize,
-                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                       .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
+                       .shows = Figures::Money},
                       dataArray, "userHongbaoItem", [this](const Value& answer) {
                           Log::f("hbList status %@: %@ red packets", statue, (long)answer["userHongbaoItem"].elements().size());
                       }));

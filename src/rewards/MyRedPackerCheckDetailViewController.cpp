@@ -28,7 +28,8 @@ void MyRedPackerCheckDetailViewController::loadDataWithPageNumber(long long page
                                      ServiceConfig::serviceBase(), page),
                        .readsEnvelope = false,
                        .fullPage = kFullPage,
-                       .refusal = Refusal::Quiet},  // an answer that is no dictionary: an empty page, no message
+                       .refusal = Refusal::Quiet,  // an answer that is no dictionary: an empty page, no message
+                       .shows = Figures::Money},
                       records, "userHongbaoList", [this](const Value& answer) { dic = answer; }));
 }
 

@@ -139,7 +139,8 @@ void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page
                                    showState(shownTypeIndex_);
                                }
                            },
-                       .failureAlert = "加载错误"},
+                       .failureAlert = "加载错误",
+                       .shows = Figures::Money},
                       records, "userHongbaoItem",
                       [this, state](const Value& answer) {
                           Log::f("%@", answer);

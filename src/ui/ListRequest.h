@@ -72,10 +72,11 @@ Pager::Request dictionaries(Pager::Request request, std::vector<Row>& rows, std:
                    std::move(took));
 }
 
-// The request of the lists that tell a refusal with "取消" and "确定" under the spinning overlay "数据加载中".
-inline Pager::Request toldWithCancel(std::string url, size_t fullPage) {
+// The request of the lists that tell a refusal with "取消" and "确定" under the spinning overlay "数据加载中";
+// their rows show `shows` (Pager.h).
+inline Pager::Request toldWithCancel(std::string url, size_t fullPage, Figures::Kinds shows = 0) {
     return {.url = std::move(url), .overlay = "数据加载中", .overlaySpins = true, .fullPage = fullPage,
-            .refusal = Refusal::ToldWithCancel};
+            .refusal = Refusal::ToldWithCancel, .shows = shows};
 }
 
 }  // namespace ListRequest

@@ -116,8 +116,38 @@ void Pager::request(ViewController* page, long long number, Request listRequest)
     send(page, number, std::make_shared<Request>(std::move(listRequest)));
 }
 
-void Pager::send(ViewController* page, long long number, std::shared_ptr<Request> shared) {
-    if (!shared->overlay.empty()) {
+void Pager::figuresChanged(const Figures::Change& change) {
+    // Sent after the answer came, or nothing asked yet: nothing to ask again.
+    if (!first_ || sentAt_ > change.answeredAt) return;
+    auto page = page_.lock();
+    if (!page) return;
+    // Out since before the answer, or on screen: the first page again, now.
+    if (inFlight_ || kit::onScreen(*page)) return askFirstAgain();
+    stale_ = true;
+    if (awaitingAppearance_) return;
+    awaitingAppearance_ = true;
+    page->afterNextWillAppear([this] {
+        awaitingAppearance_ = false;
+        if (stale_) askFirstAgain();
+    });
+}
+
+void Pager::askFirstAgain() {
+    auto page = page_.lock();
+    if (!page || !first_) return;
+    loadNew();
+    quiet_ = true;
+    send(page.get(), firstNumber_, first_, false);
+}
+
+void Pager::send(ViewController* page, long long number, std::shared_ptr<Request> shared, bool overlay) {
+    sentAt_ = Figures::mark();
+    stale_ = false;
+    if (shared->shows != watched_) {
+        watched_ = shared->shows;
+        figures_.watch(watched_, [this](const Figures::Change& change) { figuresChanged(change); });
+    }
+    if (overlay && !shared->overlay.empty()) {
         if (shared->overlaySpins) StatusOverlay::showWithStatus(shared->overlay, page);
         else StatusOverlay::showInfoWithStatus(shared->overlay, page);
     }

@@ -54,6 +54,14 @@
 // spinner notice and acts when it comes (or its end is told once); after a
 // failed or refused load the tap is told (the transport-failure alert, or
 // "rmg") and the list's first page is asked for again, quietly (askedAgain()).
+//
+// A list whose rows show figures a submission may change (a record of money,
+// a project's open amount, a red packet) names them in its request (`shows`,
+// Figures.h). Once such a submission is answered, the list asks for its first
+// page again, replacing what it holds: at once and quietly while its page is on
+// screen or a load of it is out since before the answer, right after its page's
+// next viewWillAppear otherwise (unless the page asked already). A load sent
+// after the answer is left alone.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +71,7 @@
 #include "components/RefreshControl.h"
 #include "foundation/Value.h"
 #include "ui/EmptyListNotice.h"
+#include "ui/Figures.h"
 #include "ui/Envelope.h"
 #include "ui/Session.h"
 #include "ui/WaitingTap.h"
@@ -97,6 +106,9 @@ public:
         // transport; none when empty. Told only while the page is on screen, and
         // not for a load that ready() asked for again.
         std::string failureAlert{};
+        // What the rows show that a submission may change: the first page asked
+        // for again after one (see above).
+        Figures::Kinds shows = 0;
     };
     // Sends the load of page `number` for `page` and handles its answer as above.
     void request(ViewController* page, long long number, Request listRequest);
@@ -205,7 +217,15 @@ private:
     // The last replacing request (the list's first page), asked for again by ready().
     std::shared_ptr<Request> first_;
     long long firstNumber_ = 1;
-    void send(ViewController* page, long long number, std::shared_ptr<Request> shared);
+    void send(ViewController* page, long long number, std::shared_ptr<Request> shared, bool overlay = true);
+    // The figures of the rows changed with an answer; the first page again, now or as the page shows.
+    void figuresChanged(const Figures::Change& change);
+    void askFirstAgain();
+    Figures::Watch figures_;
+    Figures::Kinds watched_ = 0;
+    uint64_t sentAt_ = 0;  // the mark of the last load sent (Figures::mark)
+    bool stale_ = false;   // the rows' figures changed while the page was away
+    bool awaitingAppearance_ = false;
     void finish(size_t rows);
     void dismissOverlay();
     // A later page's rows were added at the end: the table asks only their heights.

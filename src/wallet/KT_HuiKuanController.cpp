@@ -90,7 +90,8 @@ void KT_HuiKuanController::loadDataWithPageNumber(long long page) {
                                      ServiceConfig::serviceBase(), FlagNumber, page),
                        .overlay = "数据加载中,请稍后",
                        .readsEnvelope = false,
-                       .fullPage = kPageSize},
+                       .fullPage = kPageSize,
+                       .shows = Figures::Money},
                       dataArray, "userRepaymentList"));
 }
 

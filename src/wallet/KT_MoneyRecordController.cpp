@@ -19,7 +19,7 @@ void KT_MoneyRecordController::loadDataWithPageNumber(long long page) {
                   ListRequest::records<MoneyRecord>(
                       ListRequest::toldWithCancel(
                           format("%@/accountDetailList?type=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page),
-                          kPageSize),
+                          kPageSize, Figures::Money),
                       dataArray, "userAccDetailList"));
 }
 

@@ -46,6 +46,7 @@ void KT_TixianRecordController::send(long long page, Pager::Request request) {
     request.overlay = "数据加载中,请稍后";
     request.overlaySpins = true;
     request.readsEnvelope = false;
+    request.shows = Figures::Money;
     pager.request(this, page, std::move(request));
 }
 

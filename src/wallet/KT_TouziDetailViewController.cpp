@@ -20,7 +20,7 @@ void KT_TouziDetailViewController::loadDataWithPageNumber(long long page) {
                   ListRequest::records<InvestRecord>(
                       ListRequest::toldWithCancel(
                           format("%@/tzjl?status=&pager.pageNumber=%lld&pager.pageSize=10&orderBy=&orderSort=", ServiceConfig::serviceBase(), page),
-                          kPageSize),
+                          kPageSize, Figures::Money),
                       dataArray, "userTenderList"));
 }
 

@@ -27,7 +27,7 @@ void MoneyRecordViewController::loadDataWithPageNumber(long long page) {
                   ListRequest::records<MoneyRecord>(
                       ListRequest::toldWithCancel(
                           format("%@/accountDetailList?type=&pager.pageNumber=%ld&pageSize=&orderBy=&orderSort=", ServiceConfig::serviceBase(), (long)page),
-                          kFullPage),
+                          kFullPage, Figures::Money),
                       records, "userAccDetailList"));
 }
 

@@ -20,7 +20,7 @@ void ReturnMoneyDetailViewController::loadDataWithPageNumber(long long page) {
                   ListRequest::records<ReturnMoney>(
                       ListRequest::toldWithCancel(
                           format("%@/hkmx?type=&pager.pageNumber=%ld&pageSize=&orderBy=asc&orderSort=", ServiceConfig::serviceBase(), (long)page),
-                          kFullPage),
+                          kFullPage, Figures::Money),
                       records, "userRepaymentList"));
 }
 

@@ -32,7 +32,8 @@ void WithdrawDepositVoucherViewController::loadDataWithPageNumber(long long page
                        .readsEnvelope = false,
                        // No page is ever "full": the footer stays hidden.
                        .fullPage = std::numeric_limits<size_t>::max(),
-                       .failureAlert = "获取数据失败,请检查您的网络"},
+                       .failureAlert = "获取数据失败,请检查您的网络",
+                       .shows = Figures::Money},
                       records, "userCashList",
                       [this](const Value& answer) {
                           cashMoneySumString = answer["cashMoneySum"].isNil() ? Value() : answer["cashMoneySum"];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../hostile/HostilePages.h"
+#include "../hostile/OlderPages.h"
 #include "TestHost.h"
 #include "account/KT_AccountCenterViewController.h"
 #include "account/KT_RealNameController.h"
@@ -59,6 +60,8 @@ struct Load {
     // Its answer fills a form the member edits: a refusal, which changed
     // nothing, leaves what the member set.
     bool fillsForm = false;
+    // How many lists of the page ask for it (one for each of its tabs).
+    size_t lists = 1;
 };
 
 struct Watcher {
@@ -138,8 +141,42 @@ const std::vector<Submitting>& submissions() {
     return all;
 }
 
+// Opens the page of that name as a member opens it (hostile::allPages()).
+std::function<void(TestHost&)> opened(const char* name) {
+    return [name](TestHost& h) {
+        for (const hostile::Page& p : hostile::allPages()) {
+            if (p.name != name) continue;
+            h.launch();
+            if (!p.atLaunch && h.showing("关闭")) h.tap("关闭");
+            if (p.prepare) p.prepare(h);
+            p.open(h);
+            h.settle();
+            return;
+        }
+        FAIL() << "no page " << name;
+    };
+}
+
 const std::vector<Watcher>& watchers() {
     static const std::vector<Watcher> all = {
+        // The lists whose rows show money: their first page is asked for again.
+        {"product list", opened("ProductList"), {{"/rest/borrow", Money}}},
+        {"investor list", opened("InvestorList"),
+         {{"/rest/borrowTenderList/1001&pageNumber=1&pageSize=10&orderBy=&orderSort=", Money}}},
+        {"fund records", opened("FundRecords"), {{"/rest/accountDetailList", Money}}},
+        {"top-up records", opened("TopUpRecords"), {{"/rest/rechargeList", Money}}},
+        {"withdrawal records", opened("WithdrawalRecords"), {{"/rest/cashList", Money}}},
+        {"repayments", opened("Repayments"), {{"/rest/hkmx", Money}}},
+        {"own investments", opened("OwnInvestments"), {{"/rest/tzjl", Money}}},
+        {"red packets list", opened("RedPackets"), {{"/rest/hbList", Money, false, 3}}},  // unused, used, expired
+        {"awards", opened("Awards"), {{"/rest/awardCash", Money}}},
+        {"older investment records", opened("Older_InvestRecordViewController"), {{"/rest/tzjl", Money}}},
+        {"older fund records", opened("Older_MoneyRecordViewController"), {{"/rest/accountDetailList", Money}}},
+        {"older withdrawal records", opened("Older_WithdrawDepositVoucherViewController"), {{"/rest/cashList", Money}}},
+        {"older repayments", opened("Older_ReturnMoneyDetailViewController"), {{"/rest/hkmx", Money}}},
+        {"older cash bonus", opened("Older_CashBonusViewController"), {{"/rest/awardCash", Money}}},
+        {"older red packets list", opened("Older_MyRedPackerToRedPackerViewController"), {{"/rest/hbList", Money}}},
+        {"older red packet detail", opened("Older_MyRedPackerCheckDetailViewController"), {{"/rest/hongbaoList", Money}}},
         {"purse", [](TestHost& h) { hostile::pushOverOpener(h, make<KT_MyPurseViewController>()); },
          {{"/rest/userCenter", Money | Account}}},
         {"top-up and withdrawal", [](TestHost& h) { hostile::pushOverOpener(h, make<KT_ChongzhiAndTixianController>()); },
@@ -251,7 +288,7 @@ TEST_P(FreshFigures, ThePageBelowAsksForItsFiguresOnceTheAnswerCame) {
     for (size_t i = 0; i < c.watcher->loads.size(); ++i) {
         const Load& load = c.watcher->loads[i];
         const bool keeps = load.fillsForm && c.outcome == Outcome::Refusal;
-        const size_t asked = (load.shows & c.submitting->changes) && !keeps ? 1 : 0;
+        const size_t asked = (load.shows & c.submitting->changes) && !keeps ? load.lists : 0;
         EXPECT_EQ(host.service().count(load.path), before[i] + asked) << load.path << "\n" << host.screen();
     }
 }
@@ -318,4 +355,34 @@ TEST(FreshFiguresOnTheDemo, PagesAwayAskOnceWhenTheyShowAgain) {
     EXPECT_EQ(host.service().count("/rest/userCenter"), shown + 1);
     host.tab(0L);
     EXPECT_EQ(host.service().count("/rest/index"), index + 1);
+}
+
+// A list below the form that moved money, answered while the form still shows:
+// the list asks for its first page when it shows again, once, and not while it
+// is away.
+TEST(FreshFiguresOnTheDemo, AListBelowAsksForItsFirstPageWhenItShowsAgain) {
+    TestHost host{TestHost::Options::unlaunched()};
+    hostile::HostileService service(host);
+    opened("FundRecords")(host);
+    auto records = host.top();
+    const size_t asked = host.service().count("/rest/accountDetailList");
+    ASSERT_GE(asked, 1u);
+    pushOnTop(host, make<KT_ChongzhiAndTixianController>());
+    host.tap("提现");
+    host.type("请输入转出金额", "100");
+    host.type("请输入交易密码", DemoState::kDemoPayPassword);
+    host.tap("确认提现");
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_EQ(host.alert()->message(), "提现申请成功");
+    host.answer("确定");
+    EXPECT_EQ(host.service().count("/rest/accountDetailList"), asked) << "asked while away";
+    host.back();
+    ASSERT_EQ(host.top(), records) << host.screen();
+    EXPECT_EQ(host.service().count("/rest/accountDetailList"), asked + 1);
+    std::string query;
+    for (auto& r : host.service().requests())
+        if (r.path == "/rest/accountDetailList") query = r.query;
+    EXPECT_NE(query.find("pager.pageNumber=1&"), std::string::npos) << query;
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/accountDetailList"), asked + 1) << "asked twice";
 }
