@@ -1,6 +1,7 @@
 #include "ui/Figures.h"
 
 #include "foundation/NotificationCenter.h"
+#include "uikit/ViewController.h"
 
 namespace {
 
@@ -36,4 +37,15 @@ void Figures::Watch::stop() {
     if (!watching_) return;
     watching_ = false;
     NotificationCenter::defaultCenter().removeObserver(this, kNotice);
+}
+
+void Figures::WhenShown::askWhenShown(ViewController& page, std::function<void()> ask) {
+    stale_ = true;
+    if (awaiting_) return;
+    awaiting_ = true;
+    // The page owns whatever owns this (a load, a list): alive while its call is.
+    page.afterNextWillAppear([this, ask = std::move(ask)] {
+        awaiting_ = false;
+        if (stale_) ask();
+    });
 }

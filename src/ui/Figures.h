@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 
+class ViewController;
+
 class Figures {
 public:
     enum Kind : unsigned {
@@ -60,5 +62,20 @@ public:
 
     private:
         bool watching_ = false;
+    };
+
+    // What a page away asks for when it shows again: the figures went stale
+    // while it was away; `ask` runs right after the page's next viewWillAppear
+    // unless what it asks for was sent meanwhile (fresh()).
+    class WhenShown {
+    public:
+        void askWhenShown(ViewController& page, std::function<void()> ask);
+        // The load went out (or was dropped): nothing stale is left to ask for.
+        void fresh() { stale_ = false; }
+        bool stale() const { return stale_; }
+
+    private:
+        bool stale_ = false;
+        bool awaiting_ = false;  // a call after the next viewWillAppear is on its way
     };
 };

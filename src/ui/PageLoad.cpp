@@ -41,7 +41,7 @@ void PageLoad::reset() {
     state_ = State::NotYet;
     hasData_ = false;
     kept_ = false;
-    stale_ = false;
+    whenShown_.fresh();
     overlayShown_ = false;
     data_ = Value();
     refusal_ = Value();
@@ -60,13 +60,7 @@ void PageLoad::figuresChanged(const Figures::Change& change) {
     if (kit::onScreen(*page)) return askQuietly();
     // Away: asked when the page shows again, after the page's own loads (which,
     // if they include this one, leave nothing to ask).
-    stale_ = true;
-    if (awaitingAppearance_) return;
-    awaitingAppearance_ = true;
-    page->afterNextWillAppear([this] {
-        awaitingAppearance_ = false;
-        if (stale_) askQuietly();
-    });
+    whenShown_.askWhenShown(*page, [this] { askQuietly(); });
 }
 
 void PageLoad::askQuietly() {
@@ -79,7 +73,7 @@ void PageLoad::send(bool overlay) {
     if (!page) return;
     const uint64_t generation = ++generation_;
     sentAt_ = Figures::mark();
-    stale_ = false;
+    whenShown_.fresh();
     state_ = State::Loading;
     overlay = overlay && !request_.overlay.empty();
     overlayShown_ = overlay;
@@ -160,7 +154,7 @@ bool PageLoad::arrived() const { return state_ == State::Arrived; }
 bool PageLoad::ready(std::function<void()> then) {
     auto page = page_.lock();
     // What shows changed while the page was away: the tap waits for it.
-    if (page && stale_ && state_ != State::Loading) askQuietly();
+    if (page && whenShown_.stale() && state_ != State::Loading) askQuietly();
     if (arrived()) return true;
     if (!page) return false;  // nothing was ever asked for
     switch (state_) {

@@ -146,8 +146,7 @@ private:
     uint64_t sentAt_ = 0;     // the mark of the load out or last sent (Figures::mark)
     bool quiet_ = false;
     bool overlayShown_ = false;  // the load out showed the request's overlay
-    bool stale_ = false;         // what shows changed while the page was away
-    bool awaitingAppearance_ = false;
+    Figures::WhenShown whenShown_;  // what shows changed while the page was away
     WaitingTap waiting_;
     Figures::Watch figures_;
     void keep(ViewController* page, Request request);

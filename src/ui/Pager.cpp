@@ -123,13 +123,7 @@ void Pager::figuresChanged(const Figures::Change& change) {
     if (!page) return;
     // Out since before the answer, or on screen: the first page again, now.
     if (inFlight_ || kit::onScreen(*page)) return askFirstAgain();
-    stale_ = true;
-    if (awaitingAppearance_) return;
-    awaitingAppearance_ = true;
-    page->afterNextWillAppear([this] {
-        awaitingAppearance_ = false;
-        if (stale_) askFirstAgain();
-    });
+    whenShown_.askWhenShown(*page, [this] { askFirstAgain(); });
 }
 
 void Pager::askFirstAgain() {
@@ -142,7 +136,7 @@ void Pager::askFirstAgain() {
 
 void Pager::send(ViewController* page, long long number, std::shared_ptr<Request> shared, bool overlay) {
     sentAt_ = Figures::mark();
-    stale_ = false;
+    whenShown_.fresh();
     if (shared->shows != watched_) {
         watched_ = shared->shows;
         figures_.watch(watched_, [this](const Figures::Change& change) { figuresChanged(change); });

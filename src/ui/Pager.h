@@ -224,8 +224,7 @@ private:
     Figures::Watch figures_;
     Figures::Kinds watched_ = 0;
     uint64_t sentAt_ = 0;  // the mark of the last load sent (Figures::mark)
-    bool stale_ = false;   // the rows' figures changed while the page was away
-    bool awaitingAppearance_ = false;
+    Figures::WhenShown whenShown_;  // the rows' figures changed while the page was away
     void finish(size_t rows);
     void dismissOverlay();
     // A later page's rows were added at the end: the table asks only their heights.
