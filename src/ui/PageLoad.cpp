@@ -39,7 +39,6 @@ void PageLoad::reset() {
     if (state_ == State::Loading && overlayShown_) kit::dismissOwn(page.get(), request_.overlay);
     waiting_.drop(page.get());
     state_ = State::NotYet;
-    hasData_ = false;
     kept_ = false;
     whenShown_.fresh();
     overlayShown_ = false;
@@ -109,7 +108,6 @@ void PageLoad::send(bool overlay) {
             }
             if (verdict == Verdict::Success || !self->request_.readsEnvelope) {
                 self->data_ = answer;
-                self->hasData_ = true;
                 self->state_ = State::Arrived;
                 if (self->request_.received) self->request_.received(answer);
                 end();

@@ -138,7 +138,6 @@ private:
     Request request_;
     std::weak_ptr<ViewController> page_;
     State state_ = State::NotYet;
-    bool hasData_ = false;
     bool kept_ = false;  // a request to ask again (start or prepare, no reset since)
     Value data_;
     Value refusal_;  // the last refused answer, for a tap that asks

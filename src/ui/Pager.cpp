@@ -122,16 +122,16 @@ void Pager::figuresChanged(const Figures::Change& change) {
     auto page = page_.lock();
     if (!page) return;
     // Out since before the answer, or on screen: the first page again, now.
-    if (inFlight_ || kit::onScreen(*page)) return askFirstAgain();
-    whenShown_.askWhenShown(*page, [this] { askFirstAgain(); });
+    if (inFlight_ || kit::onScreen(*page)) return askFirstAgain(false);
+    whenShown_.askWhenShown(*page, [this] { askFirstAgain(false); });
 }
 
-void Pager::askFirstAgain() {
+void Pager::askFirstAgain(bool overlay) {
     auto page = page_.lock();
     if (!page || !first_) return;
     loadNew();
     quiet_ = true;
-    send(page.get(), firstNumber_, first_, false);
+    send(page.get(), firstNumber_, first_, overlay);
 }
 
 void Pager::send(ViewController* page, long long number, std::shared_ptr<Request> shared, bool overlay) {
@@ -217,8 +217,6 @@ bool Pager::ready(std::function<void()> then) {
     if (lastEnd_ == End::Refused) Envelope::tell(lastRefusal_, Refusal::Told);
     else transport::tellFailure();
     // The list's first page again: the told end is not told a second time.
-    loadNew();
-    quiet_ = true;
-    send(page.get(), firstNumber_, first_);
+    askFirstAgain(true);
     return false;
 }

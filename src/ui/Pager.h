@@ -71,8 +71,8 @@
 #include "components/RefreshControl.h"
 #include "foundation/Value.h"
 #include "ui/EmptyListNotice.h"
-#include "ui/Figures.h"
 #include "ui/Envelope.h"
+#include "ui/Figures.h"
 #include "ui/Session.h"
 #include "ui/WaitingTap.h"
 #include "ui/WeakCall.h"
@@ -220,7 +220,9 @@ private:
     void send(ViewController* page, long long number, std::shared_ptr<Request> shared, bool overlay = true);
     // The figures of the rows changed with an answer; the first page again, now or as the page shows.
     void figuresChanged(const Figures::Change& change);
-    void askFirstAgain();
+    // The list's first page again, its end told to no one but a waiting tap
+    // (askedAgain()); with its overlay or without.
+    void askFirstAgain(bool overlay);
     Figures::Watch figures_;
     Figures::Kinds watched_ = 0;
     uint64_t sentAt_ = 0;  // the mark of the last load sent (Figures::mark)

@@ -56,7 +56,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "foundation/Value.h"

@@ -230,7 +230,6 @@ void drawSheet(cairo_t* cr, const ActionSheet& sheet, const Rect& screen);
 
 // ---- the tree
 
-// How far down the picture moves a container's subview (Render.h).
 // A view and its subviews, at its frame's origin or at `at`.
 void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at = nullptr);
 

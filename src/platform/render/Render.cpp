@@ -156,8 +156,10 @@ Picture screen(const std::shared_ptr<Window>& window, double scale) {
     Canvas cv;
     cv.cr = s.cr;
     Point origin{0, 0};
-    if (window) window->layoutPages();
-    if (window) survey(cv, window, &origin);
+    if (window) {
+        window->layoutPages();
+        survey(cv, window, &origin);
+    }
     if (StatusOverlay::isVisible()) survey(cv, StatusOverlay::view());
     if (window) drawTree(cv, window, &origin);
     drawStatusBar(s.cr, bounds.width());
