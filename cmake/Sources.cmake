@@ -254,6 +254,7 @@ lc_folder(src/ui
   Envelope.cpp
   Figures.cpp
   FormFill.cpp
+  FreshForm.cpp
   GroupView.cpp
   HotlineCall.cpp
   IconTitleCell.cpp

@@ -88,8 +88,9 @@ void AutomaticBidViewController::loadUser() {
                        .fillsForm = true,
                        .received =
                            [this](const Value& answer) {
-                               if (answer["safePwdStatus"].intValue() != 0) loadSettings();
-                               else askForTransactionPassword();
+                               if (answer["safePwdStatus"].intValue() == 0) return askForTransactionPassword();
+                               // Asked for already with this one (both asked again together): once is enough.
+                               if (settings_.state() != PageLoad::State::Loading) loadSettings();
                            }});
 }
 
@@ -409,8 +410,7 @@ void AutomaticBidViewController::saveSet() {
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
                 .unknown = unknownOutcome::kAutoInvestment,
-                .changes = Figures::AutoInvestment,
-                .armed = {passwordField()}});
+                .changes = Figures::AutoInvestment});
 }
 
 void AutomaticBidViewController::resetSet() {
@@ -440,8 +440,7 @@ void AutomaticBidViewController::resetSet() {
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
                 .unknown = unknownOutcome::kAutoInvestment,
-                .changes = Figures::AutoInvestment,
-                .armed = {passwordField()}});
+                .changes = Figures::AutoInvestment});
 }
 
 void AutomaticBidViewController::refuse(const Value& answer) {

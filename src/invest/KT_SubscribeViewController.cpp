@@ -1,5 +1,7 @@
 #include "invest/KT_SubscribeViewController.h"
 
+#include <algorithm>
+
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
@@ -171,6 +173,14 @@ void KT_SubscribeViewController::configurationNavigationController() {
 }
 
 void KT_SubscribeViewController::initializeDataByInvestDetailData() {
+    showDetail(false);
+    moneyNumLabel->setFont(font(16));
+    moneyNumLabel->setTextColor(kDark);
+    redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", weakCall(this, &KT_SubscribeViewController::handleSingleTapFrom)));
+    sureToPayButton->addTarget(this, "sureToPayAction:", weakCall(this, &KT_SubscribeViewController::sureToPayAction));
+}
+
+void KT_SubscribeViewController::showDetail(bool afresh) {
     const InvestDetail& d = record(detail);
     subScribeSectionLabel->setText(figure(d.lowestAccount));
     shengYuKeGouLabel->setText(figure(d.balance));
@@ -181,7 +191,11 @@ void KT_SubscribeViewController::initializeDataByInvestDetailData() {
     placeFigures();
     showBalance();
 
-    // Red packets whose validity has run out are not offered; the rest keep their order.
+    // Red packets whose validity has run out are not offered; the rest keep their
+    // order. What the member chose stays chosen, in the order chosen, while the
+    // service still offers it (a packet spent meanwhile is not sent again), unless
+    // the page stands as newly opened.
+    const std::vector<std::string> chosen = afresh ? std::vector<std::string>{} : hongbaoIdArray;
     dataArray.clear();
     hongbaoArray->clear();
     for (const auto& entry : d.userHongbaoItem.elements()) {
@@ -189,11 +203,31 @@ void KT_SubscribeViewController::initializeDataByInvestDetailData() {
         dataArray.push_back(entry);
         hongbaoArray->push_back(std::make_shared<Hongbao>(entry));
     }
+    tureRedMoney = 0;
+    hongbaoIdArray.clear();
+    for (const auto& id : chosen)
+        for (const auto& packet : *hongbaoArray)
+            if (packet->hasID() && !packet->dianji && packet->ID.stringValue() == id) {
+                packet->dianji = true;
+                tureRedMoney += packet->money.doubleValue();
+                hongbaoIdArray.push_back(id);
+                break;
+            }
+    showPackets();
+}
 
-    moneyNumLabel->setFont(font(16));
-    moneyNumLabel->setTextColor(kDark);
-    redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", weakCall(this, &KT_SubscribeViewController::handleSingleTapFrom)));
-    sureToPayButton->addTarget(this, "sureToPayAction:", weakCall(this, &KT_SubscribeViewController::sureToPayAction));
+void KT_SubscribeViewController::showPackets() {
+    moneyNumLabel->setText(InvestMoney::text(tureRedMoney));
+    showResidue();
+}
+
+void KT_SubscribeViewController::clearPicks() {
+    for (const auto& packet : *hongbaoArray) packet->dianji = false;
+    tureRedMoney = 0;
+    hongbaoIdArray.clear();
+    showPackets();
+    // As when the page opened: no amount, no limit worked out from it.
+    zuiDuoKeYongFixLabel->setText("");
 }
 
 void KT_SubscribeViewController::placeFigures() {
@@ -273,11 +307,11 @@ PageLoad::Request KT_SubscribeViewController::balanceRequest() {
             .shows = Figures::Money,
             .received =
                 [this](const Value& answer) {
-                    // A copy: the detail page keeps its own record until it reloads.
-                    auto fresh = std::make_shared<InvestDetail>(detail ? *detail : InvestDetail());
-                    fresh->userAbleMoney = answer["userAbleMoney"].isNil() ? Value() : answer["userAbleMoney"];
-                    detail = fresh;
-                    showBalance();
+                    // The whole answer: the open amount, the balance and the packets
+                    // on offer are the service's now (the detail page keeps its own
+                    // record until it reloads).
+                    detail = InvestDetail::initWithDictionary(answer);
+                    showDetail(balance_.afresh());
                 },
             .refusal = Refusal::Quiet};
 }
@@ -348,14 +382,15 @@ void KT_SubscribeViewController::sureInvest() {
     invest_.post(this,
                  format("%@/investDo/%@", ServiceConfig::serviceBase(), Url::encodePathSegment(record(detail).ID.stringValue())),
                  fields, {.success = [this](const Value&) {
+                     // The page closes on the alert: nothing more is asked for it.
+                     balance_.reset();
                      auto alert = make<AlertView>("提示", "项目投资成功", selfAs<AlertViewDelegate>(), "确定");
                      alert->tag = kSuccessTag;
                      alert->show();
                  },
                  .unknown = unknownOutcome::kInvestment,
                  // The balance, the project's open amount, the red packets.
-                 .changes = Figures::Money,
-                 .armed = {subscribeMoneyLabel, securePW}});
+                 .changes = Figures::Money});
 }
 
 void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, long index) {

@@ -17,13 +17,17 @@
 // project's detail again and shows the new balance; until that has come (or when
 // it failed or was refused) the pay button waits for it, or tells the member
 // and asks for it again. After an investment whose result is not known the
-// amount and the password are empty, and nothing is sent until both are typed again.
+// page stands as newly opened: the amount and the password empty, no packet
+// chosen, and the project's detail asked for again and shown whole (its open
+// amount, the balance and the packets on offer); nothing is sent until the
+// amount and the password are typed again.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "invest/Hongbao.h"
 #include "invest/InvestDetail.h"
+#include "ui/FreshForm.h"
 #include "ui/KT_GeneralViewController.h"
 #include "ui/PageLoad.h"
 #include "ui/Submission.h"
@@ -32,7 +36,10 @@
 #include "uikit/Label.h"
 #include "uikit/TextField.h"
 
-class KT_SubscribeViewController : public KT_GeneralViewController, public TextFieldDelegate, public AlertViewDelegate {
+class KT_SubscribeViewController : public KT_GeneralViewController,
+                                   public TextFieldDelegate,
+                                   public AlertViewDelegate,
+                                   public FreshForm::Picks {
 public:
     static constexpr int kSuccessTag = 1000;
     static constexpr int kTopUpTag = 2000;
@@ -71,6 +78,10 @@ public:
     void configurationNavigationController() override;
 
     void initializeDataByInvestDetailData();
+    // The detail's figures and the packets it offers; `afresh`: as when the page opened.
+    void showDetail(bool afresh);
+    // After an investment whose result is not known: no packet chosen.
+    void clearPicks() override;
     void initializeFixViewsAttribute();
     void initializeViewsConstraintForDevices();
 
@@ -97,6 +108,8 @@ private:
     void refreshBalance();
     PageLoad::Request balanceRequest();
     void showResidue();
+    // The chosen packets' sum, and what is left to pay.
+    void showPackets();
     bool appeared_ = false;
     // The balance: asked for each time the page shows after its first showing, and when it changed.
     PageLoad balance_;

@@ -233,8 +233,7 @@ void KT_ZidongTouziController::saveSet() {
                },
                 .unknown = unknownOutcome::kAutoInvestment,
                 // The switch and the maximum shown are the ones the service holds.
-                .changes = Figures::AutoInvestment,
-                .armed = {cell->passTF}});
+                .changes = Figures::AutoInvestment});
 }
 
 void KT_ZidongTouziController::cancelAction() {

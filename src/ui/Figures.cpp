@@ -44,7 +44,7 @@ void Figures::WhenShown::askWhenShown(ViewController& page, std::function<void()
     if (awaiting_) return;
     awaiting_ = true;
     // The page owns whatever owns this (a load, a list): alive while its call is.
-    page.afterNextWillAppear([this, ask = std::move(ask)] {
+    page.afterNextDidAppear([this, ask = std::move(ask)] {
         awaiting_ = false;
         if (stale_) ask();
     });

@@ -65,8 +65,9 @@ public:
     };
 
     // What a page away asks for when it shows again: the figures went stale
-    // while it was away; `ask` runs right after the page's next viewWillAppear
-    // unless what it asks for was sent meanwhile (fresh()).
+    // while it was away; `ask` runs right after the page's next viewDidAppear
+    // unless what it asks for was sent meanwhile (fresh()), by the page's own
+    // loads as it appeared among others: one request for the one need.
     class WhenShown {
     public:
         void askWhenShown(ViewController& page, std::function<void()> ask);
@@ -76,6 +77,6 @@ public:
 
     private:
         bool stale_ = false;
-        bool awaiting_ = false;  // a call after the next viewWillAppear is on its way
+        bool awaiting_ = false;  // a call after the next viewDidAppear is on its way
     };
 };

@@ -22,9 +22,11 @@
 //                                  went wrong told from one place (never sent: the
 //                                  network's failure; sent and no answer to read:
 //                                  the result not known, the records named, the
-//                                  form's `armed` fields emptied and held back until
-//                                  typed again); also the upload of one multipart
-//                                  part (the avatar).
+//                                  form standing as newly opened: FreshForm.h);
+//                                  also the upload of one multipart part (the avatar).
+//   FreshForm   (ui/FreshForm.h)   after an outcome not known: every field emptied
+//                                  and held until typed again, the picks cleared
+//                                  (FreshForm::Picks), every load asked afresh.
 //   Figures     (ui/Figures.h)     what a submission may change (`changes`) and a load
 //                                  shows (`shows`): after any answer every page showing
 //                                  it asks again (on screen at once and quietly, away
@@ -77,8 +79,7 @@
 //                      {{"userAuto.autoTenderStatus", onSwitch_->isOn() ? "1" : "0"},
 //                       {"user.payPassword", password_->text()}},
 //                      {.success = [](const Value&) { AlertView::show("提示", "保存设置成功", nullptr, "确定"); },
-//                       .changes = Figures::AutoInvestment,   // the pages showing the rule ask again
-//                       .armed = {password_}});               // emptied when the result is not known
+//                       .changes = Figures::AutoInvestment}); // the pages showing the rule ask again
 //       }
 //   };
 //

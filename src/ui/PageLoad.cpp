@@ -1,5 +1,7 @@
 #include "ui/PageLoad.h"
 
+#include <algorithm>
+
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
@@ -14,6 +16,37 @@ namespace {
 const char* const kWaitingNotice = "数据加载中,请稍后";
 }  // namespace
 
+std::vector<PageLoad*>& PageLoad::kept() {
+    static std::vector<PageLoad*> loads;
+    return loads;
+}
+
+PageLoad::~PageLoad() {
+    auto& loads = kept();
+    loads.erase(std::remove(loads.begin(), loads.end(), this), loads.end());
+}
+
+void PageLoad::askAfresh(const ViewController& page) {
+    // A copy: a handler may start or drop loads.
+    const std::vector<PageLoad*> loads = kept();
+    for (PageLoad* load : loads) {
+        auto owner = load->page_.lock();
+        if (owner.get() != &page || !load->kept_) continue;
+        if (kit::onScreen(*owner)) {
+            load->askFresh();
+            continue;
+        }
+        // Away (a page above it, or closed while the answer was out): asked when it shows again.
+        load->whenShown_.askWhenShown(*owner, [load] { load->askFresh(); });
+    }
+}
+
+void PageLoad::askFresh() {
+    quiet_ = true;
+    askingAfresh_ = true;
+    send(false);
+}
+
 void PageLoad::start(ViewController* page, Request request) {
     keep(page, std::move(request));
     again();
@@ -25,11 +58,14 @@ void PageLoad::keep(ViewController* page, Request request) {
     request_ = std::move(request);
     page_ = page->shared_from_this();
     kept_ = true;
+    auto& loads = kept();
+    if (std::find(loads.begin(), loads.end(), this) == loads.end()) loads.push_back(this);
     figures_.watch(request_.shows, [this](const Figures::Change& change) { figuresChanged(change); });
 }
 
 void PageLoad::again() {
     quiet_ = false;
+    askingAfresh_ = false;
     send();
 }
 
@@ -45,6 +81,7 @@ void PageLoad::reset() {
     data_ = Value();
     refusal_ = Value();
     quiet_ = false;
+    askingAfresh_ = false;
 }
 
 void PageLoad::figuresChanged(const Figures::Change& change) {
@@ -64,6 +101,7 @@ void PageLoad::figuresChanged(const Figures::Change& change) {
 
 void PageLoad::askQuietly() {
     quiet_ = true;
+    askingAfresh_ = false;
     send(false);
 }
 
@@ -81,6 +119,7 @@ void PageLoad::send(bool overlay) {
         else StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
     }
     LoadLog::started(*page, request_.url, LoadLog::Kind::Load);
+    const bool afresh = askingAfresh_;
     PageLoad* self = this;  // the page's own member, alive while the page is
     // The overlays go before the page's handlers (which may show their own);
     // `ended` comes after them, and a waiting tap acts or is told last.
@@ -92,7 +131,7 @@ void PageLoad::send(bool overlay) {
         if (self->request_.ended) self->request_.ended();
     };
     NetWorkingEngine::make(
-        [self, page, generation, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
+        [self, page, generation, afresh, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
             if (generation != self->generation_) return;  // a later load took over
             dismiss();
             if (!Session::current(sentWith)) return self->answeredForAnotherSession(end);
@@ -109,7 +148,9 @@ void PageLoad::send(bool overlay) {
             if (verdict == Verdict::Success || !self->request_.readsEnvelope) {
                 self->data_ = answer;
                 self->state_ = State::Arrived;
+                self->afresh_ = afresh;
                 if (self->request_.received) self->request_.received(answer);
+                self->afresh_ = false;
                 end();
                 self->waiting_.arrived(page.get());
                 return;

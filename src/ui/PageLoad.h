@@ -52,10 +52,16 @@
 //  - on a page on screen the load is sent again quietly: no overlay, and its end
 //    is told only to a tap that waits for it;
 //  - a page not on screen asks when it shows again: its own load as it appears,
-//    else this one, quietly, right after its viewWillAppear; a control that needs
+//    else this one, quietly, right after its viewDidAppear; a control that needs
 //    the data before then waits for it to be asked again.
 // A load only prepared (prepare(): a page that shows figures handed to it, and
 // loads them itself only later) is asked for the same way.
+//
+// After a submission of the page whose outcome is not known, its form stands
+// as newly opened (FreshForm.h): every load the page keeps is asked for again,
+// quietly (at once on screen, as the page shows again otherwise), and its
+// answer is the page's first (afresh() is true while `received` runs): the
+// page shows it whole, over anything the member set.
 //
 // Only the latest start counts: an answer of a load that a later start (or
 // reset()) replaced is dropped. So is an answer to a load sent before a session
@@ -67,6 +73,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Value.h"
 #include "ui/Envelope.h"
@@ -112,6 +119,11 @@ public:
     void prepare(ViewController* page, Request request);
     // Sends the last load again.
     void again();
+    // Asks every load `page` keeps again as its first (above).
+    static void askAfresh(const ViewController& page);
+    // Whether the answer being handled is one asked afresh: the page shows it
+    // as when it opened (what the member picked goes).
+    bool afresh() const { return afresh_; }
     // Drops the load: an answer under way is not handled, the data is forgotten
     // (the state is NotYet), a waiting tap does nothing and nothing is asked for
     // again until the next start. For a page that shows nothing more of what it
@@ -121,6 +133,11 @@ public:
     // for again by ready(), which has told the user already, or quietly, after a
     // submission: either way the page tells nothing of its end.
     bool askedAgain() const { return quiet_; }
+
+    PageLoad() = default;
+    ~PageLoad();
+    PageLoad(const PageLoad&) = delete;
+    PageLoad& operator=(const PageLoad&) = delete;
 
     State state() const { return state_; }
     // The data of the last answer received; absent until one has come.
@@ -144,14 +161,20 @@ private:
     uint64_t generation_ = 0;
     uint64_t sentAt_ = 0;     // the mark of the load out or last sent (Figures::mark)
     bool quiet_ = false;
+    bool askingAfresh_ = false;  // the load out was asked afresh
+    bool afresh_ = false;        // the answer being handled was
     bool overlayShown_ = false;  // the load out showed the request's overlay
     Figures::WhenShown whenShown_;  // what shows changed while the page was away
     WaitingTap waiting_;
     Figures::Watch figures_;
     void keep(ViewController* page, Request request);
     void send(bool overlay = true);
+    // Every load a page keeps, for askAfresh().
+    static std::vector<PageLoad*>& kept();
     void answeredForAnotherSession(const std::function<void()>& end);
     // A submission that may change what the answer shows was answered.
     void figuresChanged(const Figures::Change& change);
     void askQuietly();
+    // Asked again quietly, its answer taken as the page's first.
+    void askFresh();
 };

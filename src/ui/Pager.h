@@ -60,7 +60,7 @@
 // Figures.h). Once such a submission is answered, the list asks for its first
 // page again, replacing what it holds: at once and quietly while its page is on
 // screen or a load of it is out since before the answer, right after its page's
-// next viewWillAppear otherwise (unless the page asked already). A load sent
+// next viewDidAppear otherwise (unless the page asked already). A load sent
 // after the answer is left alone.
 #include <cstdint>
 #include <functional>

@@ -4,26 +4,19 @@
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
 #include "ui/Envelope.h"
+#include "ui/FreshForm.h"
 #include "ui/LoadLog.h"
 #include "ui/Session.h"
 #include "ui/TransportFailure.h"
 #include "uikit/AlertView.h"
-#include "uikit/TextField.h"
 #include "uikit/ViewController.h"
-
-bool Submission::State::retyped() {
-    for (auto& field : emptied) {
-        auto typed = field.lock();
-        if (typed && typed->text().empty()) return false;
-    }
-    emptied.clear();
-    return true;
-}
 
 bool Submission::send(ViewController* page, const std::string& url, Request request,
                       const std::function<void(NetWorkingEngine&)>& sendOn) {
     if (state_->out > 0 && !request.overlaps) return false;
-    if (!state_->retyped()) {
+    if (FreshForm::retyped(state_->emptied)) {
+        state_->emptied.clear();
+    } else {
         // What the service may have acted on is not sent again untyped.
         StatusOverlay::dismiss(page);
         AlertView::show("提示", "请输入完整的信息", nullptr, "确定");
@@ -46,12 +39,9 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
-        if (!known) {
-            // The service may have acted: nothing typed sends it a second time.
-            for (auto& armed : shared->armed)
-                if (auto field = armed.lock()) field->setText("");
-            state->emptied = shared->armed;
-        }
+        // The service may have acted: the form stands as newly opened, and
+        // nothing it held sends the request a second time.
+        if (!known) state->emptied = FreshForm::standAsNew(*owner, shared->keeps);
         if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
         else if (known) transport::tellFailure();
         else transport::tellUnknown(shared->unknown);

@@ -29,15 +29,15 @@
 //    not JSON): the service may have acted, so the member is told neither
 //    failure (which invites paying again) nor success but that the result is not
 //    known and where to see it ("提示" / "网络异常,<act>结果未知,请稍后<where>" /
-//    "确定", the page naming `unknown`). Before that, the form's fields that
-//    would send the same request again (`armed`: the amount, the transaction
-//    password, a card's number) are emptied: the member types again to send
-//    again. Until each of them holds text again nothing is sent: a tap is told
-//    "提示" / "请输入完整的信息" / "确定" (the page's own checks of an empty
-//    field, where it has them, come first). A request that does no harm when
-//    sent again (a code, a login, an order not yet paid: `againIsHarmless`) is
-//    told as the network's failure instead, or as its `failureMessage` when an
-//    answer came.
+//    "确定", the page naming `unknown`). Before that the page's form stands as
+//    newly opened (FreshForm.h): every field the member can type in empty (but
+//    those the page `keeps`), what was picked cleared, every load of the page
+//    asked again as its first. Until each emptied field holds text again nothing
+//    is sent: a tap is told "提示" / "请输入完整的信息" / "确定" (the page's own
+//    checks of an empty field, where it has them, come first). A request that
+//    does no harm when sent again (a code, a login, an order not yet paid:
+//    `againIsHarmless`) is told as the network's failure instead, or as its
+//    `failureMessage` when an answer came, and leaves the form as it is.
 // Either way `failed` follows.
 //
 // What the request may change (`changes`: a balance, the card bound, a rule;
@@ -88,8 +88,9 @@ public:
         bool againIsHarmless = false;
         // What the request may change: the pages showing it ask for it again once an answer came.
         Figures::Kinds changes = 0;
-        // The fields that would send the same request again: emptied on an outcome not known.
-        std::vector<std::weak_ptr<TextField>> armed{};
+        // The fields the form keeps after an outcome not known (every other is
+        // emptied): each named with the reason it is safe to keep.
+        std::vector<std::weak_ptr<TextField>> keeps{};
         // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.
         bool readsEnvelope = true;
         // With `againIsHarmless`: what an answer that came but cannot be read (an
@@ -119,7 +120,6 @@ private:
         uint64_t generation = 0;  // forget() moves it on
         // The fields an outcome not known emptied, until each holds text again.
         std::vector<std::weak_ptr<TextField>> emptied;
-        bool retyped();
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -211,8 +211,7 @@ void AddBankCardViewController::addBankCard() {
                          CardPayViewController::payOrder(*this, answer, unknownOutcome::kBinding);
                      },
                       .unknown = unknownOutcome::kBinding,
-                      .changes = Figures::Account,
-                      .armed = {topView->textField}});
+                      .changes = Figures::Account});
 }
 
 // ---- real-name verification

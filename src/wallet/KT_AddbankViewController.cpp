@@ -282,6 +282,12 @@ void KT_AddbankViewController::chooseBank(const KT_BankModel& bank) {
     BankId = bank.bankId;
 }
 
+void KT_AddbankViewController::clearPicks() {
+    bankLabel->setText("");
+    BankImage->setImage(nullptr);
+    BankId.clear();
+}
+
 // ---- the card-number preview
 
 void KT_AddbankViewController::showPreview() {
@@ -352,8 +358,7 @@ void KT_AddbankViewController::baocun() {
                       .failed = [this](bool) { showPreview(); },
                       // The card and the password may have been saved: the account settings say.
                       .unknown = unknownOutcome::kBinding,
-                      .changes = Figures::Account,
-                      .armed = {topView->textField, threeView->textField}});
+                      .changes = Figures::Account});
 }
 
 // ---- leaving

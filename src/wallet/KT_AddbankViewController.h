@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "foundation/Value.h"
+#include "ui/FreshForm.h"
 #include "ui/FormFill.h"
 #include "ui/GroupView.h"
 #include "ui/PageLoad.h"
@@ -46,6 +47,7 @@
 #include "wallet/KT_BankModel.h"
 
 class KT_AddbankViewController : public ViewController,
+                                 public FreshForm::Picks,
                                  public AlertViewDelegate,
                                  public TextFieldDelegate,
                                  public TableViewDataSource,
@@ -101,6 +103,8 @@ private:
     void apply(const Value& answer);
     void refuse(const Value& answer);
     void showPreview();
+    // After a binding whose result is not known: no bank chosen, as when the page opened.
+    void clearPicks() override;
     void chooseBank(const KT_BankModel& bank);
     void closeChooser();
     PageLoad bank_;

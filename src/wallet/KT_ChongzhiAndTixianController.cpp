@@ -425,8 +425,7 @@ void KT_ChongzhiAndTixianController::suretixian() {
                          },
                      .unknown = unknownOutcome::kWithdrawal,
                      // The balance, the month's count and the fee, as the service has them now.
-                     .changes = Figures::Money,
-                     .armed = {tf, atf}});
+                     .changes = Figures::Money});
 }
 
 // ---- other pages

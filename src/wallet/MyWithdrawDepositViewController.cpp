@@ -94,7 +94,8 @@ void MyWithdrawDepositViewController::showBank(const Value& answer) {
         endRefreshing();  // the figures are not asked for: the pull-down ends here
         return;
     }
-    loadCash();
+    // Asked for already with this one (both asked again together): once is enough.
+    if (cash_.state() != PageLoad::State::Loading) loadCash();
 }
 
 void MyWithdrawDepositViewController::loadCash() {
@@ -204,8 +205,7 @@ void MyWithdrawDepositViewController::submitAction() {
                      .refused = told,
                      .unknown = unknownOutcome::kWithdrawal,
                      // The balance and the free withdrawals left, as the service has them now.
-                     .changes = Figures::Money,
-                     .armed = {topCell->topView->textField, topCell->bottomView->textField}});
+                     .changes = Figures::Money});
 }
 
 // ---- alerts

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the account page tests share.
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "TestHost.h"
@@ -35,14 +36,20 @@ inline std::string alertMessage(TestHost& host) { return host.alert() ? host.ale
 inline std::string alertTitle(TestHost& host) { return host.alert() ? host.alert()->title() : ""; }
 
 // After a form's GET to `path` got no answer it could read: `told` (the result not known)
-// with no overlay left; once the alert is closed, the next tap on "确认" sends again and
-// tells the service's refusal `rmg`.
+// with no overlay left; once the alert is closed the form stands as newly opened:
+// the next tap on "确认" sends nothing until the member typed the form again
+// (`retype`), and then it sends again and tells the service's refusal `rmg`.
 inline void expectToldThenSentAgain(TestHost& host, const std::string& path, const std::string& told,
-                                    const std::string& refusal, const std::string& rmg) {
+                                    const std::string& refusal, const std::string& rmg,
+                                    const std::function<void()>& retype) {
     EXPECT_EQ(alertMessage(host), told);
     EXPECT_FALSE(StatusOverlay::isVisible());
     host.answer("确定");
     host.service().stub("GET", path, refusal);
+    host.tap("确认");
+    EXPECT_EQ(host.service().count(path), 1u);
+    while (host.alert()) host.answer(host.alert()->buttonTitles().back());
+    retype();
     host.tap("确认");
     EXPECT_EQ(host.service().count(path), 2u);
     EXPECT_EQ(alertMessage(host), rmg);

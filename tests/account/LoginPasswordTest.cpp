@@ -224,8 +224,10 @@ TEST(ChangeLoginPassword, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.service().release(FakeService::Answer{500, "text/plain", "down", {}});
     host.settle();
     EXPECT_EQ(host.service().count("/rest/userLoginPwdUpdate"), 1u);
-    // Told: the next tap sends again.
-    expectToldThenSentAgain(host, "/rest/userLoginPwdUpdate", "网络异常,登录密码修改结果未知,请稍后用新密码登录查看", R"({"rcd":"M0009","rmg":"原登录密码错误"})", "原登录密码错误");
+    // Told: the form stands as newly opened, typed again it sends again.
+    expectToldThenSentAgain(host, "/rest/userLoginPwdUpdate", "网络异常,登录密码修改结果未知,请稍后用新密码登录查看",
+                            R"({"rcd":"M0009","rmg":"原登录密码错误"})", "原登录密码错误",
+                            [&] { typeChange(host, {"", "abc12345", "newpass88", "newpass88", ""}); });
 
     // Back dismisses the overlay and pops.
     host.answer("确定");

@@ -135,8 +135,10 @@ TEST(ChangeTransactionPassword, ATransportFailureIsToldAndTheLinkOpensRecovery) 
     pushOverOpener(host, page);
     typeChange(host, {"", "123456", "pay12345", "pay12345", ""});
     host.tap("确认");
-    // Told: the next tap sends again.
-    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看", R"({"rcd":"M0009","rmg":"原交易密码错误"})", "原交易密码错误");
+    // Told: the form stands as newly opened, typed again it sends again.
+    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看",
+                            R"({"rcd":"M0009","rmg":"原交易密码错误"})", "原交易密码错误",
+                            [&] { typeChange(host, {"", "123456", "pay12345", "pay12345", ""}); });
     host.answer("确定");
     host.tap("忘记交易密码");
     EXPECT_TRUE(host.top<KT_ForgotPasswordViewController>());
@@ -336,8 +338,13 @@ TEST(TransactionRecovery, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.service().release(FakeService::Answer{504, "text/plain", "timeout", {}});
     host.settle();
     EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 1u);
-    // Told: the next tap sends again.
-    expectToldThenSentAgain(host, "/rest/lostSafePwd", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看", R"({"rcd":"M0004","rmg":"短信验证码错误"})", "短信验证码错误");
+    // Told: the form stands as newly opened, typed again it sends again.
+    expectToldThenSentAgain(host, "/rest/lostSafePwd", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看",
+                            R"({"rcd":"M0004","rmg":"短信验证码错误"})", "短信验证码错误", [&] {
+                                host.type("请输入身份证后8位数", "01011234");
+                                host.type("请输入短信验证码", "123456");
+                                host.type("请输入新的交易密码", "pay12345");
+                            });
 }
 
 TEST(OlderTransactionChange, ComparesOnlyTheNewPasswords) {

@@ -338,14 +338,26 @@ TEST(FreshFiguresOnTheDemo, PagesAwayAskOnceWhenTheyShowAgain) {
     host.type("请输入交易密码", DemoState::kDemoPayPassword);
     const size_t index = host.service().count("/rest/index");
     const size_t purse = host.service().count("/rest/userCenter");
+    const auto asked = [&host](bool detail) {
+        size_t n = 0;
+        for (const auto& r : host.service().requests())
+            if (detail ? r.path.rfind("/rest/borrow/", 0) == 0 : r.path == "/rest/borrow") ++n;
+        return n;
+    };
+    const size_t details = asked(true), list = asked(false);
     host.tap("确认支付");
     ASSERT_TRUE(host.alert()) << host.screen();
     EXPECT_EQ(host.alert()->message(), "项目投资成功");
-    // Nothing away is asked while it is away.
+    // Nothing away is asked while it is away; the confirmation closing on the
+    // alert asks for nothing more, the detail below it once.
     EXPECT_EQ(host.service().count("/rest/index"), index);
     EXPECT_EQ(host.service().count("/rest/userCenter"), purse);
+    EXPECT_EQ(asked(true), details);
     host.answer("确定");
+    EXPECT_EQ(asked(true), details + 1);
     host.back();  // the detail, back to the list
+    // The list's own first page as it shows again is the one asked for.
+    EXPECT_EQ(asked(false), list + 1);
     host.tab(0L);
     hostile::answerModals(host);
     EXPECT_EQ(host.service().count("/rest/index"), index + 1);

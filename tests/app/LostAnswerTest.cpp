@@ -3,10 +3,11 @@
 // request went out once (the page's loads kept a connection that it does not
 // reuse), the member is told that its result is not known and where to look,
 // never that it failed or succeeded, and the figures the page shows are asked
-// for again. A form that moves money or binds a card then holds nothing that
-// would send the same request again: its amount, password or card number are
-// empty, and one more tap sends nothing. A page of the app that sends such a
-// request has a row here.
+// for again. The form then stands as newly opened, whatever it changes: every
+// field the member types in is empty (or holds what the fresh load put there),
+// nothing is picked, one more tap sends nothing, and the page shows the answer
+// that came after. Every page of the app that sends a request not harmless to
+// send again has a row here; none is exempt.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,13 +20,21 @@
 #include "account/KT_ChangeLoginPasswordViewController.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "account/KT_RealNameController.h"
+#include "account/ChangeSafePasswordViewController.h"
+#include "account/ForgetLoginPasswordViewController.h"
+#include "account/ForgetSafePasswordViewController.h"
+#include "account/RealNameViewController.h"
 #include "account/RegisterViewController.h"
+#include "account/SafePasswordViewController.h"
 #include "account/SetLoginPasswordViewController.h"
 #include "components/StatusOverlay.h"
 #include "invest/InvestDetail.h"
 #include "invest/KT_SubscribeViewController.h"
 #include "invest/AutomaticBidViewController.h"
 #include "invest/KT_ZidongTouziController.h"
+#include "invest/KT_RedMoneyCell.h"
+#include "invest/KT_RedMoneyViewController.h"
+#include "ui/FreshForm.h"
 #include "uikit/Nib.h"
 #include "uikit/TextField.h"
 #include "wallet/AddBankCardViewController.h"
@@ -47,11 +56,24 @@ struct Row {
     const char* told;
     // The loads asked for again once the member was told.
     std::vector<const char*> figures;
-    // A form that moves money or binds a card: the fields (by placeholder) that
-    // would send it again, empty once the member was told.
-    std::vector<const char*> armed{};
     bool loggedIn = true;
+    // What the service answers the page's loads once it acted (stubbed before the tap).
+    std::function<void(TestHost&)> actedOn{};
+    // What the page shows then, beyond its empty fields: the fresh figures, nothing picked.
+    std::function<void(TestHost&)> showsAfresh{};
+    // Fields (by placeholder) the fresh load may fill again, with what it puts there.
+    std::vector<std::pair<const char*, const char*>> refilled{};
 };
+
+std::string packet(const std::string& id, const std::string& money) {
+    return R"({"id":)" + id + R"(,"money":)" + money +
+           R"(,"sourceString":"注册红包","isPc":1,"isApp":1,"limitStart":1,"limitEnd":360,"endTime":1769817600000,"overDays":10})";
+}
+
+std::string borrow(const std::string& open, const std::string& able, const std::string& packets) {
+    return okJson(R"("id":1001,"lowestAccount":"100","balance":")" + open + R"(","awardScale":"1","userAbleMoney":")" + able +
+                  R"(","userHongbaoItem":[)" + packets + "]");
+}
 
 // Pushed over a plain page on a stack whose bar is opaque, as the app's stacks are.
 void show(TestHost& host, const std::shared_ptr<ViewController>& page) {
@@ -65,17 +87,36 @@ const std::vector<Row>& rows() {
     static const std::vector<Row> all = {
         {"investment", "POST", "/rest/investDo/1001",
          [](TestHost& host) {
-             host.service().stub("GET", "/rest/borrow/1001", okJson(R"("userAbleMoney":"5000")"));
+             host.service().stub("GET", "/rest/borrow/1001", borrow("46000.00", "50000", packet("1", "20")));
              auto page = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
-             page->detail = InvestDetail::initWithDictionary(Value::parse(
-                 R"({"id":1001,"lowestAccount":"100","balance":"46000.00","awardScale":"1","userAbleMoney":"5000","userHongbaoItem":[]})"));
+             page->detail = InvestDetail::initWithDictionary(Value::parse(borrow("46000.00", "50000", packet("1", "20"))));
              show(host, page);
-             host.type("请输入投资金额", "1000");
+             host.type("请输入投资金额", "5000");
              host.driver().endEditing();
+             // The 20 yuan packet chosen on the choice page.
+             host.tap("使用红包");
+             auto choice = host.top<KT_RedMoneyViewController>();
+             ASSERT_TRUE(choice);
+             auto row = std::dynamic_pointer_cast<KT_RedMoneyCell>(choice->tableView->cellForRowAtIndexPath(IndexPath{0, 0}));
+             ASSERT_TRUE(row);
+             host.driver().tapView(row->clickButton);
+             host.back();
+             ASSERT_EQ(page->hongbaoIdArray, std::vector<std::string>{"1"});
              host.type("请输入交易密码", "pw-9876");
          },
-         "确认支付", "网络异常,投资结果未知,请稍后在投资记录中查看", {"/rest/borrow/1001"},
-         {"请输入投资金额", "请输入交易密码"}},
+         "确认支付", "网络异常,投资结果未知,请稍后在投资记录中查看", {"/rest/borrow/1001"}, true,
+         // The service invested it: 5000 less open, the balance less 4980, the packet spent.
+         [](TestHost& host) { host.service().stub("GET", "/rest/borrow/1001", borrow("41000.00", "45020", "")); },
+         [](TestHost& host) {
+             auto page = host.top<KT_SubscribeViewController>();
+             ASSERT_TRUE(page);
+             EXPECT_EQ(page->shengYuKeGouLabel->text(), "41000.00");
+             EXPECT_EQ(page->AbleMoneyLabel->text(), "  *账户余额45020.00元  ");
+             EXPECT_TRUE(page->hongbaoArray->empty());
+             EXPECT_TRUE(page->hongbaoIdArray.empty());
+             EXPECT_EQ(page->moneyNumLabel->text(), "0.00");
+             EXPECT_EQ(page->residueMoney2Label->text(), "0.00");
+         }},
         {"withdrawal", "GET", "/rest/cashSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
@@ -85,8 +126,7 @@ const std::vector<Row>& rows() {
              host.type("请输入转出金额", "100");
              host.type("请输入交易密码", "123456");
          },
-         "确认提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/rechargeTo", "/rest/cashTo"},
-         {"请输入转出金额", "请输入交易密码"}},
+         "确认提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/rechargeTo", "/rest/cashTo"}},
         {"older withdrawal", "GET", "/rest/cashSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo", R"({"rcd":"R0001","status":1})");
@@ -98,8 +138,7 @@ const std::vector<Row>& rows() {
              host.type("请输入提现金额", "100");
              host.type("请输入交易密码", "123456");
          },
-         "申请提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/cashTo"},
-         {"请输入提现金额", "请输入交易密码"}},
+         "申请提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/bankTo", "/rest/cashTo"}},
         {"card binding", "POST", "/rest/bankSignSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo",
@@ -113,7 +152,14 @@ const std::vector<Row>& rows() {
              page->BankId = "8";
              page->bankLabel->setText("中国建设银行");
          },
-         "确认", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {}, {"请输入银行卡号", "8~20个字符"}},
+         "确认", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {"/rest/bankTo"}, true, {},
+         [](TestHost& host) {
+             auto page = host.top<KT_AddbankViewController>();
+             ASSERT_TRUE(page);
+             EXPECT_EQ(page->BankId, "");
+             EXPECT_EQ(page->bankLabel->text(), "");
+         },
+         {{"你的真实姓名", "王小明"}, {"你的真实身份证号码", "110101199001011234"}}},
         {"older card binding", "POST", "/rest/bankSignSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo",
@@ -124,14 +170,14 @@ const std::vector<Row>& rows() {
              host.driver().findField("请输入选择银行")->setText("中国建设银行");
              host.type("请输入开户行", "北京分行");
          },
-         "前往绑定", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {}, {"请输入银行账号"}},
+         "前往绑定", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {"/rest/bankTo"}},
         {"automatic investment", "POST", "/rest/zdtzSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":0,"ableMoney":"9000")"));
              show(host, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
              host.type("请输入交易密码", "pw-4321");
          },
-         "保存设置", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, {"请输入交易密码"}},
+         "保存设置", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}},
         {"older automatic bidding", "POST", "/rest/zdtzSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/user", okJson(R"("safePwdStatus":1)"));
@@ -139,7 +185,9 @@ const std::vector<Row>& rows() {
              show(host, make<AutomaticBidViewController>());
              host.type("请输入交易密码", "pw-4321");
          },
-         "保存", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, {"请输入交易密码"}},
+         "保存", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, true, {}, {},
+         // The rule's upper bounds, which the service left open (the fields have no placeholder).
+         {{"", "不限"}}},
         {"real-name verification", "POST", "/rest/userReal",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":0)"));
@@ -181,6 +229,42 @@ const std::vector<Row>& rows() {
              host.type("请输入新的交易密码", "pay12345");
          },
          "确认", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看", {}},
+        {"older real-name verification", "POST", "/rest/userReal",
+         [](TestHost& host) {
+             show(host, make<RealNameViewController>());
+             host.type("请输入您的真实姓名", "王小明");
+             host.type("请输入您的身份证号码", "110101199001011234");
+         },
+         "确定", "网络异常,实名认证结果未知,请稍后在账户设置中查看", {}},
+        {"older transaction password change", "POST", "/rest/userSafePwdUpdate",
+         [](TestHost& host) {
+             show(host, make<ChangeSafePasswordViewController>());
+             host.type("请输入原始密码", "123456");
+             host.type("请输入交易密码", "pay12345");
+             host.type("请重复交易密码", "pay12345");
+         },
+         "修改", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看", {}},
+        {"older transaction password set", "POST", "/rest/userSafePwdUpdate",
+         [](TestHost& host) {
+             show(host, make<SafePasswordViewController>());
+             host.type("请输入交易密码", "pay12345");
+             host.type("请重复交易密码", "pay12345");
+         },
+         "设置", "网络异常,交易密码设置结果未知,请稍后在账户设置中查看", {}},
+        {"older transaction password recovery", "POST", "/rest/lostSafePwd",
+         [](TestHost& host) {
+             show(host, make<ForgetSafePasswordViewController>());
+             host.type("请输入登录密码", "abc12345");
+             host.type("请输入短信验证码", "123456");
+         },
+         "重置交易密码", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看", {}},
+        {"login password recovery", "POST", "/rest/checklogp",
+         [](TestHost& host) {
+             show(host, make<ForgetLoginPasswordViewController>());
+             host.type("请输入手机号码", "13800000000");
+             host.type("请输入短信验证码", "123456");
+         },
+         "确认", "网络异常,找回登录密码结果未知,请稍后查看手机短信", {}, false},
         {"registration", "POST", "/rest/reg",
          [](TestHost& host) {
              show(host, make<RegisterViewController>());
@@ -189,7 +273,7 @@ const std::vector<Row>& rows() {
              host.type("请输入登录密码", "abc12345");
              host.type("请重复输入登录密码", "abc12345");
          },
-         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, {}, false},
+         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false},
     };
     return all;
 }
@@ -206,6 +290,7 @@ TEST(LostAnswer, EverySubmissionThatChangesSomethingIsToldAsNotKnown) {
         std::vector<size_t> loads;
         for (const char* figure : row.figures) loads.push_back(host.service().count(figure));
         host.service().stubAnswer(row.method, row.path, FakeService::droppedAnswer());
+        if (row.actedOn) row.actedOn(host);
         host.tap(row.button);
         // Once: the loads' kept connection is not reused, and nothing is sent again.
         EXPECT_EQ(host.service().count(row.path), 1u);
@@ -218,13 +303,19 @@ TEST(LostAnswer, EverySubmissionThatChangesSomethingIsToldAsNotKnown) {
             EXPECT_EQ(host.service().count(row.figures[i]), loads[i] + 1) << row.figures[i];
         host.answer("确定");
         EXPECT_FALSE(host.alert());
-        if (row.armed.empty()) continue;
-        // Nothing typed would send it again: the member types again to send again.
-        for (const char* field : row.armed) {
-            auto typed = host.driver().findField(field);
-            ASSERT_TRUE(typed) << field << "\n" << host.screen();
-            EXPECT_EQ(typed->text(), "") << field;
+        auto page = host.top();
+        ASSERT_TRUE(page);
+        // As newly opened: every field the member types in empty, or holding what the fresh load put there.
+        const auto fields = FreshForm::typedFields(*page);
+        EXPECT_FALSE(fields.empty());
+        for (const auto& field : fields) {
+            bool asLoaded = field->text().empty();
+            for (const auto& [placeholder, text] : row.refilled)
+                asLoaded = asLoaded || (field->placeholder() == placeholder && field->text() == text);
+            EXPECT_TRUE(asLoaded) << field->placeholder() << " holds \"" << field->text() << "\"";
         }
+        if (row.showsAfresh) row.showsAfresh(host);
+        // One more tap sends nothing.
         host.tap(row.button);
         EXPECT_EQ(host.service().count(row.path), 1u) << host.screen();
     }

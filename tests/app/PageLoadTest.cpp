@@ -280,6 +280,44 @@ TEST(PageLoad, WhatItShowsChangedIsAskedForAgain) {
     EXPECT_EQ(f.host.service().count("/rest/thing"), 3u);
 }
 
+// The figures changed while the page is away: a load out since before the
+// answer is sent again at once (its answer may show the figures from before,
+// and is dropped); a load that had arrived is stale, and a control that needs
+// it asks for it again instead of acting on what it holds.
+TEST(PageLoad, WhatChangedWhileThePageIsAwayIsNeverActedOnFromBefore) {
+    Fixture f;
+    f.host.logIn();
+    std::vector<std::string> shown;
+    f.page->request.shows = Figures::Money;
+    f.page->request.received = [&](const Value& answer) { shown.push_back(answer["balance"].stringValue()); };
+    f.host.service().hang("GET", "/rest/thing");
+    f.page->startLoad();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 1u; }));
+    auto nav = f.page->navigationController();
+    nav->pushViewController(make<ViewController>(), false);
+    Figures::changed(Figures::Money);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.service().hanging() == 2u; }));
+    f.host.service().releaseOldest(FakeService::json(R"({"rcd":"R0001","balance":"46000.00"})"));
+    f.host.service().release(FakeService::json(R"({"rcd":"R0001","balance":"41000.00"})"));
+    f.host.settle();
+    EXPECT_EQ(shown, std::vector<std::string>{"41000.00"});
+
+    // Arrived, then stale while away: the control asks and waits.
+    f.host.service().stub("GET", "/rest/thing", R"({"rcd":"R0001","balance":"36000.00"})");
+    Figures::changed(Figures::Money);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 2u);
+    f.page->save();
+    EXPECT_EQ(f.page->saved, 0);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 3u);
+    EXPECT_EQ(shown.back(), "36000.00");
+    // Shown again, it asks for nothing more: the control's load was that one.
+    nav->popViewControllerAnimated(false);
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/thing"), 3u);
+}
+
 // A load tells its end only while its page is on screen; a tap that waits does
 // not act on a page the member left.
 TEST(PageLoad, NothingIsToldOrDoneForAPageThatWasLeft) {

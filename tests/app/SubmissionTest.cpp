@@ -13,6 +13,8 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/Figures.h"
+#include "ui/FreshForm.h"
+#include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/Application.h"
 #include "uikit/TextField.h"
@@ -20,21 +22,29 @@
 
 namespace {
 
-class FormPage : public ViewController {
+class FormPage : public ViewController, public FreshForm::Picks {
 public:
     Submission submission;
     int succeeded = 0;
     int failed = 0;
     int notKnown = 0;
-    // The amount the form sends: named as what would send it again.
+    // The form: an amount, a password, a note that may stay empty.
     std::shared_ptr<TextField> amount = make<TextField>(Rect(0, 0, 100, 30));
+    std::shared_ptr<TextField> password = make<TextField>(Rect(0, 40, 100, 30));
+    std::shared_ptr<TextField> note = make<TextField>(Rect(0, 80, 100, 30));
+    // What the member picked besides the fields.
+    std::string picked;
+    void clearPicks() override { picked.clear(); }
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        for (auto& field : {amount, password, note}) view()->addSubview(field);
+    }
     bool send(Submission::Request request = {}) {
         request.success = [this](const Value&) { ++succeeded; };
         request.failed = [this](bool unknown) {
             ++failed;
             notKnown += unknown;
         };
-        request.armed = {amount};
         return submission.post(this, ServiceConfig::serviceBase() + "/save", {{"a", amount->text()}}, request);
     }
     bool upload(bool overlaps) {
@@ -198,6 +208,75 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
     f.host.settle();
     ASSERT_TRUE(f.host.alert());
     EXPECT_EQ(f.host.alert()->message(), "网络异常,提交结果未知,请稍后查看");
+}
+
+// After an outcome not known the form stands as newly opened without the page
+// naming its fields: every field the member can type in is empty (a part the
+// page hides, a field that only shows and one the page keeps aside), what was
+// picked is cleared, and every load of the page is asked again as its first,
+// once. Nothing goes until each field it emptied holds text again.
+TEST(Submission, AfterAnOutcomeNotKnownTheFormStandsAsNewlyOpened) {
+    Fixture f;
+    auto& service = f.host.service();
+    service.stub("GET", "/rest/terms", R"({"rcd":"R0001","open":"46000.00"})");
+    service.stub("GET", "/rest/banks", R"({"rcd":"R0001","banks":[]})");
+    PageLoad terms, banks;
+    std::vector<bool> termsAfresh, banksAfresh;
+    terms.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/terms",
+                               .shows = Figures::Money,
+                               .received = [&](const Value&) { termsAfresh.push_back(terms.afresh()); }});
+    // A load of nothing a submission changes: asked again all the same.
+    banks.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/banks",
+                               .received = [&](const Value&) { banksAfresh.push_back(banks.afresh()); }});
+    f.host.settle();
+
+    auto hiddenPart = make<View>(Rect(0, 120, 100, 40));
+    auto hiddenField = make<TextField>(Rect(0, 0, 100, 30));
+    hiddenPart->addSubview(hiddenField);
+    hiddenPart->setHidden(true);
+    auto shows = make<TextField>(Rect(0, 160, 100, 30));
+    shows->setEnabled(false);
+    auto kept = make<TextField>(Rect(0, 200, 100, 30));
+    for (auto view : std::vector<std::shared_ptr<View>>{hiddenPart, shows, kept}) f.page->view()->addSubview(view);
+    f.page->amount->setText("5000");
+    f.page->password->setText("pw-1234");
+    hiddenField->setText("300");
+    shows->setText("王小明");
+    kept->setText("kept");
+    f.page->picked = "注册红包";
+
+    service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+    f.page->send({.changes = Figures::Money, .keeps = {kept}});
+    f.host.settle();
+    ASSERT_TRUE(f.host.alert());
+    EXPECT_EQ(f.host.alert()->message(), "网络异常,提交结果未知,请稍后查看");
+    EXPECT_EQ(f.page->amount->text(), "");
+    EXPECT_EQ(f.page->password->text(), "");
+    EXPECT_EQ(f.page->note->text(), "");
+    EXPECT_EQ(hiddenField->text(), "300");
+    EXPECT_EQ(shows->text(), "王小明");
+    EXPECT_EQ(kept->text(), "kept");
+    EXPECT_EQ(f.page->picked, "");
+    // Each load once more, as the page's first; the money notice asks nothing more.
+    EXPECT_EQ(service.count("/rest/terms"), 2u);
+    EXPECT_EQ(service.count("/rest/banks"), 2u);
+    EXPECT_EQ(termsAfresh, (std::vector<bool>{false, true}));
+    EXPECT_EQ(banksAfresh, (std::vector<bool>{false, true}));
+    f.host.answer("确定");
+
+    // The amount typed again, the password not: still held.
+    service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+    f.page->amount->setText("5000");
+    EXPECT_FALSE(f.page->send());
+    ASSERT_TRUE(f.host.alert());
+    EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
+    f.host.answer("确定");
+    // The note was empty when it went: it holds nothing back.
+    f.page->password->setText("pw-1234");
+    EXPECT_TRUE(f.page->send());
+    f.host.settle();
+    EXPECT_EQ(service.count("/rest/save"), 2u);
+    EXPECT_EQ(f.page->succeeded, 1);
 }
 
 TEST(Submission, ForgottenAnswersAreNotHandled) {

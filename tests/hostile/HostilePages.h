@@ -38,6 +38,10 @@
 
 namespace hostile {
 
+// The submission went out and no answer came that could be read: its result is
+// not known, and the form stands as newly opened.
+inline bool resultNotKnown(const Case& c) { return c.refusal && !c.envelopeRefused && c.kind != Kind::Refused; }
+
 struct Field {
     std::string field;  // placeholder or label
     std::string text;
@@ -53,11 +57,15 @@ struct Page {
     std::string submit{};                      // the button that sends the form; empty: no form
     // Whether the page's Part ends the session on that answer (the token removed).
     std::function<bool(const Case&)> endsSession{};
-    // Whether the page's Part clears the typed form on that answer to the
-    // submission (a refusal that reached it as an envelope); by default it keeps it.
+    // Whether the page clears the typed form on that answer to the submission
+    // (a refusal that reached it as an envelope, say); by default it stands as
+    // newly opened when the result is not known, unless sending it again does
+    // no harm (`againIsHarmless`: a login, a code), and keeps it otherwise.
     std::function<bool(const Case&)> clearsForm{};
+    bool againIsHarmless = false;
     std::string pageClass{};  // the class, where the runner's list of older pages names it too
     bool hasForm() const { return !submit.empty(); }
+    bool clears(const Case& c) const { return clearsForm ? clearsForm(c) : !againIsHarmless && resultNotKnown(c); }
 };
 
 // A 2xx body that is not JSON reaches a form POST's success callback as no
@@ -66,9 +74,6 @@ inline bool reachesFormPostAsNothing(const Case& c) {
     return c.kind == Kind::NotJson || c.kind == Kind::EmptyBody || c.kind == Kind::Huge;
 }
 
-// The submission went out and no answer came that could be read: its result is
-// not known, and a money form empties what would send it again.
-inline bool resultNotKnown(const Case& c) { return c.refusal && !c.envelopeRefused && c.kind != Kind::Refused; }
 
 // Answers every alert and action sheet on screen with its first button (the
 // cancel one where there is one), and closes the home page's notice, as a
@@ -148,13 +153,15 @@ inline std::vector<Page> pages() {
          .loggedIn = false,
          .open = [](TestHost& h) { h.tab(2); },
          .form = {{"请输入手机号码", "13800000000"}, {"请输入登录密码", "abc12345"}},
-         .submit = "登录"});
+         .submit = "登录",
+         .againIsHarmless = true});
     add({.name = "RegisterSms",
          .loggedIn = false,
          .prepare = [](TestHost& h) { h.tab(2); },
          .open = [](TestHost& h) { h.tap("立即注册"); },
          .form = {{"请输入手机号码", "13912345678"}},
-         .submit = "发送短信验证码"});
+         .submit = "发送短信验证码",
+         .againIsHarmless = true});
     add({.name = "Register",
          .loggedIn = false,
          .prepare = [](TestHost& h) { h.tab(2); },
@@ -169,7 +176,8 @@ inline std::vector<Page> pages() {
          .prepare = [](TestHost& h) { h.tab(2); },
          .open = [](TestHost& h) { h.tap("忘记密码"); },
          .form = {{"请输入手机号码", "13800000000"}},
-         .submit = "获取验证码"});
+         .submit = "获取验证码",
+         .againIsHarmless = true});
     add({.name = "ForgetLoginPassword",
          .loggedIn = false,
          .prepare = [](TestHost& h) { h.tab(2); },
@@ -198,7 +206,8 @@ inline std::vector<Page> pages() {
              h.tap("修改交易密码");
          },
          .open = [](TestHost& h) { h.tap("忘记交易密码"); },
-         .submit = "获取验证码"});
+         .submit = "获取验证码",
+         .againIsHarmless = true});
     add({.name = "ForgotTransactionPassword",
          .prepare = [settings](TestHost& h) {
              settings(h);
@@ -237,7 +246,7 @@ inline std::vector<Page> pages() {
         page->setPhoneNumber("13800000000");
         pushOverOpener(h, page);
     };
-    add({.name = "Older_ForgetSafePasswordSms", .open = forgetSafe, .submit = "获取验证码"});
+    add({.name = "Older_ForgetSafePasswordSms", .open = forgetSafe, .submit = "获取验证码", .againIsHarmless = true});
     add({.name = "Older_ForgetSafePassword",
          .open = forgetSafe,
          .form = {{"请输入登录密码", "abc12345"}, {"请输入短信验证码", "123456"}},
@@ -277,15 +286,13 @@ inline std::vector<Page> pages() {
          .prepare = [](TestHost& h) { pushOverOpener(h, productDetail()); },
          .open = [](TestHost& h) { h.tap("立即投资"); },
          .form = {{"请输入投资金额", "2000"}, {"请输入交易密码", "123456"}},
-         .submit = "确认支付",
-         .clearsForm = resultNotKnown});
+         .submit = "确认支付"});
     add({.name = "AutoInvest",
          .open = [](TestHost& h) {
              pushOverOpener(h, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
          },
          .form = {{"请输入交易密码", "123456"}},
-         .submit = "保存设置",
-         .clearsForm = resultNotKnown});
+         .submit = "保存设置"});
     // The confirmation shown again (back from the red-packet choice): it asks for the balance again.
     add({.name = "InvestShownAgain",
          .prepare =
@@ -296,8 +303,7 @@ inline std::vector<Page> pages() {
              },
          .open = [](TestHost& h) { h.back(); },
          .form = {{"请输入投资金额", "1"}, {"请输入交易密码", "123456"}},
-         .submit = "确认支付",
-         .clearsForm = resultNotKnown});
+         .submit = "确认支付"});
 
     // ---- records
     add({.name = "FundRecords",
@@ -336,7 +342,6 @@ inline std::vector<Page> pages() {
          .open = [](TestHost& h) { pushOverOpener(h, make<KT_AddbankViewController>()); },
          .form = {{"8~20个字符", "pay12345"}},
          .submit = "确认",
-         .clearsForm = resultNotKnown,
          .pageClass = "KT_AddbankViewController"});
     add({.name = "BoundCard",
          .prepare = settings,

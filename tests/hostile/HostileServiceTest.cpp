@@ -173,7 +173,7 @@ TEST_P(HostileServiceTest, PageSurvivesTheAnswer) {
     }
 
     // A refused submission keeps what was typed.
-    if (k.phase == Phase::Submit && c.refusal && !(page.clearsForm && page.clearsForm(c))) {
+    if (k.phase == Phase::Submit && c.refusal && !page.clears(c)) {
         std::vector<std::shared_ptr<TextField>> fields;
         collectFields(opened->view(), fields);
         for (auto& f : page.form) {

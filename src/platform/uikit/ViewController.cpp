@@ -105,9 +105,6 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         appearance_ = Appearance::Appearing;
         lastAnimated_ = animated;
         viewWillAppear(animated);
-        auto after = std::move(afterWillAppear_);
-        afterWillAppear_.clear();
-        for (auto& fn : after) fn();
     } else {
         if (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing) return;
         appearance_ = Appearance::Disappearing;
@@ -117,8 +114,8 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     for (auto& c : visibleChildren()) c->beginAppearanceTransition(appearing, animated);
 }
 
-void ViewController::afterNextWillAppear(std::function<void()> fn) {
-    if (fn) afterWillAppear_.push_back(std::move(fn));
+void ViewController::afterNextDidAppear(std::function<void()> fn) {
+    if (fn) afterDidAppear_.push_back(std::move(fn));
 }
 
 void ViewController::endAppearanceTransition() {
@@ -126,6 +123,9 @@ void ViewController::endAppearanceTransition() {
     if (appearance_ == Appearance::Appearing) {
         appearance_ = Appearance::Appeared;
         viewDidAppear(lastAnimated_);
+        auto after = std::move(afterDidAppear_);
+        afterDidAppear_.clear();
+        for (auto& fn : after) fn();
     } else if (appearance_ == Appearance::Disappearing) {
         appearance_ = Appearance::Disappeared;
         viewDidDisappear(lastAnimated_);

@@ -108,9 +108,10 @@ public:
     bool isVisible() const { return appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing; }
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
-    // Runs `fn` once, right after the page's next viewWillAppear (for what a page's
-    // helper must do when the page shows again, after the page's own loads went out).
-    void afterNextWillAppear(std::function<void()> fn);
+    // Runs `fn` once, right after the page's next viewDidAppear (for what a page's
+    // helper must do when the page shows again, after the page's own loads went
+    // out, those it sends as it appears included).
+    void afterNextDidAppear(std::function<void()> fn);
     virtual std::vector<std::shared_ptr<ViewController>> visibleChildren() const { return {}; }
     // Lays out the pages this one holds on screen, as the phone does before it draws:
     // a container places its visible children's views (a navigation controller its
@@ -148,7 +149,7 @@ private:
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
     Appearance appearance_ = Appearance::Disappeared;
-    std::vector<std::function<void()>> afterWillAppear_;
+    std::vector<std::function<void()>> afterDidAppear_;
     bool lastAnimated_ = false;
     ModalTransitionStyle lastStyle_ = ModalTransitionStyle::CoverVertical;
 };

@@ -1,0 +1,60 @@
+#include "ui/FreshForm.h"
+
+#include <algorithm>
+
+#include "ui/PageLoad.h"
+#include "uikit/TextField.h"
+#include "uikit/ViewController.h"
+
+namespace FreshForm {
+
+namespace {
+
+bool shown(const View& view) {
+    for (const View* v = &view; v; v = v->superview().get())
+        if (v->hidden()) return false;
+    return true;
+}
+
+void collect(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<TextField>>& fields) {
+    if (!view || view->hidden()) return;
+    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+        if (field->canBecomeFirstResponder()) fields.push_back(field);
+    }
+    for (const auto& sub : view->subviews()) collect(sub, fields);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<TextField>> typedFields(ViewController& page) {
+    std::vector<std::shared_ptr<TextField>> fields;
+    if (page.isViewLoaded()) collect(page.view(), fields);
+    return fields;
+}
+
+std::vector<std::weak_ptr<TextField>> standAsNew(ViewController& page, const std::vector<std::weak_ptr<TextField>>& keeps) {
+    std::vector<std::weak_ptr<TextField>> held;
+    for (const auto& field : typedFields(page)) {
+        const bool kept = std::any_of(keeps.begin(), keeps.end(), [&](const auto& k) { return k.lock() == field; });
+        if (kept) continue;
+        if (!field->text().empty()) held.push_back(field);
+        if (field->text().empty()) continue;
+        // As the delete key would leave it: what the page works out from the text follows.
+        field->setText("");
+        field->sendActionsForControlEvents(EditingChanged);
+    }
+    if (auto picks = dynamic_cast<Picks*>(&page)) picks->clearPicks();
+    PageLoad::askAfresh(page);
+    return held;
+}
+
+bool retyped(const std::vector<std::weak_ptr<TextField>>& held) {
+    for (const auto& weak : held) {
+        auto field = weak.lock();
+        if (!field || !field->window() || !shown(*field)) continue;
+        if (field->text().empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace FreshForm
