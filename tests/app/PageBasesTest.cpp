@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeService.h"
+#include "TestHost.h"
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
@@ -173,6 +174,8 @@ class SampleListPage : public MainViewController {
 public:
     static constexpr int kPageSize = 3;
     std::string category = "all";
+    // Told when a load's transport fails; nothing when empty.
+    std::string failureAlert;
 
     void viewDidLoad() override {
         MainViewController::viewDidLoad();
@@ -210,7 +213,8 @@ public:
                                return items.size();
                            },
                        .rows = [this] { return dataArray.size(); },
-                       .fullPage = kPageSize});
+                       .fullPage = kPageSize,
+                       .failureAlert = failureAlert});
     }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath indexPath) override {
         auto cell = MainViewController::cellForRowAtIndexPath(table, indexPath);
@@ -239,7 +243,7 @@ protected:
         fake.start();
         Settings::set("service.base", fake.baseUrl() + "/rest");
         window = make<Window>();
-        driver = std::make_unique<Driver>([w = window] { return w; }, [] { RunLoop::main().runUntilIdle(); });
+        driver = std::make_unique<Driver>([w = window] { return w; }, [this] { settle(); });
     }
     void TearDown() override {
         fake.stop();
@@ -265,8 +269,14 @@ protected:
         page->category = category;
         window->setRootViewController(page);
         window->makeKeyAndVisible();
-        RunLoop::main().runUntilIdle();
+        settle();
         return page;
+    }
+
+    // Until idle but for the answers the service holds: those stay out without
+    // costing the loop's real-time watchdog.
+    void settle() {
+        settleAroundHeld(fake, [this] { return driver->outline(); });
     }
 
     // What the table shows, row by row.
@@ -555,8 +565,9 @@ TEST_F(PagingTest, AGetAnswerIsReadUnderTheKnownTypesOnly) {
 }
 
 // Whatever the answer of a superseded load is (a page, a refusal, a failed
-// transport), it changes nothing: no rows, no page number, no footer, no alert,
-// and the load that took over is still out; its own answer still counts.
+// transport), it changes nothing: no rows (not even once the table reloads),
+// no page number, no footer, no alert (the list tells its own failures), and
+// the load that took over is still out; its own answer still counts.
 TEST_F(PagingTest, EveryAnswerOfASupersededLoadIsDroppedWhole) {
     const std::vector<std::pair<const char*, FakeService::Answer>> answers = {
         {"a page", FakeService::json(pageOf({"S1", "S2", "S3"}))},
@@ -567,6 +578,7 @@ TEST_F(PagingTest, EveryAnswerOfASupersededLoadIsDroppedWhole) {
         SCOPED_TRACE(name);
         serve("slow", {pageOf({"A1", "A2", "A3"})});
         open("slow");
+        page->failureAlert = "网络异常";
         fake.hang("GET", "/rest/sample/slow");
         ASSERT_TRUE(page->refreshFooter()->pullUp());
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return fake.hanging() == 1; }));
@@ -577,16 +589,23 @@ TEST_F(PagingTest, EveryAnswerOfASupersededLoadIsDroppedWhole) {
 
         ASSERT_TRUE(fake.releaseOldest(answer));
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return fake.hanging() == 1; }));
-        RunLoop::main().runUntilIdle();
+        settle();
+        // The superseded answer was read and handed to the page: only the new load is out.
+        ASSERT_EQ(HttpClient::shared().inFlight(), 1u);
+        EXPECT_EQ(shown(), (Names{"A1", "A2", "A3"}));
+        page->tableView()->reloadData();  // the rows the page holds, not only those drawn
         EXPECT_EQ(shown(), (Names{"A1", "A2", "A3"}));
         EXPECT_EQ(page->pageNumber(), 1);
         EXPECT_TRUE(footerShows());
         EXPECT_TRUE(page->refreshHeader()->isRefreshing());
         EXPECT_TRUE(page->pager.isLoading());
-        EXPECT_EQ(Application::shared().topAlert(), nullptr);
+        if (auto alert = Application::shared().topAlert()) {
+            ADD_FAILURE() << "told \"" << alert->message() << "\"";
+            alert->dismissWithClickedButtonIndex(0, false);  // the next case starts without it
+        }
 
         fake.release(FakeService::json(pageOf({"F1", "F2"})));
-        RunLoop::main().runUntilIdle();
+        settle();
         EXPECT_EQ(shown(), (Names{"F1", "F2"}));
         EXPECT_EQ(page->pageNumber(), 1);
         EXPECT_FALSE(footerShows());

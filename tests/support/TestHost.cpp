@@ -71,6 +71,10 @@ std::shared_ptr<Window> TestHost::window() const { return window_; }
 std::shared_ptr<AppDelegate> TestHost::app() const { return std::dynamic_pointer_cast<AppDelegate>(Application::shared().delegate()); }
 
 void TestHost::settle() {
+    settleAroundHeld(*service_, [this] { return screen(); });
+}
+
+void settleAroundHeld(const FakeService& service, const std::function<std::string()>& screen) {
     auto& loop = RunLoop::main();
     // Answers the service holds are slow ones: the app goes on meanwhile. Runs
     // until nothing is posted, due or out, or until nothing is out but held
@@ -80,9 +84,9 @@ void TestHost::settle() {
     for (int quietTurns = 0; quietTurns < 4;) {
         if (loop.runUntilIdle(0)) return;
         if (std::chrono::steady_clock::now() > deadline)
-            throw DriverError("the app did not settle within 20 s\n" + screen());
+            throw DriverError("the app did not settle within 20 s\n" + (screen ? screen() : std::string()));
         loop.runOnce(0.002);
-        const size_t held = service_->heldCount();
+        const size_t held = service.heldCount();
         const bool onlyHeld = held > 0 && HttpClient::shared().inFlight() <= held && !(loop.nextDueTime() <= loop.now());
         quietTurns = onlyHeld ? quietTurns + 1 : 0;
     }

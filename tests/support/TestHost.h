@@ -5,6 +5,7 @@
 // the operator's service. The driver's actions are forwarded so tests read like
 // the phone's UI tests: host.tap("登录"), host.type("请输入手机号码", "138..."),
 // host.answer("确定").
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,15 @@ private:
     std::shared_ptr<Window> window_;
     std::vector<std::string> log_;
 };
+
+// The host's settle for a test that builds its own page, service and driver
+// instead of a host: runs the main loop until nothing is posted, due or out, but
+// for the answers `service` holds (FakeService::hang), which stay out as slow
+// answers do. Without it such a test settles by RunLoop::runUntilIdle(), which
+// counts a held answer as work still out and so spends its whole real-time
+// watchdog (20 s) each time. Throws DriverError when the app has not settled
+// after 20 real seconds, with `screen()` (when given) in its message.
+void settleAroundHeld(const FakeService& service, const std::function<std::string()>& screen = {});
 
 // A canned JSON text for the success envelope with extra members, for stubs.
 std::string okJson(const std::string& membersJson = "");
