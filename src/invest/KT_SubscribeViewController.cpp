@@ -310,7 +310,10 @@ PageLoad::Request KT_SubscribeViewController::balanceRequest() {
                     // The whole answer: the open amount, the balance and the packets
                     // on offer are the service's now (the detail page keeps its own
                     // record until it reloads).
-                    detail = InvestDetail::initWithDictionary(answer);
+                    auto fresh = InvestDetail::initWithDictionary(answer);
+                    // The project asked for stays the page's, whatever the answer names.
+                    fresh->ID = record(detail).ID;
+                    detail = fresh;
                     showDetail(balance_.afresh());
                 },
             .refusal = Refusal::Quiet};

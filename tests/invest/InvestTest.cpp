@@ -28,6 +28,9 @@ std::string packet(const std::string& id, const std::string& money, const std::s
     return json + "}";
 }
 
+// The detail's member of the packets on offer.
+std::string offering(const std::string& packets) { return R"("userHongbaoItem":[)" + packets + "]"; }
+
 class Investing : public ::testing::Test {
 protected:
     void SetUp() override { host.logIn(); }
@@ -167,9 +170,11 @@ TEST_F(Investing, WithNoAmountAnyPacketIsOverTheLimit) {
 }
 
 TEST_F(Investing, ChoosingTwiceSendsOnlyTheSecondChoiceJoinedByCommas) {
-    openWith("\"5000\"", packet("11", "5") + "," + packet("\"12\"", "5") + "," + packet("13", "1"));
+    const std::string packets = packet("11", "5") + "," + packet("\"12\"", "5") + "," + packet("13", "1");
+    openWith("\"5000\"", packets);
     host.service().stubPrefix("POST", "/rest/investDo/", okJson());
-    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    // Back from the choice the detail is asked for again: the same packets on offer.
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson("1", "\"募集中\"", offering(packets)));
     typeAmount("1000");
     auto first = openChoice();
     mark(first, 0);
@@ -197,7 +202,7 @@ TEST_F(Investing, ChoosingTwiceSendsOnlyTheSecondChoiceJoinedByCommas) {
 
 TEST_F(Investing, LeavingWithNothingMarkedClearsTheEarlierChoice) {
     openWith("\"5000\"", packet("11", "5"));
-    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson("1", "\"募集中\"", offering(packet("11", "5"))));
     typeAmount("1000");
     mark(openChoice(), 0);
     host.back();
@@ -293,7 +298,8 @@ TEST_F(Investing, TheWholeAmountIsComparedWithTheBalanceByTheCent) {
         host.service().stubPrefix("POST", "/rest/investDo/", R"({"rcd":"M0007","rmg":"投资金额不能低于起投金额"})");
         // Back from the choice the balance is asked for again: the same one.
         host.service().stubPrefix("GET", "/rest/borrow/",
-                                  detailJson("1", "\"募集中\"", std::string(R"("userAbleMoney":)") + c.balance));
+                                  detailJson("1", "\"募集中\"",
+                                             std::string(R"("userAbleMoney":)") + c.balance + "," + offering(packet("11", "5"))));
         EXPECT_EQ(page->AbleMoneyLabel->text(), c.shown);
         typeAmount(c.amount);
         if (c.packet) {

@@ -370,15 +370,15 @@ TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     // No answer to read: the card and the password may have been saved.
     EXPECT_EQ(host.alert()->message(), "网络异常,绑卡结果未知,请稍后在账户设置中查看");
     host.answer("确定");
-    // Told, the card number and the password went: a tap sends nothing until they are typed again.
-    EXPECT_EQ(page->topView->textField->text(), "");
+    // Told, the form stands as newly opened: the card the service holds (asked for
+    // again), no password; a tap sends nothing until the password is typed again.
+    EXPECT_EQ(page->topView->textField->text(), "6217000010001234567");
     EXPECT_EQ(page->threeView->textField->text(), "");
     host.tap("签约中,再次绑定");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "请填写完整信息");
+    EXPECT_EQ(host.alert()->message(), "交易密码必须为8-20个字符");
     host.answer("确定");
     EXPECT_EQ(host.service().count("/rest/bankSignSave"), 1u);
-    host.type("请输入银行卡号", "6217000010001234567");
     host.type("输入交易密码", "pay12345");
     host.service().stub("POST", "/rest/bankSignSave", R"({"rcd":"M0034","rmg":"请输入正确的银行卡号"})");
     host.tap("签约中,再次绑定");
