@@ -33,7 +33,9 @@ std::string RunnerCommandLine::usage() {
                "                  exit status 1 when the app failed or its memory kept growing\n"
                "  --seed S        the seed of the random choices (default 1): the same seed repeats a run\n"
                "  --warmup N      actions before the first memory sample (default 300, at most a fifth of the run)\n"
-               "  --echo          print each action as a command (a run can be replayed with --script)\n"
+               "  --echo          print each action as a command, and the summary as comments: the output is a\n"
+               "                  script that replays the run with --script on a new --data folder (the same\n"
+               "                  --width), each command meeting the screen it met\n"
                "  --no-login      start as a visitor (by default the first actions log the demo user in)\n\n") +
            RunnerCommand::help();
 }
