@@ -25,6 +25,15 @@
 // the app's own work for the screen: the gesture, making the request, the request
 // wrapper's checks, the JSON, the page's handler, the reload and the layout.
 //
+// The peers: after the bare span, two more on the same kept-alive easy handle,
+// each whole by itself, as a plain client that shows the same answers would
+// work: the peer's parse (the same GETs, and simdjson's parse of each JSON answer
+// by a DOM parser kept across the samples: the answer's tree in hand) and the
+// peer's rows (that, and every figure and text of the answer formatted by
+// snprintf into a buffer, as rows show them: a number, or a text that reads as
+// one, with "%.2f", a whole number with "%lld", a text with "%s"). A picture's
+// answer is fetched and not parsed.
+//
 // Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID):
 //   app_cpu_us, app_cpu_min_us        gesture to laid-out screen: median, least
 //   client_cpu_us, client_cpu_min_us  the same requests through the client alone
@@ -32,19 +41,27 @@
 //   ratio, ratio_min                  app / bare
 //   own_ratio, own_ratio_min          (app - client) / bare: the app's own work
 //                                     against the bare GET (goal: at most 1.0)
+//   parse_cpu_us, parse_cpu_min_us    the peer's parse (GETs and simdjson)
+//   rows_cpu_us, rows_cpu_min_us      the peer's rows (GETs, simdjson and snprintf)
+//   ratio_parse, ratio_rows           app / each peer (medians)
+//   own_ratio_parse, own_ratio_rows   (app - client) / each peer (medians)
 //   requests                          requests the app sent per sample
 //
 // Instructions: run under callgrind with collection on only inside the three spans,
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*wholeScreenApp*'
 //     --toggle-collect='*wholeScreenClient*' --toggle-collect='*wholeScreenBare*'
+//     --toggle-collect='*wholeScreenPeer*'
 //     --callgrind-out-file=whole.cg build/bench/lendclient_bench --benchmark_filter=BM_WholeScreenListPull
 //   callgrind_annotate --inclusive=yes whole.cg | grep wholeScreen
 // (one benchmark a run: the counts are totals of the run). The inclusive counts of
-// the three functions are the main thread's alone (the service's thread runs its
+// the five functions are the main thread's alone (the service's thread runs its
 // own calls); divided by kSamples they are one screen, one request through the
-// client and one bare GET.
+// client, one bare GET and each peer once.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -96,6 +113,76 @@ constexpr int kSamples = 300;
     for (const auto& url : urls) bare.get(url);
 }
 
+// The service's JSON answers are below /rest; the rest (/mobile) are pictures.
+bool isJsonAnswer(const std::string& url) { return url.find("/rest/") != std::string::npos; }
+
+simdjson::dom::element parsed(simdjson::dom::parser& parser, const std::string& body) {
+    simdjson::dom::element root;
+    if (parser.parse(body).get(root) != simdjson::SUCCESS) throw std::runtime_error("simdjson refused an answer");
+    return root;
+}
+
+// Every figure and text under `e` formatted as a row shows it; answers the
+// characters written, so that nothing of it is left out by the optimizer.
+size_t formatRows(simdjson::dom::element e) {
+    char text[256];
+    size_t written = 0;
+    switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array items = e.get_array().value_unsafe();
+        for (simdjson::dom::element child : items) written += formatRows(child);
+        break;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        const simdjson::dom::object fields = e.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair field : fields) written += formatRows(field.value);
+        break;
+    }
+    case simdjson::dom::element_type::INT64:
+        written += size_t(std::snprintf(text, sizeof text, "%lld", static_cast<long long>(e.get_int64().value_unsafe())));
+        break;
+    case simdjson::dom::element_type::UINT64:
+        written += size_t(std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(e.get_uint64().value_unsafe())));
+        break;
+    case simdjson::dom::element_type::DOUBLE:
+        written += size_t(std::snprintf(text, sizeof text, "%.2f", e.get_double().value_unsafe()));
+        break;
+    case simdjson::dom::element_type::STRING: {
+        const char* chars = e.get_c_str().value_unsafe();
+        char* end = nullptr;
+        const double number = std::strtod(chars, &end);
+        if (end != chars && *end == '\0') written += size_t(std::snprintf(text, sizeof text, "%.2f", number));
+        else written += size_t(std::snprintf(text, sizeof text, "%s", chars));
+        break;
+    }
+    default:  // true, false, null: a row shows none of them as they are
+        break;
+    }
+    return written;
+}
+
+// The peer's parse: the same GETs, and each JSON answer's tree in hand.
+[[gnu::noinline]] size_t wholeScreenPeerParse(bench::BareSession& bare, simdjson::dom::parser& parser,
+                                              const std::vector<std::string>& urls) {
+    size_t elements = 0;
+    for (const auto& url : urls) {
+        bare.get(url);
+        if (isJsonAnswer(url)) elements += parsed(parser, bare.lastBody()).is_object() ? 1 : 0;
+    }
+    return elements;
+}
+
+// The peer's rows: that, and the answer's figures and texts formatted by snprintf.
+[[gnu::noinline]] size_t wholeScreenPeerFormat(bench::BareSession& bare, simdjson::dom::parser& parser,
+                                               const std::vector<std::string>& urls) {
+    size_t written = 0;
+    for (const auto& url : urls) {
+        bare.get(url);
+        if (isJsonAnswer(url)) written += formatRows(parsed(parser, bare.lastBody()));
+    }
+    return written;
+}
+
 class WholeSampler {
 public:
     explicit WholeSampler(TestHost& host) : host_(host) {
@@ -128,6 +215,16 @@ public:
         start = bench::threadCpuMicros();
         wholeScreenBare(bare_, urls);
         bare_cpu_.push_back(bench::threadCpuMicros() - start);
+
+        bench::waitForThreads(quiet_);
+        start = bench::threadCpuMicros();
+        if (wholeScreenPeerParse(bare_, parser_, urls) == 0) throw std::runtime_error("no answer was JSON");
+        parse_.push_back(bench::threadCpuMicros() - start);
+
+        bench::waitForThreads(quiet_);
+        start = bench::threadCpuMicros();
+        if (wholeScreenPeerFormat(bare_, parser_, urls) == 0) throw std::runtime_error("no row was formatted");
+        rows_.push_back(bench::threadCpuMicros() - start);
     }
 
     double lastApp() const { return app_.back(); }
@@ -135,6 +232,7 @@ public:
     void report(benchmark::State& state) const {
         const double a = bench::median(app_), c = bench::median(client_), b = bench::median(bare_cpu_);
         const double aMin = bench::least(app_), cMin = bench::least(client_), bMin = bench::least(bare_cpu_);
+        const double p = bench::median(parse_), r = bench::median(rows_);
         const std::pair<const char*, double> counters[] = {
             {"app_cpu_us", a},
             {"app_cpu_min_us", aMin},
@@ -146,6 +244,14 @@ public:
             {"ratio_min", bMin > 0 ? aMin / bMin : 0},
             {"own_ratio", b > 0 ? (a - c) / b : 0},
             {"own_ratio_min", bMin > 0 ? (aMin - cMin) / bMin : 0},
+            {"parse_cpu_us", p},
+            {"parse_cpu_min_us", bench::least(parse_)},
+            {"rows_cpu_us", r},
+            {"rows_cpu_min_us", bench::least(rows_)},
+            {"ratio_parse", p > 0 ? a / p : 0},
+            {"ratio_rows", r > 0 ? a / r : 0},
+            {"own_ratio_parse", p > 0 ? (a - c) / p : 0},
+            {"own_ratio_rows", r > 0 ? (a - c) / r : 0},
             {"requests", double(requests_)}};
         for (const auto& [name, value] : counters) state.counters[name] = value;
     }
@@ -154,8 +260,9 @@ private:
     TestHost& host_;
     size_t quiet_ = 0;
     size_t requests_ = 0;
-    bench::BareSession bare_;
-    std::vector<double> app_, client_, bare_cpu_;
+    bench::BareSession bare_;      // the bare GET's handle, the peers' too
+    simdjson::dom::parser parser_;  // the peers', kept across the samples
+    std::vector<double> app_, client_, bare_cpu_, parse_, rows_;
 };
 
 // The lines are made and redacted as the runner makes them, then dropped: the
