@@ -29,10 +29,11 @@
 // each whole by itself, as a plain client that shows the same answers would
 // work: the peer's parse (the same GETs, and simdjson's parse of each JSON answer
 // by a DOM parser kept across the samples: the answer's tree in hand) and the
-// peer's rows (that, and every figure and text of the answer formatted by
-// snprintf into a buffer, as rows show them: a number, or a text that reads as
-// one, with "%.2f", a whole number with "%lld", a text with "%s"). A picture's
-// answer is fetched and not parsed.
+// peer's rows (that, and the texts of every row of the answer formatted by
+// snprintf into a buffer as the screen's cells format them: the list's ten rows'
+// name, rates, term, least amount and progress; the detail's and the purse's
+// fields, dates included: ShownRows below). A picture's answer is fetched and
+// not parsed.
 //
 // Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID):
 //   app_cpu_us, app_cpu_min_us        gesture to laid-out screen: median, least
@@ -62,6 +63,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -122,42 +124,69 @@ simdjson::dom::element parsed(simdjson::dom::parser& parser, const std::string& 
     return root;
 }
 
-// Every figure and text under `e` formatted as a row shows it; answers the
-// characters written, so that nothing of it is left out by the optimizer.
-size_t formatRows(simdjson::dom::element e) {
-    char text[256];
-    size_t written = 0;
-    switch (e.type()) {
-    case simdjson::dom::element_type::ARRAY: {
-        const simdjson::dom::array items = e.get_array().value_unsafe();
-        for (simdjson::dom::element child : items) written += formatRows(child);
-        break;
-    }
-    case simdjson::dom::element_type::OBJECT: {
-        const simdjson::dom::object fields = e.get_object().value_unsafe();
-        for (simdjson::dom::key_value_pair field : fields) written += formatRows(field.value);
-        break;
-    }
-    case simdjson::dom::element_type::INT64:
-        written += size_t(std::snprintf(text, sizeof text, "%lld", static_cast<long long>(e.get_int64().value_unsafe())));
-        break;
-    case simdjson::dom::element_type::UINT64:
-        written += size_t(std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(e.get_uint64().value_unsafe())));
-        break;
-    case simdjson::dom::element_type::DOUBLE:
-        written += size_t(std::snprintf(text, sizeof text, "%.2f", e.get_double().value_unsafe()));
-        break;
-    case simdjson::dom::element_type::STRING: {
-        const char* chars = e.get_c_str().value_unsafe();
+// What a screen's rows show of an answer, field by field, as the page formats it:
+// a text as it is (a whole number as such), a figure with two decimals or none, or
+// a date from the service's milliseconds, each with its unit after it.
+enum class Shown { Text, Fixed2, Fixed0, Date };
+struct ShownField {
+    const char* key;
+    Shown as;
+    const char* unit;
+};
+struct ShownRows {
+    const char* records;  // the array of records, one row each; null: the answer is the one record
+    std::vector<ShownField> fields;
+};
+
+// One field of a record formatted by snprintf into `text`; answers the characters written.
+size_t formatField(simdjson::dom::object record, const ShownField& f, char (&text)[512]) {
+    simdjson::dom::element e;
+    if (record[f.key].get(e) != simdjson::SUCCESS) return 0;
+    const char* chars = nullptr;
+    double number = 0;
+    bool isNumber = true;
+    if (e.is_string()) {
+        chars = e.get_c_str().value_unsafe();
         char* end = nullptr;
-        const double number = std::strtod(chars, &end);
-        if (end != chars && *end == '\0') written += size_t(std::snprintf(text, sizeof text, "%.2f", number));
-        else written += size_t(std::snprintf(text, sizeof text, "%s", chars));
-        break;
+        number = std::strtod(chars, &end);
+        isNumber = end != chars && *end == '\0';
+    } else if (e.is_number()) {
+        number = e.get_double().value_unsafe();
+    } else {
+        return 0;
     }
-    default:  // true, false, null: a row shows none of them as they are
-        break;
+    int n = 0;
+    if (f.as == Shown::Text || !isNumber) {
+        n = chars ? std::snprintf(text, sizeof text, "%s%s", chars, f.unit)
+                  : std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(number), f.unit);
+    } else if (f.as == Shown::Date) {
+        const std::time_t seconds = static_cast<std::time_t>(number / 1000);
+        std::tm day{};
+        localtime_r(&seconds, &day);
+        n = std::snprintf(text, sizeof text, "%04d-%02d-%02d%s", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, f.unit);
+    } else {
+        n = std::snprintf(text, sizeof text, f.as == Shown::Fixed2 ? "%.2f%s" : "%.0f%s", number, f.unit);
     }
+    return n > 0 ? size_t(n) : 0;
+}
+
+// Every row's texts of an answer; answers the characters written, so that none of
+// it is left out by the optimizer.
+size_t formatRows(simdjson::dom::element answer, const ShownRows& rows) {
+    char text[512];
+    size_t written = 0;
+    auto row = [&](simdjson::dom::element e) {
+        simdjson::dom::object record;
+        if (e.get(record) != simdjson::SUCCESS) return;
+        for (const ShownField& f : rows.fields) written += formatField(record, f, text);
+    };
+    if (!rows.records) {
+        row(answer);
+        return written;
+    }
+    simdjson::dom::array records;
+    if (answer[rows.records].get(records) != simdjson::SUCCESS) return 0;
+    for (simdjson::dom::element e : records) row(e);
     return written;
 }
 
@@ -174,18 +203,18 @@ size_t formatRows(simdjson::dom::element e) {
 
 // The peer's rows: that, and the answer's figures and texts formatted by snprintf.
 [[gnu::noinline]] size_t wholeScreenPeerFormat(bench::BareSession& bare, simdjson::dom::parser& parser,
-                                               const std::vector<std::string>& urls) {
+                                               const std::vector<std::string>& urls, const ShownRows& rows) {
     size_t written = 0;
     for (const auto& url : urls) {
         bare.get(url);
-        if (isJsonAnswer(url)) written += formatRows(parsed(parser, bare.lastBody()));
+        if (isJsonAnswer(url)) written += formatRows(parsed(parser, bare.lastBody()), rows);
     }
     return written;
 }
 
 class WholeSampler {
 public:
-    explicit WholeSampler(TestHost& host) : host_(host) {
+    WholeSampler(TestHost& host, ShownRows shown) : host_(host), shown_(std::move(shown)) {
         host_.settle();
         quiet_ = bench::threadCount();
     }
@@ -223,7 +252,7 @@ public:
 
         bench::waitForThreads(quiet_);
         start = bench::threadCpuMicros();
-        if (wholeScreenPeerFormat(bare_, parser_, urls) == 0) throw std::runtime_error("no row was formatted");
+        if (wholeScreenPeerFormat(bare_, parser_, urls, shown_) == 0) throw std::runtime_error("no row was formatted");
         rows_.push_back(bench::threadCpuMicros() - start);
     }
 
@@ -258,6 +287,7 @@ public:
 
 private:
     TestHost& host_;
+    const ShownRows shown_;  // what the screen's rows show, for the peer's rows
     size_t quiet_ = 0;
     size_t requests_ = 0;
     bench::BareSession bare_;      // the bare GET's handle, the peers' too
@@ -287,6 +317,39 @@ void pullDown(RefreshHeader& header) {
     if (!header.pull()) throw std::runtime_error("the list cannot be pulled down");
 }
 
+// What each screen's rows show, as its cells format it: the list's row its name,
+// rates, term, least amount and progress; the detail and the purse the fields
+// their pages read.
+const ShownRows kListRows = {"borrowItemList",
+                             {{"name", Shown::Text, ""},
+                              {"baseApr", Shown::Fixed2, ""},
+                              {"awardApr", Shown::Fixed2, "%"},
+                              {"timeLimit", Shown::Text, "天"},
+                              {"lowestAccount", Shown::Text, "元"},
+                              {"schedule", Shown::Fixed0, "%"}}};
+const ShownRows kDetailRows = {nullptr,
+                               {{"account", Shown::Fixed2, ""},
+                                {"balance", Shown::Fixed2, ""},
+                                {"lowestAccount", Shown::Text, "元"},
+                                {"timeLimit", Shown::Text, "天"},
+                                {"baseApr", Shown::Fixed2, "%"},
+                                {"awardApr", Shown::Fixed2, "%"},
+                                {"showSchedule", Shown::Fixed0, "%"},
+                                {"styleName", Shown::Text, ""},
+                                {"verifyTime", Shown::Date, ""},
+                                {"content", Shown::Text, ""},
+                                {"userAbleMoney", Shown::Fixed2, "元"},
+                                {"showBorrowStatus", Shown::Text, ""}}};
+const ShownRows kPurseRows = {nullptr,
+                              {{"username", Shown::Text, ""},
+                               {"realName", Shown::Text, ""},
+                               {"totalIncome", Shown::Fixed2, ""},
+                               {"tenderMoney", Shown::Fixed2, ""},
+                               {"tenderTime", Shown::Date, ""},
+                               {"repaymentMoney", Shown::Fixed2, ""},
+                               {"repaymentTime", Shown::Date, ""},
+                               {"ableMoney", Shown::Fixed2, "元"}}};
+
 void BM_WholeScreenListPull(benchmark::State& state) {
     DroppedLog log;
     TestHost host;
@@ -296,7 +359,7 @@ void BM_WholeScreenListPull(benchmark::State& state) {
         state.SkipWithError("the product list is not on screen");
         return;
     }
-    WholeSampler sampler(host);
+    WholeSampler sampler(host, kListRows);
     const auto header = headerOf(list->tableView);
     for (auto _ : state) {
         sampler.sample([&] { pullDown(*header); });
@@ -323,7 +386,7 @@ void BM_WholeScreenDetailPull(benchmark::State& state) {
         return;
     }
     auto detail = bench::openDetail(*list);
-    WholeSampler sampler(host);
+    WholeSampler sampler(host, kDetailRows);
     const auto header = headerOf(detail->tableView);
     for (auto _ : state) {
         sampler.sample([&] { pullDown(*header); });
@@ -347,7 +410,7 @@ void BM_WholeScreenPurseComeBack(benchmark::State& state) {
         state.SkipWithError("the purse is not on screen");
         return;
     }
-    WholeSampler sampler(host);
+    WholeSampler sampler(host, kPurseRows);
     for (auto _ : state) {
         bench::pushOverPurse(*nav);
         sampler.sample([&] { nav->popViewControllerAnimated(false); });
