@@ -25,6 +25,16 @@
 // the app's own work for the screen: the gesture, making the request, the request
 // wrapper's checks, the JSON, the page's handler, the reload and the layout.
 //
+// The peers: after the bare span, two more on the same kept-alive easy handle,
+// each whole by itself, as a plain client that shows the same answers would
+// work: the peer's parse (the same GETs, and simdjson's parse of each JSON answer
+// by a DOM parser kept across the samples: the answer's tree in hand) and the
+// peer's rows (that, and the texts of every row of the answer formatted by
+// snprintf into a buffer as the screen's cells format them: the list's ten rows'
+// name, rates, term, least amount and progress; the detail's and the purse's
+// fields, dates included: ShownRows below). A picture's answer is fetched and
+// not parsed.
+//
 // Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID):
 //   app_cpu_us, app_cpu_min_us        gesture to laid-out screen: median, least
 //   client_cpu_us, client_cpu_min_us  the same requests through the client alone
@@ -32,19 +42,28 @@
 //   ratio, ratio_min                  app / bare
 //   own_ratio, own_ratio_min          (app - client) / bare: the app's own work
 //                                     against the bare GET (goal: at most 1.0)
+//   parse_cpu_us, parse_cpu_min_us    the peer's parse (GETs and simdjson)
+//   rows_cpu_us, rows_cpu_min_us      the peer's rows (GETs, simdjson and snprintf)
+//   ratio_parse, ratio_rows           app / each peer (medians)
+//   own_ratio_parse, own_ratio_rows   (app - client) / each peer (medians)
 //   requests                          requests the app sent per sample
 //
 // Instructions: run under callgrind with collection on only inside the three spans,
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*wholeScreenApp*'
 //     --toggle-collect='*wholeScreenClient*' --toggle-collect='*wholeScreenBare*'
+//     --toggle-collect='*wholeScreenPeer*'
 //     --callgrind-out-file=whole.cg build/bench/lendclient_bench --benchmark_filter=BM_WholeScreenListPull
 //   callgrind_annotate --inclusive=yes whole.cg | grep wholeScreen
 // (one benchmark a run: the counts are totals of the run). The inclusive counts of
-// the three functions are the main thread's alone (the service's thread runs its
+// the five functions are the main thread's alone (the service's thread runs its
 // own calls); divided by kSamples they are one screen, one request through the
-// client and one bare GET.
+// client, one bare GET and each peer once.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -96,9 +115,106 @@ constexpr int kSamples = 300;
     for (const auto& url : urls) bare.get(url);
 }
 
+// The service's JSON answers are below /rest; the rest (/mobile) are pictures.
+bool isJsonAnswer(const std::string& url) { return url.find("/rest/") != std::string::npos; }
+
+simdjson::dom::element parsed(simdjson::dom::parser& parser, const std::string& body) {
+    simdjson::dom::element root;
+    if (parser.parse(body).get(root) != simdjson::SUCCESS) throw std::runtime_error("simdjson refused an answer");
+    return root;
+}
+
+// What a screen's rows show of an answer, field by field, as the page formats it:
+// a text as it is (a whole number as such), a figure with two decimals or none, or
+// a date from the service's milliseconds, each with its unit after it.
+enum class Shown { Text, Fixed2, Fixed0, Date };
+struct ShownField {
+    const char* key;
+    Shown as;
+    const char* unit;
+};
+struct ShownRows {
+    const char* records;  // the array of records, one row each; null: the answer is the one record
+    std::vector<ShownField> fields;
+};
+
+// One field of a record formatted by snprintf into `text`; answers the characters written.
+size_t formatField(simdjson::dom::object record, const ShownField& f, char (&text)[512]) {
+    simdjson::dom::element e;
+    if (record[f.key].get(e) != simdjson::SUCCESS) return 0;
+    const char* chars = nullptr;
+    double number = 0;
+    bool isNumber = true;
+    if (e.is_string()) {
+        chars = e.get_c_str().value_unsafe();
+        char* end = nullptr;
+        number = std::strtod(chars, &end);
+        isNumber = end != chars && *end == '\0';
+    } else if (e.is_number()) {
+        number = e.get_double().value_unsafe();
+    } else {
+        return 0;
+    }
+    int n = 0;
+    if (f.as == Shown::Text || !isNumber) {
+        n = chars ? std::snprintf(text, sizeof text, "%s%s", chars, f.unit)
+                  : std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(number), f.unit);
+    } else if (f.as == Shown::Date) {
+        const std::time_t seconds = static_cast<std::time_t>(number / 1000);
+        std::tm day{};
+        localtime_r(&seconds, &day);
+        n = std::snprintf(text, sizeof text, "%04d-%02d-%02d%s", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, f.unit);
+    } else {
+        n = std::snprintf(text, sizeof text, f.as == Shown::Fixed2 ? "%.2f%s" : "%.0f%s", number, f.unit);
+    }
+    return n > 0 ? size_t(n) : 0;
+}
+
+// Every row's texts of an answer; answers the characters written, so that none of
+// it is left out by the optimizer.
+size_t formatRows(simdjson::dom::element answer, const ShownRows& rows) {
+    char text[512];
+    size_t written = 0;
+    auto row = [&](simdjson::dom::element e) {
+        simdjson::dom::object record;
+        if (e.get(record) != simdjson::SUCCESS) return;
+        for (const ShownField& f : rows.fields) written += formatField(record, f, text);
+    };
+    if (!rows.records) {
+        row(answer);
+        return written;
+    }
+    simdjson::dom::array records;
+    if (answer[rows.records].get(records) != simdjson::SUCCESS) return 0;
+    for (simdjson::dom::element e : records) row(e);
+    return written;
+}
+
+// The peer's parse: the same GETs, and each JSON answer's tree in hand.
+[[gnu::noinline]] size_t wholeScreenPeerParse(bench::BareSession& bare, simdjson::dom::parser& parser,
+                                              const std::vector<std::string>& urls) {
+    size_t elements = 0;
+    for (const auto& url : urls) {
+        bare.get(url);
+        if (isJsonAnswer(url)) elements += parsed(parser, bare.lastBody()).is_object() ? 1 : 0;
+    }
+    return elements;
+}
+
+// The peer's rows: that, and the answer's figures and texts formatted by snprintf.
+[[gnu::noinline]] size_t wholeScreenPeerFormat(bench::BareSession& bare, simdjson::dom::parser& parser,
+                                               const std::vector<std::string>& urls, const ShownRows& rows) {
+    size_t written = 0;
+    for (const auto& url : urls) {
+        bare.get(url);
+        if (isJsonAnswer(url)) written += formatRows(parsed(parser, bare.lastBody()), rows);
+    }
+    return written;
+}
+
 class WholeSampler {
 public:
-    explicit WholeSampler(TestHost& host) : host_(host) {
+    WholeSampler(TestHost& host, ShownRows shown) : host_(host), shown_(std::move(shown)) {
         host_.settle();
         quiet_ = bench::threadCount();
     }
@@ -128,6 +244,16 @@ public:
         start = bench::threadCpuMicros();
         wholeScreenBare(bare_, urls);
         bare_cpu_.push_back(bench::threadCpuMicros() - start);
+
+        bench::waitForThreads(quiet_);
+        start = bench::threadCpuMicros();
+        if (wholeScreenPeerParse(bare_, parser_, urls) == 0) throw std::runtime_error("no answer was JSON");
+        parse_.push_back(bench::threadCpuMicros() - start);
+
+        bench::waitForThreads(quiet_);
+        start = bench::threadCpuMicros();
+        if (wholeScreenPeerFormat(bare_, parser_, urls, shown_) == 0) throw std::runtime_error("no row was formatted");
+        rows_.push_back(bench::threadCpuMicros() - start);
     }
 
     double lastApp() const { return app_.back(); }
@@ -135,6 +261,7 @@ public:
     void report(benchmark::State& state) const {
         const double a = bench::median(app_), c = bench::median(client_), b = bench::median(bare_cpu_);
         const double aMin = bench::least(app_), cMin = bench::least(client_), bMin = bench::least(bare_cpu_);
+        const double p = bench::median(parse_), r = bench::median(rows_);
         const std::pair<const char*, double> counters[] = {
             {"app_cpu_us", a},
             {"app_cpu_min_us", aMin},
@@ -146,16 +273,26 @@ public:
             {"ratio_min", bMin > 0 ? aMin / bMin : 0},
             {"own_ratio", b > 0 ? (a - c) / b : 0},
             {"own_ratio_min", bMin > 0 ? (aMin - cMin) / bMin : 0},
+            {"parse_cpu_us", p},
+            {"parse_cpu_min_us", bench::least(parse_)},
+            {"rows_cpu_us", r},
+            {"rows_cpu_min_us", bench::least(rows_)},
+            {"ratio_parse", p > 0 ? a / p : 0},
+            {"ratio_rows", r > 0 ? a / r : 0},
+            {"own_ratio_parse", p > 0 ? (a - c) / p : 0},
+            {"own_ratio_rows", r > 0 ? (a - c) / r : 0},
             {"requests", double(requests_)}};
         for (const auto& [name, value] : counters) state.counters[name] = value;
     }
 
 private:
     TestHost& host_;
+    const ShownRows shown_;  // what the screen's rows show, for the peer's rows
     size_t quiet_ = 0;
     size_t requests_ = 0;
-    bench::BareSession bare_;
-    std::vector<double> app_, client_, bare_cpu_;
+    bench::BareSession bare_;      // the bare GET's handle, the peers' too
+    simdjson::dom::parser parser_;  // the peers', kept across the samples
+    std::vector<double> app_, client_, bare_cpu_, parse_, rows_;
 };
 
 // The lines are made and redacted as the runner makes them, then dropped: the
@@ -180,6 +317,39 @@ void pullDown(RefreshHeader& header) {
     if (!header.pull()) throw std::runtime_error("the list cannot be pulled down");
 }
 
+// What each screen's rows show, as its cells format it: the list's row its name,
+// rates, term, least amount and progress; the detail and the purse the fields
+// their pages read.
+const ShownRows kListRows = {"borrowItemList",
+                             {{"name", Shown::Text, ""},
+                              {"baseApr", Shown::Fixed2, ""},
+                              {"awardApr", Shown::Fixed2, "%"},
+                              {"timeLimit", Shown::Text, "天"},
+                              {"lowestAccount", Shown::Text, "元"},
+                              {"schedule", Shown::Fixed0, "%"}}};
+const ShownRows kDetailRows = {nullptr,
+                               {{"account", Shown::Fixed2, ""},
+                                {"balance", Shown::Fixed2, ""},
+                                {"lowestAccount", Shown::Text, "元"},
+                                {"timeLimit", Shown::Text, "天"},
+                                {"baseApr", Shown::Fixed2, "%"},
+                                {"awardApr", Shown::Fixed2, "%"},
+                                {"showSchedule", Shown::Fixed0, "%"},
+                                {"styleName", Shown::Text, ""},
+                                {"verifyTime", Shown::Date, ""},
+                                {"content", Shown::Text, ""},
+                                {"userAbleMoney", Shown::Fixed2, "元"},
+                                {"showBorrowStatus", Shown::Text, ""}}};
+const ShownRows kPurseRows = {nullptr,
+                              {{"username", Shown::Text, ""},
+                               {"realName", Shown::Text, ""},
+                               {"totalIncome", Shown::Fixed2, ""},
+                               {"tenderMoney", Shown::Fixed2, ""},
+                               {"tenderTime", Shown::Date, ""},
+                               {"repaymentMoney", Shown::Fixed2, ""},
+                               {"repaymentTime", Shown::Date, ""},
+                               {"ableMoney", Shown::Fixed2, "元"}}};
+
 void BM_WholeScreenListPull(benchmark::State& state) {
     DroppedLog log;
     TestHost host;
@@ -189,7 +359,7 @@ void BM_WholeScreenListPull(benchmark::State& state) {
         state.SkipWithError("the product list is not on screen");
         return;
     }
-    WholeSampler sampler(host);
+    WholeSampler sampler(host, kListRows);
     const auto header = headerOf(list->tableView);
     for (auto _ : state) {
         sampler.sample([&] { pullDown(*header); });
@@ -216,7 +386,7 @@ void BM_WholeScreenDetailPull(benchmark::State& state) {
         return;
     }
     auto detail = bench::openDetail(*list);
-    WholeSampler sampler(host);
+    WholeSampler sampler(host, kDetailRows);
     const auto header = headerOf(detail->tableView);
     for (auto _ : state) {
         sampler.sample([&] { pullDown(*header); });
@@ -240,7 +410,7 @@ void BM_WholeScreenPurseComeBack(benchmark::State& state) {
         state.SkipWithError("the purse is not on screen");
         return;
     }
-    WholeSampler sampler(host);
+    WholeSampler sampler(host, kPurseRows);
     for (auto _ : state) {
         bench::pushOverPurse(*nav);
         sampler.sample([&] { nav->popViewControllerAnimated(false); });

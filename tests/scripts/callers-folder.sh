@@ -5,6 +5,7 @@
 # Usage: callers-folder.sh SOURCE_DIR BUILT_RUNNER
 set -euo pipefail
 source_dir=$1 runner=$2
+unset LC_BUILD_DIR  # the default folder first, whatever the caller set
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -44,3 +45,10 @@ touch -d '+1 second' "$root/src/ui/Page.cpp"
 
 JOBS=1 ../checkout/scripts/test --output-log ctest.log > test.out 2>&1 || { cat test.out; fail "scripts/test from another folder"; }
 [ -s ctest.log ] || fail "scripts/test --output-log ctest.log did not write into the caller's folder"
+
+# A build folder of its own (CI's), named from the caller's folder too.
+mkdir -p own-build
+echo 'add_test(own_folder_tests "true")' > own-build/CTestTestfile.cmake
+LC_BUILD_DIR=own-build JOBS=1 ../checkout/scripts/test --output-log own.log > test.out 2>&1 ||
+  { cat test.out; fail "scripts/test with LC_BUILD_DIR=own-build"; }
+grep -q own_folder_tests own.log || fail "LC_BUILD_DIR=own-build did not run the tests of the caller's own-build"

@@ -295,7 +295,7 @@ TEST(RunnerCommandLine, DamagedStoredFilesAreKeptAsideAndNamedOnce) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
     }
     Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
-    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.status, 1) << "the login and the demo's state are lost\n" << o.err;
     EXPECT_EQ(count(o.err, "defaults.json is damaged (cut short or garbled at byte "), 1u) << o.err;
     EXPECT_EQ(count(o.err, "; kept as " + (work / "data/defaults.json.damaged")), 1u) << o.err;
     EXPECT_EQ(count(o.err, "demo-service.json is damaged (cut short or not JSON"), 1u) << o.err;
@@ -489,6 +489,47 @@ TEST(RunnerCommandLine, AWritePastTheFileSizeLimitIsAFailedSave) {
     }
 }
 
+// A stored file the app reads back and found damaged is kept aside: what it held is
+// lost (the login, the demo's state, the installation's identifier), so the run
+// fails (status 1, as the help says) and says which copy holds it. Only that run:
+// the copy found at the next start fails nothing. Past the last numbered copy the
+// copies move down one, and the new one still counts.
+TEST(RunnerCommandLine, AStoredFileKeptAsideAsDamagedFailsThatRun) {
+    struct Case {
+        const char* file;
+        const char* script;  // what makes the app read it
+        int copiesBefore;    // damaged copies already there (".damaged", ".damaged.1", ...)
+    };
+    const char* const kRegister = "tap 关闭\ntab 2\ntap 立即注册\ntype 请输入手机号码 13912345678\n"
+                                  "type 请输入短信验证码 123456\ntype 请输入登录密码 pass1234\n"
+                                  "type 请重复输入登录密码 pass1234\ntap 确定\n";  // sends the identifier
+    const Case cases[] = {
+        {"defaults.json", "show\n", 0},
+        {"demo-service.json", "show\n", 0},
+        {"advertising-identifier", kRegister, 0},
+        {"defaults.json", "show\n", 1 + int(Paths::kDamagedCopiesKept)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with " + std::to_string(c.copiesBefore) + " copies before");
+        Folder work;
+        fs::create_directories(work / "data");
+        const std::string path = work / ("data/" + std::string(c.file));
+        for (int i = 0; i < c.copiesBefore; ++i)
+            std::ofstream(path + ".damaged" + (i ? "." + std::to_string(i) : "")) << "copy " << i;
+        std::ofstream(path) << "{\"garbled";
+        Outcome o = runLendclient({"--data", work / "data"}, work, c.script);
+        EXPECT_EQ(o.status, 1) << o.out << o.err;
+        EXPECT_EQ(o.out.find("\n! "), std::string::npos) << "every command acted\n" << o.out;
+        const std::string copy = std::string(c.file) + ".damaged" +
+                                 (c.copiesBefore > int(Paths::kDamagedCopiesKept) ? "." + std::to_string(Paths::kDamagedCopiesKept) : "");
+        EXPECT_EQ(count(o.err, "lendclient: what was stored is lost: kept aside as damaged " + copy + "\n"), 1u) << o.err;
+
+        Outcome next = runLendclient({"--data", work / "data"}, work, "show\n");
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.err.find("what was stored is lost"), std::string::npos) << next.err;
+    }
+}
+
 // Stored files that are no regular file, or far too large, are never read: the
 // start neither hangs on a pipe nor reads a device, and the file is kept aside; a
 // folder in a file's place is kept aside too, so that the file can be written.
@@ -520,7 +561,7 @@ TEST(RunnerCommandLine, AStoredFileThatIsNoRegularFileOrTooLargeIsKeptAsideUnrea
             std::string told = c.told;
             told.replace(told.find("PATH"), 4, path);
             Outcome o = runLendclient({"--data", work / "data"}, work, "show\n");
-            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(o.status, 1) << o.err;
             EXPECT_EQ(count(o.err, told + "; kept as " + path + ".damaged"), 1u) << o.err;
             EXPECT_NE(o.out.find("Window"), std::string::npos) << "the app started";
             EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".damaged")));

@@ -2,13 +2,38 @@
 // service, end without a failure of the app; the same seed picks the same first
 // actions. (The 2000-action run, with its memory check, is `lendclient --soak 2000`.)
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "CommandLine.h"
 #include "Soak.h"
 
 namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// `lendclient ARGS` as a shell runs it, in this process.
+Outcome lendclient(std::vector<std::string> words) {
+    words.insert(words.begin(), "lendclient");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Outcome o;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    o.status = runnerMain(static_cast<int>(words.size()), argv.data());
+    o.err = testing::internal::GetCapturedStderr();
+    o.out = testing::internal::GetCapturedStdout();
+    return o;
+}
 
 std::string firstLines(const std::string& text, int n) {
     std::istringstream in(text);
@@ -75,4 +100,28 @@ TEST(Soak, MemoryGateIsPerActionAfterTheWarmUp) {
     }
     SoakResult unsampled;  // no sample after the warm-up: nothing to judge by
     EXPECT_FALSE(unsampled.memorySettled());
+}
+
+// A soak's echo is a script: run by `lendclient --script` on a fresh data folder it
+// does what the soak did, every command meeting the screen it met (the soak settles
+// each action as the runner settles a line: the half-second step after the login
+// no longer parts them at its sixth command). Seeds whose walks once parted early.
+TEST(Soak, ItsEchoReplaysWithScriptEveryCommandActing) {
+    for (unsigned seed : {1u, 3u, 7u, 11u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        char pattern[] = "/tmp/lc-soak-replay-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        const std::filesystem::path work = pattern;
+        Outcome soak = lendclient({"--soak", "30", "--seed", std::to_string(seed), "--echo"});
+        ASSERT_EQ(soak.status, 0) << soak.out << soak.err;
+        ASSERT_NE(soak.out.find("\n# soak: passed\n"), std::string::npos) << "the summary is a comment\n" << soak.out;
+        ASSERT_NE(soak.out.find("could not act 0,"), std::string::npos) << soak.out;
+        std::ofstream(work / "soak.txt", std::ios::binary) << soak.out;
+
+        Outcome replay = lendclient({"--data", (work / "data").string(), "--script", (work / "soak.txt").string()});
+        EXPECT_EQ(replay.status, 0) << replay.out.substr(0, 20000) << replay.err;
+        EXPECT_EQ(replay.out.find("\n! "), std::string::npos) << replay.out.substr(0, 20000);
+        std::error_code ec;
+        std::filesystem::remove_all(work, ec);
+    }
 }

@@ -21,17 +21,21 @@ std::string RunnerCommandLine::usage() {
                "  --width N       screen width in points: 320, 375 (default) or 414\n"
                "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient)\n"
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
-               "                  (or the settings or the demo service's state could not be saved)\n"
+               "                  (or something stored was lost: see the exit status below)\n"
                "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
                "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n"
                "Exit status: 0; 1 when a command could not act, the run could not start (the data folder is in use)\n"
-               "or something stored was lost; 2 when an option, a value or a path given cannot be used.\n\n"
+               "or something stored was lost (a save failed, or a damaged file of the settings, the demo service's\n"
+               "state or the advertising identifier was kept aside); 2 when an option, a value or a path given\n"
+               "cannot be used.\n\n"
                "usage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo] [--no-login]\n"
                "  --soak N        N random actions on a fresh demo service and data folder, then a summary;\n"
                "                  exit status 1 when the app failed or its memory kept growing\n"
                "  --seed S        the seed of the random choices (default 1): the same seed repeats a run\n"
                "  --warmup N      actions before the first memory sample (default 300, at most a fifth of the run)\n"
-               "  --echo          print each action as a command (a run can be replayed with --script)\n"
+               "  --echo          print each action as a command, and the summary as comments: the output is a\n"
+               "                  script that replays the run with --script on a new --data folder (the same\n"
+               "                  --width), each command meeting the screen it met\n"
                "  --no-login      start as a visitor (by default the first actions log the demo user in)\n\n") +
            RunnerCommand::help();
 }
@@ -154,7 +158,13 @@ int runSession(const std::vector<std::string>& args) {
                   << " to its end: " << runner.inputError() << "\n";
         return 2;
     }
-    if (runner.settingsLost() || runner.demoStateLost()) return 1;  // told on stderr when it happened
+    // Each told on stderr when it happened; a damaged file once more at the end, as what failed the run.
+    if (const auto& aside = runner.storedFilesSetAside(); !aside.empty()) {
+        std::cerr << "lendclient: what was stored is lost: kept aside as damaged";
+        for (size_t i = 0; i < aside.size(); ++i) std::cerr << (i ? ", " : " ") << aside[i];
+        std::cerr << "\n";
+    }
+    if (runner.settingsLost() || runner.demoStateLost() || !runner.storedFilesSetAside().empty()) return 1;
     if (terminal) return 0;
     return failures > 0 ? 1 : 0;
 }

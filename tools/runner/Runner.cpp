@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -58,6 +60,30 @@ std::string serviceRootOf(std::string root) {
 }
 
 std::string dataFolderOf(const Runner::Options& options) { return options.dataDir.empty() ? ".lendclient" : options.dataDir; }
+
+// The damaged copies (Paths::keepAside: "<file>.damaged", "<file>.damaged.N") of
+// the files the app reads back, by name, with their inodes. A copy kept aside
+// during a run is an inode that no copy had at the start: past the last number the
+// older copies move down one, and a name alone would not tell.
+std::map<std::string, unsigned long> damagedCopies(const std::filesystem::path& folder) {
+    std::map<std::string, unsigned long> copies;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* file : {Paths::DataFile::kSettings, Paths::DataFile::kDemoState,
+                                 Paths::DataFile::kAdvertisingIdentifier}) {
+            const std::string stem = std::string(file) + ".damaged";
+            if (name.compare(0, stem.size(), stem) != 0) continue;
+            const std::string number = name.substr(stem.size());
+            if (!number.empty() && (number.size() < 2 || number[0] != '.' ||
+                                    number.find_first_not_of("0123456789", 1) != std::string::npos))
+                continue;
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) == 0) copies[name] = static_cast<unsigned long>(st.st_ino);
+        }
+    }
+    return copies;
+}
 
 }  // namespace
 
@@ -114,6 +140,8 @@ bool Runner::start(std::string* error) {
     }
     // Ours now: what a killed run left halfway written goes, of every file the app keeps there.
     Paths::sweepDataFolder(dir.string());
+    damagedAtStart_ = damagedCopies(dir);
+    setAside_.clear();
 
     Environment::shared().reset(Environment::Clock::Real);
     AppDelegate::registerApp();
@@ -183,6 +211,10 @@ void Runner::stop() {
         demoStateLost_ = demoStateLost_ || demo_->stateLost();
     }
     demo_.reset();
+    std::set<unsigned long> before;
+    for (const auto& [name, inode] : damagedAtStart_) before.insert(inode);
+    for (const auto& [name, inode] : damagedCopies(dataFolderOf(options_)))
+        if (!before.count(inode)) setAside_.push_back(name);
     folderLock_.unlock();
 }
 

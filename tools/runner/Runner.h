@@ -89,6 +89,11 @@ public:
     // A change of the in-process demo service's state could not be saved (told once
     // on stderr, the request answered as a failure): the run fails too.
     bool demoStateLost() const { return demoStateLost_ || (demo_ && demo_->stateLost()); }
+    // Stored files the app reads back (the settings, the demo service's state, the
+    // advertising identifier) found damaged during this run and kept aside (each
+    // named on stderr when it was): what they held is lost, and the run fails. Known
+    // after stop(); their copies' names, in the data folder.
+    const std::vector<std::string>& storedFilesSetAside() const { return setAside_; }
     std::string screen() const;
     Driver& driver() { return *driver_; }
     std::string serviceRoot() const { return serviceRoot_; }
@@ -125,6 +130,8 @@ private:
     bool busyTold_ = false;     // this command already counted as still busy
     bool settingsLost_ = false;
     bool demoStateLost_ = false;  // kept from the demo service once it is stopped
+    std::map<std::string, unsigned long> damagedAtStart_;  // damaged copies in the data folder: name, inode
+    std::vector<std::string> setAside_;
     std::string inputError_;
 };
 

@@ -29,6 +29,7 @@
 #include "uikit/CollectionView.h"
 #include "uikit/Control.h"
 #include "uikit/Controls.h"
+#include "uikit/GestureRecognizer.h"
 #include "uikit/TabBarController.h"
 #include "uikit/TableViewCell.h"
 #include "uikit/TextField.h"
@@ -79,6 +80,42 @@ bool tappable(const std::shared_ptr<View>& view) {
     return false;
 }
 
+// Whether `type` can act on the field, as the driver judges it: enabled, and
+// nothing above it that takes no touches.
+bool editable(const std::shared_ptr<TextField>& field) {
+    if (!field->enabled() || !field->userInteractionEnabled()) return false;
+    for (auto p = field->superview(); p; p = p->superview())
+        if (!p->userInteractionEnabled()) return false;
+    return true;
+}
+
+// Whether `back` can act, as the driver's back judges it: the page's own left
+// button (shown, of some size, enabled), or the bar's back button over a page below.
+bool canGoBack(const std::shared_ptr<ViewController>& top) {
+    if (!top) return false;
+    auto& item = top->navigationItem();
+    if (auto left = item.leftBarButtonItem) {
+        if (!left->enabled) return false;
+        if (auto v = left->customView) {
+            if (!v->isVisibleInTree() || v->frame().isEmpty()) return false;
+            auto control = std::dynamic_pointer_cast<Control>(v);
+            return !control || control->enabled();
+        }
+        return static_cast<bool>(left->action);
+    }
+    auto nav = top->navigationController();
+    return nav && nav->viewControllers().size() > 1 && !item.hidesBackButton;
+}
+
+// Whether the edge swipe pops a page, as the navigation controller judges it.
+bool canSwipeBack(const std::shared_ptr<NavigationController>& nav) {
+    if (!nav || nav->viewControllers().size() < 2) return false;
+    auto gesture = nav->interactivePopGestureRecognizer();
+    if (!gesture || !gesture->enabled) return false;
+    auto delegate = gesture->delegate();
+    return !delegate || (delegate->shouldReceiveTouch(*gesture) && delegate->gestureRecognizerShouldBegin(*gesture));
+}
+
 // What a person would type into a field, by what the field asks for; now and
 // then something no form expects.
 std::string textFor(const std::string& hint, std::mt19937& random) {
@@ -126,7 +163,7 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
             continue;
         }
         if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
-            if (!field->enabled()) continue;
+            if (!editable(field)) continue;
             std::string hint = field->placeholder().empty() ? field->text() : field->placeholder();
             if (usable(hint)) {
                 out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 15});
@@ -148,21 +185,18 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
         if (seen.insert(command).second) out.push_back({command, 50});
     }
     if (std::count(fillAll.begin(), fillAll.end(), '\n') > 1) out.push_back({fillAll.substr(0, fillAll.size() - 1), 12});
-    // Kinds tell apart by their weights (see choose()). Back where there is
-    // somewhere to go back to, pull and more where the list has them.
-    auto top = d.topController();
-    auto nav = d.topNavigation();
-    if ((nav && nav->viewControllers().size() > 1) || (top && top->presentingViewController()) ||
-        (nav && nav->presentingViewController())) {
-        out.push_back({"back", 10});
-        out.push_back({"swipe-back", 2});
-    }
+    // Kinds tell apart by their weights (see choose()). Back and the swipe where
+    // they act, pull and more where the list has them: every action offered can act,
+    // so that a run's echo replays with every command acting.
+    if (canGoBack(d.topController())) out.push_back({"back", 10});
+    if (canSwipeBack(d.topNavigation())) out.push_back({"swipe-back", 2});
     if (auto table = d.topTable()) {
         if (RefreshHeader::of(table)) out.push_back({"pull", 4});
         auto footer = RefreshFooter::of(table);
         if (footer && !footer->hidden()) out.push_back({"more", 3});
     }
-    if (out.empty()) out.push_back({"back", 10});
+    // A page that offers nothing: the screen is looked at again (a timer of the app's may move it).
+    if (out.empty()) out.push_back({"show", 10});
     return out;
 }
 
@@ -212,7 +246,9 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
     ro.width = options.width;
     ro.dataDir = dataDir;
     ro.demoDataDir = options.demoDataDir;
-    ro.settleExtra = 0;  // settle until idle only: the soak runs on real time
+    // Each action settles as the runner's command does (ro.settleExtra as it is: the
+    // half-second steps after a login or a password change are waited for), so that
+    // the echoed actions, run by `lendclient --script`, meet the screens they met here.
     ro.quietLog = true;
     std::ostringstream screens;
     {
@@ -252,6 +288,15 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                 } else if (runner.failures() > failuresBefore) {
                     ++result.couldNotAct;
                     pending.clear();
+                    // The replay refuses it too; the echo says so, with the reason.
+                    if (options.echo) {
+                        std::istringstream lines(printed);
+                        for (std::string line; std::getline(lines, line);)
+                            if (line.rfind("! ", 0) == 0) {
+                                out << "# (could not act: " << line.substr(2) << ")\n";
+                                break;
+                            }
+                    }
                 }
                 auto verb = [&](const char* v) { return command.rfind(v, 0) == 0; };
                 if (verb("tap ")) ++result.taps;
@@ -259,7 +304,7 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                 else if (verb("type ")) ++result.types;
                 else if (verb("answer ")) ++result.answers;
                 else if (verb("back") || verb("swipe-back")) ++result.backs;
-                else ++result.pulls;
+                else if (verb("pull") || verb("more")) ++result.pulls;
                 if (auto top = runner.driver().topController()) {
                     std::string name = className(*top);
                     if (pages.insert(name).second) result.pagesSeen.push_back(name);
@@ -337,29 +382,37 @@ int soakMain(const std::vector<std::string>& args) {
         std::cerr << "lendclient: --soak needs a number of actions above 0\n";
         return 2;
     }
+    // With --echo the output is a script: the actions, and the summary as comments.
+    if (options.echo) {
+        const std::string width = std::to_string(static_cast<int>(options.width));
+        std::cout << "# lendclient --soak " << options.actions << " --seed " << options.seed << " --width " << width
+                  << (options.logIn ? "" : " --no-login") << ": replay with lendclient --width " << width
+                  << " --data NEW-FOLDER --script FILE\n";
+    }
     SoakResult r = runSoak(options, std::cout);
     if (!r.started) {
         std::cerr << "lendclient: " << r.error << "\n";
         return 1;
     }
-    std::cout << "soak: " << r.actions << " actions, seed " << options.seed << ", " << r.seconds << " s\n"
-              << "  taps " << r.taps << ", types " << r.types << ", tabs " << r.tabs << ", back " << r.backs << ", pulls "
-              << r.pulls << ", answers " << r.answers << "\n"
-              << "  could not act " << r.couldNotAct << ", app failures " << r.appFailures << "\n"
-              << "  pages seen " << r.pagesSeen.size() << ":";
-    for (auto& p : r.pagesSeen) std::cout << " " << p;
-    std::cout << "\n  resident after " << std::min(options.warmup, std::max(1L, options.actions / 5)) << " actions "
-              << r.residentAfterWarmupKb << " kB, at the end " << r.residentEndKb << " kB (growth "
-              << (r.residentEndKb - r.residentAfterWarmupKb) << " kB, allowed " << r.allowedGrowthKb << " kB: "
-              << options.allowedGrowthKb << " and " << options.allowedKbPerAction << " kB for each of the "
-              << r.actionsAfterWarmup << " actions after; " << r.growthKbPerAction() << " kB an action), peak "
-              << r.residentPeakKb << " kB\n";
+    std::ostringstream summary;
+    summary << "soak: " << r.actions << " actions, seed " << options.seed << ", " << r.seconds << " s\n"
+            << "  taps " << r.taps << ", types " << r.types << ", tabs " << r.tabs << ", back " << r.backs << ", pulls "
+            << r.pulls << ", answers " << r.answers << "\n"
+            << "  could not act " << r.couldNotAct << ", app failures " << r.appFailures << "\n"
+            << "  pages seen " << r.pagesSeen.size() << ":";
+    for (auto& p : r.pagesSeen) summary << " " << p;
+    summary << "\n  resident after " << std::min(options.warmup, std::max(1L, options.actions / 5)) << " actions "
+            << r.residentAfterWarmupKb << " kB, at the end " << r.residentEndKb << " kB (growth "
+            << (r.residentEndKb - r.residentAfterWarmupKb) << " kB, allowed " << r.allowedGrowthKb << " kB: "
+            << options.allowedGrowthKb << " and " << options.allowedKbPerAction << " kB for each of the "
+            << r.actionsAfterWarmup << " actions after; " << r.growthKbPerAction() << " kB an action), peak "
+            << r.residentPeakKb << " kB\n";
     if (!r.residentSamples.empty()) {
-        std::cout << "  resident by actions:";
-        for (auto& [n, kb] : r.residentSamples) std::cout << " " << n << ":" << kb / 1024 << "MB";
-        std::cout << "\n";
+        summary << "  resident by actions:";
+        for (auto& [n, kb] : r.residentSamples) summary << " " << n << ":" << kb / 1024 << "MB";
+        summary << "\n";
     }
-    if (r.appFailures > 0) std::cout << "first failure: " << r.error << "\n";
+    if (r.appFailures > 0) summary << "first failure: " << r.error << "\n";
     // AddressSanitizer keeps freed memory in a quarantine (256 MB by default),
     // which grows the resident size by itself: the memory check needs a small one.
     bool quarantine = false;
@@ -373,8 +426,10 @@ int soakMain(const std::vector<std::string>& args) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const bool memoryChecked = !quarantine || (asan && std::string(asan).find("quarantine_size_mb") != std::string::npos);
     if (!memoryChecked)
-        std::cout << "  (built with AddressSanitizer: the memory check needs ASAN_OPTIONS=quarantine_size_mb=4; not judged)\n";
+        summary << "  (built with AddressSanitizer: the memory check needs ASAN_OPTIONS=quarantine_size_mb=4; not judged)\n";
     const bool ok = r.appFailures == 0 && (!memoryChecked || r.memorySettled());
-    std::cout << (ok ? "soak: passed\n" : "soak: FAILED\n");
+    summary << (ok ? "soak: passed\n" : "soak: FAILED\n");
+    std::istringstream lines(summary.str());
+    for (std::string line; std::getline(lines, line);) std::cout << (options.echo ? "# " : "") << line << "\n";
     return ok ? 0 : 1;
 }

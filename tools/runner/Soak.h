@@ -8,8 +8,9 @@
 // the end, it may grow by a small fixed allowance and by little for each action
 // after the warm-up, so a leak of a few kB an action fails however long the run.
 //
-// Each action is a runner command; with `echo` they are printed as they go, so
-// a run that goes wrong can be replayed with `lendclient --script`.
+// Each action is a runner command, run and settled as the runner runs a script's
+// line; with `echo` they are printed as they go, so a run that goes wrong can be
+// replayed with `lendclient --script` on a fresh data folder.
 #include <iosfwd>
 #include <string>
 #include <vector>
