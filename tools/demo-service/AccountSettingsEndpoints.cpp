@@ -15,7 +15,10 @@ constexpr int kVerifiedScene = 11;
 
 int attempts(const DemoUser& user) { return user.extra["realAttempts"].intValue(); }
 
-void countAttempt(DemoUser& user) { user.extra.set("realAttempts", attempts(user) + 1); }
+void countAttempt(DemoState& state, DemoUser& user) {
+    user.extra.set("realAttempts", attempts(user) + 1);
+    state.changed();
+}
 
 // Mainland identity numbers: 18 characters (17 digits and a digit or X) or the
 // old 15 digits. The check digit itself is not computed: this is sample data.
@@ -84,13 +87,14 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
         if (user->realStatus == 1) {
             if (name != user->realName || id != user->idCard) return DemoResponse::refuse("M0008_14", "您已完成实名认证");
         } else if (!plausibleIdNumber(id)) {
-            countAttempt(*user);
+            countAttempt(state, *user);
             return DemoResponse::refuse("M0008_12", "身份证号码与姓名不匹配");
         }
         user->realName = name;
         user->idCard = id;
         user->realStatus = 1;
         if (withPassword) user->payPassword = payPassword;
+        state.changed();
         state.log("real name verified for user " + user->userId);
         return DemoResponse::ok();
     });

@@ -122,6 +122,7 @@ DemoUser& DemoState::addUser(const std::string& phone, const std::string& passwo
     u.password = password;
     u.inviteCode = "TG" + u.userId;
     u.extra.set("registerTime", static_cast<long long>(now()));
+    changed();
     return users.emplace(phone, std::move(u)).first->second;
 }
 
@@ -130,10 +131,13 @@ std::string DemoState::openSession(const std::string& phone) {
     do token = Crypto::hex(randomBytes(16));
     while (sessions.count(token));
     sessions[token] = phone;
+    changed();
     return token;
 }
 
-void DemoState::closeSession(const std::string& token) { sessions.erase(token); }
+void DemoState::closeSession(const std::string& token) {
+    if (sessions.erase(token) > 0) changed();
+}
 
 std::string DemoState::sendSmsCode(const std::string& phone) {
     // A sample service sends no SMS: the code is always the same one, which the
@@ -299,6 +303,7 @@ bool DemoState::passTime() {
         p.set("validTime", std::to_string(days));
         changed = true;
     }
+    if (changed) this->changed();
     return changed;
 }
 
@@ -371,6 +376,7 @@ bool DemoState::parseCents(const std::string& text, long long& out) {
 void DemoState::seed() { seedAsOf(std::floor(now() / kDayMillis) * kDayMillis); }
 
 void DemoState::seedAsOf(double today) {
+    changed();
     users.clear();
     sessions.clear();
     smsCodes.clear();
@@ -478,6 +484,12 @@ const DemoReader* DemoRouter::findReader(const std::string& method, const std::s
     return r && r->reader ? &r->reader : nullptr;
 }
 
+std::vector<DemoRouter::Listed> DemoRouter::list() const {
+    std::vector<Listed> out;
+    for (const auto& r : routes_) out.push_back({r.method, r.path, r.prefix, static_cast<bool>(r.reader)});
+    return out;
+}
+
 // ---- saving and restoring
 
 namespace {
@@ -547,6 +559,7 @@ bool DemoState::restore(const Value& s) {
     products = s["products"].elements();
     nextUserId = std::max(nextUserId, s["nextUserId"].intValue());
     for (const auto& [phone, u] : users) nextUserId = std::max(nextUserId, static_cast<int>(leadingInteger(u.userId)) + 1);
+    changed();
     return true;
 }
 

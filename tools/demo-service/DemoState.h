@@ -115,6 +115,16 @@ public:
     void log(const std::string& line) const { if (logLine) logLine(line); }
     double now() const;  // milliseconds since 1970, by `clock`
 
+    // Counts the changes of what the state file keeps (users with all they hold,
+    // sessions, products, the next user id): the service saves after a request
+    // when it moved, so knowing costs nothing (comparing the state in JSON cost
+    // more than a request's own work). Whatever changes any of them calls
+    // changed(), a handler as much as a host changing the state directly; the
+    // methods here that change them do it themselves. The SMS codes and the data
+    // folder's cache are not kept, so they do not count.
+    unsigned long long revision() const { return revision_; }
+    void changed() { ++revision_; }
+
     // What the days bring, up to now: each instalment due is paid to its user (the
     // balance, the interest received and the money to come move, and a fund record
     // "回款" dated on its day), each withdrawal asked for kWithdrawalSettleMillis
@@ -198,9 +208,11 @@ public:
 private:
     // The files read so far: a cache of the data folder, not part of the world.
     mutable std::map<std::string, Value> data_;
+    unsigned long long revision_ = 0;
 };
 
-// A handler that may change the state: after it the service saves the state when it changed.
+// A handler that may change the state: after it the service saves the state when
+// its revision moved (DemoState::changed()).
 using DemoHandler = std::function<DemoResponse(const DemoRequest&, DemoState&)>;
 // A handler that only reads the state: after it there is nothing to save.
 using DemoReader = std::function<DemoResponse(const DemoRequest&, const DemoState&)>;
@@ -219,6 +231,13 @@ public:
     const DemoHandler* find(const std::string& method, const std::string& path, bool* readsOnly = nullptr) const;
     // The reader of a request, or null when none serves it or its handler may change the state.
     const DemoReader* findReader(const std::string& method, const std::string& path) const;
+    // Every route as added ("*" for any method), a later one for the same path
+    // included: for going over all of them.
+    struct Listed {
+        std::string method, path;
+        bool prefix, reader;
+    };
+    std::vector<Listed> list() const;
 private:
     struct Route {
         std::string method, path;
