@@ -311,6 +311,63 @@ TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
     fs::remove_all(dir);
 }
 
+// A state file that is JSON but no usable state (a figure of the wrong kind) is
+// named on standard error and kept aside: never read with a zero for the figure,
+// and never written over by the next save, which starts a new file.
+TEST(DemoServiceState, AStateFileThatIsNoUsableStateIsNamedAndKeptAside) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lc-demo-nostate-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    DemoService::Options o;
+    o.stateFile = (dir / "demo-service.json").string();
+    auto login = [](DemoService& s) {
+        httplib::Client c("127.0.0.1", s.port());
+        auto r = c.Post("/rest/login", httplib::Params{{"username", DemoState::kDemoPhone}, {"password", DemoState::kDemoPassword}});
+        return r ? Value::parse(r->body)["token"].stringValue() : std::string();
+    };
+    auto balance = [](DemoService& s, const std::string& token) {
+        httplib::Client c("127.0.0.1", s.port());
+        auto r = c.Get("/rest/userCenter?token=" + token);
+        return r ? Value::parse(r->body)["ableMoney"].stringValue() : std::string();
+    };
+    {
+        o.log = [](const std::string&) {};
+        DemoService first(o);
+        ASSERT_TRUE(first.start());
+        ASSERT_FALSE(login(first).empty());
+    }
+    // The demo member's balance as a word.
+    Value saved = Value::parse(Paths::readFile(o.stateFile));
+    Value state = saved["state"];
+    std::vector<Value> users = state["users"].elements();
+    for (auto& u : users)
+        if (u["phone"].stringValue() == DemoState::kDemoPhone) u.set("balance", "lots");
+    state.set("users", Value::array(users));
+    saved.set("state", state);
+    const std::string damaged = saved.toJson();
+    std::ofstream(o.stateFile, std::ios::binary | std::ios::trunc) << damaged;
+
+    o.log = nullptr;  // its lines go to standard error
+    testing::internal::CaptureStderr();
+    {
+        DemoService second(o);
+        ASSERT_TRUE(second.start());
+        const std::string token = login(second);
+        ASSERT_FALSE(token.empty());
+        EXPECT_EQ(balance(second, token), "50000.00") << "a fresh state, not a balance read as 0";
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("demo-service: " + o.stateFile + " is damaged (JSON but no usable state: users[1].balance is not a number); kept as " +
+                       o.stateFile + ".damaged; starting afresh"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Paths::readFile(o.stateFile + ".damaged"), damaged) << "written over";
+    // The new file is a state again: the next start restores it.
+    EXPECT_TRUE(Value::parse(Paths::readFile(o.stateFile))["state"]["users"][1]["balance"].isNumber());
+    fs::remove_all(dir);
+}
+
 // The state file follows what happened: a read writes nothing, a change is on disk
 // before its answer, and a change that cannot be saved fails and is undone.
 TEST(DemoServiceState, OnlyAChangeIsSavedAndBeforeItsAnswer) {

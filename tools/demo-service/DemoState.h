@@ -185,10 +185,12 @@ public:
     // The world that requests change (users with everything they hold, sessions,
     // products, the next user id) as JSON, and back, so that the runner's service
     // keeps a login across restarts. A field added to DemoUser must be added to
-    // both (or kept in `extra`, which is saved as it is). restore() leaves the
-    // state as it was when the snapshot is not one.
+    // both (or kept in `extra`, which is saved as it is). restore() takes a
+    // snapshot only whole: every member there, each of its kind (texts, numbers,
+    // flags, lists of records); otherwise it leaves the state as it was and says
+    // what is wrong in *why.
     Value snapshot() const;
-    bool restore(const Value& snapshot);
+    bool restore(const Value& snapshot, std::string* why = nullptr);
     // The state file: the snapshot with `seed` (a print of the sample data), written
     // as the settings store writes (owner-only, through a temporary file of its own,
     // renamed; synced to disk unless `durability` says otherwise). False with the
@@ -200,9 +202,11 @@ public:
     // Restores the state file saved with the same seed. Anything but a missing file
     // or a restored state leaves the state as it was and says why in *note: a file
     // that cannot be read (the system's reason), one that is no regular file or is
-    // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON
-    // (all but a folder kept beside it as "<file>.damaged"), one that holds no
-    // state, or one saved from other sample data.
+    // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON,
+    // one that is JSON but no usable state (NoState: no seed or state, a member
+    // missing or of the wrong kind, such as a balance that is no number), all but
+    // a folder kept beside it as "<file>.damaged" (Paths::keepAside) so that the
+    // next save never writes over it; or one saved from other sample data.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:
