@@ -53,11 +53,54 @@ TEST(DemoAccountSettings, VerificationSetsNameNumberAndTransactionPassword) {
     EXPECT_EQ(user->payPassword, "newpass99");
     EXPECT_EQ(d.callWithToken("GET", "/user", token)["safePwdStatus"].intValue(), 1);
 
-    // Verified: the record on file passes again, another one does not.
-    EXPECT_EQ(d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", nullptr))["rcd"].stringValue(), "R0001");
-    EXPECT_EQ(user->payPassword, "newpass99");  // the older form sends no password and changes none
-    EXPECT_EQ(d.callWithToken("POST", "/userReal", token, verification("张三", "110101199001011234", "newpass99"))["rcd"].stringValue(),
-              "M0008_14");
+}
+
+// Verified once is verified for good: a second verification is refused whatever it
+// sends, the record on file included, so that holding a session never sets a new
+// transaction password. Only the password forms change it, with the old one.
+TEST(DemoAccountSettings, AVerifiedMemberIsRefusedAndKeepsItsTransactionPassword) {
+    DemoRoutes d(registerAccountEndpoints);
+    const std::string newcomer = d.newUser();
+    ASSERT_EQ(d.callWithToken("POST", "/userReal", newcomer, verification("李四", "11010119900101123X", "first999"))["rcd"].stringValue(),
+              "R0001");
+    struct Member {
+        const char* name;
+        std::string token;
+        std::string phone;
+    };
+    const DemoUser& demo = d.user();
+    const Member members[] = {{"verified here", newcomer, "13900000001"}, {"the demo member", d.token, DemoState::kDemoPhone}};
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        const DemoUser before = *d.state.userByPhone(m.phone);
+        struct Form {
+            const char* name;
+            std::map<std::string, std::string> fields;
+        };
+        const Form forms[] = {
+            {"the record on file and a new password", verification(before.realName, before.idCard, "reset9999")},
+            {"the record on file, as the older page sends it", verification(before.realName, before.idCard, nullptr)},
+            {"another record and a new password", verification("张三", "110101199001011234", "reset9999")},
+            {"a password too short", verification(before.realName, before.idCard, "short")},
+            {"nothing", {}},
+        };
+        for (const Form& f : forms) {
+            SCOPED_TRACE(f.name);
+            const Value refused = d.callWithToken("POST", "/userReal", m.token, f.fields);
+            EXPECT_EQ(refused["rcd"].stringValue(), "M0008_14") << refused.toJson();
+            EXPECT_EQ(refused["rmg"].stringValue(), "您已完成实名认证");
+            const DemoUser& after = *d.state.userByPhone(m.phone);
+            EXPECT_EQ(after.payPassword, before.payPassword);
+            EXPECT_EQ(after.realName, before.realName);
+            EXPECT_EQ(after.idCard, before.idCard);
+            EXPECT_EQ(after.realStatus, 1);
+        }
+        // The password set before is still the one: the change form takes it.
+        EXPECT_EQ(d.callWithToken("GET", "/userSafePwdUpdate", m.token,
+                                  {{"oldPassword", before.payPassword}, {"newPassword", "changed99"}})["rcd"].stringValue(),
+                  "R0001");
+    }
+    EXPECT_EQ(demo.payPassword, "changed99");
 }
 
 TEST(DemoAccountSettings, FailedAttemptsAreCountedAndBlockAfterThree) {

@@ -412,10 +412,13 @@ TEST_F(DemoDataTest, TheBindingIsToldWhetherATransactionPasswordIsSet) {
     EXPECT_TRUE(bank["status"].isNull()) << bank.toJson();
     EXPECT_TRUE(bank["cardNo"].isNull());
 
-    // Verified with a password (the live page): the binding page is told, and must be given it.
-    ASSERT_EQ(post("/userReal", {{"user.realName", "李新"}, {"user.cardId", "110101199203041238"}, {"user.payPassword", "pay12345"}})["rcd"]
+    // Verified, a second verification sets no password; the password form sets the
+    // first one, and then the binding page is told, and must be given it.
+    EXPECT_EQ(post("/userReal", {{"user.realName", "李新"}, {"user.cardId", "110101199203041238"}, {"user.payPassword", "pay12345"}})["rcd"]
                   .stringValue(),
-              "R0001");
+              "M0008_14");
+    EXPECT_EQ(payPassword(), "");
+    ASSERT_EQ(post("/userSafePwdUpdate", {{"newPassword", "pay12345"}})["rcd"].stringValue(), "R0001");
     bank = get("/bankTo");
     EXPECT_EQ(bank["status"].intValue(), 0) << bank.toJson();
     EXPECT_FALSE(bank["status"].isNull());

@@ -411,6 +411,52 @@ TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
     listening.join();
 }
 
+// A connection owes its first head from its accept, not from its first byte:
+// connections that send nothing at all, as many as the server serves, are closed
+// a head's time after they came (without a word: they asked nothing), long before
+// the keep-alive time, and the server serves others again. One that sends its
+// request within that time is served as always.
+TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirAccept) {
+    constexpr size_t kLimit = 3;
+    const auto headTime = std::chrono::milliseconds(300);
+    const auto giveUp = std::chrono::seconds(10);  // the keep-alive time, 60 s here, is what it would take otherwise
+    KeptAliveServer server(kLimit);
+    server.set_keep_alive_timeout(60);
+    server.setHeadTimeout(headTime);
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { server.listen_after_bind(); });
+
+    // A prompt one is served, however short the head's time.
+    {
+        Connection prompt(port);
+        EXPECT_EQ(prompt.ask("/hello"), "HTTP/1.1 200 OK");
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<Connection>> silent;
+    for (size_t i = 0; i < kLimit; ++i) {
+        silent.push_back(std::make_unique<Connection>(port));
+        EXPECT_GE(silent.back()->fd, 0);
+    }
+    for (size_t i = 0; i < silent.size(); ++i) {
+        SCOPED_TRACE(i);
+        pollfd p{silent[i]->fd, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - (std::chrono::steady_clock::now() - start));
+        if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count()))) <= 0) {
+            ADD_FAILURE() << "still held after " << giveUp.count() << " s";
+            continue;
+        }
+        char buffer[256];
+        EXPECT_LE(::recv(silent[i]->fd, buffer, sizeof buffer, 0), 0) << "closed without an answer";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, headTime) << "closed before its time";
+    }
+    EXPECT_TRUE(aNewConnectionIsServed(port));
+    server.shutDown();
+    listening.join();
+}
+
 // The listen backlog holds as many connections as the server serves: a burst of
 // new connections waits in it, none for the system to retry it a second later.
 // (Nothing accepts until the burst is in: a backlog shorter than the burst would

@@ -16,7 +16,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "DemoService.h"
@@ -309,6 +311,63 @@ TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
     fs::remove_all(dir);
 }
 
+// A state file that is JSON but no usable state (a figure of the wrong kind) is
+// named on standard error and kept aside: never read with a zero for the figure,
+// and never written over by the next save, which starts a new file.
+TEST(DemoServiceState, AStateFileThatIsNoUsableStateIsNamedAndKeptAside) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lc-demo-nostate-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    DemoService::Options o;
+    o.stateFile = (dir / "demo-service.json").string();
+    auto login = [](DemoService& s) {
+        httplib::Client c("127.0.0.1", s.port());
+        auto r = c.Post("/rest/login", httplib::Params{{"username", DemoState::kDemoPhone}, {"password", DemoState::kDemoPassword}});
+        return r ? Value::parse(r->body)["token"].stringValue() : std::string();
+    };
+    auto balance = [](DemoService& s, const std::string& token) {
+        httplib::Client c("127.0.0.1", s.port());
+        auto r = c.Get("/rest/userCenter?token=" + token);
+        return r ? Value::parse(r->body)["ableMoney"].stringValue() : std::string();
+    };
+    {
+        o.log = [](const std::string&) {};
+        DemoService first(o);
+        ASSERT_TRUE(first.start());
+        ASSERT_FALSE(login(first).empty());
+    }
+    // The demo member's balance as a word.
+    Value saved = Value::parse(Paths::readFile(o.stateFile));
+    Value state = saved["state"];
+    std::vector<Value> users = state["users"].elements();
+    for (auto& u : users)
+        if (u["phone"].stringValue() == DemoState::kDemoPhone) u.set("balance", "lots");
+    state.set("users", Value::array(users));
+    saved.set("state", state);
+    const std::string damaged = saved.toJson();
+    std::ofstream(o.stateFile, std::ios::binary | std::ios::trunc) << damaged;
+
+    o.log = nullptr;  // its lines go to standard error
+    testing::internal::CaptureStderr();
+    {
+        DemoService second(o);
+        ASSERT_TRUE(second.start());
+        const std::string token = login(second);
+        ASSERT_FALSE(token.empty());
+        EXPECT_EQ(balance(second, token), "50000.00") << "a fresh state, not a balance read as 0";
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("demo-service: " + o.stateFile + " is damaged (JSON but no usable state: users[1].balance is not a number); kept as " +
+                       o.stateFile + ".damaged; starting afresh"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Paths::readFile(o.stateFile + ".damaged"), damaged) << "written over";
+    // The new file is a state again: the next start restores it.
+    EXPECT_TRUE(Value::parse(Paths::readFile(o.stateFile))["state"]["users"][1]["balance"].isNumber());
+    fs::remove_all(dir);
+}
+
 // The state file follows what happened: a read writes nothing, a change is on disk
 // before its answer, and a change that cannot be saved fails and is undone.
 TEST(DemoServiceState, OnlyAChangeIsSavedAndBeforeItsAnswer) {
@@ -454,6 +513,145 @@ struct KeptService {
 
 }  // namespace
 
+// Every request that changes what the state file keeps has it saved before its
+// answer: one row for each route whose handler may change the state (the table
+// must name them all), each leaving the file as the state in memory is; those
+// that change nothing kept (an SMS code) leave the file as it was.
+TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
+    KeptService kept("every", utcMillis(2026, 12, 15, 9, 30));
+    const std::string token = kept.logIn();
+    ASSERT_FALSE(token.empty());
+    const std::string pay = DemoState::kDemoPayPassword;
+    const std::string code = DemoState::kSmsCode;
+    auto post = [&](const std::string& target, httplib::Params form) {
+        auto r = kept.client->Post(target, form);
+        EXPECT_TRUE(r && r->status == 200) << target;
+        return r ? Value::parse(r->body) : Value();
+    };
+    auto live = [&] {
+        std::lock_guard<std::recursive_mutex> lock(kept.service->state().mu);
+        return kept.service->state().snapshot().toJson();
+    };
+    auto onDisk = [&] { return kept.saved().toJson(); };
+    auto ok = [](const Value& answer) { return answer["rcd"].stringValue() == "R0001" || answer["retCode"].stringValue() == "0000"; };
+
+    std::string member;  // the member registered below: its token
+    Value order;         // the last gateway order, its trade number
+    std::string tradeNo;
+    struct Row {
+        const char* method;
+        const char* route;
+        bool keeps;  // what it changes is kept in the file
+        std::function<Value()> send;
+        const char* rcd = "R0001";  // else any success
+    };
+    const std::vector<Row> rows = {
+        {"POST", "/sendPCode", false, [&] { return post("/rest/sendPCode", {{"phoneReg", "13912345678"}}); }},
+        {"POST", "/reg", true,
+         [&] {
+             Value answer = post("/rest/reg", {{"user.phone", "13912345678"}, {"user.password", "pass1234"}, {"codeReg", code}});
+             member = answer["token"].stringValue();
+             return answer;
+         }},
+        {"POST", "/sendPCodeb", false, [&] { return post("/rest/sendPCodeb", {{"phoneReg", "13912345678"}}); }},
+        {"POST", "/checklogp", true, [&] { return post("/rest/checklogp", {{"phone", "13912345678"}, {"codeReg", code}}); }},
+        {"*", "/userLoginPwdUpdate", true,
+         [&] { return kept.get("/rest/userLoginPwdUpdate?oldPassword=" + code + "&newPassword=pass5678&token=" + member); }},
+        {"POST", "/userReal", true,  // a failed attempt is counted
+         [&] { return post("/rest/userReal", {{"token", member}, {"user.realName", "李新"}, {"user.cardId", "12345"}}); }, "M0008_12"},
+        {"POST", "/userReal", true,
+         [&] {
+             return post("/rest/userReal", {{"token", member}, {"user.realName", "李新"}, {"user.cardId", "110101199203041238"},
+                                            {"user.payPassword", "pay12345"}});
+         }},
+        {"*", "/userSafePwdUpdate", true,
+         [&] { return kept.get("/rest/userSafePwdUpdate?oldPassword=pay12345&newPassword=pay56789&token=" + member); }},
+        {"GET", "/sendPCodeUser", false, [&] { return kept.get("/rest/sendPCodeUser?token=" + member); }},
+        {"POST", "/lostSafePwd", true,
+         [&] { return post("/rest/lostSafePwd", {{"token", member}, {"oldPassword", "pass5678"}, {"codeReq", code}}); }},
+        {"GET", "/lostSafePwd", true,
+         [&] {
+             post("/rest/sendPCodeb", {{"phoneReg", "13912345678"}});
+             return kept.get("/rest/lostSafePwd?newPassword=pay00000&codeReq=" + code + "&cardId=03041238&token=" + member);
+         }},
+        {"POST", "/login", true, [&] { return post("/rest/login", {{"username", "13912345678"}, {"password", "pass5678"}}); }},
+        {"GET", "/logout", true, [&] { return kept.get("/rest/logout?token=" + member); }},
+        // Its investors are made up once, then kept with the project.
+        {"GET", "/borrowTenderList/", true,
+         [&] { return kept.get("/rest/borrowTenderList/1002&pageNumber=1&pageSize=10&orderBy=&orderSort=&token=" + token); }},
+        {"POST", "/investDo/", true,
+         [&] {
+             return post("/rest/investDo/1001",
+                         {{"token", token}, {"tenderMoney", "1000"}, {"safepwd", pay}, {"clientType", "2"}, {"hongbaoArray", ""}});
+         }},
+        {"POST", "/zdtzSave", true,
+         [&] {
+             return post("/rest/zdtzSave", {{"token", token}, {"user.payPassword", pay}, {"userAuto.autoTenderStatus", "1"},
+                                            {"userAuto.autoTenderMoneyTop", "100"}});
+         }},
+        {"GET", "/rechargeSave", true,
+         [&] { return kept.get("/rest/rechargeSave?userAccountRecharge.money=100&cardNo=6217000010001234567&safepwd=" + pay + "&token=" + token); }},
+        {"POST", "/rechargeSave", true,
+         [&] {
+             order = post("/rest/rechargeSave",
+                          {{"token", token}, {"userAccountRecharge.money", "100"}, {"safepwd", pay}, {"cardNo", "6217000010001234567"}});
+             return order;
+         }},
+        {"POST", "/gateway/pay", true,
+         [&] {
+             httplib::Params form;
+             for (const auto& [k, v] : order["reqData"].members()) form.emplace(k, v.stringValue());
+             Value answer = post("/gateway/pay", form);
+             tradeNo = answer["tradeNo"].stringValue();
+             return answer;
+         }, nullptr},
+        {"POST", "/gateway/confirm", true, [&] { return post("/gateway/confirm", {{"tradeNo", tradeNo}}); }, nullptr},
+        {"GET", "/cashSave", true, [&] { return kept.get("/rest/cashSave?cashMoney=10&safepwd=" + pay + "&token=" + token); }},
+        {"POST", "/upHeadImg", true,
+         [&] {
+             httplib::MultipartFormDataItems parts = {{"imgFile", std::string("\xFF\xD8\xFF\xE0 a picture"), "a.jpg", "image/jpeg"}};
+             auto r = kept.client->Post("/rest/upHeadImg?token=" + token, parts);
+             return r ? Value::parse(r->body) : Value();
+         }},
+        {"POST", "/bankSignSave", true,  // the older form
+         [&] {
+             return post("/rest/bankSignSave", {{"token", token}, {"realName", "王小明"}, {"idNo", "110101199001011234"},
+                                                {"cashBank.bankId", "1"}, {"cashBank.bankName", "中国工商银行"},
+                                                {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "北京分行"}});
+         }},
+        {"POST", "/bankSignSave", true,  // the live form, last: a new card sets a new transaction password
+         [&] {
+             return post("/rest/bankSignSave", {{"token", token}, {"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
+                                                {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
+                                                {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}});
+         }},
+    };
+
+    // Every route that may change the state has its row.
+    std::set<std::pair<std::string, std::string>> changing, named;
+    for (const auto& r : kept.service->router().list())
+        if (!r.reader) changing.insert({r.method, r.path});
+    for (const Row& row : rows) named.insert({row.method, row.route});
+    EXPECT_EQ(named, changing);
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.method) + " " + row.route);
+        const std::string before = onDisk();
+        const Value answer = row.send();
+        if (row.rcd) {
+            EXPECT_EQ(answer["rcd"].stringValue(), row.rcd) << answer.toJson();
+        } else {
+            EXPECT_TRUE(ok(answer)) << answer.toJson();
+        }
+        EXPECT_EQ(onDisk(), live()) << "a change not saved before its answer";
+        if (row.keeps) {
+            EXPECT_NE(onDisk(), before) << "nothing changed: the row tries nothing";
+        } else {
+            EXPECT_EQ(onDisk(), before);
+        }
+    }
+}
+
 // A request whose handler only reads never goes over the state to see whether to
 // save it (the state in JSON is a large part of a request's cost): what a host
 // changed directly waits for the next request that changes something, or the stop.
@@ -465,6 +663,7 @@ TEST(DemoServiceState, AReadNeverGoesOverTheStateToSaveIt) {
     {
         std::lock_guard<std::recursive_mutex> lock(kept.service->state().mu);
         kept.service->state().sessions["set-by-the-host"] = DemoState::kDemoPhone;
+        kept.service->state().changed();
     }
     for (const std::string& path : {"/rest/userCenter?token=" + token, std::string("/rest/index"), "/rest/borrow/1001?token=" + token,
                                     "/rest/hbList?status=0&token=" + token, "/rest/accountDetailList?pageNumber=1&token=" + token,

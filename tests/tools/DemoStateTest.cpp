@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -375,20 +376,77 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
     EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored);
     EXPECT_NE(other.userByToken(token), nullptr);
 
-    // Cut short (a disk that filled up, a copy cut off): the real reason, and the file kept aside.
+    // The saved file with its top level, its state or the demo member's record edited.
+    using Edit = std::function<void(Value&)>;
+    auto file_ = [&](const Edit& edit) {
+        Value saved = Value::parse(whole);
+        edit(saved);
+        return saved.toJson();
+    };
+    auto state_ = [&](const Edit& edit) {
+        return file_([&](Value& saved) {
+            Value s = saved["state"];
+            edit(s);
+            saved.set("state", s);
+        });
+    };
+    auto member = [&](const Edit& edit) {
+        return state_([&](Value& s) {
+            std::vector<Value> users = s["users"].elements();
+            for (auto& u : users)
+                if (u["phone"].stringValue() == DemoState::kDemoPhone) edit(u);
+            s.set("users", Value::array(users));
+        });
+    };
+
+    // Damaged: cut short (a disk that filled up, a copy cut off), or JSON that is no
+    // state to restore. Each is named with the real reason and kept aside, never
+    // read as a state with zeros or blanks where its figures were, and never
+    // written over by the next save.
     struct Case {
         std::string text;
         DemoState::Loaded loaded;
-        const char* reason;
+        std::string reason;
     };
+    const std::string noState = file + " is damaged (JSON but no usable state: ";
     const std::vector<Case> cases = {
         {whole.substr(0, whole.size() / 2), DemoState::Loaded::Damaged, "is damaged (cut short or not JSON"},
         {"", DemoState::Loaded::Damaged, "is damaged (empty"},
-        {R"({"seed":"print-1","state":{"users":1}})", DemoState::Loaded::NoState, "holds no state"},
-        {R"([1,2,3])", DemoState::Loaded::NoState, "holds no state"},
+        {R"([1,2,3])", DemoState::Loaded::NoState, noState + "no \"seed\")"},
+        {file_([](Value& f) { f.remove("seed"); }), DemoState::Loaded::NoState, noState + "no \"seed\")"},
+        {file_([](Value& f) { f.set("state", Value::null()); }), DemoState::Loaded::NoState, noState + "\"state\" is no object)"},
+        {R"({"seed":"print-1","state":{"users":1}})", DemoState::Loaded::NoState, "\"users\" is not a list of records"},
+        {state_([](Value& s) { s.set("users", Value::object()); }), DemoState::Loaded::NoState, "\"users\" is not a list of records"},
+        {state_([](Value& s) { s.set("products", 3); }), DemoState::Loaded::NoState, "\"products\" is not a list of records"},
+        {state_([](Value& s) { s.remove("sessions"); }), DemoState::Loaded::NoState, "\"sessions\" is not an object"},
+        {state_([&](Value& s) {
+             Value sessions = s["sessions"];
+             sessions.set(token, 13800000000LL);
+             s.set("sessions", sessions);
+         }),
+         DemoState::Loaded::NoState, "a session names no phone number"},
+        {state_([](Value& s) { s.set("nextUserId", "1003"); }), DemoState::Loaded::NoState, "\"nextUserId\" is not a whole number"},
+        {state_([](Value& s) {
+             Value users = s["users"];
+             users.append(users[1]);
+             s.set("users", users);
+         }),
+         DemoState::Loaded::NoState, "users[2] repeats a phone number"},
+        {member([](Value& u) { u.set("balance", "lots"); }), DemoState::Loaded::NoState, "users[1].balance is not a number)"},
+        {member([](Value& u) { u.set("balance", true); }), DemoState::Loaded::NoState, "users[1].balance is not a number)"},
+        {member([](Value& u) { u.set("frozen", Value::null()); }), DemoState::Loaded::NoState, "users[1].frozen is not a number)"},
+        {member([](Value& u) { u.set("realStatus", "1"); }), DemoState::Loaded::NoState, "users[1].realStatus is not a whole number"},
+        {member([](Value& u) { u.set("bankBound", 1); }), DemoState::Loaded::NoState, "users[1].bankBound is not true or false"},
+        {member([](Value& u) { u.set("payPassword", 123456); }), DemoState::Loaded::NoState, "users[1].payPassword is not a text"},
+        {member([](Value& u) { u.remove("payPassword"); }), DemoState::Loaded::NoState, "users[1] has no \"payPassword\""},
+        {member([](Value& u) { u.remove("balance"); }), DemoState::Loaded::NoState, "users[1] has no \"balance\""},
+        {member([](Value& u) { u.set("phone", ""); }), DemoState::Loaded::NoState, "users[1] has an empty phone or user id"},
+        {member([](Value& u) { u.set("funds", Value::array({Value(1)})); }), DemoState::Loaded::NoState,
+         "users[1].funds is not a list of records"},
+        {member([](Value& u) { u.set("extra", Value::array()); }), DemoState::Loaded::NoState, "users[1].extra is not an object"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 40));
+        SCOPED_TRACE(c.reason);
         std::filesystem::remove(file + ".damaged");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
         DemoState fresh;
@@ -398,13 +456,19 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
         EXPECT_NE(note.find(c.reason), std::string::npos) << note;
         EXPECT_EQ(note.find("sample data changed"), std::string::npos) << note;
         EXPECT_EQ(fresh.userByToken(token), nullptr);
-        EXPECT_NE(fresh.userByPhone(DemoState::kDemoPhone), nullptr) << "the fresh state stays";
-        if (c.loaded == DemoState::Loaded::Damaged) {
-            std::ifstream kept(file + ".damaged", std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text);
-            EXPECT_NE(note.find(file + ".damaged"), std::string::npos) << note;
-        }
+        ASSERT_NE(fresh.userByPhone(DemoState::kDemoPhone), nullptr) << "the fresh state stays";
+        EXPECT_DOUBLE_EQ(fresh.userByPhone(DemoState::kDemoPhone)->balance, 50000.0);
+        EXPECT_EQ(fresh.userByPhone(DemoState::kDemoPhone)->payPassword, DemoState::kDemoPayPassword);
+        // Kept aside whole, so that the next save writes a new file beside it.
+        std::ifstream kept(file + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text);
+        EXPECT_NE(note.find("; kept as " + file + ".damaged; starting afresh"), std::string::npos) << note;
+        EXPECT_FALSE(std::filesystem::exists(file));
     }
+    // The table's edits leave a usable state usable: the whole file as saved restores.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << member([](Value& u) { u.set("balance", 12.5); });
+    EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored) << note;
+    EXPECT_DOUBLE_EQ(other.userByPhone(DemoState::kDemoPhone)->balance, 12.5);
 
     // A state file that cannot be read is named with the system's reason.
     std::filesystem::remove(file);

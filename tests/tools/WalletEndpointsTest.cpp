@@ -90,3 +90,47 @@ TEST(DemoWallet, AvatarUploadKeepsThePictureAndAnswersItsAddress) {
     EXPECT_NE(d.call("POST", "/upHeadImg", {{"token", d.token}})["rcd"].stringValue(), "R0001");
     EXPECT_NE(d.call("POST", "/upHeadImg", {{"token", d.token}}, {{"imgFile", "a.txt", "text/plain", "hello"}})["rcd"].stringValue(), "R0001");
 }
+
+// Everything the member has is theirs to move: a withdrawal, an investment or an
+// automatic-investment maximum of the whole balance passes, and one cent more is
+// refused with nothing moved. (A balance with cents: the comparison is in cents.)
+TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
+    struct Row {
+        const char* name;
+        const char* method;
+        const char* path;
+        const char* amountField;
+        std::map<std::string, std::string> fields;
+        const char* refusal;
+        bool spends;  // the balance is empty after the whole of it
+    };
+    const Row rows[] = {
+        {"withdrawal", "GET", "/cashSave", "cashMoney", {{"safepwd", DemoState::kDemoPayPassword}}, "M0012", true},
+        {"older withdrawal's check", "GET", "/cashChange", "cashMoney", {}, "M0012", false},
+        {"investment", "POST", "/investDo/1001", "tenderMoney", {{"safepwd", DemoState::kDemoPayPassword}, {"hongbaoArray", ""}}, "M0011",
+         true},
+        {"automatic investment's maximum", "POST", "/zdtzSave", "userAuto.autoTenderMoneyTop",
+         {{"user.payPassword", DemoState::kDemoPayPassword}, {"userAuto.autoTenderStatus", "1"}}, "M0013", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WalletDemo d;
+        registerInvestEndpoints(d.router);
+        d.user->balance = 1234.56;
+        auto send = [&](const char* amount) {
+            auto fields = row.fields;
+            fields["token"] = d.token;
+            fields[row.amountField] = amount;
+            return d.call(row.method, row.path, fields);
+        };
+        const Value over = send("1234.57");
+        EXPECT_EQ(over["rcd"].stringValue(), row.refusal) << over.toJson();
+        EXPECT_DOUBLE_EQ(d.user->balance, 1234.56);
+        const Value whole = send("1234.56");
+        EXPECT_EQ(whole["rcd"].stringValue(), "R0001") << whole.toJson();
+        EXPECT_DOUBLE_EQ(d.user->balance, row.spends ? 0.0 : 1234.56);
+        if (row.spends) {
+            EXPECT_EQ(send("100")["rcd"].stringValue(), row.refusal) << "nothing left";
+        }
+    }
+}

@@ -82,6 +82,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::refuse("M0006", "该手机号未注册");
         if (!takeSmsCode(state, phone, code)) return DemoResponse::refuse("M0004", "短信验证码错误");
         user->password = code;
+        state.changed();
         state.log("SMS to " + phone + ": the temporary login password is the last verification code");
         return DemoResponse::ok();
     });
@@ -94,6 +95,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         std::string fresh = req.param("newPassword");
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
         user->password = fresh;
+        state.changed();
         return DemoResponse::ok();
     });
 
@@ -121,6 +123,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
         user->payPassword = fresh;
         user->extra.remove("safePwdReset");
+        state.changed();
         return DemoResponse::ok();
     });
 
@@ -135,6 +138,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
         if (!takeSmsCode(state, user->phone, req.param("codeReq"))) return DemoResponse::refuse("M0004", "短信验证码错误");
         user->payPassword = fresh;
+        state.changed();
         return DemoResponse::ok();
     });
 
@@ -145,6 +149,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (req.param("oldPassword") != user->password) return DemoResponse::refuse("M0007", "登录密码错误");
         if (!takeSmsCode(state, user->phone, req.param("codeReq"))) return DemoResponse::refuse("M0004", "短信验证码错误");
         user->extra.set("safePwdReset", true);
+        state.changed();
         return DemoResponse::ok();
     });
 }

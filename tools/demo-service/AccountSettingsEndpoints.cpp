@@ -15,7 +15,10 @@ constexpr int kVerifiedScene = 11;
 
 int attempts(const DemoUser& user) { return user.extra["realAttempts"].intValue(); }
 
-void countAttempt(DemoUser& user) { user.extra.set("realAttempts", attempts(user) + 1); }
+void countAttempt(DemoState& state, DemoUser& user) {
+    user.extra.set("realAttempts", attempts(user) + 1);
+    state.changed();
+}
 
 // Mainland identity numbers: 18 characters (17 digits and a digit or X) or the
 // old 15 digits. The check digit itself is not computed: this is sample data.
@@ -65,12 +68,15 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
     });
 
     // Real-name verification: the name and the identity number, and with the
-    // live page the new transaction password. A verified account passes again
-    // only with the name and number on record.
+    // live page the new transaction password. Once only: a verified account is
+    // refused whatever it sends, so that holding a session never sets a new
+    // transaction password without the old one (the password forms change it:
+    // with the old one, or on recovery with the SMS code).
     router.post("/userReal", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        if (user->realStatus != 1 && attempts(*user) > kMaxAttempts)
+        if (user->realStatus == 1) return DemoResponse::refuse("M0008_14", "您已完成实名认证");
+        if (attempts(*user) > kMaxAttempts)
             return DemoResponse::refuse("M0008_13", "认证次数超过三次,请联系客服");
         const std::string name = text::trim(req.param("user.realName"));
         const std::string id = text::trim(req.param("user.cardId"));
@@ -81,16 +87,15 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
             size_t length = text::length(payPassword);
             if (length < 8 || length > 20) return DemoResponse::refuse("M0008_12", "交易密码长度为8-20个字符");
         }
-        if (user->realStatus == 1) {
-            if (name != user->realName || id != user->idCard) return DemoResponse::refuse("M0008_14", "您已完成实名认证");
-        } else if (!plausibleIdNumber(id)) {
-            countAttempt(*user);
+        if (!plausibleIdNumber(id)) {
+            countAttempt(state, *user);
             return DemoResponse::refuse("M0008_12", "身份证号码与姓名不匹配");
         }
         user->realName = name;
         user->idCard = id;
         user->realStatus = 1;
         if (withPassword) user->payPassword = payPassword;
+        state.changed();
         state.log("real name verified for user " + user->userId);
         return DemoResponse::ok();
     });

@@ -173,7 +173,7 @@ public:
         thread_.join();
         // What was changed outside requests (a host changing the state directly).
         std::lock_guard<std::recursive_mutex> lock(state_.mu);
-        keepState();
+        keepState("the stop");
     }
 
     bool running() const { return thread_.joinable() && http_.is_running(); }
@@ -192,10 +192,9 @@ public:
 
     // After a request that may have changed the state (its handler is no reader,
     // or the days brought something: DemoState::passTime), with the state's lock
-    // held: when the state changed, it is written (a temporary file renamed over
-    // the old one, readable by its owner only: it holds passwords and tokens)
-    // before the answer goes out. Telling whether it changed costs a snapshot in
-    // JSON, which is why a reader's request does not come here. False when the
+    // held: when the state changed (its revision moved), it is written (a
+    // temporary file renamed over the old one, readable by its owner only: it
+    // holds passwords and tokens) before the answer goes out. False when the
     // write failed: the state is then put back as it was before the request,
     // which fails, so that no answer tells of something a restart would not
     // find. A failure is told once, until a write succeeds again. As the app's
@@ -203,14 +202,29 @@ public:
     // outlive a crash of the machine as the app's stored token does; any other
     // change is renamed into place unsynced, which a killed process (the runner
     // with its service) does not lose.
-    bool keepState() {
+    bool keepState(const std::string& after) {
         if (options_.stateFile.empty()) return true;
+        if (state_.revision() == keptRevision_) {
+#ifndef NDEBUG
+            // A change that did not count itself would be lost at the next
+            // restart: the builds that tests run make sure none is missed.
+            if (state_.snapshot().toJson() != keptText_) {
+                // Told where it is seen whatever the log is (a test's may drop it).
+                std::fprintf(stderr, "demo-service: the state changed without its revision moving (%s): a change not counted\n",
+                             text::escapedForLine(after).c_str());
+                std::abort();
+            }
+#else
+            (void)after;
+#endif
+            return true;
+        }
         std::string text = state_.snapshot().toJson();
-        if (text == keptText_) return true;
         std::string error;
         const auto durability = state_.sessions == keptSessions_ ? Paths::Durability::Process : Paths::Durability::Disk;
         if (DemoState::saveFile(options_.stateFile, seedPrint_, text, &error, durability)) {
             keptText_ = std::move(text);
+            keptRevision_ = state_.revision();
             keptSessions_ = state_.sessions;
             saveFailed_ = false;
             return true;
@@ -219,6 +233,7 @@ public:
         saveFailed_ = true;
         stateLost_ = true;
         state_.restore(Value::parse(keptText_));
+        keptRevision_ = state_.revision();
         return false;
     }
 
@@ -228,12 +243,14 @@ public:
         if (!note.empty()) log(note);
         // What is on disk now, or the seeded state that a first request's change is measured from.
         keptText_ = state_.snapshot().toJson();
+        keptRevision_ = state_.revision();
         keptSessions_ = state_.sessions;
     }
 
     Options options_;
     std::string seedPrint_;
-    std::string keptText_;      // the state as last written or read (its snapshot's JSON)
+    std::string keptText_;      // the state as last written or read (its snapshot's JSON), put back when a write fails
+    unsigned long long keptRevision_ = 0;  // ... and its revision
     std::map<std::string, std::string> keptSessions_;  // ... and its sessions
     bool saveFailed_ = false;   // the last write failed (told once)
     std::atomic<bool> stateLost_{false};  // a write failed during this run
@@ -396,7 +413,7 @@ private:
             out = DemoResponse::refuse("E500", "service error");
             out.status = 500;
         }
-        if ((!readsOnly || timeMoved) && !keepState()) {
+        if ((!readsOnly || timeMoved) && !keepState(r.method + " " + r.path)) {
             out = DemoResponse::refuse("E500", "service error: the state cannot be saved");
             out.status = 500;
         }

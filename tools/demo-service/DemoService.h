@@ -62,8 +62,9 @@ public:
     std::string pictureBase() const; // baseUrl() + "/mobile"
 
     // The world and the routes. Lock state().mu while reading or changing the
-    // state from another thread (such a change is saved with the next request
-    // that changes the state, or at the stop); add routes only before start().
+    // state from another thread, and tell a change by state().changed() (it is
+    // saved with the next request that changes the state, or at the stop); add
+    // routes only before start().
     DemoState& state();
     DemoRouter& router();
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -122,6 +123,7 @@ DemoUser& DemoState::addUser(const std::string& phone, const std::string& passwo
     u.password = password;
     u.inviteCode = "TG" + u.userId;
     u.extra.set("registerTime", static_cast<long long>(now()));
+    changed();
     return users.emplace(phone, std::move(u)).first->second;
 }
 
@@ -130,10 +132,13 @@ std::string DemoState::openSession(const std::string& phone) {
     do token = Crypto::hex(randomBytes(16));
     while (sessions.count(token));
     sessions[token] = phone;
+    changed();
     return token;
 }
 
-void DemoState::closeSession(const std::string& token) { sessions.erase(token); }
+void DemoState::closeSession(const std::string& token) {
+    if (sessions.erase(token) > 0) changed();
+}
 
 std::string DemoState::sendSmsCode(const std::string& phone) {
     // A sample service sends no SMS: the code is always the same one, which the
@@ -299,6 +304,7 @@ bool DemoState::passTime() {
         p.set("validTime", std::to_string(days));
         changed = true;
     }
+    if (changed) this->changed();
     return changed;
 }
 
@@ -371,6 +377,7 @@ bool DemoState::parseCents(const std::string& text, long long& out) {
 void DemoState::seed() { seedAsOf(std::floor(now() / kDayMillis) * kDayMillis); }
 
 void DemoState::seedAsOf(double today) {
+    changed();
     users.clear();
     sessions.clear();
     smsCodes.clear();
@@ -478,11 +485,16 @@ const DemoReader* DemoRouter::findReader(const std::string& method, const std::s
     return r && r->reader ? &r->reader : nullptr;
 }
 
+std::vector<DemoRouter::Listed> DemoRouter::list() const {
+    std::vector<Listed> out;
+    for (const auto& r : routes_) out.push_back({r.method, r.path, r.prefix, static_cast<bool>(r.reader)});
+    return out;
+}
+
 // ---- saving and restoring
 
 namespace {
 Value listValue(const std::vector<Value>& list) { return Value::array(list); }
-std::vector<Value> listOf(const Value& v) { return v.isArray() ? v.elements() : std::vector<Value>{}; }
 }  // namespace
 
 Value DemoState::snapshot() const {
@@ -505,14 +517,90 @@ Value DemoState::snapshot() const {
     return Value::object({{"users", all}, {"sessions", tokens}, {"products", listValue(products)}, {"nextUserId", nextUserId}});
 }
 
-bool DemoState::restore(const Value& s) {
-    if (!s["users"].isArray() || !s["products"].isArray() || !s["sessions"].isObject()) return false;
+namespace {
+
+// The kinds of what a snapshot holds, as restore() takes them.
+enum class Kind { Text, Number, Whole, Flag, Records, Object };
+
+bool ofKind(const Value& v, Kind kind) {
+    switch (kind) {
+    case Kind::Text: return v.isString();
+    case Kind::Number: return v.isNumber() && !v.isBool() && std::isfinite(v.doubleValue());
+    case Kind::Whole: return v.isInteger();
+    case Kind::Flag: return v.isBool();
+    case Kind::Records:
+        return v.isArray() && std::all_of(v.elements().begin(), v.elements().end(), [](const Value& r) { return r.isObject(); });
+    case Kind::Object: return v.isObject();
+    }
+    return false;
+}
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Text: return "a text";
+    case Kind::Number: return "a number";
+    case Kind::Whole: return "a whole number";
+    case Kind::Flag: return "true or false";
+    case Kind::Records: return "a list of records";
+    case Kind::Object: return "an object";
+    }
+    return "";
+}
+
+// Every member of a saved user (snapshot() writes them all), with its kind.
+struct UserMember {
+    const char* name;
+    Kind kind;
+};
+const UserMember kUserMembers[] = {
+    {"userId", Kind::Text},         {"phone", Kind::Text},         {"password", Kind::Text},
+    {"payPassword", Kind::Text},    {"realName", Kind::Text},      {"idCard", Kind::Text},
+    {"realStatus", Kind::Whole},    {"bankBound", Kind::Flag},     {"bankName", Kind::Text},
+    {"cardNo", Kind::Text},         {"balance", Kind::Number},     {"frozen", Kind::Number},
+    {"collectMoney", Kind::Number}, {"earned", Kind::Number},      {"avatar", Kind::Text},
+    {"inviteCode", Kind::Text},     {"autoInvest", Kind::Flag},    {"autoInvestMax", Kind::Number},
+    {"investments", Kind::Records}, {"funds", Kind::Records},      {"recharges", Kind::Records},
+    {"cashes", Kind::Records},      {"repayments", Kind::Records}, {"hongbao", Kind::Records},
+    {"awards", Kind::Records},      {"friends", Kind::Records},    {"extra", Kind::Object},
+};
+
+// What keeps a snapshot from being restored whole, or "" when nothing does.
+std::string unusable(const Value& s) {
+    if (!s.isObject()) return "the state is no object";
+    if (!ofKind(s["users"], Kind::Records)) return "\"users\" is not a list of records";
+    if (!ofKind(s["products"], Kind::Records)) return "\"products\" is not a list of records";
+    if (!s["sessions"].isObject()) return "\"sessions\" is not an object";
+    if (s.has("nextUserId") && !ofKind(s["nextUserId"], Kind::Whole)) return "\"nextUserId\" is not a whole number";
+    std::set<std::string> phones;
+    const auto& users = s["users"].elements();
+    for (size_t i = 0; i < users.size(); ++i) {
+        const std::string where = "users[" + std::to_string(i) + "]";
+        for (const auto& m : kUserMembers) {
+            const Value& v = users[i][m.name];
+            if (v.isAbsent()) return where + " has no \"" + m.name + "\"";
+            if (!ofKind(v, m.kind)) return where + "." + m.name + " is not " + kindName(m.kind);
+        }
+        if (users[i]["phone"].rawString().empty() || users[i]["userId"].rawString().empty())
+            return where + " has an empty phone or user id";
+        if (!phones.insert(users[i]["phone"].rawString()).second) return where + " repeats a phone number";
+    }
+    for (const auto& [token, phone] : s["sessions"].members())
+        if (!phone.isString()) return "a session names no phone number";
+    return "";
+}
+
+}  // namespace
+
+bool DemoState::restore(const Value& s, std::string* why) {
+    if (const std::string wrong = unusable(s); !wrong.empty()) {
+        if (why) *why = wrong;
+        return false;
+    }
     std::map<std::string, DemoUser> restored;
     for (const auto& v : s["users"].elements()) {
         DemoUser u;
         u.userId = v["userId"].stringValue();
         u.phone = v["phone"].stringValue();
-        if (u.phone.empty() || u.userId.empty()) continue;
         u.password = v["password"].stringValue();
         u.payPassword = v["payPassword"].stringValue();
         u.realName = v["realName"].stringValue();
@@ -529,24 +617,24 @@ bool DemoState::restore(const Value& s) {
         u.inviteCode = v["inviteCode"].stringValue();
         u.autoInvest = v["autoInvest"].boolValue();
         u.autoInvestMax = v["autoInvestMax"].doubleValue();
-        u.investments = listOf(v["investments"]);
-        u.funds = listOf(v["funds"]);
-        u.recharges = listOf(v["recharges"]);
-        u.cashes = listOf(v["cashes"]);
-        u.repayments = listOf(v["repayments"]);
-        u.hongbao = listOf(v["hongbao"]);
-        u.awards = listOf(v["awards"]);
-        u.friends = listOf(v["friends"]);
-        u.extra = v["extra"].isObject() ? v["extra"] : Value::object();
+        u.investments = v["investments"].elements();
+        u.funds = v["funds"].elements();
+        u.recharges = v["recharges"].elements();
+        u.cashes = v["cashes"].elements();
+        u.repayments = v["repayments"].elements();
+        u.hongbao = v["hongbao"].elements();
+        u.awards = v["awards"].elements();
+        u.friends = v["friends"].elements();
+        u.extra = v["extra"];
         restored[u.phone] = std::move(u);
     }
     users = std::move(restored);
     sessions.clear();
-    for (const auto& [token, phone] : s["sessions"].members())
-        if (phone.isString()) sessions[token] = phone.stringValue();
+    for (const auto& [token, phone] : s["sessions"].members()) sessions[token] = phone.stringValue();
     products = s["products"].elements();
     nextUserId = std::max(nextUserId, s["nextUserId"].intValue());
     for (const auto& [phone, u] : users) nextUserId = std::max(nextUserId, static_cast<int>(leadingInteger(u.userId)) + 1);
+    changed();
     return true;
 }
 
@@ -584,10 +672,18 @@ DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string
         return tell(file.status == Status::Unreadable ? Loaded::Unreadable : Loaded::Damaged,
                     what + (kept.empty() ? "" : "; " + kept) + "; starting afresh");
     }
-    if (!saved["seed"].isString() || !saved["state"].isObject())
-        return tell(Loaded::NoState, path + " holds no state; starting afresh");
-    if (saved["seed"].stringValue() != seed)
+    // JSON that is no state to restore: read as nothing it would be lost at the
+    // next save, so it is kept aside as a damaged file is, and told why.
+    auto noState = [&](const std::string& why) {
+        const std::string kept = Paths::keepAside(path);
+        return tell(Loaded::NoState, path + " is damaged (JSON but no usable state: " + why + ")" +
+                                         (kept.empty() ? "" : "; " + kept) + "; starting afresh");
+    };
+    if (!saved.isObject() || !saved["seed"].isString()) return noState("no \"seed\"");
+    if (!saved["state"].isObject()) return noState("\"state\" is no object");
+    if (saved["seed"].rawString() != seed)
         return tell(Loaded::OtherSample, "the sample data changed since " + path + " was saved: starting afresh");
-    if (!restore(saved["state"])) return tell(Loaded::NoState, path + " holds no state; starting afresh");
+    std::string why;
+    if (!restore(saved["state"], &why)) return noState(why);
     return tell(Loaded::Restored, "");
 }

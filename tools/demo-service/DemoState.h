@@ -115,6 +115,16 @@ public:
     void log(const std::string& line) const { if (logLine) logLine(line); }
     double now() const;  // milliseconds since 1970, by `clock`
 
+    // Counts the changes of what the state file keeps (users with all they hold,
+    // sessions, products, the next user id): the service saves after a request
+    // when it moved, so knowing costs nothing (comparing the state in JSON cost
+    // more than a request's own work). Whatever changes any of them calls
+    // changed(), a handler as much as a host changing the state directly; the
+    // methods here that change them do it themselves. The SMS codes and the data
+    // folder's cache are not kept, so they do not count.
+    unsigned long long revision() const { return revision_; }
+    void changed() { ++revision_; }
+
     // What the days bring, up to now: each instalment due is paid to its user (the
     // balance, the interest received and the money to come move, and a fund record
     // "回款" dated on its day), each withdrawal asked for kWithdrawalSettleMillis
@@ -175,10 +185,12 @@ public:
     // The world that requests change (users with everything they hold, sessions,
     // products, the next user id) as JSON, and back, so that the runner's service
     // keeps a login across restarts. A field added to DemoUser must be added to
-    // both (or kept in `extra`, which is saved as it is). restore() leaves the
-    // state as it was when the snapshot is not one.
+    // both (or kept in `extra`, which is saved as it is). restore() takes a
+    // snapshot only whole: every member there, each of its kind (texts, numbers,
+    // flags, lists of records); otherwise it leaves the state as it was and says
+    // what is wrong in *why.
     Value snapshot() const;
-    bool restore(const Value& snapshot);
+    bool restore(const Value& snapshot, std::string* why = nullptr);
     // The state file: the snapshot with `seed` (a print of the sample data), written
     // as the settings store writes (owner-only, through a temporary file of its own,
     // renamed; synced to disk unless `durability` says otherwise). False with the
@@ -190,17 +202,21 @@ public:
     // Restores the state file saved with the same seed. Anything but a missing file
     // or a restored state leaves the state as it was and says why in *note: a file
     // that cannot be read (the system's reason), one that is no regular file or is
-    // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON
-    // (all but a folder kept beside it as "<file>.damaged"), one that holds no
-    // state, or one saved from other sample data.
+    // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON,
+    // one that is JSON but no usable state (NoState: no seed or state, a member
+    // missing or of the wrong kind, such as a balance that is no number), all but
+    // a folder kept beside it as "<file>.damaged" (Paths::keepAside) so that the
+    // next save never writes over it; or one saved from other sample data.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:
     // The files read so far: a cache of the data folder, not part of the world.
     mutable std::map<std::string, Value> data_;
+    unsigned long long revision_ = 0;
 };
 
-// A handler that may change the state: after it the service saves the state when it changed.
+// A handler that may change the state: after it the service saves the state when
+// its revision moved (DemoState::changed()).
 using DemoHandler = std::function<DemoResponse(const DemoRequest&, DemoState&)>;
 // A handler that only reads the state: after it there is nothing to save.
 using DemoReader = std::function<DemoResponse(const DemoRequest&, const DemoState&)>;
@@ -219,6 +235,13 @@ public:
     const DemoHandler* find(const std::string& method, const std::string& path, bool* readsOnly = nullptr) const;
     // The reader of a request, or null when none serves it or its handler may change the state.
     const DemoReader* findReader(const std::string& method, const std::string& path) const;
+    // Every route as added ("*" for any method), a later one for the same path
+    // included: for going over all of them.
+    struct Listed {
+        std::string method, path;
+        bool prefix, reader;
+    };
+    std::vector<Listed> list() const;
 private:
     struct Route {
         std::string method, path;

@@ -69,6 +69,7 @@ Value tendersOf(DemoState& state, Value& product) {
         }));
     }
     product.set(kTendersKey, made);
+    state.changed();  // kept with the project: the same investors after a restart
     return made;
 }
 
@@ -273,6 +274,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
             {"autoTenderStatus", 0},
         }));
         product->set(kTendersKey, tenders);
+        state.changed();
         user->investments.push_back(Value::object({
             {"borrowName", name},
             {"tenderAccount", DemoState::money(amount)},
@@ -353,6 +355,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
             if (req.has(field)) saved.set(key, req.param(field));
         }
         user->extra.set("userAuto", saved);
+        state.changed();
         return DemoResponse::ok();
     });
 }

@@ -150,22 +150,22 @@ class ConnectionStream : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs, std::chrono::milliseconds headTimeout)
-        : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs), headTimeout_(headTimeout) {}
+    ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
+        : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
 
     bool is_readable() const override { return waitFor(sock_, POLLIN, readTimeoutMs_); }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeoutMs_); }
 
-    // A request's head begins (its first byte is there): its lines, bytes and time
-    // are counted from here.
-    void headBegins() {
+    // A request's head begins (its first byte is there): its lines and bytes are
+    // counted from here, and it must be whole by `deadline`.
+    void headBegins(Clock::time_point deadline) {
         inHead_ = true;
         headBytes_ = 0;
         headLines_ = 0;
         lineLength_ = 0;
         headTooLarge_ = false;
         headLate_ = false;
-        headDeadline_ = Clock::now() + headTimeout_;
+        headDeadline_ = deadline;
     }
     // The head read so far passed a limit: the read failed, and nothing else was read.
     bool headTooLarge() const { return headTooLarge_; }
@@ -261,7 +261,6 @@ private:
     socket_t sock_;
     int readTimeoutMs_;
     int writeTimeoutMs_;
-    std::chrono::milliseconds headTimeout_;
     Clock::time_point headDeadline_{};
     bool headLate_ = false;
     char buffer_[4096];
@@ -325,6 +324,9 @@ void KeptAliveServer::shutDown() {
 }
 
 bool KeptAliveServer::process_and_close_socket(socket_t sock) {
+    using Clock = std::chrono::steady_clock;
+    // Just accepted: the first request's head is due a head's time from now.
+    const Clock::time_point firstHeadDue = Clock::now() + headTimeout_;
     int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (tRefuse) {
@@ -343,13 +345,18 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
     }
     // A connection accepted as the server stops is closed at once, not left open.
     if (taken) {
-        ConnectionStream stream(sock, toMs(read_timeout_sec_, read_timeout_usec_),
-                                toMs(write_timeout_sec_, write_timeout_usec_), headTimeout_);
+        ConnectionStream stream(sock, toMs(read_timeout_sec_, read_timeout_usec_), toMs(write_timeout_sec_, write_timeout_usec_));
         const int idleMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
         for (size_t served = 0;; ++served) {
             // Idle until the next request (or its end: shutDown(), the client
-            // closing, the keep-alive time).
-            if (!stream.hasBuffered() && !waitFor(sock, POLLIN, idleMs)) break;
+            // closing, the keep-alive time). A new connection is not idle but
+            // owes its first request: it has a head's time from its accept, so
+            // connections that send nothing cannot hold every place for the
+            // keep-alive time; one that sent nothing is closed without a word.
+            const int waitMs = served > 0 ? idleMs
+                                          : static_cast<int>(std::max<long long>(
+                                                0, std::chrono::ceil<std::chrono::milliseconds>(firstHeadDue - Clock::now()).count()));
+            if (!stream.hasBuffered() && !waitFor(sock, POLLIN, waitMs)) break;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (stopping()) break;
@@ -358,7 +365,7 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
             bool closed = false;
             tCloseAfterAnswer = false;
             tDropWithoutAnswer = false;
-            stream.headBegins();
+            stream.headBegins(served == 0 ? firstHeadDue : Clock::now() + headTimeout_);
             ok = process_request(stream, served + 1 >= keep_alive_max_count_, closed, {});
             if (stream.headTooLarge()) {
                 // httplib answered 400 through the stream, which wrote nothing of it.

@@ -11,10 +11,14 @@
 //   The listen backlog is as large, so a burst of new connections waits in the
 //   queue for their turn instead of for the system to retry them a second later.
 // - A request's head is bounded in lines and bytes (httplib bounds one line only):
-//   past it, 431 and the connection ends. It is bounded in time as a whole too,
-//   from its first byte (each read has a time limit of its own, which a client
-//   sending a byte now and then never meets): past it, 408 and the connection
-//   ends. Bodies have only the time limit of each read (an upload may be slow).
+//   past it, 431 and the connection ends. It is bounded in time as a whole too
+//   (each read has a time limit of its own, which a client sending a byte now and
+//   then never meets): a connection's first head from the connection's accept, so
+//   that connections sending nothing hold no place for long, and a later one on
+//   a kept-alive connection from its first byte (the wait between requests is the
+//   keep-alive time). Past it, 408 and the connection ends; one that sent nothing
+//   at all is closed without a word. Bodies have only the time limit of each
+//   read (an upload may be slow).
 // - shutDown() returns at once: connections idle between requests are closed
 //   (not waited out for the keep-alive time); a connection in the middle of a
 //   request is closed once its answer is written.
@@ -41,8 +45,9 @@ public:
     // bytes in all; past either the answer is 431 and the connection ends.
     static constexpr size_t kMaxHeaderLines = 100;
     static constexpr size_t kMaxHeadBytes = 64 * 1024;
-    // The time a request's head may take from its first byte to its blank line:
-    // far beyond what a client sending its head at once needs.
+    // The time a request's head may take to its blank line, from the connection's
+    // accept for its first request, else from the head's first byte: far beyond
+    // what a client sending its head at once needs.
     static constexpr std::chrono::milliseconds kDefaultHeadTimeout{5000};
 
     explicit KeptAliveServer(size_t maxConnections = kDefaultMaxConnections);

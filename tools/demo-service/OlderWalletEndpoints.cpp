@@ -51,6 +51,7 @@ Value kitOrder(DemoState& state, DemoUser& user, long long cents, const std::str
     Value orders = user.extra["cardPayOrders"].isObject() ? user.extra["cardPayOrders"] : Value::object();
     orders.set(orderNo, Value::object({{"amount", cents}, {"goods", goods}}));
     user.extra.set("cardPayOrders", orders);
+    state.changed();
 
     const Value risk = Value::object({{"frms_ware_category", "2009"},
                                       {"user_info_mercht_userno", user.userId},

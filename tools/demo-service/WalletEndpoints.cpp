@@ -126,6 +126,7 @@ void registerWalletEndpoints(DemoRouter& router) {
         user->extra.set("avatarUploads", count);
         user->extra.set("avatarBytes", static_cast<long long>(picture->data.size()));
         user->avatar = "/upload/avatar/" + user->userId + "-" + std::to_string(count) + ".jpg";
+        state.changed();
         return DemoResponse::ok(Value::object({{"url", user->avatar}}));
     });
 

@@ -119,6 +119,7 @@ int withdrawalsThisMonth(const DemoUser& user, double now) {
 std::string nextNumber(DemoState& state, DemoUser& user, const char* prefix) {
     const long long n = user.extra["payCounter"].longLongValue() + 1;
     user.extra.set("payCounter", n);
+    state.changed();
     return prefix + user.userId + std::to_string(static_cast<long long>(state.now())) + std::to_string(n);
 }
 
@@ -128,6 +129,7 @@ Value issueOrder(DemoState& state, DemoUser& user, const std::string& kind, long
     Value orders = user.extra["payOrders"].isObject() ? user.extra["payOrders"] : Value::object();
     orders.set(orderNo, Value::object({{"kind", kind}, {"amount", amountCents}, {"paid", false}}));
     user.extra.set("payOrders", orders);
+    state.changed();
     Value content = Value::object({{"trans_id", orderNo}, {"txn_amt", std::to_string(amountCents)},
                                    {"trade_date", static_cast<long long>(state.now())}});
     Value form = Value::object({
@@ -263,6 +265,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
             {"statusShow", "审核中"},
         }));
         recordFund(*user, now, cents, "提现至" + user->bankName, "提现", -1);
+        state.changed();
         state.log("withdrawal of " + moneyOfCents(cents) + " by user " + user->userId);
         return DemoResponse::ok(Value::object({{"rmg", "提现申请成功"}}));
     });
@@ -329,6 +332,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
                                                        {"branch", branch},
                                                        {"bankId", bankId},
                                                        {"orderNo", orderNo}}));
+        state.changed();
         return DemoResponse::ok(order);
     });
 
@@ -358,6 +362,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
                 opened.set("tradeNo", tradeNo);
                 orders.set(orderNo, opened);
                 user.extra.set("payOrders", orders);
+                state.changed();
             }
             return DemoResponse::json(Value::object({{"retCode", "0000"}, {"retMsg", "订单已受理"}, {"tradeNo", tradeNo}}));
         }
@@ -397,6 +402,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
                 } else {
                     credit(user, now, cents, tradeNo, "网银充值");
                 }
+                state.changed();
                 state.log("gateway settled " + number + " as " + tradeNo);
                 return DemoResponse::json(Value::object({{"retCode", "0000"}, {"retMsg", "交易成功"}, {"tradeNo", tradeNo}}));
             }

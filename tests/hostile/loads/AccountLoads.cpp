@@ -7,6 +7,7 @@
 #include "../HostilePages.h"
 #include "../HostileService.h"
 #include "../PageLoads.h"
+#include "DemoState.h"
 #include "TestHost.h"
 #include "account/KT_RealNameController.h"
 #include "uikit/NavigationController.h"
@@ -112,7 +113,13 @@ TEST(AccountLoads, RealNameBackJustAfterVerificationKeepsThePageUnderIt) {
     for (const char* flag : {"bank", "chongzhi", ""}) {
         SCOPED_TRACE(std::string("Flagstr \"") + flag + "\"");
         TestHost host(TestHost::Options::unlaunched());
-        hostile::HostileService service(host, true);
+        hostile::HostileService service(host, false);
+        {
+            // The newcomer: a verified member's verification is refused.
+            DemoState& state = service.demo().state();
+            std::lock_guard<std::recursive_mutex> lock(state.mu);
+            host.logIn(state.openSession(DemoState::kNewcomerPhone), state.userByPhone(DemoState::kNewcomerPhone)->userId);
+        }
         host.launch();
         if (host.showing("关闭")) host.tap("关闭");
         auto root = make<hostile::OpenerPage>();
@@ -127,8 +134,8 @@ TEST(AccountLoads, RealNameBackJustAfterVerificationKeepsThePageUnderIt) {
         nav->pushViewController(page, true);
         host.settle();
 
-        host.type("你的真实姓名", "王小明");
-        host.type("你的真实身份证号码", "110101199001011234");
+        host.type("你的真实姓名", "李新");
+        host.type("你的真实身份证号码", "110101199203041238");
         host.type("8~20个字符", "Pay-pass99");
         host.tap("完成");
         ASSERT_TRUE(host.alert()) << host.screen();
