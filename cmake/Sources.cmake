@@ -81,7 +81,6 @@ lc_folder(src/invest
   Invest.cpp
   InvestCenter.cpp
   InvestDetail.cpp
-  InvestMoney.cpp
   InvestRecordCell.cpp
   InvestRecordViewController.cpp
   KT_BackImageHomeView.cpp
@@ -269,6 +268,7 @@ lc_folder(src/ui
   LoadLog.cpp
   LoadText.cpp
   MainViewController.cpp
+  Money.cpp
   MoneyRecord.cpp
   PageLoad.cpp
   PageLook.cpp
@@ -342,6 +342,7 @@ lc_folder(tests/app
   FreshFiguresTest.cpp
   LostAnswerTest.cpp
   MemberPagesTest.cpp
+  MoneyTest.cpp
   PageBasesTest.cpp
   PageLoadTest.cpp
   RefusalAlertTest.cpp

@@ -7,6 +7,7 @@
 #include "foundation/RunLoop.h"
 #include "invest/ProjectCardLook.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Money.h"
 
 using namespace ProjectCardLook;
 
@@ -146,8 +147,8 @@ void KT_DataShowTableViewCell::setSecondModel(std::shared_ptr<HomePageSecondMode
         l->setFont(font(20));
     }
 
-    // Money in double, shown to the cent.
-    remainLabel->setText(project ? format(" %.2f ", remainingAmount(p)) : "");
+    // Worked out in double, shown to the nearest cent.
+    remainLabel->setText(project ? format(" %@ ", Money::roundedText(Money::Amount::of(remainingAmount(p)))) : "");
     remainLabel->setFont(font(16));
     remainLabel->setTextColor(kDark);
     for (auto& l : {totalSumLabel, zongE_yuanFixLabel, yuanLabel, startMoneyLabel}) {

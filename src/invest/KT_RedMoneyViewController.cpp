@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "invest/InvestMoney.h"
 #include "invest/KT_RedMoneyCell.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/Money.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
@@ -87,9 +87,11 @@ void KT_RedMoneyViewController::clickAction(Button& sender) {
         sender.setBackgroundImage(Image::named("Select.png"));
         ableRedMoneyArray.push_back(h);
     }
-    sumRedMoney = 0;
-    for (const auto& chosen : ableRedMoneyArray) sumRedMoney += chosen->money.doubleValue();
-    if (InvestMoney::exceeds(sumRedMoney, freeMoney))
+    // Added up from the packets' own decimals, so that 0.1 and 0.2 are 0.30.
+    Money::Amount sum;
+    for (const auto& chosen : ableRedMoneyArray) sum = sum + Money::Amount::sent(chosen->money);
+    sumRedMoney = sum.yuan();
+    if (Money::exceeds(sum, Money::Amount::of(freeMoney)))
         AlertView::show("提示", "已超出红包使用限额", selfAs<AlertViewDelegate>(), "确定");
 }
 

@@ -6,7 +6,7 @@
 #include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "ui/FigureLayout.h"
-#include "invest/InvestMoney.h"
+#include "ui/Money.h"
 #include "invest/KT_RedMoneyViewController.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
@@ -240,7 +240,7 @@ void KT_SubscribeViewController::placeFigures() {
 void KT_SubscribeViewController::showBalance() {
     const Value& able = record(detail).userAbleMoney;
     AbleMoneyLabel->setText(able.isNil() ? "  *账户余额0元  "
-                                         : "  *账户余额" + InvestMoney::balanceText(able.doubleValue()) + "元  ");
+                                         : "  *账户余额" + Money::balanceText(Money::Amount::sent(able)) + "元  ");
     AbleMoneyLabel->setFont(font(16));
     AbleMoneyLabel->setTextColor(Color::white());
 }
@@ -278,10 +278,10 @@ void KT_SubscribeViewController::initializeViewsConstraintForDevices() {
         c->setConstant(AdaptiveClass::cellHeight(48));
 }
 
-double KT_SubscribeViewController::amount() const { return leadingDouble(subscribeMoneyLabel->text()); }
+Money::Amount KT_SubscribeViewController::amount() const { return Money::Amount::typed(subscribeMoneyLabel->text()); }
 
 void KT_SubscribeViewController::showResidue() {
-    residueMoney2Label->setText(InvestMoney::text(amount() - tureRedMoney));
+    residueMoney2Label->setText(Money::roundedText(amount() - Money::Amount::of(tureRedMoney)));
     residueMoney2Label->setFont(font(16));
     residueMoney2Label->setTextColor(kDark);
 }
@@ -289,7 +289,7 @@ void KT_SubscribeViewController::showResidue() {
 void KT_SubscribeViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);
     showResidue();
-    moneyNumLabel->setText(InvestMoney::text(tureRedMoney));
+    moneyNumLabel->setText(Money::roundedText(Money::Amount::of(tureRedMoney)));
     // Back from another page (the top-up page above all): the balance may have changed.
     if (appeared_) refreshBalance();
     appeared_ = true;
@@ -325,8 +325,8 @@ void KT_SubscribeViewController::textFieldDidBeginEditing(TextField& field) { fi
 
 void KT_SubscribeViewController::textFieldDidEndEditing(TextField&) {
     showResidue();
-    const double limit = amount() * (record(detail).awardScale.doubleValue() / 100);
-    zuiDuoKeYongFixLabel->setText("  *最多使用" + InvestMoney::balanceText(limit) + "元  ");
+    const Money::Amount limit = amount().percentOf(Money::Amount::sent(record(detail).awardScale));
+    zuiDuoKeYongFixLabel->setText("  *最多使用" + Money::balanceText(limit) + "元  ");
 }
 
 bool KT_SubscribeViewController::textFieldShouldReturn(TextField& field) {
@@ -339,8 +339,9 @@ void KT_SubscribeViewController::fingerTapped() { view()->endEditing(true); }
 // ---- red packets
 
 void KT_SubscribeViewController::handleSingleTapFrom() {
-    freeMoney = amount() * (record(detail).awardScale.doubleValue() / 100);
-    zuiDuoKeYongFixLabel->setText("  *最多使用" + InvestMoney::balanceText(freeMoney) + "元  ");
+    const Money::Amount limit = amount().percentOf(Money::Amount::sent(record(detail).awardScale));
+    freeMoney = limit.yuan();
+    zuiDuoKeYongFixLabel->setText("  *最多使用" + Money::balanceText(limit) + "元  ");
     auto choice = Nib::controller<KT_RedMoneyViewController>("KT_RedMoneyViewController");
     choice->setSumHongbaoArray(hongbaoArray);
     choice->freeMoney = freeMoney;
@@ -363,9 +364,8 @@ void KT_SubscribeViewController::sureToPayAction() {
     // Back from another page the balance is asked for again: the amount is
     // compared with that one, once it has come.
     if (balance_.state() != PageLoad::State::NotYet && !balance_.ready([this] { sureToPayAction(); })) return;
-    const double balance = record(detail).userAbleMoney.doubleValue();
     // The whole amount is compared: red packets do not lower it.
-    if (InvestMoney::exceeds(amount(), balance)) {
+    if (Money::exceeds(amount(), Money::Amount::sent(record(detail).userAbleMoney))) {
         auto alert = make<AlertView>("提示", "您账户余额不足,请充值.", selfAs<AlertViewDelegate>(), "取消",
                                      std::vector<std::string>{"确定"});
         alert->tag = kTopUpTag;

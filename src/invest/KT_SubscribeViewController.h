@@ -9,7 +9,7 @@
 // balance offers the top-up page instead. On "R0001" it tells "项目投资成功" and
 // goes back to the detail.
 //
-// Money is compared and shown by cents (see InvestMoney.h); the balance is never
+// Money is compared and shown by cents (see ui/Money.h); the balance is never
 // shown rounded up. One investment at a time: taps on the pay button while one is
 // on its way are ignored, and a transport failure is told to the user. When the
 // page shows again (after the top-up page, say), and after any answer to an
@@ -29,6 +29,7 @@
 #include "invest/InvestDetail.h"
 #include "ui/FreshForm.h"
 #include "ui/KT_GeneralViewController.h"
+#include "ui/Money.h"
 #include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
@@ -85,8 +86,8 @@ public:
     void initializeFixViewsAttribute();
     void initializeViewsConstraintForDevices();
 
-    // The amount field's number: the leading number of its text (0 when none).
-    double amount() const;
+    // The amount field's number: the leading number of its text, read as typed (0 when none).
+    Money::Amount amount() const;
     bool submitting() const { return invest_.inFlight(); }
 
     // Handlers.

@@ -4,13 +4,13 @@
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
-#include "invest/InvestMoney.h"
 #include "invest/KT_ZidongTouziCell.h"
 #include "invest/KT_ZidongTouziOneCell.h"
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
+#include "ui/Money.h"
 #include "ui/TablePage.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
@@ -61,7 +61,8 @@ void KT_ZidongTouziController::showSettings(const Value& answer) {
     dic = answer;
     OnSwitch = answer["autoTenderStatus"].intValue() != 0;
     const Value& top = answer["autoTenderMoneyTop"];
-    moneyTop = InvestMoney::cents(top.doubleValue()) != 0 ? top.stringValue() : "";
+    const Money::Amount topAmount = Money::Amount::sent(top);
+    moneyTop = !topAmount.whole() || topAmount.roundedCents() != 0 ? top.stringValue() : "";
     readBorrowType(answer["autoTenderBorrowType"]);
     tableView->reloadData();
 }
@@ -170,7 +171,7 @@ bool KT_ZidongTouziController::textFieldShouldBeginEditing(TextField& field) {
 }
 
 bool KT_ZidongTouziController::aboveBalance(const std::string& typed) const {
-    return InvestMoney::exceeds(leadingDouble(typed), dic["ableMoney"].doubleValue());
+    return Money::exceeds(Money::Amount::typed(typed), Money::Amount::sent(dic["ableMoney"]));
 }
 
 void KT_ZidongTouziController::refuseAboveBalance(TextField& field) {

@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/Money.h"
 #include "ui/RecordText.h"
 
 using RecordText::date;
@@ -132,7 +133,7 @@ void KT_TouziDetailCell::setMoneyRecord(const ::MoneyRecord& value) {
         addLabel->setText(format("%@", value.money));
     }
     addLabel->setFont(AdaptiveClass::blodFontSize(15));
-    moneyLabel->setText(format("¥ %.2f", value.ableMoney.doubleValue()));
+    moneyLabel->setText("¥ " + Money::balanceText(Money::Amount::sent(value.ableMoney)));
     moneyLabel->setTextColor(orange());
     setNeedsLayout();
 }

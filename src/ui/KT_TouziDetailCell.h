@@ -13,7 +13,7 @@
 // whatever kind that was.
 //
 // Money is printed as the service sent it ("%@"), except a fund movement's
-// balance, which is read in double precision and shown with two decimals.
+// balance, which is shown to the cent, rounded down (Money::balanceText).
 // Dates are milliseconds since 1970 shown in the device's time zone; a time the
 // service did not send shows as nothing.
 #include <memory>

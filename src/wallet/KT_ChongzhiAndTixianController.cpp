@@ -1,7 +1,5 @@
 #include "wallet/KT_ChongzhiAndTixianController.h"
 
-#include <cmath>
-
 #include "account/KT_ForgotPasswordViewController.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
@@ -14,6 +12,7 @@
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/Envelope.h"
+#include "ui/Money.h"
 #include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/UnknownOutcomes.h"
@@ -40,11 +39,6 @@ std::string cardTail(const Value& cardNo) {
     if (cardNo.isNil()) return {};
     return text::lastChars(cardNo.stringValue(), 4);
 }
-
-// Money in whole cents, so that amounts subtract without binary leftovers.
-long long cents(double amount) { return std::isfinite(amount) ? std::llround(amount * 100) : 0; }
-
-std::string centsText(long long value) { return format("%.2f", value / 100.0); }
 
 // Tags of the load's alerts that have the page as delegate.
 constexpr int kNoCardAlert = 1;
@@ -193,8 +187,8 @@ void KT_ChongzhiAndTixianController::viewWillDisappear(bool animated) {
 // ---- loads
 
 void KT_ChongzhiAndTixianController::showBalance(const Value& amount) {
-    // With its cents: a rounded figure could promise money the account lacks.
-    moneyLabel->setText(centsText(cents(amount.doubleValue())));
+    // With its cents, rounded down: a rounded figure could promise money the account lacks.
+    moneyLabel->setText(Money::balanceText(Money::Amount::sent(amount)));
 }
 
 void KT_ChongzhiAndTixianController::loadRecharge() {
@@ -412,10 +406,11 @@ void KT_ChongzhiAndTixianController::suretixian() {
                          [this, amount](const Value& answer) {
                              Envelope::tell(answer, Refusal::Told);
                              // An estimate in cents until the next load brings the service's figure;
-                             // none while no balance has been shown (it would go below zero).
-                             const std::string balance = moneyLabel->text();
-                             if (!balance.empty())
-                                 moneyLabel->setText(centsText(cents(Value(balance).doubleValue()) - cents(Value(amount).doubleValue())));
+                             // none while no balance has been shown (it would go below zero), nor
+                             // over a figure past whole cents (it would be another number).
+                             const Money::Amount balance = Money::Amount::typed(moneyLabel->text());
+                             if (!moneyLabel->text().empty() && balance.whole())
+                                 moneyLabel->setText(Money::balanceText(balance - Money::Amount::typed(amount)));
                              clearFields();
                          },
                      .refused =

@@ -1,7 +1,6 @@
 #include "wallet/KT_MyPurseViewController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "account/KT_AccountCenterViewController.h"
@@ -38,6 +37,7 @@
 #include "wallet/KT_MoneyRecordController.h"
 #include "wallet/KT_MyfirstCell.h"
 #include "ui/KT_RealNameCell.h"
+#include "ui/Money.h"
 #include "wallet/KT_ThriedCell.h"
 #include "wallet/KT_TouziDetailViewController.h"
 
@@ -335,9 +335,7 @@ std::string KT_MyPurseViewController::maskedName(const Value& username) {
 }
 
 std::string KT_MyPurseViewController::amountText(const Value& amount) {
-    const double value = amount.doubleValue();
-    if (!std::isfinite(value)) return "0.00";
-    return formatFixed(value, 2);
+    return Money::roundedText(Money::Amount::sent(amount));
 }
 
 // ---- rows

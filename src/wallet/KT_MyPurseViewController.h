@@ -123,7 +123,7 @@ public:
     // The header's name: characters 4 to 7 replaced by "****" (a shorter name keeps
     // what it has past the third character masked; three or fewer show as they are).
     static std::string maskedName(const Value& username);
-    // "%.2f" of an amount; "0.00" when missing, null or not a number.
+    // An amount to the nearest cent (Money::roundedText); "0.00" when missing, null or not a number.
     static std::string amountText(const Value& amount);
 
     // The cover's line after a failed check (a tap on the cover checks again).

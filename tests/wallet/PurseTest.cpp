@@ -137,7 +137,8 @@ TEST_F(Purse, ALaterSummaryReplacesEveryFigureAndKeepsTheAvatarWhileItsAddressSt
     reappear();
     EXPECT_EQ(page->nameLabel->text(), "139****2222");
     EXPECT_EQ(page->signBtn->currentTitle(), "李四");
-    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "7.12");  // a tie goes to even, as printf rounds
+    // A half cent goes away from zero, read from the decimals sent (printf's binary gave 7.12 here but 0.01 below).
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "7.13");
     auto figures = cell<KT_ThriedCell>(1);
     EXPECT_EQ(figures->accountMoney->text(), "300.00");
     EXPECT_EQ(figures->hongbaoLabel->text(), "0.01");

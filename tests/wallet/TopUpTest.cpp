@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"cents", rechargeTo("99.6"), 200, "", "99.60", Then::Stays},
         LoadCase{"zero", rechargeTo("0"), 200, "", "0.00", Then::Stays},
         LoadCase{"text", rechargeTo("\"1200.5\""), 200, "", "1200.50", Then::Stays},
-        // Amounts that are not exact in binary (0.29 * 100 is 28.999...): rounded to the cent, not cut.
+        // Amounts that are not exact in binary (0.29 * 100 is 28.999...): read by their decimals, not cut.
         LoadCase{"inexact", rechargeTo("0.29"), 200, "", "0.29", Then::Stays},
         LoadCase{"inexactText", rechargeTo("\"4.35\""), 200, "", "4.35", Then::Stays},
         LoadCase{"null", rechargeTo("null"), 200, "", "0.00", Then::Stays},
