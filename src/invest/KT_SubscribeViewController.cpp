@@ -217,7 +217,7 @@ void KT_SubscribeViewController::showDetail(bool afresh) {
 }
 
 void KT_SubscribeViewController::showPackets() {
-    moneyNumLabel->setText(InvestMoney::text(tureRedMoney));
+    moneyNumLabel->setText(Money::roundedText(Money::Amount::of(tureRedMoney)));
     showResidue();
 }
 
