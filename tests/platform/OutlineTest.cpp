@@ -3,6 +3,10 @@
 // and nothing in it can pass for a line of the app's own.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,5 +106,50 @@ TEST(Outline, ALabelThatShrinksItsTextPrintsTheSizeItDrawsItAt) {
         label->setNumberOfLines(c.lines);
         const std::string outline = Outline::ofView(label);
         EXPECT_NE(outline.find(c.font), std::string::npos) << outline;
+    }
+}
+
+// The outline's numbers (frames, fonts) are printed by the tree's fixed formatter,
+// digit for digit as they were by printf: whole numbers bare below 1e9, others to
+// the cent with printf's rounding of the double itself (ties to even: 0.125 is
+// "0.12", and 1.005, below its decimal, "1.00"), the sign of a negative zero kept,
+// and what no screen holds (past 1e15, not finite) as printf cut it.
+TEST(Outline, NumbersArePrintedAsPrintfPrintedThem) {
+    // The formatting the outline had, kept here as the reference.
+    auto printfNumber = [](double v) {
+        char buf[32];
+        if (v == std::floor(v) && std::fabs(v) < 1e9) std::snprintf(buf, sizeof buf, "%.0f", v);
+        else std::snprintf(buf, sizeof buf, "%.2f", v);
+        return std::string(buf);
+    };
+    auto printfFont = [](double size, bool bold) {
+        char buf[48];
+        if (size == std::floor(size)) std::snprintf(buf, sizeof buf, "%s%.0f", bold ? "bold " : "", size);
+        else std::snprintf(buf, sizeof buf, "%s%.2f", bold ? "bold " : "", size);
+        return std::string(buf);
+    };
+    std::vector<double> values = {0.005, 0.015, 0.025, 1.005, 2.675, 0.125, 0.375, -0.0, 0.0, -0.004, -0.005, -0.5,
+                                  1e6 + 0.5, 320, 36.25, 116.06, 1.0 / 3, 2.0 / 3, -1.0 / 3, 0.995, 9.995, 99.995,
+                                  208.33333333333334, 571.0833333333334, 999999999.0, 999999999.5, 1e9, -1e9, 1e9 + 0.25,
+                                  123456789012.345, 999999999999999.9, 1e15, -1e15, 1e28, 1e300, -1e300, 5e-324,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 rng(57);
+    std::uniform_real_distribution<double> points(-2000, 2000);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(points(rng));
+        values.push_back(std::round(points(rng) * 1000) / 1000);  // near a cent's tie
+        values.push_back(std::round(points(rng) * 8) / 8);        // exact eighths: ties to even
+    }
+    for (double v : values) {
+        const std::string expected = printfNumber(v);
+        if (v != std::floor(v) || std::fabs(v) >= 1e9) {
+            char cents[32];
+            std::snprintf(cents, sizeof cents, "%.2f", v);
+            ASSERT_EQ(expected, cents);
+        }
+        ASSERT_EQ(Rect(v, 1, 2, v).describe(), "(" + expected + ",1,2," + expected + ")") << v;
+        ASSERT_EQ(Font::boldSystem(v).describe(), printfFont(v, true)) << v;
+        ASSERT_EQ(Font::system(v).describe(), printfFont(v, false)) << v;
     }
 }

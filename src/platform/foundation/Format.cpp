@@ -227,7 +227,7 @@ bool appendPlainFixed(std::string& out, double d, int precision) {
 }
 
 // "%.Nf" (N -1 for "%f"): the digits without printf where they can be had so, else printf's.
-void appendFixed(std::string& out, double d, int precision) {
+void appendFixedOrPrintf(std::string& out, double d, int precision) {
     if (!appendPlainFixed(out, d, precision)) appendPrintf(out, Directive({}, -1, precision) << 'f', d);
 }
 
@@ -427,6 +427,11 @@ std::string formatFixed(double d, int precision) {
     char buf[kSmallFixedSize];
     if (const char* end = writeSmallFixed(buf, d, precision)) return std::string(buf, static_cast<size_t>(end - buf));
     std::string out;
-    appendFixed(out, d, precision < 0 ? 0 : precision);
+    appendFixedOrPrintf(out, d, precision < 0 ? 0 : precision);
     return out;
+}
+
+void appendFixed(std::string& out, double d, int precision) {
+    if (appendSmallFixed(out, d, precision)) return;
+    appendFixedOrPrintf(out, d, precision < 0 ? 0 : precision);
 }

@@ -39,6 +39,8 @@ inline std::string formatv(std::string_view pattern, const std::vector<FormatArg
 // "%.Nf" of a number (N from 0), exactly as format() prints it, without reading a
 // pattern: for the fixed formats of rows and amounts.
 std::string formatFixed(double d, int precision);
+// The same, added to `out`: for a text made of several numbers (a frame in the outline).
+void appendFixed(std::string& out, double d, int precision);
 
 template <typename... Args>
 std::string format(std::string_view pattern, Args&&... args) {

@@ -5,16 +5,41 @@
 #include <cstdio>
 
 #include "Geometry.h"
-#include "foundation/Text.h"
+#include "foundation/Format.h"
+
+namespace {
+
+// A number of the outline: whole ones bare, others to the cent ("%.0f", "%.2f").
+// Every frame of every outline goes through here, so the digits come from the
+// tree's fixed formatter (printf's, without printf's cost); a number no screen
+// holds (not finite, or past 1e15) is printed by printf as it always was, cut to
+// the same 31 characters.
+void appendNumber(std::string& out, double v) {
+    const int precision = v == std::floor(v) && std::fabs(v) < 1e9 ? 0 : 2;
+    if (std::fabs(v) < 1e15) {
+        appendFixed(out, v, precision);
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    out += buf;
+}
+
+}  // namespace
 
 std::string Rect::describe() const {
-    auto num = [](double v) {
-        char buf[32];
-        if (v == std::floor(v) && std::fabs(v) < 1e9) std::snprintf(buf, sizeof buf, "%.0f", v);
-        else std::snprintf(buf, sizeof buf, "%.2f", v);
-        return std::string(buf);
-    };
-    return text::concat("(", num(origin.x), ",", num(origin.y), ",", num(size.width), ",", num(size.height), ")");
+    std::string out;
+    out.reserve(48);
+    out += '(';
+    appendNumber(out, origin.x);
+    out += ',';
+    appendNumber(out, origin.y);
+    out += ',';
+    appendNumber(out, size.width);
+    out += ',';
+    appendNumber(out, size.height);
+    out += ')';
+    return out;
 }
 
 bool Color::operator==(const Color& o) const {
@@ -42,6 +67,12 @@ std::string Color::describe() const {
 }
 
 std::string Font::describe() const {
+    // Every label's line names its font: printf only for a size no face has.
+    if (std::fabs(size) < 1e15) {
+        std::string out = bold ? "bold " : "";
+        appendFixed(out, size, size == std::floor(size) ? 0 : 2);
+        return out;
+    }
     char buf[48];
     if (size == std::floor(size)) std::snprintf(buf, sizeof buf, "%s%.0f", bold ? "bold " : "", size);
     else std::snprintf(buf, sizeof buf, "%s%.2f", bold ? "bold " : "", size);
