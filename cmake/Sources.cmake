@@ -441,6 +441,7 @@ lc_folder(tests/render
   RunnerShotTest.cpp
   SnapshotTest.cpp
   Snapshots.cpp
+  TransformPlacesTest.cpp
 )
 
 lc_folder(tests/rewards

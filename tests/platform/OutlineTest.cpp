@@ -152,4 +152,8 @@ TEST(Outline, NumbersArePrintedAsPrintfPrintedThem) {
         ASSERT_EQ(Font::boldSystem(v).describe(), printfFont(v, true)) << v;
         ASSERT_EQ(Font::system(v).describe(), printfFont(v, false)) << v;
     }
+    Transform t = Transform::scale(0.85, 0.9);
+    t.tx = -0.0;
+    t.ty = 2.675;
+    EXPECT_EQ(t.describe(), "(0.85,0,0,0.90,-0,2.67)");
 }

@@ -72,35 +72,17 @@ Rect frameIn(const std::shared_ptr<View>& view, const View* sv) {
 
 // ---- where a finger lands
 //
-// Views are placed as the picture shows them: at their frame's origin, turned by their
-// transform about their centre, their content moved by their bounds' origin (a
-// list's scroll); the custom views of a navigation bar's items where the bar draws
-// them. A finger hits what the picture shows at its point.
+// Views are placed as the picture shows them: by View::placement (at their frame's
+// origin, turned by their transform about their centre), their content moved by
+// their bounds' origin (a list's scroll); the custom views of a navigation bar's
+// items where the bar draws them. A finger hits what the picture shows at its point.
 
-bool flattened(const Transform& t) {
-    for (double n : {t.a, t.b, t.c, t.d, t.tx, t.ty})
-        if (!std::isfinite(n)) return true;
-    return std::fabs(t.a * t.d - t.b * t.c) < 1e-9;
-}
-
-// A point of `v`'s content (where its subviews' frames are) in the coordinates of
-// what holds it, `v` placed at `origin` there.
-Point toHolder(const View& v, Point origin, Point q) {
-    Size s = v.frame().size;
-    Point bo = v.bounds().origin;
-    Transform t = v.transform();
-    double x = q.x - bo.x - s.width / 2, y = q.y - bo.y - s.height / 2;
-    return Point{origin.x + s.width / 2 + t.a * x + t.c * y + t.tx, origin.y + s.height / 2 + t.b * x + t.d * y + t.ty};
-}
-
-// The other way: a point of the holder in `v`'s content (`v` not flattened).
+// A point of the holder in `v`'s content, where its subviews' frames are (`v`
+// placed at `origin` there, not flattened).
 Point fromHolder(const View& v, Point origin, Point p) {
-    Size s = v.frame().size;
-    Point bo = v.bounds().origin;
-    Transform t = v.transform();
-    double det = t.a * t.d - t.b * t.c;
-    double x = p.x - origin.x - s.width / 2 - t.tx, y = p.y - origin.y - s.height / 2 - t.ty;
-    return Point{(t.d * x - t.c * y) / det + s.width / 2 + bo.x, (-t.b * x + t.a * y) / det + s.height / 2 + bo.y};
+    const Point bo = v.bounds().origin;
+    const Point q = v.placement(origin).inverted().apply(p);
+    return Point{q.x + bo.x, q.y + bo.y};
 }
 
 Rect intersection(const Rect& a, const Rect& b) {
@@ -159,7 +141,7 @@ std::vector<double> drawingPath(const std::shared_ptr<View>& v, const std::share
 // with all they hold; subviews are tried front to back before the view itself.
 // `path` gets the drawing order of the view found.
 std::shared_ptr<View> hitTest(const std::shared_ptr<View>& v, Point origin, Point p, std::vector<double>& path) {
-    if (!shown(v) || !v->userInteractionEnabled() || flattened(v->transform())) return nullptr;
+    if (!shown(v) || !v->userInteractionEnabled() || v->transform().flattened()) return nullptr;
     if (dynamic_cast<TabBar*>(v.get()) && tabBarHidden(*v)) return nullptr;
     Point q = fromHolder(*v, origin, p);
     if (!v->bounds().contains(q)) return nullptr;
@@ -193,16 +175,11 @@ struct Spot {
     std::shared_ptr<View> root;
 };
 
-// A rect of `v`'s content in its holder's coordinates (the box around it when turned).
+// The other way: a rect of `v`'s content in its holder's coordinates (the box
+// around it when turned).
 Rect toHolder(const View& v, Point origin, const Rect& r) {
-    Point corners[] = {toHolder(v, origin, Point{r.minX(), r.minY()}), toHolder(v, origin, Point{r.maxX(), r.minY()}),
-                       toHolder(v, origin, Point{r.minX(), r.maxY()}), toHolder(v, origin, Point{r.maxX(), r.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (auto& c : corners) {
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    const Point bo = v.bounds().origin;
+    return v.placement(origin).apply(r.offsetBy(-bo.x, -bo.y));
 }
 
 Spot spotOf(const std::shared_ptr<View>& view, const Rect& area, const std::shared_ptr<Window>& window) {
@@ -249,7 +226,7 @@ std::string describeCover(const std::shared_ptr<View>& v) {
         // Without a text, its picture or its frame as the outline prints them.
         std::string picture;
         if (auto iv = std::dynamic_pointer_cast<ImageView>(v); iv && iv->image()) picture = iv->image()->describe();
-        s += !held.empty() ? " holding \"" + held + "\"" : !picture.empty() ? " " + picture : " " + v->frame().describe();
+        s += !held.empty() ? " holding \"" + held + "\"" : !picture.empty() ? " " + picture : " " + v->drawnFrame().describe();
     }
     for (auto p = v; p; p = p->superview())
         if (auto c = p->owningController()) {
@@ -339,6 +316,13 @@ std::vector<std::shared_ptr<View>> Driver::visibleViews() const {
     std::vector<std::shared_ptr<View>> out;
     for (auto& l : layers()) collect(l, out);
     return out;
+}
+
+std::shared_ptr<View> Driver::viewAt(Point point) const {
+    auto window = window_();
+    if (!window) return nullptr;
+    std::vector<double> path;
+    return hitTest(window, Point{0, 0}, point, path);
 }
 
 std::vector<std::shared_ptr<View>> Driver::findAll(const std::string& text) const {

@@ -57,6 +57,10 @@ public:
         return nullptr;
     }
     std::vector<std::shared_ptr<View>> visibleViews() const;  // depth first, on the top layer
+    // What a finger at `point` of the window lands on, as a tap finds it: the topmost
+    // view there that takes touches, where the picture draws it (transforms and
+    // scrolls applied); null when none does.
+    std::shared_ptr<View> viewAt(Point point) const;
     // What `tap` looks for, in this order: views showing the text; else views whose
     // picture (image or background image) is named so as the outline prints it;
     // else views of that class. Empty when none.

@@ -30,7 +30,11 @@ void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
         if (!c->title().empty()) head += " \"" + c->title() + "\"";
         line(out, head + "]");
     }
-    std::string text = pad + v->className() + " " + v->frame().describe();
+    // Where the view is drawn: moved by its transform as the picture and the finger
+    // place it; one that also scales or turns names the rest, which its subviews'
+    // frames are drawn through.
+    std::string text = pad + v->className() + " " + v->drawnFrame().describe();
+    if (const Transform t = v->transform(); !t.isTranslation()) text += " transform=" + t.describe();
     std::string state = v->stateText();
     if (!state.empty()) text += " " + state;
     if (v->tag()) text += " tag=" + std::to_string(v->tag());

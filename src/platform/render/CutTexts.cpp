@@ -57,7 +57,7 @@ struct Walk {
         return "";
     }
 
-    static std::string describe(const View& v) { return v.className() + " " + v.frame().describe(); }
+    static std::string describe(const View& v) { return v.className() + " " + v.drawnFrame().describe(); }
 
     void report(const View& v, const std::string& text, std::string why) {
         found.push_back(CutText{text, page(v), describe(v), std::move(why)});
@@ -125,7 +125,7 @@ struct Walk {
         const Transform t = v->transform();
         if (!t.isIdentity()) {
             // Moved only: placed still; turned or scaled: the texts are checked, not their places.
-            if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) origin = Point{origin.x + t.tx, origin.y + t.ty};
+            if (t.isTranslation()) origin = Point{origin.x + t.tx, origin.y + t.ty};
             else placed = false;
         }
         if (auto* label = dynamic_cast<Label*>(v.get())) check(*v, labelStyle(*label, b), b, origin, clips, placed, ground);

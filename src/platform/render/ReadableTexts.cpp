@@ -55,7 +55,7 @@ std::string pageOf(const View& v) {
     return "";
 }
 
-std::string describeView(const View& v) { return v.className() + " " + v.frame().describe(); }
+std::string describeView(const View& v) { return v.className() + " " + v.drawnFrame().describe(); }
 
 // Where the walk is: the view's origin on the screen, what clips it, the
 // cards it lies on, the scroll view it moves with and its page.
@@ -158,7 +158,7 @@ struct Walk {
         const Transform t = v->transform();
         if (!t.isIdentity()) {
             // Turned or scaled views (a spinner, a fading notice) are left to the snapshots.
-            if (!(t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1)) return;
+            if (!t.isTranslation()) return;
             at.origin = Point{at.origin.x + t.tx, at.origin.y + t.ty};
         }
         at.alpha *= v->alpha();

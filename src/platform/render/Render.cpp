@@ -86,22 +86,15 @@ void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
     Rect frame = v->frame();
     Point origin = at ? *at : frame.origin;
     Rect b(0, 0, frame.width(), frame.height());
-    Transform t = v->transform();
+    // Where the view goes: the one placement the driver's finger and the outline use too.
+    const Transform place = v->placement(origin);
     // A view flattened to nothing, or placed at no number, shows nothing (and would
     // put the drawing context into an error state that blanks the rest).
-    const double det = t.a * t.d - t.b * t.c;
-    for (double n : {origin.x, origin.y, b.width(), b.height(), t.a, t.b, t.c, t.d, t.tx, t.ty})
-        if (!std::isfinite(n)) return;
-    if (std::fabs(det) < 1e-9) return;
+    if (!std::isfinite(b.width()) || !std::isfinite(b.height()) || place.flattened()) return;
     cairo_save(cr);
-    cairo_translate(cr, origin.x, origin.y);
-    if (!t.isIdentity()) {
-        cairo_translate(cr, b.width() / 2, b.height() / 2);
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-        cairo_transform(cr, &m);
-        cairo_translate(cr, -b.width() / 2, -b.height() / 2);
-    }
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, place.a, place.b, place.c, place.d, place.tx, place.ty);
+    cairo_transform(cr, &m);
     // A survey walks as the drawing does and notes what each view paints instead.
     const bool paint = !cv.surveying;
     const bool group = paint && v->alpha() < 0.999;

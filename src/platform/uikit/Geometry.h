@@ -54,7 +54,55 @@ struct Transform {
     static Transform scale(double sx, double sy) { Transform t; t.a = sx; t.d = sy; return t; }
     static Transform translate(double x, double y) { Transform t; t.tx = x; t.ty = y; return t; }
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    // Moves only: neither scales nor turns.
+    bool isTranslation() const { return a == 1 && b == 0 && c == 0 && d == 1; }
+    // Flattened to a line or a point, or holding a number that is not one: what it
+    // places shows nowhere and takes no touch.
+    bool flattened() const {
+        for (double n : {a, b, c, d, tx, ty})
+            if (!std::isfinite(n)) return true;
+        return std::fabs(a * d - b * c) < 1e-9;
+    }
+    Point apply(Point p) const { return Point{a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The box around `r` moved: the rect itself when this only moves.
+    Rect apply(const Rect& r) const {
+        if (isTranslation()) return Rect(r.origin.x + tx, r.origin.y + ty, r.size.width, r.size.height);
+        const Point corners[] = {apply(Point{r.minX(), r.minY()}), apply(Point{r.maxX(), r.minY()}),
+                                 apply(Point{r.minX(), r.maxY()}), apply(Point{r.maxX(), r.maxY()})};
+        double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Point& p : corners) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // This one first, then `outer`.
+    Transform then(const Transform& outer) const {
+        const Transform& o = outer;
+        Transform t;
+        t.a = o.a * a + o.c * b;
+        t.b = o.b * a + o.d * b;
+        t.c = o.a * c + o.c * d;
+        t.d = o.b * c + o.d * d;
+        t.tx = o.a * tx + o.c * ty + o.tx;
+        t.ty = o.b * tx + o.d * ty + o.ty;
+        return t;
+    }
+    // The way back, of one not flattened.
+    Transform inverted() const {
+        const double det = a * d - b * c;
+        Transform t;
+        t.a = d / det;
+        t.b = -b / det;
+        t.c = -c / det;
+        t.d = a / det;
+        t.tx = -(t.a * tx + t.c * ty);
+        t.ty = -(t.b * tx + t.d * ty);
+        return t;
+    }
     bool operator==(const Transform& o) const { return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty; }
+    // "(a,b,c,d,tx,ty)", its numbers printed as a frame's.
+    std::string describe() const;
 };
 
 struct IndexPath {

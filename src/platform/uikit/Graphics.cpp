@@ -42,6 +42,16 @@ std::string Rect::describe() const {
     return out;
 }
 
+std::string Transform::describe() const {
+    std::string out = "(";
+    for (double n : {a, b, c, d, tx, ty}) {
+        if (out.size() > 1) out += ',';
+        appendNumber(out, n);
+    }
+    out += ')';
+    return out;
+}
+
 bool Color::operator==(const Color& o) const {
     auto eq = [](double x, double y) { return std::fabs(x - y) < 1e-6; };
     return eq(r, o.r) && eq(g, o.g) && eq(b, o.b) && eq(a, o.a);

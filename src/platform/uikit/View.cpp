@@ -86,6 +86,31 @@ Rect View::frameInRoot() const {
     return Rect(x, y, frame_.size.width, frame_.size.height);
 }
 
+Transform View::placement(Point origin) const {
+    if (transform_.isIdentity()) return Transform::translate(origin.x, origin.y);
+    // About the centre: origin + centre + t(p - centre). The centre's own share is
+    // summed first, so that a transform that only moves places the view at exactly
+    // its origin plus the move.
+    const Transform& t = transform_;
+    const double cx = frame_.size.width / 2, cy = frame_.size.height / 2;
+    Transform m = t;
+    m.tx = origin.x + (cx - (t.a * cx + t.c * cy)) + t.tx;
+    m.ty = origin.y + (cy - (t.b * cx + t.d * cy)) + t.ty;
+    return m;
+}
+
+Rect View::drawnFrame() const {
+    if (transform_.isIdentity()) return frame_;
+    return placement().apply(Rect(0, 0, frame_.size.width, frame_.size.height));
+}
+
+Rect View::drawnFrameInRoot() const {
+    Transform m = placement();
+    for (auto p = superview(); p; p = p->superview())
+        m = m.then(Transform::translate(-p->boundsOrigin_.x, -p->boundsOrigin_.y)).then(p->placement());
+    return m.apply(Rect(0, 0, frame_.size.width, frame_.size.height));
+}
+
 Color View::tintColor() const {
     if (tint_) return *tint_;
     if (auto p = superview()) return p->tintColor();

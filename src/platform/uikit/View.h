@@ -76,8 +76,25 @@ public:
     void setCenter(Point c);
     Transform transform() const { return transform_; }
     void setTransform(Transform t) { transform_ = t; }
-    // Frame of this view in the coordinates of the top of its tree (scroll offsets applied).
+    // Frame of this view in the coordinates of the top of its tree (scroll offsets
+    // applied), as laid out: transforms left out (drawnFrameInRoot has them).
     Rect frameInRoot() const;
+    // Where this view is drawn in what holds it (its superview's content, or the bar
+    // that shows it as an item) with its top left laid out at `origin` there: the map
+    // from its own box ((0,0) at its top left, before its bounds' origin moves its
+    // content) into the holder's coordinates, its transform applied about its centre
+    // as the phone applies it. The renderer draws by it, the driver's finger finds
+    // views by it and the outline prints frames by it, so the three cannot disagree
+    // about a view a transform moved.
+    Transform placement(Point origin) const;
+    Transform placement() const { return placement(frame_.origin); }
+    // The frame as drawn in the superview's content: the box around the view placed
+    // by placement() (its frame itself while it has no transform), as the phone
+    // answers a transformed view's frame.
+    Rect drawnFrame() const;
+    // The same in the coordinates of the top of its tree: the placement and the
+    // scroll of every view holding it applied too.
+    Rect drawnFrameInRoot() const;
 
     // Look
     bool hidden() const { return hidden_; }
