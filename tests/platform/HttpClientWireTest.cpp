@@ -484,6 +484,57 @@ TEST_F(HttpClientWireTest, AnAnswerWaitingBeforeTheRequestIsNeverTaken) {
     }
 }
 
+// The client's own second try (a load answered 408 on a kept connection goes out
+// again on a new one) is never a submission's, whichever connection it went on:
+// a GET that submits and a POST answered 408 as they come are told that answer,
+// and the service saw each once. A submission has a connection of its own, where
+// no such answer can come; the rule is turned off here so that what guards the
+// second try is seen on its own: the request's marks (a POST, `sendOnce`) and
+// the check of them before a request goes again.
+TEST_F(HttpClientWireTest, TheClientsSecondTryIsNeverASubmissions) {
+    const std::string answer = withLength("HTTP/1.1 200 OK\r\n", "fine");
+    const std::string timedOut = withLength("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n", "");
+    HttpRequest marked;
+    marked.url = "/second";
+    marked.sendOnce = true;
+    HttpRequest post;
+    post.method = "POST";
+    post.url = "/second";
+    post.form = {{"money", "2000"}};
+    HttpRequest load;
+    load.url = "/second";
+    struct Row {
+        const char* name;
+        HttpRequest request;
+        bool freshConnection;  // the rule for submissions
+        long status;            // the answer told
+        std::vector<int> connections;  // of each time the request reached the server
+    };
+    const std::vector<Row> rows = {
+        {"a GET that submits, on the kept connection", marked, false, 408, {0}},
+        {"a POST, on the kept connection", post, false, 408, {0}},
+        {"a GET that submits, on a connection of its own", marked, true, 408, {1}},
+        {"a POST, on a connection of its own", post, true, 408, {1}},
+        {"a load goes again", load, true, 200, {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HttpClient::setFreshConnectionForSubmissions(row.freshConnection);
+        ScriptedServer server({{answer}, {timedOut, true}, {answer}});
+        ASSERT_EQ(get(server.url("/first")).body, "fine");
+        HttpRequest request = row.request;
+        request.url = server.url(request.url);
+        HttpResponse r = fetch(request);
+        HttpClient::setFreshConnectionForSubmissions(true);
+        ASSERT_TRUE(r.transportOk) << r.error;
+        EXPECT_EQ(r.status, row.status);
+        std::vector<int> connections;
+        for (const auto& seen : server.seen())
+            if (seen.head.find(" /second HTTP/1.1") != std::string::npos) connections.push_back(seen.connection);
+        EXPECT_EQ(connections, row.connections);
+    }
+}
+
 // A connection is used again only after an answer that ended cleanly where its
 // framing said, and that did not ask for the connection to end.
 TEST_F(HttpClientWireTest, AConnectionIsKeptOnlyAfterACleanAnswer) {

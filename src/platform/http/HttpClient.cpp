@@ -21,6 +21,8 @@ namespace {
 double gDefaultTimeout = 60.0;
 // The tests' own authority, trusted instead of the system's when set.
 std::string gTrustedCertificates;
+// A request that changes something on a connection of its own; off only in a test.
+bool gFreshForSubmissions = true;
 
 // Finished easy handles kept for the next requests (their connections stay in
 // the multi handle's cache either way).
@@ -271,7 +273,8 @@ public:
         // A request that changes something goes on a connection of its own: libcurl
         // sends a request again when a reused connection dies before its answer, and
         // the service may have acted on the first one.
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.sendOnce || !isGet || request.part ? 1L : 0L);
+        const bool submits = request.sendOnce || !isGet || request.part;
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, submits && gFreshForSubmissions ? 1L : 0L);
         if (isGet && !request.part) {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (request.part) {
@@ -679,6 +682,7 @@ void HttpClient::setDefaultTimeout(double seconds) {
     if (seconds > 0) gDefaultTimeout = seconds;
 }
 void HttpClient::setTrustedCertificates(std::string pem) { gTrustedCertificates = std::move(pem); }
+void HttpClient::setFreshConnectionForSubmissions(bool fresh) { gFreshForSubmissions = fresh; }
 const std::vector<HttpClient::Sent>& HttpClient::sent() const { return impl_->sent_; }
 void HttpClient::clearSent() { impl_->sent_.clear(); }
 
