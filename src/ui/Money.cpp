@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Format.h"
+#include "foundation/NumberText.h"
 #include "foundation/Value.h"
 
 namespace Money {
@@ -67,21 +68,7 @@ struct Reader {
             }
         }
         if (written == 0) return Amount();  // no number: zero, as the platform reads it
-        long long exponent = 0;
-        if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-            size_t j = i + 1;
-            bool expNegative = false;
-            if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
-                expNegative = t[j] == '-';
-                ++j;
-            }
-            if (j < t.size() && isDigit(t[j])) {
-                for (; j < t.size() && isDigit(t[j]); ++j)
-                    if (exponent < 100000) exponent = exponent * 10 + (t[j] - '0');
-                if (expNegative) exponent = -exponent;
-                i = j;
-            }
-        }
+        const long long exponent = scanExponent(t, i);
         const std::string_view span = t.substr(start, i - start);
         // The number is digits × 10^place, place being that of its last digit.
         long long place = exponent - fracDigits;

@@ -26,6 +26,7 @@
 
 #include "FakeService.h"
 #include "CommandLine.h"
+#include "InProcessRunner.h"
 #include "foundation/Defaults.h"
 #include "foundation/Paths.h"
 #include "foundation/RunLoop.h"
@@ -48,10 +49,7 @@ struct Folder {
     std::string path;
 };
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using inprocess::Outcome;
 
 // `lendclient ARGS` with a script of these lines (when given), as a shell runs it.
 Outcome runLendclient(std::vector<std::string> args, const Folder& work, const std::string& script = "") {
@@ -60,18 +58,7 @@ Outcome runLendclient(std::vector<std::string> args, const Folder& work, const s
         args.push_back("--script");
         args.push_back(work / "script.txt");
     }
-    std::vector<std::string> words = {"lendclient"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.status = runnerMain(static_cast<int>(words.size()), argv.data());
-    o.err = testing::internal::GetCapturedStderr();
-    o.out = testing::internal::GetCapturedStdout();
-    return o;
+    return inprocess::lendclient(std::move(args));
 }
 
 // `lendclient ARGS` in a child process whose files may not grow past `fileLimit`

@@ -10,30 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "InProcessRunner.h"
 #include "Soak.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// `lendclient ARGS` as a shell runs it, in this process.
-Outcome lendclient(std::vector<std::string> words) {
-    words.insert(words.begin(), "lendclient");
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.status = runnerMain(static_cast<int>(words.size()), argv.data());
-    o.err = testing::internal::GetCapturedStderr();
-    o.out = testing::internal::GetCapturedStdout();
-    return o;
-}
+using inprocess::Outcome;
+using inprocess::lendclient;
 
 std::string firstLines(const std::string& text, int n) {
     std::istringstream in(text);

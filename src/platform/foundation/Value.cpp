@@ -1,4 +1,5 @@
 #include "Value.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -606,6 +607,22 @@ long long leadingInteger(std::string_view t) {
     return v == LLONG_MIN ? LLONG_MAX : -v;
 }
 
+long long scanExponent(std::string_view t, size_t& i) {
+    long long exponent = 0;
+    if (i >= t.size() || (t[i] != 'e' && t[i] != 'E')) return 0;
+    size_t j = i + 1;
+    bool negative = false;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
+        negative = t[j] == '-';
+        ++j;
+    }
+    if (j >= t.size() || !isDigit(t[j])) return 0;
+    for (; j < t.size() && isDigit(t[j]); ++j)
+        if (exponent < 100000) exponent = exponent * 10 + (t[j] - '0');
+    i = j;
+    return negative ? -exponent : exponent;
+}
+
 double leadingDouble(std::string_view t) {
     size_t i = skipBlanks(t);
     bool negative = false;
@@ -634,23 +651,7 @@ double leadingDouble(std::string_view t) {
         if (intDigits + fracDigits > 0) i = j;
     }
     if (intDigits + fracDigits == 0) return 0;
-    long long exponent = 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        bool expNegative = false;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
-            expNegative = t[j] == '-';
-            ++j;
-        }
-        if (j < t.size() && isDigit(t[j])) {
-            while (j < t.size() && isDigit(t[j])) {
-                if (exponent < 100000) exponent = exponent * 10 + (t[j] - '0');
-                ++j;
-            }
-            if (expNegative) exponent = -exponent;
-            i = j;
-        }
-    }
+    const long long exponent = scanExponent(t, i);
     double d = 0;
     // Up to 15 digits are exact in a double, and so are the powers of ten up to 10^22: one
     // multiplication or division of the two is correctly rounded, the same double as
