@@ -8,7 +8,8 @@
 // And every table, collection, scroll view and web view of every page, those
 // that send nothing included, lies on the screen between its bars as the page
 // opens: a list the size of the screen inside a page laid out below its bar
-// hides its last rows and its load-more footer under the screen's edge.
+// hides its last rows and its load-more footer under the screen's edge. The
+// footers of the notices and the activities are tapped there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -376,5 +377,58 @@ TEST(PageListsReach, EachWayAPageMakesItsList) {
         SCOPED_TRACE(name);
         OpenedPage opened(pageNamed(name), 375);
         EXPECT_FALSE(pageLists(opened.host.window()).empty()) << opened.host.screen();
+    }
+}
+
+namespace {
+
+// The demo's answer with its list of records at `path` made a full page long
+// (`count` records), so that the list shows its load-more footer.
+HostileService::Answerer fullFirstPage(std::string path, std::string key, size_t count) {
+    return [path, key, count](const FakeService::Request& r, const FakeService::Answer& normal) {
+        bool ok = false;
+        Value body = r.path == path ? Value::parse(normal.body, &ok) : Value();
+        if (!ok || !body.isObject() || !body[key].isArray() || body[key].elements().empty()) return normal;
+        Value records = Value::array();
+        const auto& given = body[key].elements();
+        for (size_t i = 0; i < count; ++i) records.append(given[i % given.size()]);
+        body.set(key, records);
+        FakeService::Answer a = normal;
+        a.body = body.toJson();
+        return a;
+    };
+}
+
+}  // namespace
+
+// A full first page of notices or activities: the footer under its last row
+// reads "点击或上拉加载更多", and a finger on it asks for the second page.
+TEST(ListEndsFooter, OfTheNoticesAndTheActivitiesCanBeTappedAndLoadsTheNextPage) {
+    struct List {
+        const char* page;
+        const char* path;
+        const char* key;  // the answer's records
+        const char* pageField;
+        size_t fullPage;
+    };
+    for (const List list : {List{"Notices", "/rest/articleList/app_site_notice", "articleItemList", "pager.pageNumber", 15},
+                            List{"Activities", "/rest/activity", "activityList", "pageNumber", 150}}) {
+        for (double width : {320.0, 375.0}) {
+            SCOPED_TRACE(caseName(list.page, width));
+            OpenedPage opened(pageNamed(list.page), width, fullFirstPage(list.path, list.key, list.fullPage));
+            TestHost& host = opened.host;
+            auto first = host.service().lastRequest(list.path);
+            ASSERT_TRUE(first) << host.screen();
+            ASSERT_EQ(first->queryField(list.pageField), "1");
+            try {
+                host.tap("点击或上拉加载更多");
+            } catch (const DriverError& e) {
+                ADD_FAILURE() << e.message();
+                continue;
+            }
+            auto last = host.service().lastRequest(list.path);
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->queryField(list.pageField), "2") << host.screen();
+        }
     }
 }
