@@ -12,6 +12,7 @@
 #include "ui/BackButton.h"
 #include "ui/HotlineCall.h"
 #include "ui/PageLook.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -22,11 +23,7 @@ const Color kNoteGrey = Color::rgb(132, 132, 132);
 
 std::shared_ptr<TableView> NameCheckViewController::tableView() {
     auto root = view();  // loading the view may already have made the table
-    if (!tableView_) {
-        tableView_ = make<TableView>(root->bounds(), TableViewStyle::Grouped);
-        tableView_->setDelegate(selfAs<TableViewDelegate>());
-        tableView_->setDataSource(selfAs<TableViewDataSource>());
-    }
+    if (!tableView_) tableView_ = TablePage::table(*this, root->bounds(), TableViewStyle::Grouped);
     return tableView_;
 }
 

@@ -6,7 +6,6 @@
 #include "ui/PageLook.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
-#include "uikit/Screen.h"
 
 void ZhucexieyiViewController::viewDidLoad() {
     ViewController::viewDidLoad();
@@ -21,7 +20,8 @@ void ZhucexieyiViewController::viewDidLoad() {
 }
 
 void ZhucexieyiViewController::loadWebView() {
-    webView_ = make<WebView>(Rect(0, 0, Screen::width(), Screen::height() - 64));
+    webView_ = make<WebView>(view()->bounds());
+    webView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     view()->addSubview(webView_);
     auto path = Bundle::pathForResource("agreement_content", "html");
     if (!path) {

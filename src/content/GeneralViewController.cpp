@@ -6,6 +6,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
 #include "ui/RecordText.h"
+#include "ui/TablePage.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/Label.h"
@@ -16,9 +17,7 @@ std::shared_ptr<TableView> GeneralViewController::tableView() {
     if (!tableView_) {
         Rect bounds = view()->bounds();
         if (!tableView_) {
-            tableView_ = make<TableView>(bounds, TableViewStyle::Grouped);
-            tableView_->setDataSource(selfAs<TableViewDataSource>());
-            tableView_->setDelegate(selfAs<TableViewDelegate>());
+            tableView_ = TablePage::table(*this, bounds, TableViewStyle::Grouped);
             tableView_->separatorStyle = TableViewCellSeparatorStyle::None;
             tableView_->setBackgroundColor(Color::white());
         }

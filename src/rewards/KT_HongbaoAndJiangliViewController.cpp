@@ -80,7 +80,9 @@ void KT_HongbaoAndJiangliViewController::loadAllDataView() {
     look.titleSliderGap = 2;
     look.sliderHeight = 3;
     look.stripHeight = AdaptiveClass::cellHeight(54);
-    scroll = make<PagedTabs>(Rect(0, 0, Screen::width() - 20, Screen::height() - 64), viewArray, titles, look);
+    const Rect page = view()->bounds();
+    scroll = make<PagedTabs>(Rect(0, 0, std::max(0.0, page.width() - 20), page.height()), viewArray, titles, look);
+    scroll->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     scroll->setTag(kContainerTag);
     view()->addSubview(scroll);
 }

@@ -10,6 +10,7 @@
 #include "ui/BackButton.h"
 #include "ui/ListRequest.h"
 #include "ui/PageLook.h"
+#include "ui/TablePage.h"
 #include "ui/TransportFailure.h"
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
@@ -24,14 +25,13 @@ const std::vector<std::string>& KT_YaoqingFriendController::shareChannels() {
 }
 
 void KT_YaoqingFriendController::loadView() {
-    // The interface file: the table ends above the share button.
+    // The interface file: the table fills the page down to the share button.
     auto root = make<View>(screenBounds());
-    const double h = Screen::height() - 64 - AdaptiveClass::cellHeight(48);
-    tableView = make<TableView>(Rect(0, 0, Screen::width(), std::max(0.0, h)), TableViewStyle::Grouped);
+    const Rect page = root->bounds();
+    tableView = TablePage::table(*this, page, TableViewStyle::Grouped);
+    tableView->setFrame(Rect(0, 0, page.width(), std::max(0.0, page.height() - AdaptiveClass::cellHeight(48))));
     root->addSubview(tableView);
     setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
 }
 
 void KT_YaoqingFriendController::viewDidLoad() {
@@ -52,8 +52,11 @@ void KT_YaoqingFriendController::cancelAction() {
 
 void KT_YaoqingFriendController::loadButtonView() {
     const double h = AdaptiveClass::cellHeight(48);
-    shareButton = PageLook::filledButton(Rect(0, Screen::height() - h - 64, Screen::width(), h), "邀请好友一起理财",
+    const Rect page = view()->bounds();
+    shareButton = PageLook::filledButton(Rect(0, page.height() - h, page.width(), h), "邀请好友一起理财",
                                          PageLook::liveAccent(), AdaptiveClass::syFontSize(18), 0);
+    // At the foot of the page, wherever the page ends.
+    shareButton->autoresizingMask = View::FlexibleWidth | View::FlexibleTopMargin;
     shareButton->addTarget(this, "yaoqinghaiyou", weakCall(this, &KT_YaoqingFriendController::yaoqinghaiyou));
     view()->addSubview(shareButton);
 }

@@ -9,7 +9,6 @@
 #include "ui/WeakCall.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
-#include "uikit/Screen.h"
 
 namespace {
 const Color kTitleTint = Color::rgb(252, 252, 252);
@@ -19,6 +18,8 @@ const char* const kListCell = "cell2";
 
 void MyRedPackerToRedPackerViewController::viewDidLoad() {
     MainViewController::viewDidLoad();
+    // Laid out below its bar, see-through or not: the state menu drops from the view's top.
+    edgesForExtendedLayout = 0;
     pager.dismissesOverlay = false;  // the page shows no overlay of its own
     configurationNavigationController();
     view()->setBackgroundColor(Color::white());
@@ -117,7 +118,7 @@ void MyRedPackerToRedPackerViewController::titleButtonTapped() {
         dropdownView->setContentView(menu);
     }
     if (dropdownView->isOpen()) dropdownView->hide();
-    else dropdownView->showInView(view(), Rect(0, 64, Screen::width(), Screen::height() - 64));
+    else dropdownView->showInView(view(), view()->bounds());
 }
 
 void MyRedPackerToRedPackerViewController::loadDataWithPageNumber(long long page) {

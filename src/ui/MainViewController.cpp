@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "ui/BackButton.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -9,11 +10,7 @@
 std::shared_ptr<TableView> MainViewController::tableView() {
     if (!tableView_) {
         Rect bounds = view()->bounds();  // may load the view, whose set-up makes the table
-        if (!tableView_) {
-            tableView_ = make<TableView>(bounds, TableViewStyle::Grouped);
-            tableView_->setDataSource(selfAs<TableViewDataSource>());
-            tableView_->setDelegate(selfAs<TableViewDelegate>());
-        }
+        if (!tableView_) tableView_ = TablePage::table(*this, bounds, TableViewStyle::Grouped);
     }
     return tableView_;
 }

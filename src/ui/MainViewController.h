@@ -26,7 +26,8 @@ class MainViewController : public ViewController, public TableViewDataSource, pu
 public:
     void viewDidLoad() override;
 
-    // Made on first use: grouped, the view's bounds, data source and delegate this page.
+    // Made on first use: grouped, filling the view and following its size, data
+    // source and delegate this page.
     std::shared_ptr<TableView> tableView();
     void setTableView(std::shared_ptr<TableView> table) { tableView_ = std::move(table); }
     // The records shown, one per row.

@@ -2,21 +2,19 @@
 
 namespace TablePage {
 
-std::shared_ptr<TableView> table(ViewController& page, Rect frame, TableViewStyle style) {
-    auto table = make<TableView>(frame, style);
+std::shared_ptr<TableView> table(ViewController& page, Rect bounds, TableViewStyle style) {
+    auto table = make<TableView>(bounds, style);
+    table->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     table->setDataSource(page.selfAs<TableViewDataSource>());
     table->setDelegate(page.selfAs<TableViewDelegate>());
     return table;
 }
 
 std::shared_ptr<TableView> install(ViewController& page, const std::shared_ptr<View>& root, TableViewStyle style) {
-    auto table = make<TableView>(root->bounds(), style);
-    table->autoresizingMask = 18;  // flexible width and height
-    root->addSubview(table);
+    auto list = table(page, root->bounds(), style);
+    root->addSubview(list);
     page.setView(root);
-    table->setDataSource(page.selfAs<TableViewDataSource>());
-    table->setDelegate(page.selfAs<TableViewDelegate>());
-    return table;
+    return list;
 }
 
 }  // namespace TablePage

@@ -20,6 +20,7 @@ void KT_HuiKuanController::loadView() {
     tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
     tableView->autoresizingMask = 18;
     tableView2 = make<TableView>(root->bounds(), TableViewStyle::Plain);
+    tableView2->autoresizingMask = 18;
     root->addSubview(tableView);
     root->addSubview(tableView2);
     setView(root);

@@ -29,6 +29,8 @@ std::string queryValue(const Value& v) { return Url::encodeQueryValue(v.stringVa
 
 void MyTopUpViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    // Laid out below its bar, see-through or not: the form starts at the view's top.
+    edgesForExtendedLayout = 0;
     view()->setBackgroundColor(Color::rgb(252, 252, 252));
     configurationNavigationController();
 }
@@ -101,7 +103,7 @@ void MyTopUpViewController::addControlView() {
     if (submitButton_) return;  // built once
     auto root = view();
     const double W = Screen::width();
-    double y = 64;
+    double y = 0;
 
     auto row = [&](const std::string& caption, std::shared_ptr<Label>& value) {
         auto box = make<ImageView>(Rect(10, y, W - 20, 41));

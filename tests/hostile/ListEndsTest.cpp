@@ -4,9 +4,16 @@
 // finger can tap it there. The outline, the finger and the picture place a view at
 // one spot: a row's pixels in the screen's picture are those of the row drawn
 // alone, at the frame the outline gives it, under each arrangement of the bars.
+//
+// And every table, collection, scroll view and web view of every page, those
+// that send nothing included, lies on the screen between its bars as the page
+// opens: a list the size of the screen inside a page laid out below its bar
+// hides its last rows and its load-more footer under the screen's edge. The
+// footers of the notices and the activities are tapped there.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +29,7 @@
 #include "uikit/TabBarController.h"
 #include "uikit/TableView.h"
 #include "uikit/TableViewCell.h"
+#include "uikit/WebView.h"
 #include "uikit/Window.h"
 
 using namespace hostile;
@@ -149,14 +157,27 @@ LastRow lastRowOf(const std::shared_ptr<ScrollView>& list) {
 
 std::string describe(const Rect& r) { return r.describe(); }
 
+// Every page of the registry and every older page, those that send nothing too.
+std::vector<Page> everyPage() {
+    std::vector<Page> all = pages();
+    for (auto& p : olderPages(all)) all.push_back(std::move(p));
+    return all;
+}
+
 std::vector<std::string> pageNames() {
     std::vector<std::string> names;
     for (auto& p : allPages()) names.push_back(p.name);
     return names;
 }
 
+std::vector<std::string> everyPageName() {
+    std::vector<std::string> names;
+    for (auto& p : everyPage()) names.push_back(p.name);
+    return names;
+}
+
 const Page& pageNamed(const std::string& name) {
-    static const std::vector<Page> all = allPages();
+    static const std::vector<Page> all = everyPage();
     for (auto& p : all)
         if (p.name == name) return p;
     static const Page none{.name = "none", .open = [](TestHost&) {}};
@@ -214,5 +235,200 @@ TEST(ListEndsReach, TheListsOfTheTabsAndTheRecords) {
         SCOPED_TRACE(name);
         OpenedPage opened(pageNamed(name), 375, longLists);
         EXPECT_FALSE(longListsOnScreen(opened.host.window()).empty()) << opened.host.screen();
+    }
+}
+
+namespace {
+
+// ---- every list of a page, where the page opens
+
+// Where a page's lists may lie: inside the screen, below a navigation bar the
+// page does not show through and above a tab bar that shows. A list may run under
+// a see-through bar (a page laid out under it, as the phone lays the tab roots
+// out under their tab bar) when its inset on that side keeps its content clear of
+// the bar: what shows there is seen through the bar, never lost under it.
+struct Room {
+    Rect screen;
+    double top = 0, bottom = 0;            // the bars no list goes under
+    double clearTop = 0, clearBottom = 0;  // where a list's content starts and ends, inset included
+    std::string why;
+};
+
+std::string points(double y) {
+    std::ostringstream out;
+    out << y;
+    return out.str();
+}
+
+Room roomOnScreen(const std::shared_ptr<Window>& window) {
+    Room room;
+    room.screen = window->bounds();
+    room.top = room.clearTop = room.screen.minY();
+    room.bottom = room.clearBottom = room.screen.maxY();
+    room.why = "the screen " + describe(room.screen);
+    for (auto vc = window->topPresentedController(); vc;) {
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
+            if (tabs->tabBarVisible()) {
+                room.clearBottom = std::min(room.clearBottom, tabs->tabBar()->frameInRoot().minY());
+                room.why += ", content above the tab bar at " + points(room.clearBottom);
+            }
+            vc = tabs->selectedViewController();
+        } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+            auto bar = nav->navigationBar();
+            if (!nav->navigationBarHidden() && !bar->hidden()) {
+                const double foot = bar->frameInRoot().maxY();
+                room.clearTop = std::max(room.clearTop, foot);
+                if (bar->isOpaque()) room.top = std::max(room.top, foot);
+                room.why += std::string(bar->isOpaque() ? ", below the opaque" : ", content below the see-through") +
+                            " navigation bar ending at " + points(foot);
+            }
+            vc = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return room;
+}
+
+// A view that shows content it can scroll (or could, were scrolling on): tables,
+// collections, scroll views, web views. Each is named with the page's views that
+// hold it, so that a failure says which it is.
+struct PageList {
+    std::shared_ptr<View> view;
+    bool acrossFixed = true, downFixed = true;  // no list holding it moves it that way
+    std::string path;
+};
+
+bool isList(const std::shared_ptr<View>& v) {
+    return std::dynamic_pointer_cast<ScrollView>(v) || std::dynamic_pointer_cast<WebView>(v);
+}
+
+// The lists under `v` that a member could see. A list inside another list that
+// scrolls it along an axis may lie past the screen along that axis (a carousel
+// in a row, the pages of a paged container beside the one shown); along the
+// other it is held as any list.
+void collectPageLists(const std::shared_ptr<View>& v, bool acrossFixed, bool downFixed, const std::string& path,
+                      std::vector<PageList>& out) {
+    if (v->hidden() || v->alpha() <= 0.01) return;
+    const std::string here = path.empty() ? v->className() : path + " > " + v->className();
+    if (isList(v)) out.push_back({v, acrossFixed, downFixed, here + " " + describe(v->frameInRoot())});
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v); scroll && scroll->scrollEnabled) {
+        const EdgeInsets in = scroll->contentInset;
+        const Size content = scroll->contentSize(), shown = scroll->bounds().size;
+        acrossFixed = acrossFixed && content.width + in.left + in.right <= shown.width + 1;
+        downFixed = downFixed && content.height + in.top + in.bottom <= shown.height + 1;
+    }
+    for (auto& sub : v->subviews()) collectPageLists(sub, acrossFixed, downFixed, here, out);
+}
+
+std::vector<PageList> pageLists(const std::shared_ptr<Window>& window) {
+    std::vector<PageList> out;
+    if (auto top = window->topPresentedController()) collectPageLists(top->view(), true, true, "", out);
+    return out;
+}
+
+}  // namespace
+
+class PageLists : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
+
+TEST_P(PageLists, LieOnTheScreenBetweenTheBars) {
+    const auto& [name, width] = GetParam();
+    OpenedPage opened(pageNamed(name), width);
+    TestHost& host = opened.host;
+    const Room room = roomOnScreen(host.window());
+    const double slack = 0.01;
+    for (auto& list : pageLists(host.window())) {
+        SCOPED_TRACE(list.path + " within " + room.why);
+        const Rect r = list.view->frameInRoot();
+        EdgeInsets inset;
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(list.view)) inset = scroll->contentInset;
+        if (list.downFixed) {
+            EXPECT_GE(r.minY(), room.top - slack) << host.screen();
+            EXPECT_LE(r.maxY(), room.bottom + slack) << host.screen();
+            // Under a see-through bar the content starts (or ends) clear of it; the
+            // page's own use of its insets elsewhere is its own.
+            if (r.minY() < room.clearTop) {
+                EXPECT_GE(r.minY() + inset.top, room.clearTop - slack) << "inset " << inset.top << "\n" << host.screen();
+            }
+            if (r.maxY() > room.clearBottom) {
+                EXPECT_LE(r.maxY() - inset.bottom, room.clearBottom + slack) << "inset " << inset.bottom << "\n" << host.screen();
+            }
+        }
+        if (list.acrossFixed) {
+            EXPECT_GE(r.minX(), room.screen.minX() - slack) << host.screen();
+            EXPECT_LE(r.maxX(), room.screen.maxX() + slack) << host.screen();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, PageLists, ::testing::Combine(::testing::ValuesIn(everyPageName()), ::testing::Values(320.0, 375.0)),
+                         [](const auto& info) {
+    return caseName(std::get<0>(info.param), std::get<1>(info.param));
+});
+
+// The pages the table above must find lists on, one of each way a page makes
+// them: the shared bases of the older lists, a table that does not scroll (the
+// card pages), a table over a button bar, the tables in a paged container, a
+// collection, a web view.
+TEST(PageListsReach, EachWayAPageMakesItsList) {
+    for (const char* name : {"Notices", "Activities", "Older_MyWithdrawDepositViewController", "Older_AddBankCardViewController",
+                             "Older_ChangeBankCardViewController", "Invitation", "RedPackets", "ProductMaterials",
+                             "Older_ZhucexieyiViewController", "Older_MoneyRecordViewController", "NoticeArticle"}) {
+        SCOPED_TRACE(name);
+        OpenedPage opened(pageNamed(name), 375);
+        EXPECT_FALSE(pageLists(opened.host.window()).empty()) << opened.host.screen();
+    }
+}
+
+namespace {
+
+// The demo's answer with its list of records at `path` made a full page long
+// (`count` records), so that the list shows its load-more footer.
+HostileService::Answerer fullFirstPage(std::string path, std::string key, size_t count) {
+    return [path, key, count](const FakeService::Request& r, const FakeService::Answer& normal) {
+        bool ok = false;
+        Value body = r.path == path ? Value::parse(normal.body, &ok) : Value();
+        if (!ok || !body.isObject() || !body[key].isArray() || body[key].elements().empty()) return normal;
+        Value records = Value::array();
+        const auto& given = body[key].elements();
+        for (size_t i = 0; i < count; ++i) records.append(given[i % given.size()]);
+        body.set(key, records);
+        FakeService::Answer a = normal;
+        a.body = body.toJson();
+        return a;
+    };
+}
+
+}  // namespace
+
+// A full first page of notices or activities: the footer under its last row
+// reads "点击或上拉加载更多", and a finger on it asks for the second page.
+TEST(ListEndsFooter, OfTheNoticesAndTheActivitiesCanBeTappedAndLoadsTheNextPage) {
+    struct List {
+        const char* page;
+        const char* path;
+        const char* key;  // the answer's records
+        const char* pageField;
+        size_t fullPage;
+    };
+    for (const List list : {List{"Notices", "/rest/articleList/app_site_notice", "articleItemList", "pager.pageNumber", 15},
+                            List{"Activities", "/rest/activity", "activityList", "pageNumber", 150}}) {
+        for (double width : {320.0, 375.0}) {
+            SCOPED_TRACE(caseName(list.page, width));
+            OpenedPage opened(pageNamed(list.page), width, fullFirstPage(list.path, list.key, list.fullPage));
+            TestHost& host = opened.host;
+            auto first = host.service().lastRequest(list.path);
+            ASSERT_TRUE(first) << host.screen();
+            ASSERT_EQ(first->queryField(list.pageField), "1");
+            try {
+                host.tap("点击或上拉加载更多");
+            } catch (const DriverError& e) {
+                ADD_FAILURE() << e.message();
+                continue;
+            }
+            auto last = host.service().lastRequest(list.path);
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->queryField(list.pageField), "2") << host.screen();
+        }
     }
 }

@@ -84,6 +84,48 @@ TEST_F(RefreshControlTest, HiddenFooterCannotBePulledAndAShownOneLoadsMore) {
     footer->endRefreshing();
 }
 
+// The footer lies under the content: while it shows, the list's bottom inset
+// holds it, so that the list scrolls far enough to show it; hidden, removed or
+// replaced, it gives that room back, and the page's own inset stays.
+TEST_F(RefreshControlTest, AShownFooterHoldsItsHeightInTheListsBottomInset) {
+    table->contentInset.bottom = 49;  // the page's own (a bar under the list)
+    auto end = [&] { return table->contentSize().height + table->contentInset.bottom - table->bounds().height(); };
+    auto footer = RefreshFooter::attach(table, this, "loadMoreData", [this] { ++mores; });
+    EXPECT_EQ(table->contentInset.bottom, 49 + RefreshFooter::kHeight);
+
+    table->setContentOffset(Point{0, end()});  // at the end: the footer shows whole, above the page's inset
+    EXPECT_EQ(footer->frame().maxY(), table->bounds().maxY() - 49);
+
+    footer->setHidden(true);
+    EXPECT_EQ(table->contentInset.bottom, 49);
+    EXPECT_EQ(table->contentOffset().y, end()) << "an offset past the end comes back to it";
+    footer->setHidden(true);  // twice gives nothing back twice
+    EXPECT_EQ(table->contentInset.bottom, 49);
+    footer->setHidden(false);
+    footer->setHidden(false);
+    EXPECT_EQ(table->contentInset.bottom, 49 + RefreshFooter::kHeight);
+
+    // A second footer replaces the first: the room is held once.
+    auto second = RefreshFooter::attach(table, this, "loadMoreData", [this] { ++mores; });
+    EXPECT_EQ(footer->superview(), nullptr);
+    EXPECT_EQ(table->contentInset.bottom, 49 + RefreshFooter::kHeight);
+
+    // Moved to another list, it takes its room along.
+    auto other = make<ScrollView>(Rect(0, 0, 375, 500));
+    other->addSubview(second);
+    EXPECT_EQ(table->contentInset.bottom, 49);
+    EXPECT_EQ(other->contentInset.bottom, RefreshFooter::kHeight);
+    second->removeFromSuperview();
+    EXPECT_EQ(other->contentInset.bottom, 0);
+
+    // A hidden footer attached holds nothing until it shows.
+    second->setHidden(true);
+    table->addSubview(second);
+    EXPECT_EQ(table->contentInset.bottom, 49);
+    second->setHidden(false);
+    EXPECT_EQ(table->contentInset.bottom, 49 + RefreshFooter::kHeight);
+}
+
 TEST_F(RefreshControlTest, FooterWithNoMoreDataIgnoresPullsUntilReset) {
     auto footer = RefreshFooter::attach(table, this, "loadMoreData", [this] { ++mores; });
     footer->endRefreshingWithNoMoreData();

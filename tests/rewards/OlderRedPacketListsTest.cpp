@@ -122,7 +122,9 @@ TEST(OlderRedPacketList, AChoiceSwitchesOnceThePanelHasClosed) {
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isOpen());
     EXPECT_EQ(panel->superview(), l.page->view());
-    EXPECT_EQ(panel->frame(), Rect(0, 64, Screen::width(), Screen::height() - 64));
+    // It drops from the foot of the bar: the page's view starts there already.
+    EXPECT_EQ(panel->frame(), l.page->view()->bounds());
+    EXPECT_EQ(panel->frameInRoot(), Rect(0, 64, Screen::width(), Screen::height() - 64));
     auto menu = l.page->menuTableView();
     EXPECT_EQ(menu->tag(), 500);
     EXPECT_EQ(menu->superview(), panel);
@@ -149,6 +151,25 @@ TEST(OlderRedPacketList, AChoiceSwitchesOnceThePanelHasClosed) {
     l.host.advance(panel->animationTime());
     EXPECT_EQ(l.host.service().count("/rest/hbList"), asked + 2);
     EXPECT_EQ(l.lastQuery().rfind("Status=2&pager.pageNumber=1&", 0), 0u);
+}
+
+// In a stack of its own, under a see-through bar, the menu drops from the bar's foot too.
+TEST(OlderRedPacketList, UnderASeeThroughBarTheMenuDropsFromItsFoot) {
+    TestHost host;
+    host.logIn();
+    host.service().stub("GET", "/rest/hbList", packets(2, 0));
+    auto nav = make<NavigationController>();
+    nav->navigationBar()->translucent = true;
+    nav->setViewControllers({make<ViewController>()}, false);
+    host.showPage(nav, false);
+    auto page = make<MyRedPackerToRedPackerViewController>();
+    nav->pushViewController(page, true);
+    host.settle();
+    ASSERT_FALSE(nav->navigationBar()->isOpaque());
+    host.tap("我的红包-未使用");
+    ASSERT_TRUE(page->dropdownView);
+    EXPECT_EQ(page->dropdownView->frameInRoot().minY(), nav->navigationBar()->frameInRoot().maxY());
+    EXPECT_EQ(page->dropdownView->frameInRoot().maxY(), host.window()->bounds().maxY());
 }
 
 TEST(OlderRedPacketList, TheTitleOpensAndClosesTheMenuWhichMarksOneState) {

@@ -84,6 +84,28 @@ TEST_F(OlderTopUp, ShowsTheHolderAndTheWholeCardAndBuildsTheFormOnce) {
     EXPECT_EQ(page->topGroupView->textField->text(), "");
 }
 
+// Opened over a stack of the app (an opaque bar) or in a stack of its own (a
+// see-through one), the form starts at the foot of the bar: neither under it nor
+// a bar's height below it.
+TEST_F(OlderTopUp, TheFormStartsAtTheFootOfTheBarOfEitherKind) {
+    host.logIn();
+    host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
+    for (bool seeThrough : {true, false}) {
+        SCOPED_TRACE(seeThrough ? "see-through bar" : "opaque bar");
+        page = make<MyTopUpViewController>();
+        nav = make<NavigationController>();
+        nav->navigationBar()->translucent = seeThrough;
+        nav->setViewControllers({root}, false);
+        host.showPage(nav, false);
+        nav->pushViewController(page, true);
+        host.settle();
+        ASSERT_EQ(page->userNameLabel->text(), "王小明");
+        EXPECT_EQ(page->userNameLabel->superview()->frameInRoot().minY(), nav->navigationBar()->frameInRoot().maxY());
+        nav->popViewControllerAnimated(false);
+        host.settle();
+    }
+}
+
 struct LoadAlertCase {
     const char* name;
     std::string answer;

@@ -138,6 +138,25 @@ std::string RefreshFooter::textForState(State s) const {
     return "";
 }
 
+void RefreshFooter::setHidden(bool hidden) {
+    View::setHidden(hidden);
+    holdInset();
+}
+
+void RefreshFooter::didMoveToSuperview() { holdInset(); }
+
+void RefreshFooter::holdInset() {
+    auto now = hidden() ? nullptr : scrollView();
+    auto held = insetHolder_.lock();
+    if (now == held) return;
+    if (held) {
+        held->contentInset.bottom -= height_;
+        held->setContentSize(held->contentSize());  // an offset past the new end comes back to it
+    }
+    if (now) now->contentInset.bottom += height_;
+    insetHolder_ = now;
+}
+
 void RefreshFooter::place() {
     auto sv = scrollView();
     double width = sv ? sv->frame().width() : frame().width();

@@ -89,6 +89,9 @@ public:
     void resetNoMoreData();
     // The footer reads "tap to load more": a tap is a pull.
     bool handleTouch() override { return pull(); }
+    // While it shows, its list's bottom inset holds it, so that the list scrolls
+    // far enough to show it (and a finger reaches it) under the last row.
+    void setHidden(bool hidden) override;
 
     std::string className() const override { return "RefreshFooter"; }
 
@@ -96,6 +99,13 @@ public:
 protected:
     std::string textForState(State s) const override;
     void place() override;
+    void didMoveToSuperview() override;
+
+private:
+    // Gives its height to the bottom inset of the list it shows under, and takes
+    // it back from a list it left or when hidden.
+    void holdInset();
+    std::weak_ptr<ScrollView> insetHolder_;
 };
 
 using RefreshHeaderPtr = std::shared_ptr<RefreshHeader>;

@@ -98,7 +98,7 @@ public:
 
     // Look
     bool hidden() const { return hidden_; }
-    void setHidden(bool h) { hidden_ = h; }
+    virtual void setHidden(bool h) { hidden_ = h; }
     double alpha() const { return alpha_; }
     void setAlpha(double a) { alpha_ = a; }
     std::optional<Color> backgroundColor() const { return background_; }
