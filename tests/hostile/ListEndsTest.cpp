@@ -77,10 +77,10 @@ Open openBand(const std::shared_ptr<Window>& window) {
     Open band{0, window->bounds().height()};
     for (auto vc = window->topPresentedController(); vc;) {
         if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
-            if (tabs->tabBarVisible()) band.bottom = std::min(band.bottom, tabs->tabBar()->frameInRoot().minY());
+            if (tabs->tabBarVisible()) band.bottom = std::min(band.bottom, tabs->tabBar()->drawnFrameInRoot().minY());
             vc = tabs->selectedViewController();
         } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
-            if (!nav->navigationBarHidden()) band.top = std::max(band.top, nav->navigationBar()->frameInRoot().maxY());
+            if (!nav->navigationBarHidden()) band.top = std::max(band.top, nav->navigationBar()->drawnFrameInRoot().maxY());
             vc = nav->topViewController();
         } else {
             break;
@@ -93,7 +93,7 @@ Open openBand(const std::shared_ptr<Window>& window) {
 
 bool onScreen(const std::shared_ptr<View>& v, const std::shared_ptr<Window>& window) {
     if (!v->isVisibleInTree() || v->window() != window) return false;
-    const Rect r = v->frameInRoot(), screen = window->bounds();
+    const Rect r = v->drawnFrameInRoot(), screen = window->bounds();
     return r.maxX() > screen.minX() + 1 && r.minX() < screen.maxX() - 1 && r.maxY() > screen.minY() && r.minY() < screen.maxY();
 }
 
@@ -136,7 +136,7 @@ LastRow lastRowOf(const std::shared_ptr<ScrollView>& list) {
             if (rows == 0) continue;
             auto cell = table->cellForRowAtIndexPath(IndexPath::forRow(rows - 1, s));
             if (!cell) return {nullptr, Rect(), "row " + std::to_string(rows - 1) + " of section " + std::to_string(s) + " (not laid out)"};
-            return {cell, cell->frameInRoot(), cell->className() + " " + std::to_string(rows - 1) + "/" + std::to_string(s)};
+            return {cell, cell->drawnFrameInRoot(), cell->className() + " " + std::to_string(rows - 1) + "/" + std::to_string(s)};
         }
         return {};
     }
@@ -146,11 +146,11 @@ LastRow lastRowOf(const std::shared_ptr<ScrollView>& list) {
             if (items == 0) continue;
             auto cell = grid->cellForItemAtIndexPath(IndexPath::forRow(items - 1, s));
             if (!cell) return {nullptr, Rect(), "item " + std::to_string(items - 1) + " (not laid out)"};
-            return {cell, cell->frameInRoot(), cell->className() + " " + std::to_string(items - 1) + "/" + std::to_string(s)};
+            return {cell, cell->drawnFrameInRoot(), cell->className() + " " + std::to_string(items - 1) + "/" + std::to_string(s)};
         }
         return {};
     }
-    const Rect in = list->frameInRoot();
+    const Rect in = list->drawnFrameInRoot();
     const double foot = in.minY() - list->contentOffset().y + list->contentSize().height;
     return {nullptr, Rect(in.x(), foot - 1, in.width(), 1), "the foot of the content"};
 }
@@ -200,11 +200,11 @@ TEST_P(ListEnds, LieBetweenTheBarsAndCanBeTapped) {
         host.settle();
         const LastRow last = lastRowOf(list);
         if (last.name.empty()) continue;  // nothing in it but headers
-        SCOPED_TRACE(list->className() + " " + describe(list->frameInRoot()) + ", last: " + last.name);
+        SCOPED_TRACE(list->className() + " " + describe(list->drawnFrameInRoot()) + ", last: " + last.name);
         ASSERT_FALSE(last.frame.isEmpty()) << host.screen();
         // A row taller than what the list shows above the content under it (a
         // page-high article over its footer) can only show its foot at the end.
-        const Rect listOnScreen = list->frameInRoot();
+        const Rect listOnScreen = list->drawnFrameInRoot();
         const double below = listOnScreen.maxY() - last.frame.maxY();
         if (last.frame.height() <= band.bottom - band.top - std::max(0.0, below)) {
             EXPECT_GE(last.frame.minY(), band.top - 0.01) << describe(last.frame) << " under the bar ending at " << band.top
@@ -269,14 +269,14 @@ Room roomOnScreen(const std::shared_ptr<Window>& window) {
     for (auto vc = window->topPresentedController(); vc;) {
         if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
             if (tabs->tabBarVisible()) {
-                room.clearBottom = std::min(room.clearBottom, tabs->tabBar()->frameInRoot().minY());
+                room.clearBottom = std::min(room.clearBottom, tabs->tabBar()->drawnFrameInRoot().minY());
                 room.why += ", content above the tab bar at " + points(room.clearBottom);
             }
             vc = tabs->selectedViewController();
         } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
             auto bar = nav->navigationBar();
             if (!nav->navigationBarHidden() && !bar->hidden()) {
-                const double foot = bar->frameInRoot().maxY();
+                const double foot = bar->drawnFrameInRoot().maxY();
                 room.clearTop = std::max(room.clearTop, foot);
                 if (bar->isOpaque()) room.top = std::max(room.top, foot);
                 room.why += std::string(bar->isOpaque() ? ", below the opaque" : ", content below the see-through") +
@@ -311,7 +311,7 @@ void collectPageLists(const std::shared_ptr<View>& v, bool acrossFixed, bool dow
                       std::vector<PageList>& out) {
     if (v->hidden() || v->alpha() <= 0.01) return;
     const std::string here = path.empty() ? v->className() : path + " > " + v->className();
-    if (isList(v)) out.push_back({v, acrossFixed, downFixed, here + " " + describe(v->frameInRoot())});
+    if (isList(v)) out.push_back({v, acrossFixed, downFixed, here + " " + describe(v->drawnFrameInRoot())});
     if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v); scroll && scroll->scrollEnabled) {
         const EdgeInsets in = scroll->contentInset;
         const Size content = scroll->contentSize(), shown = scroll->bounds().size;
@@ -339,7 +339,7 @@ TEST_P(PageLists, LieOnTheScreenBetweenTheBars) {
     const double slack = 0.01;
     for (auto& list : pageLists(host.window())) {
         SCOPED_TRACE(list.path + " within " + room.why);
-        const Rect r = list.view->frameInRoot();
+        const Rect r = list.view->drawnFrameInRoot();
         EdgeInsets inset;
         if (auto scroll = std::dynamic_pointer_cast<ScrollView>(list.view)) inset = scroll->contentInset;
         if (list.downFixed) {
