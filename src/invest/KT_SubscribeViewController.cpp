@@ -288,8 +288,7 @@ void KT_SubscribeViewController::showResidue() {
 
 void KT_SubscribeViewController::viewWillAppear(bool animated) {
     KT_GeneralViewController::viewWillAppear(animated);
-    showResidue();
-    moneyNumLabel->setText(Money::roundedText(Money::Amount::of(tureRedMoney)));
+    showPackets();
     // Back from another page (the top-up page above all): the balance may have changed.
     if (appeared_) refreshBalance();
     appeared_ = true;

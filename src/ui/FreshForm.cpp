@@ -36,9 +36,8 @@ std::vector<std::weak_ptr<TextField>> standAsNew(ViewController& page, const std
     std::vector<std::weak_ptr<TextField>> held;
     for (const auto& field : typedFields(page)) {
         const bool kept = std::any_of(keeps.begin(), keeps.end(), [&](const auto& k) { return k.lock() == field; });
-        if (kept) continue;
-        if (!field->text().empty()) held.push_back(field);
-        if (field->text().empty()) continue;
+        if (kept || field->text().empty()) continue;
+        held.push_back(field);
         // As the delete key would leave it: what the page works out from the text follows.
         field->setText("");
         field->sendActionsForControlEvents(EditingChanged);
