@@ -90,7 +90,7 @@ void AutomaticBidViewController::loadUser() {
                            [this](const Value& answer) {
                                if (answer["safePwdStatus"].intValue() == 0) return askForTransactionPassword();
                                // Asked for already with this one (both asked again together): once is enough.
-                               if (settings_.state() != PageLoad::State::Loading) loadSettings();
+                               if (!settings_.sentSince(user_)) loadSettings();
                            }});
 }
 

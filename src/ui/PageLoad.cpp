@@ -14,7 +14,28 @@
 
 namespace {
 const char* const kWaitingNotice = "数据加载中,请稍后";
+
+uint64_t lastRound = 0;
+uint64_t sharedRound = 0;  // while a Round lives: the round its sends share
+
+// Sends made while one lives share a round (nested: the outer one's).
+class Round {
+public:
+    explicit Round(uint64_t round = 0) : outer_(sharedRound) {
+        if (!sharedRound) sharedRound = round ? round : ++lastRound;
+    }
+    ~Round() { sharedRound = outer_; }
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+
+private:
+    uint64_t outer_;
+};
 }  // namespace
+
+bool PageLoad::sentSince(const PageLoad& other) const {
+    return kept_ && state_ != State::NotYet && round_ >= other.round_;
+}
 
 std::vector<PageLoad*>& PageLoad::kept() {
     static std::vector<PageLoad*> loads;
@@ -29,6 +50,7 @@ PageLoad::~PageLoad() {
 void PageLoad::askAfresh(const ViewController& page) {
     // A copy: a handler may start or drop loads.
     const std::vector<PageLoad*> loads = kept();
+    const Round together;
     for (PageLoad* load : loads) {
         auto owner = load->page_.lock();
         if (owner.get() != &page || !load->kept_) continue;
@@ -91,6 +113,13 @@ void PageLoad::figuresChanged(const Figures::Change& change) {
     if (change.refusal && request_.fillsForm) return;
     auto page = page_.lock();
     if (!page) return;
+    // Every load asked again at once for one answer goes in one round.
+    static uint64_t roundAnswered = 0, roundOf = 0;
+    if (roundOf == 0 || roundAnswered != change.answeredAt) {
+        roundAnswered = change.answeredAt;
+        roundOf = ++lastRound;
+    }
+    const Round together(roundOf);
     // Out since before the answer: its answer may show the figures from before.
     if (state_ == State::Loading) return send(overlayShown_);
     if (kit::onScreen(*page)) return askQuietly();
@@ -110,6 +139,7 @@ void PageLoad::send(bool overlay) {
     if (!page) return;
     const uint64_t generation = ++generation_;
     sentAt_ = Figures::mark();
+    round_ = sharedRound ? sharedRound : ++lastRound;
     whenShown_.fresh();
     state_ = State::Loading;
     overlay = overlay && !request_.overlay.empty();

@@ -63,6 +63,11 @@
 // answer is the page's first (afresh() is true while `received` runs): the
 // page shows it whole, over anything the member set.
 //
+// A load that another's answer starts (the figures once the card is known) asks
+// sentSince(other) first: loads asked again together (afresh, or for one
+// answer's figures) are sent in one round, and whichever answer comes first, the
+// other's answer does not send the chained load a second time.
+//
 // Only the latest start counts: an answer of a load that a later start (or
 // reset()) replaced is dropped. So is an answer to a load sent before a session
 // began or ended (Session::current): a page that stays across sessions
@@ -133,6 +138,10 @@ public:
     // for again by ready(), which has told the user already, or quietly, after a
     // submission: either way the page tells nothing of its end.
     bool askedAgain() const { return quiet_; }
+    // Whether this load went out with `other`'s last sending (in the same round:
+    // both asked again for one answer, or afresh) or after it: an answer of
+    // `other` that would start this load need not.
+    bool sentSince(const PageLoad& other) const;
 
     PageLoad() = default;
     ~PageLoad();
@@ -160,6 +169,7 @@ private:
     Value refusal_;  // the last refused answer, for a tap that asks
     uint64_t generation_ = 0;
     uint64_t sentAt_ = 0;     // the mark of the load out or last sent (Figures::mark)
+    uint64_t round_ = 0;      // the round it was last sent in (sentSince)
     bool quiet_ = false;
     bool askingAfresh_ = false;  // the load out was asked afresh
     bool afresh_ = false;        // the answer being handled was

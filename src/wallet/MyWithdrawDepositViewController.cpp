@@ -95,7 +95,7 @@ void MyWithdrawDepositViewController::showBank(const Value& answer) {
         return;
     }
     // Asked for already with this one (both asked again together): once is enough.
-    if (cash_.state() != PageLoad::State::Loading) loadCash();
+    if (!cash_.sentSince(bank_)) loadCash();
 }
 
 void MyWithdrawDepositViewController::loadCash() {

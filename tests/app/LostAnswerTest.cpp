@@ -333,3 +333,61 @@ TEST(LostAnswer, ARequestThatNeverWentOutIsToldAsTheNetworksFailure) {
     ASSERT_TRUE(host.alert()) << host.screen();
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
 }
+
+// A page whose figures wait on another answer (the withdrawal's terms once the
+// card is known, the rule once the transaction password is): asked afresh
+// together, the chained load goes out once whichever answer comes first.
+TEST(LostAnswer, AChainedLoadAskedAfreshGoesOnceWhicheverAnswerComesFirst) {
+    struct Chain {
+        const char* row;
+        const char* first;   // its answer starts the other
+        const char* second;
+        std::string firstAnswer;
+        std::string secondAnswer;
+    };
+    const std::vector<Chain> chains = {
+        {"older withdrawal", "/rest/bankTo", "/rest/cashTo", R"({"rcd":"R0001","status":1})",
+         R"({"rcd":"R0001","ableMoney":"5000.00","cashMoney":"4800.00"})"},
+        {"older automatic bidding", "/rest/user", "/rest/zdtzTo", okJson(R"("safePwdStatus":1)"),
+         okJson(R"("autoTenderStatus":1,"ableMoney":"9000")")},
+    };
+    for (const Chain& chain : chains) {
+        for (const bool firstComesLast : {true, false}) {
+            SCOPED_TRACE(std::string(chain.row) + (firstComesLast ? ": its own answer last" : ": its own answer first"));
+            const Row* row = nullptr;
+            for (const Row& candidate : rows())
+                if (std::string(candidate.name) == chain.row) row = &candidate;
+            ASSERT_TRUE(row);
+            TestHost host;
+            host.logIn();
+            row->open(host);
+            const size_t first = host.service().count(chain.first);
+            const size_t second = host.service().count(chain.second);
+            ASSERT_EQ(second, 1u);
+            host.service().stubAnswer(row->method, row->path, FakeService::droppedAnswer());
+            const char* held = firstComesLast ? chain.first : chain.second;
+            host.service().hang("GET", held);
+            host.tap(row->button);
+            ASSERT_TRUE(host.alert()) << host.screen();
+            host.answer("确定");
+            ASSERT_EQ(host.service().heldCount(), 1u);
+            const std::string& answer = firstComesLast ? chain.firstAnswer : chain.secondAnswer;
+            host.service().release(FakeService::json(answer));
+            host.settle();
+            EXPECT_EQ(host.service().count(chain.first), first + 1);
+            EXPECT_EQ(host.service().count(chain.second), second + 1);
+            EXPECT_FALSE(host.alert()) << host.screen();
+            // Shown again as usual, the chain runs again whole.
+            host.service().stub("GET", held, answer);
+            host.service().clearRequests();
+            auto nav = host.top()->navigationController();
+            ASSERT_TRUE(nav);
+            nav->pushViewController(make<ViewController>(), false);
+            host.settle();
+            nav->popViewControllerAnimated(false);
+            host.settle();
+            EXPECT_EQ(host.service().count(chain.first), 1u);
+            EXPECT_EQ(host.service().count(chain.second), 1u) << host.screen();
+        }
+    }
+}

@@ -428,12 +428,6 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
     ASSERT_GT(port, 0);
     std::thread listening([&] { server.listen_after_bind(); });
 
-    // A prompt one is served, however short the head's time.
-    {
-        Connection prompt(port);
-        EXPECT_EQ(prompt.ask("/hello"), "HTTP/1.1 200 OK");
-    }
-
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Connection>> silent;
     for (size_t i = 0; i < kLimit; ++i) {
@@ -452,7 +446,15 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
         EXPECT_LE(::recv(silent[i]->fd, buffer, sizeof buffer, 0), 0) << "closed without an answer";
         EXPECT_GE(std::chrono::steady_clock::now() - start, headTime) << "closed before its time";
     }
+    // Their places are free again once their threads are done; and a prompt one
+    // is served at its first try, however short the head's time. (Asked before
+    // the silent ones, its place would be free only once its thread saw the
+    // close: the last silent one could find every place taken.)
     EXPECT_TRUE(aNewConnectionIsServed(port));
+    {
+        Connection prompt(port);
+        EXPECT_EQ(prompt.ask("/hello"), "HTTP/1.1 200 OK");
+    }
     server.shutDown();
     listening.join();
 }
