@@ -347,9 +347,11 @@ struct Trickle {
 
 Trickle trickle(int port, std::chrono::milliseconds every, std::chrono::seconds giveUp) {
     Trickle out;
+    // From before the connection: the server counts the head's time from its
+    // accept, which may come before this thread runs again.
+    const auto start = std::chrono::steady_clock::now();
     Connection c(port);
     if (c.fd < 0 || !sendAll(c.fd, "GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ")) return out;
-    const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < giveUp) {
         pollfd p{c.fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(every.count())) > 0) {

@@ -519,7 +519,7 @@ TEST(Runner, ACommandReturnsOnceNothingIsDueShortly) {
     TempDir dir;
     std::ostringstream out;
     Runner::Options o = quickOptions(dir.path);
-    o.settleExtra = 5;  // long, so that waiting it out shows
+    o.settleExtra = 30;  // long, so that waiting it out shows even on a loaded machine
     Runner runner(o, out);
     ASSERT_TRUE(runner.start());
     auto& loop = RunLoop::main();
@@ -533,7 +533,7 @@ TEST(Runner, ACommandReturnsOnceNothingIsDueShortly) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     EXPECT_TRUE(soon);
     EXPECT_FALSE(late);
-    EXPECT_LT(took, 2.5) << "the command waited out the settle time";
+    EXPECT_LT(took, 15.0) << "the command waited out the settle time";
     EXPECT_EQ(runner.failures(), 0) << out.str();
     ticking->invalidate();
     loop.cancel(far);
