@@ -9,6 +9,7 @@
 #include "ui/Envelope.h"
 #include "ui/PageLook.h"
 #include "ui/TTCategory.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "ui/UnknownOutcomes.h"
 #include "uikit/GestureRecognizer.h"
@@ -17,10 +18,7 @@
 
 std::shared_ptr<TableView> ForgetSafePasswordViewController::tableView() {
     if (!tableView_) {
-        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
-        tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
-        tableView_->setDataSource(selfAs<TableViewDataSource>());
-        tableView_->setDelegate(selfAs<TableViewDelegate>());
+        tableView_ = TablePage::table(*this, view()->bounds(), TableViewStyle::Grouped);
         tableView_->scrollEnabled = false;
     }
     return tableView_;

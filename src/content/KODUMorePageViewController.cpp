@@ -8,6 +8,7 @@
 #include "content/WebNoticeController.h"
 #include "foundation/Format.h"
 #include "ui/HotlineCall.h"
+#include "ui/TablePage.h"
 #include "uikit/ImageView.h"
 #include "uikit/LayerTransition.h"
 #include "uikit/NavigationController.h"
@@ -15,12 +16,7 @@
 #include "uikit/TabBarController.h"
 
 std::shared_ptr<TableView> KODUMorePageViewController::tableView() {
-    if (!tableView_) {
-        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Grouped);
-        tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
-        tableView_->setDataSource(selfAs<TableViewDataSource>());
-        tableView_->setDelegate(selfAs<TableViewDelegate>());
-    }
+    if (!tableView_) tableView_ = TablePage::table(*this, view()->bounds(), TableViewStyle::Grouped);
     return tableView_;
 }
 

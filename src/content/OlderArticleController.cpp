@@ -6,6 +6,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
 #include "ui/RecordText.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
@@ -13,11 +14,7 @@
 
 std::shared_ptr<TableView> OlderArticleController::tableView() {
     if (!tableView_) {
-        tableView_ = make<TableView>(view()->bounds(), TableViewStyle::Plain);
-        // As large as the page's view, also once the page is laid out below its bar.
-        tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
-        tableView_->setDataSource(selfAs<TableViewDataSource>());
-        tableView_->setDelegate(selfAs<TableViewDelegate>());
+        tableView_ = TablePage::table(*this, view()->bounds(), TableViewStyle::Plain);
         tableView_->separatorStyle = TableViewCellSeparatorStyle::None;
     }
     return tableView_;

@@ -15,6 +15,7 @@
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
+#include "ui/TablePage.h"
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -46,12 +47,8 @@ std::shared_ptr<TableView> AutomaticBidViewController::tableView() {
     if (!tableView_) {
         Rect bounds = view()->bounds();  // may load the view, whose set-up makes the table
         if (!tableView_) {
-            tableView_ = make<TableView>(bounds, TableViewStyle::Grouped);
-            // As large as the page's view, also once the page is laid out below its bar.
-            tableView_->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
+            tableView_ = TablePage::table(*this, bounds, TableViewStyle::Grouped);
             tableView_->separatorStyle = TableViewCellSeparatorStyle::None;
-            tableView_->setDelegate(selfAs<TableViewDelegate>());
-            tableView_->setDataSource(selfAs<TableViewDataSource>());
         }
     }
     return tableView_;

@@ -13,6 +13,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/Session.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "ui/WindowCovers.h"
 #include "uikit/NavigationController.h"
@@ -21,11 +22,8 @@
 
 void KT_HomePageViewController::loadView() {
     KT_GeneralViewController::loadView();
-    tableView = make<TableView>(view()->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
+    tableView = TablePage::table(*this, view()->bounds(), TableViewStyle::Plain);
     view()->addSubview(tableView);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
 }
 
 void KT_HomePageViewController::viewDidLoad() {

@@ -14,17 +14,15 @@
 #include "ui/Envelope.h"
 #include "ui/ListRequest.h"
 #include "ui/Session.h"
+#include "ui/TablePage.h"
 #include "uikit/AlertView.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
 
 void KT_ProductListViewController::loadView() {
     KT_GeneralViewController::loadView();
-    tableView = make<TableView>(view()->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;  // flexible width and height
+    tableView = TablePage::table(*this, view()->bounds(), TableViewStyle::Plain);
     view()->addSubview(tableView);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
 }
 
 void KT_ProductListViewController::initializeData() {

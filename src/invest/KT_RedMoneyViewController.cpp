@@ -6,6 +6,7 @@
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
 #include "ui/Money.h"
+#include "ui/TablePage.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
@@ -21,13 +22,8 @@ void KT_RedMoneyViewController::setSumHongbaoArray(const std::shared_ptr<Hongbao
 void KT_RedMoneyViewController::loadView() {
     auto root = make<View>(screenBounds());
     root->setBackgroundColor(Color::rgb(245, 245, 245));
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
+    tableView = TablePage::install(*this, root, TableViewStyle::Plain);
     tableView->setBackgroundColor(Color::rgb(245, 245, 245));
-    root->addSubview(tableView);
-    setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
 }
 
 void KT_RedMoneyViewController::viewDidLoad() {

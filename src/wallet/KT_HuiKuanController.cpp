@@ -8,6 +8,7 @@
 #include "ui/BackButton.h"
 #include "ui/BarSegment.h"
 #include "ui/ListRequest.h"
+#include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -17,15 +18,12 @@
 void KT_HuiKuanController::loadView() {
     // The interface file: the list filling the page, and a second table it never uses.
     auto root = make<View>(screenBounds());
-    tableView = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView->autoresizingMask = 18;
+    tableView = TablePage::table(*this, root->bounds(), TableViewStyle::Plain);
     tableView2 = make<TableView>(root->bounds(), TableViewStyle::Plain);
-    tableView2->autoresizingMask = 18;
+    tableView2->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
     root->addSubview(tableView);
     root->addSubview(tableView2);
     setView(root);
-    tableView->setDataSource(selfAs<TableViewDataSource>());
-    tableView->setDelegate(selfAs<TableViewDelegate>());
 }
 
 void KT_HuiKuanController::viewDidLoad() {
