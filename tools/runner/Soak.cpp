@@ -29,7 +29,6 @@
 #include "uikit/CollectionView.h"
 #include "uikit/Control.h"
 #include "uikit/Controls.h"
-#include "uikit/GestureRecognizer.h"
 #include "uikit/TabBarController.h"
 #include "uikit/TableViewCell.h"
 #include "uikit/TextField.h"
@@ -80,42 +79,6 @@ bool tappable(const std::shared_ptr<View>& view) {
     return false;
 }
 
-// Whether `type` can act on the field, as the driver judges it: enabled, and
-// nothing above it that takes no touches.
-bool editable(const std::shared_ptr<TextField>& field) {
-    if (!field->enabled() || !field->userInteractionEnabled()) return false;
-    for (auto p = field->superview(); p; p = p->superview())
-        if (!p->userInteractionEnabled()) return false;
-    return true;
-}
-
-// Whether `back` can act, as the driver's back judges it: the page's own left
-// button (shown, of some size, enabled), or the bar's back button over a page below.
-bool canGoBack(const std::shared_ptr<ViewController>& top) {
-    if (!top) return false;
-    auto& item = top->navigationItem();
-    if (auto left = item.leftBarButtonItem) {
-        if (!left->enabled) return false;
-        if (auto v = left->customView) {
-            if (!v->isVisibleInTree() || v->frame().isEmpty()) return false;
-            auto control = std::dynamic_pointer_cast<Control>(v);
-            return !control || control->enabled();
-        }
-        return static_cast<bool>(left->action);
-    }
-    auto nav = top->navigationController();
-    return nav && nav->viewControllers().size() > 1 && !item.hidesBackButton;
-}
-
-// Whether the edge swipe pops a page, as the navigation controller judges it.
-bool canSwipeBack(const std::shared_ptr<NavigationController>& nav) {
-    if (!nav || nav->viewControllers().size() < 2) return false;
-    auto gesture = nav->interactivePopGestureRecognizer();
-    if (!gesture || !gesture->enabled) return false;
-    auto delegate = gesture->delegate();
-    return !delegate || (delegate->shouldReceiveTouch(*gesture) && delegate->gestureRecognizerShouldBegin(*gesture));
-}
-
 // What a person would type into a field, by what the field asks for; now and
 // then something no form expects.
 std::string textFor(const std::string& hint, std::mt19937& random) {
@@ -163,7 +126,7 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
             continue;
         }
         if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
-            if (!editable(field)) continue;
+            if (!Driver::whyNotEditable(*field, "type into", "").empty()) continue;
             std::string hint = field->placeholder().empty() ? field->text() : field->placeholder();
             if (usable(hint)) {
                 out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 15});
@@ -188,8 +151,8 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
     // Kinds tell apart by their weights (see choose()). Back and the swipe where
     // they act, pull and more where the list has them: every action offered can act,
     // so that a run's echo replays with every command acting.
-    if (canGoBack(d.topController())) out.push_back({"back", 10});
-    if (canSwipeBack(d.topNavigation())) out.push_back({"swipe-back", 2});
+    if (d.whyNoBack().empty()) out.push_back({"back", 10});
+    if (auto nav = d.topNavigation(); nav && nav->canSwipeBack()) out.push_back({"swipe-back", 2});
     if (auto table = d.topTable()) {
         if (RefreshHeader::of(table)) out.push_back({"pull", 4});
         auto footer = RefreshFooter::of(table);

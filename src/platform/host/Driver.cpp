@@ -587,14 +587,19 @@ std::shared_ptr<TextField> Driver::findField(const std::string& field) const {
     return nullptr;
 }
 
+std::string Driver::whyNotEditable(const TextField& tf, const std::string& what, const std::string& name) {
+    for (auto p = tf.superview(); p; p = p->superview())
+        if (!p->userInteractionEnabled()) return "cannot " + what + " \"" + name + "\": " + p->className() + " above it takes no touches";
+    if (!tf.enabled() || !tf.userInteractionEnabled()) return "cannot " + what + " disabled field \"" + name + "\"";
+    return "";
+}
+
 std::shared_ptr<TextField> Driver::editableField(const std::string& field, const std::string& what) {
     requireNoModal(what + " \"" + field + "\"");
     auto tf = findField(field);
     if (!tf) tf = std::dynamic_pointer_cast<TextField>(scrollUntil([&] { return std::shared_ptr<View>(findField(field)); }));
     if (!tf) fail("no text field \"" + field + "\" on screen, even after scrolling the lists");
-    for (auto p = tf->superview(); p; p = p->superview())
-        if (!p->userInteractionEnabled()) fail("cannot " + what + " \"" + field + "\": " + p->className() + " above it takes no touches");
-    if (!tf->enabled() || !tf->userInteractionEnabled()) fail("cannot " + what + " disabled field \"" + field + "\"");
+    if (const std::string why = whyNotEditable(*tf, what, field); !why.empty()) fail(why);
     bringIntoView(tf);
     // A field not yet being edited takes a finger's tap first.
     if (!tf->isFirstResponder()) fingerOn(tf, tf->bounds());
@@ -708,28 +713,37 @@ std::shared_ptr<NavigationController> Driver::topNavigation() const {
     return top ? top->navigationController() : nullptr;
 }
 
-void Driver::back() {
-    requireNoModal("go back");
+std::string Driver::whyNoBack() const {
     auto top = topController();
-    if (!top) fail("no page on screen");
+    if (!top) return "no page on screen";
     auto& item = top->navigationItem();
-    if (item.leftBarButtonItem) {
-        if (auto v = item.leftBarButtonItem->customView) {
-            if (!v->isVisibleInTree()) fail("the back button is hidden");
+    if (auto left = item.leftBarButtonItem) {
+        if (auto v = left->customView) {
+            if (!v->isVisibleInTree()) return "the back button is hidden";
             // A left item of no size (the roots of the purse and the more tab) is no button to a finger.
-            if (v->frame().isEmpty()) fail("the page on screen has no back button");
+            if (v->frame().isEmpty()) return "the page on screen has no back button";
+            auto control = std::dynamic_pointer_cast<Control>(v);
+            if (control && !control->enabled()) return "the back button does nothing";
+        } else if (!left->action) {
+            return "the back button does nothing";
         }
-        if (!item.leftBarButtonItem->tap()) fail("the back button does nothing");
-        settle();
-        return;
+        return left->enabled ? "" : "the back button does nothing";
     }
     auto nav = top->navigationController();
-    if (nav && nav->viewControllers().size() > 1 && !item.hidesBackButton) {
-        nav->popViewControllerAnimated(true);
-        settle();
-        return;
+    if (nav && nav->viewControllers().size() > 1 && !item.hidesBackButton) return "";
+    return "the page on screen has no back button";
+}
+
+void Driver::back() {
+    requireNoModal("go back");
+    if (const std::string why = whyNoBack(); !why.empty()) fail(why);
+    auto top = topController();
+    if (auto left = top->navigationItem().leftBarButtonItem) {
+        if (!left->tap()) fail("the back button does nothing");
+    } else {
+        top->navigationController()->popViewControllerAnimated(true);
     }
-    fail("the page on screen has no back button");
+    settle();
 }
 
 bool Driver::swipeBack() {

@@ -101,6 +101,12 @@ public:
     void tab(long index);                                  // a tap on a tab
     void tab(const std::string& title);
     void back();                                           // the page's own back button
+    // Why `back` cannot act on the page on screen, as far as it can be told without
+    // the tap (a left button that takes it may still do nothing); "" when it can.
+    std::string whyNoBack() const;
+    // Why `type` cannot act on `field`: disabled, or a view above it takes no
+    // touches; "" when it can. `what` names the act in the reason.
+    static std::string whyNotEditable(const TextField& field, const std::string& what, const std::string& name);
     bool swipeBack();                                      // the edge swipe; false when it did nothing
     // A swipe across the screen, to the left (the next picture) or the right: turns
     // a photo browser or a carousel on screen, else performs the swipe recognizer of

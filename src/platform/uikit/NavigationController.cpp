@@ -212,14 +212,15 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     });
 }
 
-bool NavigationController::swipeBack() {
+bool NavigationController::canSwipeBack() const {
     if (!popGesture_ || !popGesture_->enabled) return false;
     if (auto d = popGesture_->delegate()) {
         if (!d->shouldReceiveTouch(*popGesture_)) return false;
         if (!d->gestureRecognizerShouldBegin(*popGesture_)) return false;
     }
-    if (stack_.size() < 2) return false;
-    return popViewControllerAnimated(true) != nullptr;
+    return stack_.size() >= 2;
 }
+
+bool NavigationController::swipeBack() { return canSwipeBack() && popViewControllerAnimated(true) != nullptr; }
 
 std::string NavigationController::className() const { return ViewController::className(); }

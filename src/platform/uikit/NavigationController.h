@@ -64,6 +64,8 @@ public:
     // A user's swipe from the left edge: pops when the recognizer is enabled and
     // its delegate lets it; answers whether it popped.
     bool swipeBack();
+    // Whether such a swipe would pop (asks the recognizer's delegate as a swipe does).
+    bool canSwipeBack() const;
 
     void loadView() override;
     void viewDidLoad() override;
