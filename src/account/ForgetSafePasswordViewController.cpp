@@ -102,7 +102,7 @@ void ForgetSafePasswordViewController::setSafeNumber() {
                          if (auto nav = navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
                      },
                  .refusal = Refusal::ToldWithCancel,
-                 .unknown = unknownOutcome::kTransactionPasswordRecovery});
+                 .unknown = unknownOutcome::kTransactionPasswordCheck});
 }
 
 void ForgetSafePasswordViewController::cancelAction() {

@@ -125,7 +125,11 @@ void RegisterViewController::registerUser() {
                               AlertView::show("提示", "注册失败,请稍后再试", nullptr, "取消", {"确定"});
                           },
                       .refusal = Refusal::ToldWithCancel,
-                      .unknown = unknownOutcome::kRegistration});
+                      .unknown = unknownOutcome::kRegistration,
+                      // The phone stays: the member is told to log in with it to see
+                      // whether the registration went through, and a new code goes to
+                      // it. The code and the passwords are typed again.
+                      .keeps = {topView->textField}});
 }
 
 void RegisterViewController::login() {

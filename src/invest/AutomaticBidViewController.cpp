@@ -67,9 +67,54 @@ void AutomaticBidViewController::viewDidLoad() {
 
 void AutomaticBidViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    auto& store = Defaults::standard();
-    for (const char* key : {kSetingLight, kBalanceInvest, kSecondField, kThirdField}) store.removeObjectForKey(key);
+    choices_ = {};
     loadUser();
+}
+
+void AutomaticBidViewController::clearKept() { choices_ = {}; }
+
+void AutomaticBidViewController::blankRule() {
+    dic = Value();
+    showRule();
+}
+
+void AutomaticBidViewController::showRule() {
+    tableView()->reloadData();
+    // Rows and the header out of sight are not built again: the ones the page
+    // reads when it saves show the rule all the same.
+    if (onSwitch) onSwitch->setOn(ruleOn());
+    fillAmounts();
+    fillConditions();
+}
+
+bool AutomaticBidViewController::ruleOn() const { return choices_.on.value_or(dic["autoTenderStatus"].intValue() == 1); }
+
+void AutomaticBidViewController::fillAmounts() {
+    if (!secondCell) return;
+    showWholeBalance(choices_.wholeBalance.value_or(dic["autoTenderRule"].intValue() != 1));
+    auto& cell = *secondCell;
+    if (!cell.onSwitch->isOn()) {
+        const Value& top = dic["autoTenderMoneyTop"];
+        const Value& leave = dic["autoTenderMoneyLeave"];
+        if (!top.isNil()) cell.secondField->setText(valueText(top));
+        if (!leave.isNil()) cell.thirdField->setText(valueText(leave));
+    }
+    if (choices_.top) cell.secondField->setText(*choices_.top);
+    if (choices_.leave) cell.thirdField->setText(*choices_.leave);
+}
+
+void AutomaticBidViewController::fillConditions() {
+    if (!thirdCell) return;
+    auto& cell = *thirdCell;
+    cell.oneField->setText(valueText(dic["autoTenderRateBegin"]));
+    cell.twoField->setText(upperText(dic["autoTenderRateEnd"]));
+    cell.threeField->setText(valueText(dic["autoTenderRewardBegin"]));
+    cell.fourField->setText(upperText(dic["autoTenderRewardEnd"]));
+    cell.fiveField->setText(valueText(dic["autoTenderLimitBegin"]));
+    cell.sixField->setText(upperText(dic["autoTenderLimitEnd"]));
+    cell.oneSwitch->setOn(dic["tenderAutoWayOne"].intValue() == 1);
+    cell.twoSwitch->setOn(dic["tenderAutoWayTwo"].intValue() == 1);
+    cell.threeSwitch->setOn(dic["tenderAutoWayThree"].intValue() == 1);
 }
 
 // ---- loading
@@ -88,7 +133,9 @@ void AutomaticBidViewController::loadUser() {
                                if (answer["safePwdStatus"].intValue() == 0) return askForTransactionPassword();
                                // Asked for already with this one (both asked again together): once is enough.
                                if (!settings_.sentSince(user_)) loadSettings();
-                           }});
+                           },
+                       // It shows nothing itself: the rule's load takes the rows off.
+                       .blank = [] {}});
 }
 
 void AutomaticBidViewController::askForTransactionPassword() {
@@ -104,9 +151,12 @@ void AutomaticBidViewController::loadSettings() {
                            .fillsForm = true,
                            .received =
                                [this](const Value& answer) {
+                                   // As the page's first, the rule is the service's whole.
+                                   if (settings_.takenAsFirst()) choices_ = {};
                                    dic = answer;
-                                   tableView()->reloadData();
+                                   showRule();
                                },
+                           .blank = [this] { blankRule(); },
                            // A load a tap asked for again was told by the tap already.
                            .failed =
                                [this] {
@@ -141,11 +191,10 @@ static std::shared_ptr<Cell> rowOf(TableView& table, const char* identifier) {
 
 std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath(TableView& table, IndexPath indexPath) {
     auto delegate = selfAs<TextFieldDelegate>();
-    auto& store = Defaults::standard();
     switch (indexPath.section) {
     case 0: {
         auto cell = rowOf<AutomaticMoneyCell>(table, AutomaticMoneyCell::kReuseIdentifier);
-        if (!dic.isAbsent()) cell->moneyLabel->setText(format("￥%@", dic["ableMoney"]));
+        cell->moneyLabel->setText(dic.isAbsent() ? std::string() : format("￥%@", dic["ableMoney"]));
         return cell;
     }
     case 1: {
@@ -153,39 +202,19 @@ std::shared_ptr<TableViewCell> AutomaticBidViewController::cellForRowAtIndexPath
         secondCell = cell;
         cell->secondField->setDelegate(delegate);
         cell->thirdField->setDelegate(delegate);
-        bool wholeBalance = dic["autoTenderRule"].intValue() != 1;
-        const auto choice = store.stringForKey(kBalanceInvest);
-        if (choice == "1") wholeBalance = false;
-        else if (choice == "0") wholeBalance = true;
-        showWholeBalance(wholeBalance);
         cell->onSwitch->addTarget(
             this, "balanceInvest",
             weakCall(this, &AutomaticBidViewController::balanceInvest),
             ValueChanged);
-        if (!cell->onSwitch->isOn()) {
-            const Value& top = dic["autoTenderMoneyTop"];
-            const Value& leave = dic["autoTenderMoneyLeave"];
-            if (!top.isNil()) cell->secondField->setText(valueText(top));
-            if (!leave.isNil()) cell->thirdField->setText(valueText(leave));
-        }
-        if (auto typed = store.stringForKey(kSecondField)) cell->secondField->setText(*typed);
-        if (auto typed = store.stringForKey(kThirdField)) cell->thirdField->setText(*typed);
+        fillAmounts();
         return cell;
     }
     case 2: {
         auto cell = rowOf<AutomaticThirdCell>(table, AutomaticThirdCell::kReuseIdentifier);
         thirdCell = cell;
-        cell->oneField->setText(valueText(dic["autoTenderRateBegin"]));
-        cell->twoField->setText(upperText(dic["autoTenderRateEnd"]));
-        cell->threeField->setText(valueText(dic["autoTenderRewardBegin"]));
-        cell->fourField->setText(upperText(dic["autoTenderRewardEnd"]));
-        cell->fiveField->setText(valueText(dic["autoTenderLimitBegin"]));
-        cell->sixField->setText(upperText(dic["autoTenderLimitEnd"]));
+        fillConditions();
         for (auto& field : {cell->oneField, cell->twoField, cell->threeField, cell->fourField, cell->fiveField, cell->sixField})
             field->setDelegate(delegate);
-        cell->oneSwitch->setOn(dic["tenderAutoWayOne"].intValue() == 1);
-        cell->twoSwitch->setOn(dic["tenderAutoWayTwo"].intValue() == 1);
-        cell->threeSwitch->setOn(dic["tenderAutoWayThree"].intValue() == 1);
         for (auto& toggle : {cell->oneSwitch, cell->twoSwitch, cell->threeSwitch})
             toggle->addTarget(
                 this, "conditionSwitched:",
@@ -232,10 +261,7 @@ std::shared_ptr<View> AutomaticBidViewController::viewForHeaderInSection(TableVi
         header->setFont(Font::system(17));
         onSwitch = AutomaticRowLook::accentSwitch(Rect(width(header) - 51 - 20, 8, 51, 31));
         onSwitch->setTintColor(AutomaticRowLook::accent());
-        onSwitch->setOn(dic["autoTenderStatus"].intValue() == 1);
-        const auto chosen = Defaults::standard().stringForKey(kSetingLight);
-        if (chosen == "1") onSwitch->setOn(true);
-        else if (chosen == "0") onSwitch->setOn(false);
+        onSwitch->setOn(ruleOn());
         onSwitch->addTarget(
             this, "setingLight",
             weakCall(this, &AutomaticBidViewController::setingLight),
@@ -254,9 +280,7 @@ std::shared_ptr<View> AutomaticBidViewController::viewForHeaderInSection(TableVi
 
 // ---- switches and fields
 
-void AutomaticBidViewController::setingLight() {
-    Defaults::standard().setObject(onSwitch && onSwitch->isOn() ? "1" : "0", kSetingLight);
-}
+void AutomaticBidViewController::setingLight() { choices_.on = onSwitch && onSwitch->isOn(); }
 
 void AutomaticBidViewController::showWholeBalance(bool on) {
     if (!secondCell) return;
@@ -270,7 +294,7 @@ void AutomaticBidViewController::showWholeBalance(bool on) {
 void AutomaticBidViewController::balanceInvest() {
     if (!secondCell) return;
     const bool on = secondCell->onSwitch->isOn();
-    Defaults::standard().setObject(on ? "0" : "1", kBalanceInvest);
+    choices_.wholeBalance = on;
     showWholeBalance(on);
 }
 
@@ -321,9 +345,9 @@ void AutomaticBidViewController::textFieldDidEndEditing(TextField& field) {
     }
     const bool number = isPureFloat(field.text());
     if (secondCell && (&field == secondCell->secondField.get() || &field == secondCell->thirdField.get())) {
-        const char* key = &field == secondCell->secondField.get() ? kSecondField : kThirdField;
+        auto& choice = &field == secondCell->secondField.get() ? choices_.top : choices_.leave;
         if (number) {
-            Defaults::standard().setObject(field.text(), key);
+            choice = field.text();
         } else {
             AlertView::show("提示", "输入格式有误", nullptr, "确定");
             field.setText("");
@@ -432,7 +456,9 @@ void AutomaticBidViewController::resetSet() {
                {.success =
                     [this](const Value&) {
                         AlertView::show("提示", "重置成功", nullptr, "确定");
-                        tableView()->reloadData();
+                        // The rule is the fixed one now, nothing the member had set on it.
+                        choices_ = {};
+                        showRule();
                         if (auto field = passwordField()) field->setText("");
                     },
                 .refused = [](const Value& answer) { refuse(answer); },

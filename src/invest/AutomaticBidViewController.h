@@ -2,16 +2,18 @@
 // AutomaticBidViewController: the older automatic-bidding page "自动投标". No page
 // of the app opens it; the runner can.
 //
-// Each time it is about to show, it forgets the four scratch keys and asks
-// "/user" whether the user has a transaction password: without one, the alert
-// "请设置交易密码" leads to the older set-transaction-password page (with "bank"
-// at "1"); with one, the settings ("/zdtzTo") are loaded into `dic` and the four
-// rows (AutomaticMoneyCell ... AutomaticFourthCell) are rebuilt from them.
+// Each time it is about to show, it forgets what the member chose on the rule
+// and asks "/user" whether the user has a transaction password: without one, the
+// alert "请设置交易密码" leads to the older set-transaction-password page (with
+// "bank" at "1"); with one, the settings ("/zdtzTo") are loaded into `dic` and the
+// four rows (AutomaticMoneyCell ... AutomaticFourthCell) are rebuilt from them.
 //
-// The user's changes to the header switch, the whole-balance switch and the two
-// amounts live in the user-defaults store under "setingLight", "balanceInvest",
-// "secondField" and "thirdField", so that they survive the table rebuilding its
-// rows; the conditions row is set from `dic` whenever it is built. "保存" sends
+// The member's changes to the header switch, the whole-balance switch and the
+// two amounts are kept by the page (`choices`), so that they survive the table
+// rebuilding its rows; the conditions row is set from `dic` whenever it is
+// built. They are the form's, never the settings store's: a rule that comes as
+// the page's first (it shows again, or stands as newly opened after a save whose
+// outcome is not known) puts them back to the service's. "保存" sends
 // the whole rule, "重置" fixed values, both with the transaction password, to
 // "/zdtzSave", one at a time. While the rule is asked for (again, as the page
 // shows), the conditions' switches and the fields wait for it: what the member
@@ -20,6 +22,7 @@
 // member's rule. A field with no value yet sends an empty value, never "(null)".
 // While the password is edited the page rises above the keyboard.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/NotificationCenter.h"
@@ -27,6 +30,7 @@
 #include "invest/AutomaticFourthCell.h"
 #include "invest/AutomaticSecondCell.h"
 #include "invest/AutomaticThirdCell.h"
+#include "ui/FreshForm.h"
 #include "ui/PageLoad.h"
 #include "ui/Submission.h"
 #include "uikit/AlertView.h"
@@ -39,15 +43,20 @@ class AutomaticBidViewController : public ViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
                                    public TextFieldDelegate,
-                                   public AlertViewDelegate {
+                                   public AlertViewDelegate,
+                                   public FreshForm::Kept {
 public:
-    // The scratch keys.
-    static constexpr const char* kSetingLight = "setingLight";
-    static constexpr const char* kBalanceInvest = "balanceInvest";
-    static constexpr const char* kSecondField = "secondField";
-    static constexpr const char* kThirdField = "thirdField";
-
     ~AutomaticBidViewController() override;
+
+    // What the member set on the rule since it came; unset: the rule's own.
+    struct Choices {
+        std::optional<bool> on;            // the header switch
+        std::optional<bool> wholeBalance;  // "余额全部投资"
+        std::optional<std::string> top;    // "单笔最高限额", a number typed
+        std::optional<std::string> leave;  // "保留金额", a number typed
+    };
+    const Choices& choices() const { return choices_; }
+    void clearKept() override;
 
     // Made on first use: the view's bounds, grouped, no separators.
     std::shared_ptr<TableView> tableView();
@@ -105,7 +114,16 @@ private:
     // The whole-balance state of the amount row: on bids the whole balance.
     void showWholeBalance(bool on);
     std::shared_ptr<TextField> passwordField() const;
+    // The rule off the page: nothing read before shows as the member's.
+    void blankRule();
+    // The rule (`dic`) and what the member set on it, on every row the page
+    // keeps, in sight or not.
+    void showRule();
+    bool ruleOn() const;
+    void fillAmounts();
+    void fillConditions();
     std::shared_ptr<TableView> tableView_;
+    Choices choices_;
     PageLoad user_;
     PageLoad settings_;
     // The save and the reset: one at a time.

@@ -180,7 +180,7 @@ void KT_SubscribeViewController::initializeDataByInvestDetailData() {
     sureToPayButton->addTarget(this, "sureToPayAction:", weakCall(this, &KT_SubscribeViewController::sureToPayAction));
 }
 
-void KT_SubscribeViewController::showDetail(bool afresh) {
+void KT_SubscribeViewController::showDetail(bool asFirst) {
     const InvestDetail& d = record(detail);
     subScribeSectionLabel->setText(figure(d.lowestAccount));
     shengYuKeGouLabel->setText(figure(d.balance));
@@ -195,7 +195,7 @@ void KT_SubscribeViewController::showDetail(bool afresh) {
     // order. What the member chose stays chosen, in the order chosen, while the
     // service still offers it (a packet spent meanwhile is not sent again), unless
     // the page stands as newly opened.
-    const std::vector<std::string> chosen = afresh ? std::vector<std::string>{} : hongbaoIdArray;
+    const std::vector<std::string> chosen = asFirst ? std::vector<std::string>{} : hongbaoIdArray;
     dataArray.clear();
     hongbaoArray->clear();
     for (const auto& entry : d.userHongbaoItem.elements()) {
@@ -221,7 +221,7 @@ void KT_SubscribeViewController::showPackets() {
     showResidue();
 }
 
-void KT_SubscribeViewController::clearPicks() {
+void KT_SubscribeViewController::clearKept() {
     for (const auto& packet : *hongbaoArray) packet->dianji = false;
     tureRedMoney = 0;
     hongbaoIdArray.clear();
@@ -243,6 +243,17 @@ void KT_SubscribeViewController::showBalance() {
                                          : "  *账户余额" + Money::balanceText(Money::Amount::sent(able)) + "元  ");
     AbleMoneyLabel->setFont(font(16));
     AbleMoneyLabel->setTextColor(Color::white());
+    AbleMoneyLabel->setHidden(false);
+}
+
+void KT_SubscribeViewController::blankFigures() {
+    shengYuKeGouLabel->setText("");
+    AbleMoneyLabel->setText("");
+    AbleMoneyLabel->setHidden(true);
+    dataArray.clear();
+    hongbaoArray->clear();
+    clearKept();
+    placeFigures();
 }
 
 void KT_SubscribeViewController::initializeFixViewsAttribute() {
@@ -313,8 +324,9 @@ PageLoad::Request KT_SubscribeViewController::balanceRequest() {
                     // The project asked for stays the page's, whatever the answer names.
                     fresh->ID = record(detail).ID;
                     detail = fresh;
-                    showDetail(balance_.afresh());
+                    showDetail(balance_.takenAsFirst());
                 },
+            .blank = [this] { blankFigures(); },
             .refusal = Refusal::Quiet};
 }
 

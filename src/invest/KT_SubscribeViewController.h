@@ -40,7 +40,7 @@
 class KT_SubscribeViewController : public KT_GeneralViewController,
                                    public TextFieldDelegate,
                                    public AlertViewDelegate,
-                                   public FreshForm::Picks {
+                                   public FreshForm::Kept {
 public:
     static constexpr int kSuccessTag = 1000;
     static constexpr int kTopUpTag = 2000;
@@ -79,10 +79,10 @@ public:
     void configurationNavigationController() override;
 
     void initializeDataByInvestDetailData();
-    // The detail's figures and the packets it offers; `afresh`: as when the page opened.
-    void showDetail(bool afresh);
+    // The detail's figures and the packets it offers; `asFirst`: as when the page opened.
+    void showDetail(bool asFirst);
     // After an investment whose result is not known: no packet chosen.
-    void clearPicks() override;
+    void clearKept() override;
     void initializeFixViewsAttribute();
     void initializeViewsConstraintForDevices();
 
@@ -106,6 +106,9 @@ private:
     // The first row's figures and their captions and "元", each as wide as its text needs.
     void placeFigures();
     void showBalance();
+    // The open amount, the balance and the packets on offer off the page: read
+    // before the service may have acted, none shows until the answer after it.
+    void blankFigures();
     void refreshBalance();
     PageLoad::Request balanceRequest();
     void showResidue();

@@ -51,6 +51,16 @@ void KT_ZidongTouziController::loadSettings() {
                            .shows = Figures::AutoInvestment | Figures::Money,
                            .fillsForm = true,
                            .received = [this](const Value& answer) { showSettings(answer); },
+                           // The rule and the balance read before, and what the member
+                           // set on them, go until the answer after.
+                           .blank =
+                               [this] {
+                                   dic = Value();
+                                   OnSwitch = false;
+                                   moneyTop.clear();
+                                   btn = btn2 = 0;
+                                   tableView->reloadData();
+                               },
                            .refused =
                                [this](const Value& answer) {
                                    refusedAlert_ = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});

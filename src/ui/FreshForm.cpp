@@ -32,28 +32,32 @@ std::vector<std::shared_ptr<TextField>> typedFields(ViewController& page) {
     return fields;
 }
 
-std::vector<std::weak_ptr<TextField>> standAsNew(ViewController& page, const std::vector<std::weak_ptr<TextField>>& keeps) {
-    std::vector<std::weak_ptr<TextField>> held;
+Hold standAsNew(ViewController& page, const std::vector<std::weak_ptr<TextField>>& keeps) {
+    Hold hold;
     for (const auto& field : typedFields(page)) {
         const bool kept = std::any_of(keeps.begin(), keeps.end(), [&](const auto& k) { return k.lock() == field; });
         if (kept || field->text().empty()) continue;
-        held.push_back(field);
+        hold.fields.push_back(field);
         // As the delete key would leave it: what the page works out from the text follows.
         field->setText("");
         field->sendActionsForControlEvents(EditingChanged);
     }
-    if (auto picks = dynamic_cast<Picks*>(&page)) picks->clearPicks();
-    PageLoad::askAfresh(page);
-    return held;
+    hold.since = TextField::editClock();
+    if (auto kept = dynamic_cast<Kept*>(&page)) kept->clearKept();
+    PageLoad::standAsNew(page);
+    return hold;
 }
 
-bool retyped(const std::vector<std::weak_ptr<TextField>>& held) {
-    for (const auto& weak : held) {
+bool Hold::holds() const {
+    bool edited = false, any = false;
+    for (const auto& weak : fields) {
         auto field = weak.lock();
         if (!field || !field->window() || !shown(*field)) continue;
-        if (field->text().empty()) return false;
+        if (field->text().empty()) return true;
+        any = true;
+        edited = edited || field->lastMemberEdit() > since;
     }
-    return true;
+    return any && !edited;
 }
 
 }  // namespace FreshForm

@@ -1,8 +1,9 @@
 #pragma once
 // The page kit: the only way a page talks to the service. Read this first.
 //
-// A page loads what it shows and submits what the member typed through four
-// pieces; each carries the rules every page shares, so no page types them again:
+// A page loads what it shows and submits what the member typed through the eight
+// pieces below; each carries the rules every page shares, so no page types them
+// again:
 //
 //   PageLoad    (ui/PageLoad.h)    a load of one answer (settings, a summary, a
 //                                  form's terms), knowing whether its data has come.
@@ -24,9 +25,13 @@
 //                                  the result not known, the records named, the
 //                                  form standing as newly opened: FreshForm.h);
 //                                  also the upload of one multipart part (the avatar).
+//                                  An answer speaks only to the session it went
+//                                  out with.
 //   FreshForm   (ui/FreshForm.h)   after an outcome not known: every field emptied
-//                                  and held until typed again, the picks cleared
-//                                  (FreshForm::Picks), every load asked afresh.
+//                                  and held until the member types again, what the
+//                                  page keeps beside them put back (FreshForm::Kept),
+//                                  every load's figures taken off and asked for
+//                                  again as the page's first.
 //   Figures     (ui/Figures.h)     what a submission may change (`changes`) and a load
 //                                  shows (`shows`): after any answer every page showing
 //                                  it asks again (on screen at once and quietly, away

@@ -1,6 +1,7 @@
 #include "ui/PageLoad.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
@@ -47,26 +48,38 @@ PageLoad::~PageLoad() {
     loads.erase(std::remove(loads.begin(), loads.end(), this), loads.end());
 }
 
-void PageLoad::askAfresh(const ViewController& page) {
+void PageLoad::standAsNew(const ViewController& page) {
     // A copy: a handler may start or drop loads.
     const std::vector<PageLoad*> loads = kept();
     const Round together;
     for (PageLoad* load : loads) {
         auto owner = load->page_.lock();
         if (owner.get() != &page || !load->kept_) continue;
+        // What was read before the service may have acted is no longer the member's.
+        load->data_ = Value();
+        load->asFirst_ = true;
+        load->firstFailureTold_ = false;
+        if (load->request_.blank) load->request_.blank();
         if (kit::onScreen(*owner)) {
-            load->askFresh();
+            load->askAsFirst();
             continue;
         }
         // Away (a page above it, or closed while the answer was out): asked when it shows again.
-        load->whenShown_.askWhenShown(*owner, [load] { load->askFresh(); });
+        load->whenShown_.askWhenShown(*owner, [load] { load->askAsFirst(); });
     }
 }
 
-void PageLoad::askFresh() {
+void PageLoad::askAsFirst() {
     quiet_ = true;
-    askingAfresh_ = true;
     send(false);
+}
+
+void PageLoad::firstFailed(const std::function<void()>& tell) {
+    auto page = page_.lock();
+    if (firstFailureTold_ || !page || !kit::onScreen(*page)) return;
+    firstFailureTold_ = true;
+    tell();
+    askQuietly();
 }
 
 void PageLoad::start(ViewController* page, Request request) {
@@ -87,7 +100,6 @@ void PageLoad::keep(ViewController* page, Request request) {
 
 void PageLoad::again() {
     quiet_ = false;
-    askingAfresh_ = false;
     send();
 }
 
@@ -103,7 +115,8 @@ void PageLoad::reset() {
     data_ = Value();
     refusal_ = Value();
     quiet_ = false;
-    askingAfresh_ = false;
+    asFirst_ = false;
+    firstFailureTold_ = false;
 }
 
 void PageLoad::figuresChanged(const Figures::Change& change) {
@@ -130,7 +143,6 @@ void PageLoad::figuresChanged(const Figures::Change& change) {
 
 void PageLoad::askQuietly() {
     quiet_ = true;
-    askingAfresh_ = false;
     send(false);
 }
 
@@ -149,7 +161,8 @@ void PageLoad::send(bool overlay) {
         else StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
     }
     LoadLog::started(*page, request_.url, LoadLog::Kind::Load);
-    const bool afresh = askingAfresh_;
+    // The token it went out with, for a failure to tell whether it still speaks to the session held.
+    auto sentWith = std::make_shared<Session::SentWith>();
     PageLoad* self = this;  // the page's own member, alive while the page is
     // The overlays go before the page's handlers (which may show their own);
     // `ended` comes after them, and a waiting tap acts or is told last.
@@ -160,8 +173,8 @@ void PageLoad::send(bool overlay) {
     auto end = [self] {
         if (self->request_.ended) self->request_.ended();
     };
-    NetWorkingEngine::make(
-        [self, page, generation, afresh, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
+    auto engine = NetWorkingEngine::make(
+        [self, page, generation, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
             if (generation != self->generation_) return;  // a later load took over
             dismiss();
             if (!Session::current(sentWith)) return self->answeredForAnotherSession(end);
@@ -178,9 +191,9 @@ void PageLoad::send(bool overlay) {
             if (verdict == Verdict::Success || !self->request_.readsEnvelope) {
                 self->data_ = answer;
                 self->state_ = State::Arrived;
-                self->afresh_ = afresh;
+                self->handlingAsFirst_ = std::exchange(self->asFirst_, false);
                 if (self->request_.received) self->request_.received(answer);
-                self->afresh_ = false;
+                self->handlingAsFirst_ = false;
                 end();
                 self->waiting_.arrived(page.get());
                 return;
@@ -191,20 +204,29 @@ void PageLoad::send(bool overlay) {
             if (self->request_.refused) self->request_.refused(answer);
             else if (!self->quiet_ && kit::onScreen(*page)) Envelope::tell(answer, self->request_.refusal);
             end();
+            const bool told = watch.told() || self->waiting_.holding();
             self->waiting_.ended(page.get(), watch.told(), [answer] { Envelope::tell(answer, Refusal::Told); });
+            if (self->asFirst_ && !told) self->firstFailed([answer] { Envelope::tell(answer, Refusal::Told); });
         },
-        [page, self, generation, dismiss, end](const NetError& error) {
+        [page, self, generation, sentWith, dismiss, end](const NetError& error) {
             if (generation != self->generation_) return;
             Log::f("%@", error.describe());
             dismiss();
+            // Sent for a session that has ended since: its failure is told to nobody.
+            if (!Session::current(*sentWith)) return self->answeredForAnotherSession(end);
             self->state_ = State::Failed;
             const kit::AlertWatch watch;
             if (self->request_.tellsFailure && !self->quiet_ && kit::onScreen(*page)) transport::tellFailure();
             if (self->request_.failed) self->request_.failed();
             end();
+            const bool told = watch.told() || self->waiting_.holding();
             self->waiting_.ended(page.get(), watch.told(), [] { transport::tellFailure(); });
-        })
-        ->getString(request_.url);
+            if (self->asFirst_ && !told) self->firstFailed([] {
+                if (!transport::failureShowing()) transport::tellFailure();
+            });
+        });
+    engine->getString(request_.url);
+    *sentWith = engine->sentToken();
 }
 
 void PageLoad::answeredForAnotherSession(const std::function<void()>& end) {

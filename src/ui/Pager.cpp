@@ -154,21 +154,24 @@ void Pager::send(ViewController* page, long long number, std::shared_ptr<Request
     LoadLog::started(*page, shared->url, LoadLog::Kind::List);
     auto owner = page->shared_from_this();
     Pager* self = this;  // the page's own, alive while `owner` is
-    NetWorkingEngine::make(
-        [owner, self, load, shared](const Value& answer, const Session::SentWith& sentWith) {
+    // A session began or ended while the load was out: its answer (or its
+    // failure) says nothing of the session now held. A list that stays across
+    // sessions asks for the page again; any other was closed with its session.
+    auto anotherSession = [owner, self, load, shared] {
+        if (!std::dynamic_pointer_cast<Session::Stays>(owner)) {
+            self->waiting_.drop(owner.get());
+            return self->failed(load);
+        }
+        self->isPullRefresh_ = load.replace;
+        self->request(owner.get(), load.pageNumber, *shared);
+    };
+    // The token it went out with, for a failure.
+    auto sentWith = std::make_shared<Session::SentWith>();
+    auto engine = NetWorkingEngine::make(
+        [owner, self, load, shared, anotherSession](const Value& answer, const Session::SentWith& sentWith) {
             if (!self->isCurrent(load)) return;  // a later load took over
             self->waiting_.dismissNotice(owner.get());
-            if (!Session::current(sentWith)) {
-                // A session began or ended while the load was out: its answer says
-                // nothing of the session now held. A list that stays across
-                // sessions asks for the page again; any other was closed with its session.
-                if (!std::dynamic_pointer_cast<Session::Stays>(owner)) {
-                    self->waiting_.drop(owner.get());
-                    return self->failed(load);
-                }
-                self->isPullRefresh_ = load.replace;
-                return self->request(owner.get(), load.pageNumber, *shared);
-            }
+            if (!Session::current(sentWith)) return anotherSession();
             if (load.replace && shared->clear) shared->clear();
             const size_t rows = shared->rows ? shared->rows() : 0;
             if (self->endsSession(load, answer, sentWith, rows)) {
@@ -191,10 +194,11 @@ void Pager::send(ViewController* page, long long number, std::shared_ptr<Request
             self->lastEnd_ = End::None;
             self->waiting_.arrived(owner.get());
         },
-        [owner, self, load, shared](const NetError& error) {
+        [owner, self, load, shared, anotherSession, sentWith](const NetError& error) {
             if (!self->isCurrent(load)) return;
             Log::f("%@", error.describe());
             self->waiting_.dismissNotice(owner.get());
+            if (!Session::current(*sentWith)) return anotherSession();
             self->failed(load);
             self->lastEnd_ = End::Failed;
             const kit::AlertWatch watch;
@@ -202,8 +206,9 @@ void Pager::send(ViewController* page, long long number, std::shared_ptr<Request
             if (!alert.empty() && !self->quiet_ && kit::onScreen(*owner)) AlertView::show("提示", alert, nullptr, "确定");
             if (shared->failed) shared->failed();
             self->waiting_.ended(owner.get(), watch.told(), [] { transport::tellFailure(); });
-        })
-        ->getString(shared->url);
+        });
+    engine->getString(shared->url);
+    *sentWith = engine->sentToken();
 }
 
 bool Pager::ready(std::function<void()> then) {

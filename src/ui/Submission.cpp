@@ -1,5 +1,7 @@
 #include "ui/Submission.h"
 
+#include <algorithm>
+
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
@@ -11,37 +13,48 @@
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
+bool Submission::inFlight() const {
+    const std::string party = Session::party();
+    return std::find(state_->out.begin(), state_->out.end(), party) != state_->out.end();
+}
+
 bool Submission::send(ViewController* page, const std::string& url, Request request,
                       const std::function<void(NetWorkingEngine&)>& sendOn) {
-    if (state_->out > 0 && !request.overlaps) return false;
-    if (FreshForm::retyped(state_->emptied)) {
-        state_->emptied.clear();
-    } else {
-        // What the service may have acted on is not sent again untyped.
+    if (inFlight() && !request.overlaps) return false;
+    const std::string party = Session::party();
+    if (state_->holdParty == party && state_->hold.holds()) {
+        // What the service may have acted on is not sent again untouched.
         StatusOverlay::dismiss(page);
         AlertView::show("提示", "请输入完整的信息", nullptr, "确定");
         return false;
     }
-    ++state_->out;
+    state_->hold = {};
+    state_->out.push_back(party);
     auto state = state_;
-    const uint64_t generation = state->generation;
     std::shared_ptr<ViewController> owner = page->shared_from_this();
     auto shared = std::make_shared<Request>(std::move(request));
-    // Whether the answer is still this page's to handle (forget() was not called since).
-    auto current = [state, generation] {
-        if (generation != state->generation) return false;
-        --state->out;
-        return true;
+    // The request is no longer out; answers whether its answer is still to be
+    // handled: the session it went out with is the one held (a visitor's, while
+    // none is). Otherwise it speaks to nobody: only the page's overlay goes.
+    auto current = [state, party, owner] {
+        auto at = std::find(state->out.begin(), state->out.end(), party);
+        if (at != state->out.end()) state->out.erase(at);
+        if (party == Session::party()) return true;
+        StatusOverlay::dismiss(owner.get());
+        return false;
     };
     // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
     // `answeredAt`: the mark taken as the answer (or the failure) came.
-    auto fail = [state, owner, shared](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
+    auto fail = [state, owner, shared, party](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
         // The service may have acted: the form stands as newly opened, and
         // nothing it held sends the request a second time.
-        if (!known) state->emptied = FreshForm::standAsNew(*owner, shared->keeps);
+        if (!known) {
+            state->hold = FreshForm::standAsNew(*owner, shared->keeps);
+            state->holdParty = party;
+        }
         if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
         else if (known) transport::tellFailure();
         else transport::tellUnknown(shared->unknown);
@@ -92,12 +105,6 @@ bool Submission::post(ViewController* page, const std::string& url, const std::m
 
 bool Submission::upload(ViewController* page, const std::string& url, HttpPart part, Request request) {
     return send(page, url, std::move(request), [&](NetWorkingEngine& engine) { engine.upload(url, std::move(part)); });
-}
-
-void Submission::forget() {
-    ++state_->generation;
-    state_->out = 0;
-    state_->emptied.clear();
 }
 
 namespace transport {

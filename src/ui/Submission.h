@@ -31,10 +31,12 @@
 //    known and where to see it ("提示" / "网络异常,<act>结果未知,请稍后<where>" /
 //    "确定", the page naming `unknown`). Before that the page's form stands as
 //    newly opened (FreshForm.h): every field the member can type in empty (but
-//    those the page `keeps`), what was picked cleared, every load of the page
-//    asked again as its first. Until each emptied field holds text again nothing
-//    is sent: a tap is told "提示" / "请输入完整的信息" / "确定" (the page's own
-//    checks of an empty field, where it has them, come first). A request that
+//    those the page `keeps`), what the page keeps beside them put back, every
+//    load of the page asked again as its first, its figures taken away until
+//    then. Until each emptied field holds text again, and the member typed (or
+//    picked) in one of them, nothing is sent: a tap is told "提示" /
+//    "请输入完整的信息" / "确定" (the page's own checks of an empty field, where
+//    it has them, come first). A request that
 //    does no harm when sent again (a code, a login, an order not yet paid:
 //    `againIsHarmless`) is told as the network's failure instead, or as its
 //    `failureMessage` when an answer came, and leaves the form as it is.
@@ -46,12 +48,18 @@
 // not a request that never went out), after the page's handlers: its loads
 // that name those kinds in `shows` are sent again (PageLoad.h).
 //
+// An answer speaks only to the session it went out with: when that session has
+// ended (a logout, a lost session, another member logged in meanwhile), the
+// answer, whatever it is (a success, a refusal, a failure, an outcome not
+// known), is told to nobody and changes nothing on screen; only the overlay
+// the page showed for it goes. The same holds the other way: a visitor's
+// request (a login, a registration) answered once a session began elsewhere.
+// Requests of an ended session do not hold the next one back.
+//
 // An upload (upload()) sends one multipart part through the request wrapper,
 // which puts the token in the query. A request with `overlaps` may go out while
 // others are out (a member who picks a second picture sends a second upload);
-// each answer is handled as it comes. forget() drops the answers of everything
-// out, for a page that shows nothing more of them (a session that ended).
-#include <cstdint>
+// each answer is handled as it comes.
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +70,7 @@
 #include "http/HttpClient.h"
 #include "ui/Envelope.h"
 #include "ui/Figures.h"
+#include "ui/FreshForm.h"
 
 class TextField;
 class ViewController;
@@ -101,25 +110,24 @@ public:
         bool overlaps = false;
     };
 
-    bool inFlight() const { return state_->out > 0; }
+    // Whether a request of the session now held is out.
+    bool inFlight() const;
     // Sends a GET (a form POST) for `page`; answers false, sending nothing, while one is out.
     bool get(ViewController* page, const std::string& url, Request request);
     bool post(ViewController* page, const std::string& url, const std::map<std::string, std::string>& fields, Request request);
     // Sends one multipart part, as post() sends a form.
     bool upload(ViewController* page, const std::string& url, HttpPart part, Request request);
-    // The answers of the requests out are not handled (their overlay is not touched),
-    // and fields emptied after an outcome not known hold nothing back any more.
-    void forget();
-
 private:
     bool send(ViewController* page, const std::string& url, Request request,
               const std::function<void(class NetWorkingEngine&)>& sendOn);
     // Shared with the request's callbacks, so an answer after the page is gone touches nothing freed.
     struct State {
-        int out = 0;              // requests out
-        uint64_t generation = 0;  // forget() moves it on
-        // The fields an outcome not known emptied, until each holds text again.
-        std::vector<std::weak_ptr<TextField>> emptied;
+        // The session (Session::party) of each request out.
+        std::vector<std::string> out;
+        // What an outcome not known left holding the next submission, and the
+        // session it was the form of.
+        FreshForm::Hold hold;
+        std::string holdParty;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -6,4 +6,6 @@
 // control whose load failed, told when tapped).
 namespace transport {
 void tellFailure();
+// Whether the alert is up already (several loads that fail together tell it once).
+bool failureShowing();
 }  // namespace transport

@@ -80,6 +80,8 @@ public:
 private:
     void buildForm();
     void apply(const Value& answer);
+    // What the card's answer showed off the page.
+    void blank();
     void realNameRouting();
     std::shared_ptr<TableView> tableView_;
     PageLoad bank_;

@@ -173,6 +173,7 @@ void KT_AddbankViewController::load() {
     // No overlay; a failed transport changes nothing (the next appearance, or "确认", asks again).
     bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .received = [this](const Value& answer) { apply(answer); },
+                       .blank = [this] { blank(); },
                        .refused = [this](const Value& answer) { refuse(answer); }});
 }
 
@@ -222,6 +223,17 @@ void KT_AddbankViewController::apply(const Value& answer) {
     }
 
     if (tableView) tableView->reloadData();
+}
+
+void KT_AddbankViewController::blank() {
+    // The card on record, its signing state and the banks on offer were read
+    // before the service may have acted: none shows until the answer after.
+    dic = Value();
+    dataArray.clear();
+    number.clear();
+    threeView->NameLabel->setText("设置交易密码");
+    button->setTitle("确认");
+    if (chooserOpen()) closeChooser();
 }
 
 // ---- the chooser
@@ -282,7 +294,7 @@ void KT_AddbankViewController::chooseBank(const KT_BankModel& bank) {
     BankId = bank.bankId;
 }
 
-void KT_AddbankViewController::clearPicks() {
+void KT_AddbankViewController::clearKept() {
     bankLabel->setText("");
     BankImage->setImage(nullptr);
     BankId.clear();

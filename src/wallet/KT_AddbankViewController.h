@@ -47,7 +47,7 @@
 #include "wallet/KT_BankModel.h"
 
 class KT_AddbankViewController : public ViewController,
-                                 public FreshForm::Picks,
+                                 public FreshForm::Kept,
                                  public AlertViewDelegate,
                                  public TextFieldDelegate,
                                  public TableViewDataSource,
@@ -101,10 +101,12 @@ private:
     void loadControll();
     void load();
     void apply(const Value& answer);
+    // What the card's answer showed off the page.
+    void blank();
     void refuse(const Value& answer);
     void showPreview();
     // After a binding whose result is not known: no bank chosen, as when the page opened.
-    void clearPicks() override;
+    void clearKept() override;
     void chooseBank(const KT_BankModel& bank);
     void closeChooser();
     PageLoad bank_;

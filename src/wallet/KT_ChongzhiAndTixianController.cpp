@@ -199,6 +199,13 @@ void KT_ChongzhiAndTixianController::loadRecharge() {
                            .tellsFailure = true,
                            .shows = Figures::Money | Figures::Account,
                            .received = [this](const Value& answer) { showCard(answer); },
+                           // The card and the balance read before go until the answer after.
+                           .blank =
+                               [this] {
+                                   dic = Value();
+                                   moneyLabel->setText("");
+                                   if (rendered_ && str != kWithdrawalMode) bLabel->setText("");
+                               },
                            .refused = [this](const Value& answer) { refuseCard(answer); }});
 }
 
@@ -240,6 +247,12 @@ void KT_ChongzhiAndTixianController::loadCash() {
                            [this](const Value& answer) {
                                dicu = answer;
                                // The terms may come after the mode was drawn: show them, keep what was typed.
+                               if (rendered_ && str == kWithdrawalMode) fillWithdrawalTexts();
+                           },
+                       // The card and the count of withdrawals this month go with them.
+                       .blank =
+                           [this] {
+                               dicu = Value();
                                if (rendered_ && str == kWithdrawalMode) fillWithdrawalTexts();
                            },
                        // Nothing is told: the withdrawal asks for the terms again when it needs them.

@@ -235,6 +235,8 @@ void KT_MyPurseViewController::checkSession() {
                         // The balance, the summary, the verification and the avatar.
                         .shows = Figures::Money | Figures::Account,
                         .received = [this](const Value& answer) { showSummary(answer); },
+                        // The summary read before goes until the answer after.
+                        .blank = [this] { blankSummary(); },
                         // The purse is the session's own check: any answer but "R0001" ends it.
                         .refused = [refusedSession](const Value&) { refusedSession(); },
                         // "U0000" of a held session has ended it already (the token went).
@@ -254,23 +256,28 @@ void KT_MyPurseViewController::showCover(bool reloadable) {
 }
 
 void KT_MyPurseViewController::sessionEnded() {
-    // Whatever of the ended session is under way says nothing more here.
+    // Whatever of the ended session is under way says nothing more here (an
+    // upload's answer speaks to its own session only).
     check_.reset();
-    uploads_.forget();
-    dic = Value();
-    rows_ = RowTexts{};
     avatarBeforePick_ = nullptr;
     avatarUrlBeforePick_.clear();
+    blankSummary();
     if (!isViewLoaded()) return;
     StatusOverlay::dismiss(this);
     // No address: a picture of the member still on its way is dropped too.
     iconImage->setImageWithURL("", Image::named(kPlaceholder));
+    showCover(false);
+}
+
+void KT_MyPurseViewController::blankSummary() {
+    dic = Value();
+    rows_ = RowTexts{};
+    if (!isViewLoaded()) return;
     nameLabel->setText("");
     signBtn->removeAllTargets();
     signBtn->setTitle("");
     signBtn->setEnabled(false);
     tableView->reloadData();
-    showCover(false);
 }
 
 bool KT_MyPurseViewController::sessionHolds() {

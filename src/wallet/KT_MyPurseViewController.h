@@ -78,6 +78,8 @@ public:
     void viewDidAppear(bool animated) override {}
     // The session ended while the purse stays: back to the cover, nothing of the member.
     void sessionEnded() override;
+    // The summary off the page (the name, the figures, the verification).
+    void blankSummary();
 
     void load1111();
     void loadCustomHeaderView();

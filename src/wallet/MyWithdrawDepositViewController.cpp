@@ -70,6 +70,8 @@ void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
                        .overlay = "数据加载中",
                        .tellsFailure = true,
                        .received = [this](const Value& answer) { showBank(answer); },
+                       // Whether a card is bound shows only through the figures' load.
+                       .blank = [] {},
                        .refused =
                            [this](const Value& answer) {
                                endRefreshing();
@@ -108,6 +110,12 @@ void MyWithdrawDepositViewController::loadCash() {
                                dic = answer;
                                tableView()->reloadData();
                            },
+                       // The rows show no figures until the answer after.
+                       .blank =
+                           [this] {
+                               dic = Value();
+                               tableView()->reloadData();
+                           },
                        .ended = [this] { endRefreshing(); }});
 }
 
@@ -135,11 +143,11 @@ std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtInde
         cell->addSubview(cell->leftLabel());
         auto value = indexPath.row == 0 ? cell->balanceLabel() : cell->limitLabel();
         cell->addSubview(value);
-        if (haveFigures) {
-            if (indexPath.row == 0) value->setText(format("￥%@", dic["ableMoney"]));
-            else if (indexPath.row == 1) value->setText(format("￥%@", dic["cashMoney"]));
-            else value->setText(format("%d", dic["cashChargeTimes"].intValue() - dic["userCashChargeTimes"].intValue()));
-        }
+        // Without figures (none yet, or taken off) the row shows none of a reuse's.
+        if (!haveFigures) value->setText("");
+        else if (indexPath.row == 0) value->setText(format("￥%@", dic["ableMoney"]));
+        else if (indexPath.row == 1) value->setText(format("￥%@", dic["cashMoney"]));
+        else value->setText(format("%d", dic["cashChargeTimes"].intValue() - dic["userCashChargeTimes"].intValue()));
         return cell;
     }
     if (indexPath.section == 1 && indexPath.row == 0) {
@@ -152,6 +160,8 @@ std::shared_ptr<TableViewCell> MyWithdrawDepositViewController::cellForRowAtInde
             // What there is of a short card number; nothing of a missing one.
             const std::string tail = text::lastChars(dic["cardNo"].stringValue(), 4);
             topCell->NumLabel->setText(format("尾号:%@)", tail));
+        } else {
+            for (auto& label : {topCell->bankLabel, topCell->nameLabel, topCell->NumLabel}) label->setText("");
         }
         topCell->submitButton->addTarget(this, "submitAction:", weakCall(this, &MyWithdrawDepositViewController::submitAction));
         topCell->topView->textField->setDelegate(selfAs<TextFieldDelegate>());

@@ -136,7 +136,7 @@ TEST(ChangeTransactionPassword, ATransportFailureIsToldAndTheLinkOpensRecovery) 
     typeChange(host, {"", "123456", "pay12345", "pay12345", ""});
     host.tap("确认");
     // Told: the form stands as newly opened, typed again it sends again.
-    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看",
+    expectToldThenSentAgain(host, "/rest/userSafePwdUpdate", "网络异常,交易密码修改结果未知,请稍后使用新交易密码,如提示错误请用原交易密码",
                             R"({"rcd":"M0009","rmg":"原交易密码错误"})", "原交易密码错误",
                             [&] { typeChange(host, {"", "123456", "pay12345", "pay12345", ""}); });
     host.answer("确定");
@@ -339,7 +339,7 @@ TEST(TransactionRecovery, InFlightTapsAreIgnoredAndATransportFailureIsTold) {
     host.settle();
     EXPECT_EQ(host.service().count("/rest/lostSafePwd"), 1u);
     // Told: the form stands as newly opened, typed again it sends again.
-    expectToldThenSentAgain(host, "/rest/lostSafePwd", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看",
+    expectToldThenSentAgain(host, "/rest/lostSafePwd", "网络异常,找回交易密码结果未知,请稍后使用新交易密码,如提示错误请重新获取验证码找回",
                             R"({"rcd":"M0004","rmg":"短信验证码错误"})", "短信验证码错误", [&] {
                                 host.type("请输入身份证后8位数", "01011234");
                                 host.type("请输入短信验证码", "123456");

@@ -3,11 +3,14 @@
 // request went out once (the page's loads kept a connection that it does not
 // reuse), the member is told that its result is not known and where to look,
 // never that it failed or succeeded, and the figures the page shows are asked
-// for again. The form then stands as newly opened, whatever it changes: every
-// field the member types in is empty (or holds what the fresh load put there),
-// nothing is picked, one more tap sends nothing, and the page shows the answer
-// that came after. Every page of the app that sends a request not harmless to
-// send again has a row here; none is exempt.
+// for again. The form then stands as newly opened, whatever it changes and
+// wherever the page keeps it: every field the member types in is empty (or
+// holds what the fresh load put there), every switch, pick and choice shows
+// the service's, a code can be asked for at once, one more tap sends nothing
+// (also where the fresh load wrote the same text back), and the page shows the
+// answer that came after; when that fresh load fails, it is told, and nothing
+// read before shows. Every page of the app that sends a request not harmless
+// to send again has a row here; none is exempt.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,26 +19,32 @@
 
 #include "../wallet/PayTestSupport.h"
 #include "TestHost.h"
+#include "account/ChangeSafePasswordViewController.h"
+#include "account/ForgetLoginPasswordViewController.h"
+#include "account/ForgetSafePasswordViewController.h"
 #include "account/KT_ChangeJIaoyiPasswordController.h"
 #include "account/KT_ChangeLoginPasswordViewController.h"
 #include "account/KT_ForgotPasswordViewController.h"
 #include "account/KT_RealNameController.h"
-#include "account/ChangeSafePasswordViewController.h"
-#include "account/ForgetLoginPasswordViewController.h"
-#include "account/ForgetSafePasswordViewController.h"
 #include "account/RealNameViewController.h"
 #include "account/RegisterViewController.h"
 #include "account/SafePasswordViewController.h"
 #include "account/SetLoginPasswordViewController.h"
+#include "account/SmsCodePage.h"
 #include "components/StatusOverlay.h"
-#include "invest/InvestDetail.h"
-#include "invest/KT_SubscribeViewController.h"
+#include "net/SessionKeys.h"
 #include "invest/AutomaticBidViewController.h"
-#include "invest/KT_ZidongTouziController.h"
+#include "invest/AutomaticMoneyCell.h"
+#include "invest/InvestDetail.h"
 #include "invest/KT_RedMoneyCell.h"
 #include "invest/KT_RedMoneyViewController.h"
+#include "invest/KT_SubscribeViewController.h"
+#include "invest/KT_ZidongTouziController.h"
+#include "invest/KT_ZidongTouziOneCell.h"
 #include "ui/FreshForm.h"
+#include "ui/Session.h"
 #include "uikit/Nib.h"
+#include "uikit/PickerView.h"
 #include "uikit/TextField.h"
 #include "wallet/AddBankCardViewController.h"
 #include "wallet/KT_AddbankViewController.h"
@@ -50,7 +59,7 @@ struct Row {
     const char* name;
     const char* method;
     const char* path;
-    // Stubs the page's loads, shows it and fills its form.
+    // Stubs the page's loads, shows it and sets every control of its form.
     std::function<void(TestHost&)> open;
     const char* button;
     const char* told;
@@ -61,8 +70,12 @@ struct Row {
     std::function<void(TestHost&)> actedOn{};
     // What the page shows then, beyond its empty fields: the fresh figures, nothing picked.
     std::function<void(TestHost&)> showsAfresh{};
-    // Fields (by placeholder) the fresh load may fill again, with what it puts there.
+    // Fields (by placeholder) the fresh load may fill again, or the page keeps, with what they hold.
     std::vector<std::pair<const char*, const char*>> refilled{};
+    // Texts of the figures shown before the tap, which must not show once the fresh load failed.
+    std::vector<const char*> before{};
+    // What the page shows then, where its figures lie out of sight.
+    std::function<void(TestHost&)> blanked{};
 };
 
 std::string packet(const std::string& id, const std::string& money) {
@@ -75,12 +88,27 @@ std::string borrow(const std::string& open, const std::string& able, const std::
                   R"(","userHongbaoItem":[)" + packets + "]");
 }
 
+// The older card binding's card answer: a card on record whose signing is pending.
+const char* const kSigningCard =
+    R"({"rcd":"R0001","status":0,"bankCardList":[{"bankId":"8","bankName":"中国建设银行"},{"bankId":"9","bankName":"中国银行"}],)"
+    R"("realName":"王小明","idNo":"110101199001011234","cardNo":"6222020000000000018","bankId":"8","branch":"北京分行",)"
+    R"("registerTime":1735660800000})";
+
 // Pushed over a plain page on a stack whose bar is opaque, as the app's stacks are.
 void show(TestHost& host, const std::shared_ptr<ViewController>& page) {
     auto opener = make<ViewController>();
     host.showPage(opener);
     opener->navigationController()->pushViewController(page, true);
     host.settle();
+}
+
+// Asks for a code as the member would: the countdown runs.
+void askForCode(TestHost& host, const char* method, const char* path, const char* button) {
+    host.service().stub(method, path, okJson());
+    host.tap(button);
+    auto page = std::dynamic_pointer_cast<SmsCodePage>(host.top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->timer()) << host.screen();
 }
 
 const std::vector<Row>& rows() {
@@ -116,7 +144,8 @@ const std::vector<Row>& rows() {
              EXPECT_TRUE(page->hongbaoIdArray.empty());
              EXPECT_EQ(page->moneyNumLabel->text(), "0.00");
              EXPECT_EQ(page->residueMoney2Label->text(), "0.00");
-         }},
+         },
+         {}, {"46000.00", "50000.00"}},
         {"withdrawal", "GET", "/rest/cashSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
@@ -126,7 +155,8 @@ const std::vector<Row>& rows() {
              host.type("请输入转出金额", "100");
              host.type("请输入交易密码", "123456");
          },
-         "确认提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/rechargeTo", "/rest/cashTo"}},
+         "确认提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/rechargeTo", "/rest/cashTo"}, true, {}, {}, {},
+         {"500.00", "累计提现 1 笔", "尾号 4567"}},
         {"older withdrawal", "GET", "/rest/cashSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo", R"({"rcd":"R0001","status":1})");
@@ -138,7 +168,8 @@ const std::vector<Row>& rows() {
              host.type("请输入提现金额", "100");
              host.type("请输入交易密码", "123456");
          },
-         "申请提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/bankTo", "/rest/cashTo"}},
+         "申请提现", "网络异常,提现结果未知,请稍后在提现记录中查看", {"/rest/bankTo", "/rest/cashTo"}, true, {}, {}, {},
+         {"5000.00", "4800.00"}},
         {"card binding", "POST", "/rest/bankSignSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo",
@@ -146,11 +177,13 @@ const std::vector<Row>& rows() {
                                  R"("realName":"王小明","idNo":"110101199001011234","cardNo":null,"registerTime":1735660800000})");
              auto page = make<KT_AddbankViewController>();
              show(host, page);
-             page->twoView->textField->setText("北京分行");
-             page->topView->textField->setText("6222020000000000018");
-             page->threeView->textField->setText("pay12345");
-             page->BankId = "8";
-             page->bankLabel->setText("中国建设银行");
+             host.type("请输入您的开户行", "北京分行");
+             host.type("请输入银行卡号", "6222020000000000018");
+             host.type("8~20个字符", "pay12345");
+             // The bank, from the chooser.
+             host.tap(page->btn->currentTitle());
+             host.tap("中国建设银行");
+             ASSERT_EQ(page->BankId, "8");
          },
          "确认", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {"/rest/bankTo"}, true, {},
          [](TestHost& host) {
@@ -165,29 +198,88 @@ const std::vector<Row>& rows() {
              host.service().stub("GET", "/rest/bankTo",
                                  R"({"rcd":"R0001","status":1,"bankCardList":[{"bankId":"8","bankName":"中国建设银行"}],)"
                                  R"("realName":"王小明","idNo":"110101199001011234","cardNo":null,"registerTime":1735660800000})");
-             show(host, make<AddBankCardViewController>());
+             auto page = make<AddBankCardViewController>();
+             show(host, page);
              host.type("请输入银行账号", "6222020000000000018");
-             host.driver().findField("请输入选择银行")->setText("中国建设银行");
+             // The bank, turned to on the wheel that stands in for the field's keyboard.
+             host.tap("请输入选择银行");
+             ASSERT_TRUE(page->pickerView->pickRow(0, 0));
+             ASSERT_EQ(host.driver().findField("请输入选择银行")->text(), "中国建设银行");
              host.type("请输入开户行", "北京分行");
          },
          "前往绑定", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {"/rest/bankTo"}},
+        // A signing pending: the load fills the whole form, and the member only taps.
+        {"older card binding, signing pending", "POST", "/rest/bankSignSave",
+         [](TestHost& host) {
+             host.service().stub("GET", "/rest/bankTo", kSigningCard);
+             show(host, make<AddBankCardViewController>());
+             ASSERT_EQ(host.driver().findField("请输入银行账号")->text(), "6222020000000000018");
+         },
+         "签约中,再次绑定", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {"/rest/bankTo"}, true, {}, {},
+         {{"请输入银行账号", "6222020000000000018"}, {"请输入选择银行", "中国建设银行"}, {"请输入开户行", "北京分行"}}},
         {"automatic investment", "POST", "/rest/zdtzSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":0,"ableMoney":"9000")"));
-             show(host, Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
+             auto page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
+             show(host, page);
+             // The rule turned on, a maximum of 800.
+             auto row = std::dynamic_pointer_cast<KT_ZidongTouziOneCell>(page->tableView->cellForRowAtIndexPath(IndexPath{0, 0}));
+             ASSERT_TRUE(row);
+             host.driver().tapView(row->onSwitch);
+             ASSERT_TRUE(page->OnSwitch);
+             host.type("请输入单笔最高投资金额", "800");
              host.type("请输入交易密码", "pw-4321");
          },
-         "保存设置", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}},
+         "保存设置", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, true, {},
+         // The service holds the rule off.
+         [](TestHost& host) {
+             auto page = host.top<KT_ZidongTouziController>();
+             ASSERT_TRUE(page);
+             EXPECT_FALSE(page->OnSwitch);
+             EXPECT_EQ(page->cell->moneyLabel->text(), "");
+         }},
         {"older automatic bidding", "POST", "/rest/zdtzSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/user", okJson(R"("safePwdStatus":1)"));
-             host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":1,"ableMoney":"9000")"));
-             show(host, make<AutomaticBidViewController>());
+             host.service().stub("GET", "/rest/zdtzTo",
+                                 okJson(R"("autoTenderStatus":0,"autoTenderRule":1,"autoTenderMoneyTop":"0.00","ableMoney":"9000")"));
+             auto page = make<AutomaticBidViewController>();
+             show(host, page);
+             // The rule on, a largest single amount of 800, what it leaves 100, a condition switched.
+             host.driver().tapView(page->onSwitch);
+             host.driver().tapView(page->thirdCell->oneSwitch);
+             host.driver().clear("单笔最高限额");
+             host.type("单笔最高限额", "800");
+             host.driver().clear("保留金额");
+             host.type("保留金额", "100");
+             host.driver().endEditing();
+             ASSERT_EQ(page->choices().top, "800");
              host.type("请输入交易密码", "pw-4321");
          },
-         "保存", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, true, {}, {},
-         // The rule's upper bounds, which the service left open (the fields have no placeholder).
-         {{"", "不限"}}},
+         "保存", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, true, {},
+         // The service kept nothing: the rule off, its largest amount none.
+         [](TestHost& host) {
+             auto page = host.top<AutomaticBidViewController>();
+             ASSERT_TRUE(page);
+             EXPECT_FALSE(page->onSwitch->isOn()) << host.screen() << host.service().count("/rest/zdtzTo");
+             EXPECT_FALSE(page->thirdCell->oneSwitch->isOn());
+             EXPECT_EQ(page->secondCell->secondField->text(), "0.00");
+             EXPECT_FALSE(page->choices().on || page->choices().top || page->choices().leave);
+         },
+         // The rule's bounds as the service left them (the lower ones have no placeholder).
+         {{"", "不限"}, {"", ""}, {"不限", "0.00"}}, {},
+         // The balance and the rule are off the page, and nothing the member set stands.
+         [](TestHost& host) {
+             auto page = host.top<AutomaticBidViewController>();
+             ASSERT_TRUE(page);
+             EXPECT_TRUE(page->dic.isAbsent());
+             auto balance = std::dynamic_pointer_cast<AutomaticMoneyCell>(page->cellForRowAtIndexPath(*page->tableView(), IndexPath{0, 0}));
+             ASSERT_TRUE(balance);
+             EXPECT_EQ(balance->moneyLabel->text(), "");
+             EXPECT_FALSE(page->onSwitch->isOn());
+             EXPECT_FALSE(page->thirdCell->oneSwitch->isOn());
+             EXPECT_FALSE(page->choices().on || page->choices().top || page->choices().leave);
+         }},
         {"real-name verification", "POST", "/rest/userReal",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/userCenter", okJson(R"("realStatus":0)"));
@@ -220,15 +312,17 @@ const std::vector<Row>& rows() {
              host.type("请输入8~20位新交易密码", "pay12345");
              host.type("请再次输入新交易密码", "pay12345");
          },
-         "确认", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看", {}},
+         "确认", "网络异常,交易密码修改结果未知,请稍后使用新交易密码,如提示错误请用原交易密码", {}},
         {"transaction password recovery", "GET", "/rest/lostSafePwd",
          [](TestHost& host) {
+             host.service().stub("GET", "/rest/userCenter", okJson(R"("username":"13800000000")"));
              show(host, make<KT_ForgotPasswordViewController>());
              host.type("请输入身份证后8位数", "01011234");
+             askForCode(host, "POST", "/rest/sendPCodeb", "获取验证码");
              host.type("请输入短信验证码", "123456");
              host.type("请输入新的交易密码", "pay12345");
          },
-         "确认", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看", {}},
+         "确认", "网络异常,找回交易密码结果未知,请稍后使用新交易密码,如提示错误请重新获取验证码找回", {"/rest/userCenter"}},
         {"older real-name verification", "POST", "/rest/userReal",
          [](TestHost& host) {
              show(host, make<RealNameViewController>());
@@ -243,25 +337,27 @@ const std::vector<Row>& rows() {
              host.type("请输入交易密码", "pay12345");
              host.type("请重复交易密码", "pay12345");
          },
-         "修改", "网络异常,交易密码修改结果未知,请稍后在账户设置中查看", {}},
+         "修改", "网络异常,交易密码修改结果未知,请稍后使用新交易密码,如提示错误请用原交易密码", {}},
         {"older transaction password set", "POST", "/rest/userSafePwdUpdate",
          [](TestHost& host) {
              show(host, make<SafePasswordViewController>());
              host.type("请输入交易密码", "pay12345");
              host.type("请重复交易密码", "pay12345");
          },
-         "设置", "网络异常,交易密码设置结果未知,请稍后在账户设置中查看", {}},
+         "设置", "网络异常,交易密码设置结果未知,请稍后使用该交易密码,如提示未设置请重新设置", {}},
         {"older transaction password recovery", "POST", "/rest/lostSafePwd",
          [](TestHost& host) {
              show(host, make<ForgetSafePasswordViewController>());
              host.type("请输入登录密码", "abc12345");
+             askForCode(host, "GET", "/rest/sendPCodeUser", "获取验证码");
              host.type("请输入短信验证码", "123456");
          },
-         "重置交易密码", "网络异常,找回交易密码结果未知,请稍后在账户设置中查看", {}},
+         "重置交易密码", "网络异常,找回交易密码结果未知,请稍后重新获取短信验证码再试", {}},
         {"login password recovery", "POST", "/rest/checklogp",
          [](TestHost& host) {
              show(host, make<ForgetLoginPasswordViewController>());
              host.type("请输入手机号码", "13800000000");
+             askForCode(host, "POST", "/rest/sendPCodeb", "获取验证码");
              host.type("请输入短信验证码", "123456");
          },
          "确认", "网络异常,找回登录密码结果未知,请稍后查看手机短信", {}, false},
@@ -269,13 +365,32 @@ const std::vector<Row>& rows() {
          [](TestHost& host) {
              show(host, make<RegisterViewController>());
              host.type("请输入手机号码", "13812345678");
+             askForCode(host, "POST", "/rest/sendPCode", "发送短信验证码");
              host.type("请输入短信验证码", "123456");
              host.type("请输入登录密码", "abc12345");
              host.type("请重复输入登录密码", "abc12345");
          },
-         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false},
+         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false, {}, {},
+         // The phone the text points to stays; the code and the passwords go.
+         {{"请输入手机号码", "13812345678"}}},
     };
     return all;
+}
+
+const Row& row(const std::string& name) {
+    for (const Row& candidate : rows())
+        if (candidate.name == name) return candidate;
+    throw std::runtime_error("no row " + name);
+}
+
+// Answers every alert up, the top one first; answers what they said.
+std::vector<std::string> answerAll(TestHost& host) {
+    std::vector<std::string> told;
+    while (host.alert()) {
+        told.push_back(host.alert()->message());
+        host.answer("确定");
+    }
+    return told;
 }
 
 }  // namespace
@@ -314,6 +429,11 @@ TEST(LostAnswer, EverySubmissionThatChangesSomethingIsToldAsNotKnown) {
                 asLoaded = asLoaded || (field->placeholder() == placeholder && field->text() == text);
             EXPECT_TRUE(asLoaded) << field->placeholder() << " holds \"" << field->text() << "\"";
         }
+        // A code can be asked for at once: the one typed may be spent.
+        if (auto codes = std::dynamic_pointer_cast<SmsCodePage>(page)) {
+            EXPECT_FALSE(codes->timer());
+            EXPECT_EQ(codes->number(), SmsCountdown::kSeconds);
+        }
         if (row.showsAfresh) row.showsAfresh(host);
         // One more tap sends nothing.
         host.tap(row.button);
@@ -321,10 +441,74 @@ TEST(LostAnswer, EverySubmissionThatChangesSomethingIsToldAsNotKnown) {
     }
 }
 
+// The fresh load fails as well (the network still down): that is told as any
+// failed load is, the load is asked for again, and none of the figures shown
+// before the tap shows as the member's meanwhile.
+TEST(LostAnswer, AFreshLoadThatFailsIsToldAndShowsNothingFromBefore) {
+    for (const Row& row : rows()) {
+        if (row.before.empty() && !row.blanked) continue;
+        SCOPED_TRACE(row.name);
+        TestHost host;
+        if (row.loggedIn) host.logIn();
+        row.open(host);
+        ASSERT_FALSE(host.alert()) << host.screen();
+        for (const char* figure : row.before) ASSERT_NE(host.screen().find(figure), std::string::npos) << figure;
+        const size_t firstLoads = host.service().count(row.figures.front());
+        host.service().stubAnswer(row.method, row.path, FakeService::droppedAnswer());
+        for (const char* figure : row.figures) host.service().stubRaw("GET", figure, 502, "text/html", "bad gateway");
+        host.tap(row.button);
+        // Told once however many of its loads failed, over the outcome not known.
+        EXPECT_EQ(answerAll(host), (std::vector<std::string>{"获取数据失败,请检查您的网络", row.told}));
+        // Asked for again once it was told.
+        EXPECT_EQ(host.service().count(row.figures.front()), firstLoads + 2);
+        const std::string screen = host.screen();
+        for (const char* figure : row.before) EXPECT_EQ(screen.find(figure), std::string::npos) << figure << "\n" << screen;
+        if (row.blanked) row.blanked(host);
+        // A tap now sends nothing: the form waits to be typed again, or the figures to come.
+        host.tap(row.button);
+        answerAll(host);
+        EXPECT_EQ(host.service().count(row.path), 1u) << host.screen();
+    }
+}
+
+// An answer speaks only to the session it went out with: held until the member
+// logged out (and, in turn, another member logged in), whatever it says is told
+// to nobody. A visitor's form (a registration) answered once a member logged in
+// meanwhile is told to nobody either.
+TEST(LostAnswer, AnAnswerAfterItsMemberLeftIsToldToNobody) {
+    const std::vector<std::pair<const char*, FakeService::Answer>> answers = {
+        {"a success", FakeService::json(R"({"rcd":"R0001","rmg":"成功","token":"NEW-T0KEN"})")},
+        {"a refusal", FakeService::json(R"({"rcd":"E1","rmg":"交易密码错误"})")},
+        {"the answer lost", FakeService::droppedAnswer()},
+    };
+    for (const Row& row : rows()) {
+        for (const bool anotherMember : {false, true}) {
+            for (const auto& [what, answer] : answers) {
+                SCOPED_TRACE(std::string(row.name) + ", " + what + (anotherMember ? ", another member in" : ", logged out"));
+                TestHost host;
+                if (row.loggedIn) host.logIn();
+                row.open(host);
+                ASSERT_FALSE(host.alert()) << host.screen();
+                host.service().hang(row.method, row.path);
+                host.tap(row.button);
+                ASSERT_EQ(host.service().heldCount(), 1u) << host.screen();
+                if (row.loggedIn) Session::close();
+                if (anotherMember || !row.loggedIn) host.logIn("OTHER-T0KEN", "2002");
+                host.settle();
+                host.service().release(answer);
+                host.settle();
+                EXPECT_FALSE(host.alert()) << host.alert()->message();
+                EXPECT_FALSE(StatusOverlay::isVisible());
+                EXPECT_EQ(host.defaults().string(SessionKey::Token), anotherMember || !row.loggedIn ? "OTHER-T0KEN" : "");
+            }
+        }
+    }
+}
+
 // A request that never reached the service (the connection refused) changed
 // nothing there: it is told as the network's failure.
 TEST(LostAnswer, ARequestThatNeverWentOutIsToldAsTheNetworksFailure) {
-    const Row& withdrawal = rows()[1];
+    const Row& withdrawal = row("withdrawal");
     TestHost host;
     host.logIn();
     withdrawal.open(host);
@@ -335,9 +519,9 @@ TEST(LostAnswer, ARequestThatNeverWentOutIsToldAsTheNetworksFailure) {
 }
 
 // A page whose figures wait on another answer (the withdrawal's terms once the
-// card is known, the rule once the transaction password is): asked afresh
+// card is known, the rule once the transaction password is): asked as new
 // together, the chained load goes out once whichever answer comes first.
-TEST(LostAnswer, AChainedLoadAskedAfreshGoesOnceWhicheverAnswerComesFirst) {
+TEST(LostAnswer, AChainedLoadAskedAsNewGoesOnceWhicheverAnswerComesFirst) {
     struct Chain {
         const char* row;
         const char* first;   // its answer starts the other
@@ -354,20 +538,17 @@ TEST(LostAnswer, AChainedLoadAskedAfreshGoesOnceWhicheverAnswerComesFirst) {
     for (const Chain& chain : chains) {
         for (const bool firstComesLast : {true, false}) {
             SCOPED_TRACE(std::string(chain.row) + (firstComesLast ? ": its own answer last" : ": its own answer first"));
-            const Row* row = nullptr;
-            for (const Row& candidate : rows())
-                if (std::string(candidate.name) == chain.row) row = &candidate;
-            ASSERT_TRUE(row);
+            const Row& form = row(chain.row);
             TestHost host;
             host.logIn();
-            row->open(host);
+            form.open(host);
             const size_t first = host.service().count(chain.first);
             const size_t second = host.service().count(chain.second);
             ASSERT_EQ(second, 1u);
-            host.service().stubAnswer(row->method, row->path, FakeService::droppedAnswer());
+            host.service().stubAnswer(form.method, form.path, FakeService::droppedAnswer());
             const char* held = firstComesLast ? chain.first : chain.second;
             host.service().hang("GET", held);
-            host.tap(row->button);
+            host.tap(form.button);
             ASSERT_TRUE(host.alert()) << host.screen();
             host.answer("确定");
             ASSERT_EQ(host.service().heldCount(), 1u);

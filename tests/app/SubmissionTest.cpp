@@ -15,6 +15,7 @@
 #include "ui/Figures.h"
 #include "ui/FreshForm.h"
 #include "ui/PageLoad.h"
+#include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/Application.h"
 #include "uikit/TextField.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-class FormPage : public ViewController, public FreshForm::Picks {
+class FormPage : public ViewController, public FreshForm::Kept {
 public:
     Submission submission;
     int succeeded = 0;
@@ -34,7 +35,7 @@ public:
     std::shared_ptr<TextField> note = make<TextField>(Rect(0, 80, 100, 30));
     // What the member picked besides the fields.
     std::string picked;
-    void clearPicks() override { picked.clear(); }
+    void clearKept() override { picked.clear(); }
     void viewDidLoad() override {
         ViewController::viewDidLoad();
         for (auto& field : {amount, password, note}) view()->addSubview(field);
@@ -189,7 +190,7 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
             ASSERT_TRUE(f.host.alert());
             EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
             f.host.answer("确定");
-            f.page->amount->setText("100");
+            ASSERT_TRUE(f.page->amount->typeText("100"));
             EXPECT_TRUE(f.page->send());
             f.host.settle();
             EXPECT_EQ(service.count("/rest/save"), 2u);
@@ -212,22 +213,24 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
 
 // After an outcome not known the form stands as newly opened without the page
 // naming its fields: every field the member can type in is empty (a part the
-// page hides, a field that only shows and one the page keeps aside), what was
-// picked is cleared, and every load of the page is asked again as its first,
-// once. Nothing goes until each field it emptied holds text again.
+// page hides, a field that only shows and one the page keeps aside), what the
+// page keeps beside them is put back, and every load of the page takes its
+// figures off and is asked again as its first, once. Nothing goes until each
+// field it emptied holds text again and the member typed in one of them.
 TEST(Submission, AfterAnOutcomeNotKnownTheFormStandsAsNewlyOpened) {
     Fixture f;
     auto& service = f.host.service();
     service.stub("GET", "/rest/terms", R"({"rcd":"R0001","open":"46000.00"})");
     service.stub("GET", "/rest/banks", R"({"rcd":"R0001","banks":[]})");
     PageLoad terms, banks;
-    std::vector<bool> termsAfresh, banksAfresh;
+    std::vector<std::string> termsSeen, banksSeen;
     terms.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/terms",
                                .shows = Figures::Money,
-                               .received = [&](const Value&) { termsAfresh.push_back(terms.afresh()); }});
-    // A load of nothing a submission changes: asked again all the same.
+                               .received = [&](const Value&) { termsSeen.push_back(terms.takenAsFirst() ? "first" : "answer"); },
+                               .blank = [&] { termsSeen.push_back("blank"); }});
+    // A load of nothing a submission changes, and with nothing to take off: asked again all the same.
     banks.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/banks",
-                               .received = [&](const Value&) { banksAfresh.push_back(banks.afresh()); }});
+                               .received = [&](const Value&) { banksSeen.push_back(banks.takenAsFirst() ? "first" : "answer"); }});
     f.host.settle();
 
     auto hiddenPart = make<View>(Rect(0, 120, 100, 40));
@@ -245,6 +248,8 @@ TEST(Submission, AfterAnOutcomeNotKnownTheFormStandsAsNewlyOpened) {
     kept->setText("kept");
     f.page->picked = "注册红包";
 
+    // The figures are off the page before the fresh answer shows them.
+    service.hang("GET", "/rest/terms");
     service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
     f.page->send({.changes = Figures::Money, .keeps = {kept}});
     f.host.settle();
@@ -257,38 +262,87 @@ TEST(Submission, AfterAnOutcomeNotKnownTheFormStandsAsNewlyOpened) {
     EXPECT_EQ(shows->text(), "王小明");
     EXPECT_EQ(kept->text(), "kept");
     EXPECT_EQ(f.page->picked, "");
+    EXPECT_EQ(termsSeen, (std::vector<std::string>{"answer", "blank"}));
+    EXPECT_TRUE(terms.data().isAbsent());
+    service.release(FakeService::json(R"({"rcd":"R0001","open":"41000.00"})"));
+    service.stub("GET", "/rest/terms", R"({"rcd":"R0001","open":"41000.00"})");
+    f.host.settle();
     // Each load once more, as the page's first; the money notice asks nothing more.
     EXPECT_EQ(service.count("/rest/terms"), 2u);
     EXPECT_EQ(service.count("/rest/banks"), 2u);
-    EXPECT_EQ(termsAfresh, (std::vector<bool>{false, true}));
-    EXPECT_EQ(banksAfresh, (std::vector<bool>{false, true}));
+    EXPECT_EQ(termsSeen, (std::vector<std::string>{"answer", "blank", "first"}));
+    EXPECT_EQ(banksSeen, (std::vector<std::string>{"answer", "first"}));
+    EXPECT_EQ(terms.data()["open"].stringValue(), "41000.00");
     f.host.answer("确定");
 
-    // The amount typed again, the password not: still held.
+    // Written back in code, as a load writes a field, the form is not the member asking again.
     service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
     f.page->amount->setText("5000");
+    f.page->password->setText("pw-1234");
     EXPECT_FALSE(f.page->send());
     ASSERT_TRUE(f.host.alert());
     EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
     f.host.answer("确定");
-    // The note was empty when it went: it holds nothing back.
-    f.page->password->setText("pw-1234");
+    // The member edits the password: while it is empty the form is still held.
+    ASSERT_TRUE(f.page->password->deleteBackward());
+    f.page->password->setText("");
+    EXPECT_FALSE(f.page->send());
+    f.host.answer("确定");
+    // Typed again, it goes; the note was empty when it went and holds nothing back.
+    ASSERT_TRUE(f.page->password->typeText("pw-1234"));
     EXPECT_TRUE(f.page->send());
     f.host.settle();
     EXPECT_EQ(service.count("/rest/save"), 2u);
     EXPECT_EQ(f.page->succeeded, 1);
 }
 
-TEST(Submission, ForgottenAnswersAreNotHandled) {
-    Fixture f;
-    f.host.service().hang("POST", "/rest/save");
-    f.page->send();
-    f.waitHanging(1);
-    StatusOverlay::showWithStatus("提交中", f.page.get());
-    f.page->submission.forget();
-    EXPECT_FALSE(f.page->submission.inFlight());
-    f.host.service().release(FakeService::json(R"({"rcd":"E1","rmg":"不行"})"));
-    f.host.settle();
-    EXPECT_FALSE(f.host.alert());
-    EXPECT_EQ(StatusOverlay::text(), "提交中");
+// An answer speaks only to the session it went out with. Whatever it is, when
+// it comes after the member logged out, or after another member logged in, it
+// is told to nobody, calls none of the page's handlers, asks no figures again
+// and leaves the form as it is; only the overlay the page showed for it goes.
+// Nor does it hold the new session's submissions back.
+TEST(Submission, AnAnswerNeverOutlivesItsSession) {
+    struct Answer {
+        const char* what;
+        FakeService::Answer answer;
+    };
+    const std::vector<Answer> answers = {
+        {"a success", FakeService::json(R"({"rcd":"R0001"})")},
+        {"a refusal", FakeService::json(R"({"rcd":"E1","rmg":"交易密码错误"})")},
+        {"the session lost", FakeService::json(R"({"rcd":"U0000","rmg":"请登录"})")},
+        {"the answer lost", FakeService::droppedAnswer()},
+        {"an error status", FakeService::json("<html>", 500)},
+    };
+    for (const bool anotherMember : {false, true}) {
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(std::string(a.what) + (anotherMember ? ", another member logged in" : ", logged out"));
+            Fixture f;
+            auto& service = f.host.service();
+            service.hang("POST", "/rest/save");
+            int changed = 0;
+            Figures::Watch watch;
+            watch.watch(Figures::Money, [&](const Figures::Change&) { ++changed; });
+            f.page->amount->setText("100");
+            StatusOverlay::showWithStatus("数据提交中,请稍等", f.page.get());
+            ASSERT_TRUE(f.page->send({.changes = Figures::Money}));
+            f.waitHanging(1);
+            Session::close();
+            if (anotherMember) f.host.logIn("OTHER-T0KEN", "2002");
+            // The new session's own submission is not held back by the old one's.
+            EXPECT_FALSE(f.page->submission.inFlight());
+            service.releaseOldest(a.answer);
+            f.host.settle();
+            EXPECT_FALSE(f.host.alert()) << f.host.alert()->message();
+            EXPECT_EQ(f.page->succeeded + f.page->failed, 0);
+            EXPECT_EQ(changed, 0);
+            EXPECT_EQ(f.page->amount->text(), "100");
+            EXPECT_FALSE(StatusOverlay::isVisible());
+            // The token now held (or none) is still the one stored.
+            EXPECT_EQ(f.host.defaults().string(SessionKey::Token), anotherMember ? "OTHER-T0KEN" : "");
+            service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+            EXPECT_TRUE(f.page->send());
+            f.host.settle();
+            EXPECT_EQ(f.page->succeeded, 1);
+        }
+    }
 }

@@ -433,6 +433,7 @@ TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsNotKnown) {
     NetWorkingEngine::make([](const Value&) {}, [](const NetError&) {})->getString(host.service().baseUrl() + "/rest/userCenter");
     host.settle();
     host.service().stubAnswer("POST", "/rest/investDo/1001", FakeService::droppedAnswer());
+    host.service().stubPrefix("GET", "/rest/borrow/", detailJson());
     typeAmount("2000");
     const size_t balances = host.service().count("/rest/borrow/1001");
     pay("123456");

@@ -338,32 +338,38 @@ TEST_F(AutomaticBid, NothingIsSavedBeforeTheSettingsCameAndMissingValuesSaveEmpt
     EXPECT_EQ(sent("userAuto.autoTenderRateEnd"), "");
 }
 
+// What the member sets on the rule is the page's own: it survives the rows being
+// rebuilt, goes when the page shows again, and is never kept in the settings,
+// where a reload would read it back over the service's rule.
 TEST_F(AutomaticBid, TheHeaderSwitchSurvivesRebuildsUntilThePageShowsAgain) {
     open();
+    const auto settings = host.defaults().all();
     ASSERT_TRUE(page->onSwitch->isOn());
     host.driver().tapView(page->onSwitch);
-    EXPECT_EQ(stored(AutomaticBidViewController::kSetingLight), "0");
+    EXPECT_EQ(page->choices().on, false);
     auto before = page->onSwitch;
     page->tableView()->reloadData();
     host.settle();
     EXPECT_NE(page->onSwitch, before);  // a new header, a new switch
     EXPECT_FALSE(page->onSwitch->isOn());
+    EXPECT_EQ(host.defaults().all(), settings);
 
     // Leaving and coming back: the service's value again.
     auto other = make<ViewController>();
     nav->pushViewController(other, false);
     nav->popViewControllerAnimated(false);
     host.settle();
-    EXPECT_EQ(stored(AutomaticBidViewController::kSetingLight), "<none>");
+    EXPECT_FALSE(page->choices().on);
     EXPECT_TRUE(page->onSwitch->isOn());
 }
 
 TEST_F(AutomaticBid, TheWholeBalanceSwitchAndTypedAmountsSurviveRebuilds) {
     open();
+    const auto settings = host.defaults().all();
     auto a = amounts();
     ASSERT_FALSE(a->onSwitch->isOn());
     host.driver().tapView(a->onSwitch);
-    EXPECT_EQ(stored(AutomaticBidViewController::kBalanceInvest), "0");
+    EXPECT_EQ(page->choices().wholeBalance, true);
     EXPECT_EQ(a->secondField->text(), "不限");
     EXPECT_FALSE(a->thirdField->userInteractionEnabled());
     page->tableView()->reloadData();
@@ -371,23 +377,24 @@ TEST_F(AutomaticBid, TheWholeBalanceSwitchAndTypedAmountsSurviveRebuilds) {
     EXPECT_TRUE(amounts()->onSwitch->isOn());
 
     host.driver().tapView(amounts()->onSwitch);
-    EXPECT_EQ(stored(AutomaticBidViewController::kBalanceInvest), "1");
+    EXPECT_EQ(page->choices().wholeBalance, false);
     EXPECT_EQ(amounts()->secondField->text(), "");
     EXPECT_EQ(amounts()->thirdField->text(), "");
     host.type("单笔最高限额", "3000");
     host.driver().endEditing();
-    EXPECT_EQ(stored(AutomaticBidViewController::kSecondField), "3000");
+    EXPECT_EQ(page->choices().top, "3000");
     host.type("单笔最高限额", "x");
     host.driver().endEditing();
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "输入格式有误");
     host.answer("确定");
     EXPECT_EQ(amounts()->secondField->text(), "");
-    EXPECT_EQ(stored(AutomaticBidViewController::kSecondField), "3000");
+    EXPECT_EQ(page->choices().top, "3000");
     page->tableView()->reloadData();
     host.settle();
     EXPECT_EQ(amounts()->secondField->text(), "3000");
     EXPECT_EQ(amounts()->thirdField->text(), "200");  // the service's, under the switch now off
+    EXPECT_EQ(host.defaults().all(), settings);
 }
 
 // Back on the page the rule is asked for again: a condition switched while it

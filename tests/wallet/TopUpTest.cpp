@@ -459,7 +459,10 @@ TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
         // Told: the next tap submits again. What was typed stays for the order; the
         // withdrawal's form was drawn anew with the figures asked for again.
         EXPECT_EQ(page->tf->text(), topUp ? "100" : "");
-        if (!topUp) fill("100", "123456");
+        if (!topUp) {
+            host.type("请输入转出金额", "100");
+            host.type("请输入交易密码", "123456");
+        }
         host.service().clearStubs();
         prepare();
         host.service().stub(topUp ? "POST" : "GET", path, R"({"rcd":"M0005","rmg":"交易密码错误"})");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Label.h"
+#include "TextField.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ bool PickerView::pickRow(long row, long component) {
     if (row < 0 || row >= numberOfRowsInComponent(component)) return false;
     auto keep = shared_from_this();
     selectRow(row, component);
+    // Shown as a field's keyboard, the wheel is the member editing that field.
+    if (auto field = std::dynamic_pointer_cast<TextField>(FirstResponder::current()); field && field->inputView == keep)
+        field->noteMemberEdit();
     if (auto d = delegate()) d->didSelectRow(*this, row, component);
     return true;
 }

@@ -96,6 +96,14 @@ void TextField::didMoveToWindow() {
     if (!window()) hideInputView(inputView);
 }
 
+namespace {
+uint64_t lastEdit = 0;
+}  // namespace
+
+uint64_t TextField::editClock() { return lastEdit; }
+
+void TextField::noteMemberEdit() { lastMemberEdit_ = ++lastEdit; }
+
 void TextField::setText(const std::string& t) {
     text_ = t;
     length_ = text::length(text_);
@@ -108,6 +116,7 @@ bool TextField::typeText(const std::string& s) {
         if (!d->shouldChangeCharacters(*this, length_, 0, s)) return false;
     text_ += s;
     length_ += text::length(s);
+    noteMemberEdit();
     sendActionsForControlEvents(EditingChanged);
     return true;
 }
@@ -130,6 +139,7 @@ bool TextField::deleteBackward() {
         text_.erase(text_.size() - bytes);
         length_ -= cut;
     }
+    noteMemberEdit();
     sendActionsForControlEvents(EditingChanged);
     return true;
 }

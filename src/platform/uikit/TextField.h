@@ -2,6 +2,7 @@
 // A one-line text field with the platform's delegate protocol. Typing goes
 // through the delegate one character at a time: the field asks
 // shouldChangeCharacters, applies the change, then sends EditingChanged.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,13 @@ public:
     bool deleteBackward();
     bool pressReturn();
 
+    // The member's own edits (typing, deleting, a row picked on the field's input
+    // view), as against text set in code: each takes the next number of one clock
+    // that all fields share, so "edited since" is a comparison with a reading of it.
+    static uint64_t editClock();
+    uint64_t lastMemberEdit() const { return lastMemberEdit_; }
+    void noteMemberEdit();
+
     bool handleTap() override;
     std::string className() const override { return "TextField"; }
     std::string stateText() const override;
@@ -80,6 +88,7 @@ private:
     Font font_ = Font::system(17);
     Color color_ = Color::black();
     std::weak_ptr<TextFieldDelegate> delegate_;
+    uint64_t lastMemberEdit_ = 0;
 };
 using TextFieldPtr = std::shared_ptr<TextField>;
 
