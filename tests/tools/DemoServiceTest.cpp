@@ -358,7 +358,7 @@ TEST(DemoServiceState, AStateFileThatIsNoUsableStateIsNamedAndKeptAside) {
         EXPECT_EQ(balance(second, token), "50000.00") << "a fresh state, not a balance read as 0";
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("demo-service: " + o.stateFile + " is damaged (JSON but no usable state: users[1].balance is not a number); kept as " +
+    EXPECT_NE(err.find("demo-service: " + o.stateFile + " is damaged (JSON but no usable state: users[1].balance is no amount of money); kept as " +
                        o.stateFile + ".damaged; starting afresh"),
               std::string::npos)
         << err;

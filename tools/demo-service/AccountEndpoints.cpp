@@ -172,20 +172,21 @@ void registerAccountEndpoints(DemoRouter& router) {
     router.get("/userCenter", [](const DemoRequest& req, const DemoState& state) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        double tendered = 0;
-        for (const auto& r : user->investments) tendered += r["tenderAccount"].doubleValue();
+        DemoMoney::Sum tendered;
+        for (const auto& r : user->investments) tendered += DemoMoney::of(r["tenderAccount"]);
+        if (tendered.past()) return DemoResponse::pastRange();
         return DemoResponse::ok(Value::object({
             {"userId", user->userId},
             {"username", user->phone},
             {"litpic", user->avatar},
             {"realStatus", user->realStatus},
             {"realName", user->realName},
-            {"totalIncome", user->earned},
-            {"tenderMoney", tendered},
+            {"totalIncome", DemoMoney::number(user->earned)},
+            {"tenderMoney", DemoMoney::number(tendered.cents())},
             {"tenderTime", latestTime(user->investments, "createDate")},
-            {"repaymentMoney", user->collectMoney},
+            {"repaymentMoney", DemoMoney::number(user->collectMoney)},
             {"repaymentTime", nearestRepayment(user->repayments)},
-            {"ableMoney", DemoState::money(user->balance)},
+            {"ableMoney", DemoMoney::text(user->balance)},
         }));
     });
     registerAccountSettingsEndpoints(router);
