@@ -368,9 +368,16 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
     DemoState other;
     other.dataDir = LC_DEMO_DATA_DIR;
     other.seed();
+    // Saved under other sample data: no state this sample can use, kept aside as
+    // any such state is (the next save would write over it), and named.
     EXPECT_EQ(other.loadFile(file, "print-2", &note), DemoState::Loaded::OtherSample);
-    EXPECT_NE(note.find("the sample data changed"), std::string::npos) << note;
+    EXPECT_EQ(note, file + " was saved under other sample data (the sample data changed since); kept as " + file +
+                        ".damaged; starting afresh");
     EXPECT_EQ(other.userByToken(token), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::ifstream keptAside(file + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptAside), {}), whole);
+    std::filesystem::rename(file + ".damaged", file);
     EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored);
     EXPECT_NE(other.userByToken(token), nullptr);
 
@@ -502,10 +509,10 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
         fresh.seed();
         EXPECT_EQ(fresh.loadFile(file, "print-1", &note), c.loaded);
         EXPECT_NE(note.find(c.reason), std::string::npos) << note;
-        EXPECT_EQ(note.find("sample data changed"), std::string::npos) << note;
+        EXPECT_EQ(note.find("other sample data"), std::string::npos) << note;
         EXPECT_EQ(fresh.userByToken(token), nullptr);
         ASSERT_NE(fresh.userByPhone(DemoState::kDemoPhone), nullptr) << "the fresh state stays";
-        EXPECT_DOUBLE_EQ(fresh.userByPhone(DemoState::kDemoPhone)->balance, 50000.0);
+        EXPECT_EQ(fresh.userByPhone(DemoState::kDemoPhone)->balance, 5000000);
         EXPECT_EQ(fresh.userByPhone(DemoState::kDemoPhone)->payPassword, DemoState::kDemoPayPassword);
         // Kept aside whole, so that the next save writes a new file beside it.
         std::ifstream kept(file + ".damaged", std::ios::binary);

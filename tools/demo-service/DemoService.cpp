@@ -239,8 +239,9 @@ public:
 
     void restoreState() {
         std::string note;
-        state_.loadFile(options_.stateFile, seedPrint_, &note);
+        const DemoState::Loaded loaded = state_.loadFile(options_.stateFile, seedPrint_, &note);
         if (!note.empty()) log(note);
+        if (loaded != DemoState::Loaded::Missing && loaded != DemoState::Loaded::Restored) stateLost_ = true;
         // What is on disk now, or the seeded state that a first request's change is measured from.
         keptText_ = state_.snapshot().toJson();
         keptRevision_ = state_.revision();

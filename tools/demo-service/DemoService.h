@@ -42,8 +42,11 @@ public:
         bool verbose = false;
         std::function<void(const std::string&)> log;  // called from the server's threads
         // When set, the state is saved there after every request that changed it and
-        // restored from there on start, unless the sample data changed since (then it
-        // starts afresh). Only the folder's owner may use it (the runner locks the folder).
+        // restored from there on start. A file there that cannot be used (damaged,
+        // of the wrong kind, saved under other sample data) is kept aside as
+        // "<file>.damaged", named in the log, and the service starts afresh (what it
+        // held is lost: stateLost()). Only the folder's owner may use it (the runner
+        // locks the folder).
         std::string stateFile;
     };
     explicit DemoService(Options options);
@@ -54,7 +57,9 @@ public:
     bool start();           // listens on 127.0.0.1; false when the port cannot be had
     void stop();            // safe to call twice
     bool running() const;
-    // A change of the state could not be saved during this run (told once in the log).
+    // What the state file held is lost: a change of the state could not be saved
+    // during this run (told once in the log), or the file found at the start could
+    // not be used and was kept aside (named in the log).
     bool stateLost() const;
     int port() const;
     std::string baseUrl() const;     // http://127.0.0.1:PORT

@@ -779,8 +779,13 @@ DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string
     };
     if (!saved.isObject() || !saved["seed"].isString()) return noState("no \"seed\"");
     if (!saved["state"].isObject()) return noState("\"state\" is no object");
-    if (saved["seed"].rawString() != seed)
-        return tell(Loaded::OtherSample, "the sample data changed since " + path + " was saved: starting afresh");
+    if (saved["seed"].rawString() != seed) {
+        // A state of other sample data cannot be used, and a fresh one would be
+        // saved over it: kept aside as any state that cannot be used.
+        const std::string kept = Paths::keepAside(path);
+        return tell(Loaded::OtherSample, path + " was saved under other sample data (the sample data changed since)" +
+                                             (kept.empty() ? "" : "; " + kept) + "; starting afresh");
+    }
     std::string why;
     if (!restore(saved["state"], &why)) return noState(why);
     return tell(Loaded::Restored, "");

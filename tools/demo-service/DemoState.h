@@ -214,9 +214,10 @@ public:
     // that cannot be read (the system's reason), one that is no regular file or is
     // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON,
     // one that is JSON but no usable state (NoState: no seed or state, a member
-    // missing or of the wrong kind, such as a balance that is no number), all but
-    // a folder kept beside it as "<file>.damaged" (Paths::keepAside) so that the
-    // next save never writes over it; or one saved from other sample data.
+    // missing or of the wrong kind, such as a balance that is no money), one saved
+    // under other sample data (another seed): each kept beside it as
+    // "<file>.damaged" (Paths::keepAside), so that the next save never writes over
+    // it and nothing stored is dropped without a copy.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:
