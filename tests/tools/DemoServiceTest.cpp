@@ -663,11 +663,11 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
                                                 {"cashBank.bankId", "1"}, {"cashBank.bankName", "中国工商银行"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "北京分行"}});
          }},
-        {"POST", "/bankSignSave", true,  // the live form, last: a new card sets a new transaction password
+        {"POST", "/bankSignSave", true,  // the live form: a new card signed, with the password set
          [&] {
              return post("/rest/bankSignSave", {{"token", token}, {"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
-                                                {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}});
+                                                {"cashBank.bankName", "中国工商银行"}, {"safepwd", pay}});
          }},
     };
 

@@ -150,12 +150,13 @@ TEST(DemoWalletPay, WithdrawalsBeyondTheFreeOnesAreChargedAndCountedInTheTerms) 
 
 TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationDebit) {
     PayDemo d;
+    // Signed with the transaction password set, which the signing keeps.
     std::map<std::string, std::string> sign = {{"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
-                                               {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}};
+                                               {"cashBank.bankName", "中国工商银行"}, {"safepwd", DemoState::kDemoPayPassword}};
     Value order = d.call("POST", "/bankSignSave", sign);
     ASSERT_EQ(order["rcd"].stringValue(), "R0001") << order.toJson();
-    EXPECT_EQ(d.user().payPassword, "pay12345");
+    EXPECT_EQ(d.user().payPassword, DemoState::kDemoPayPassword);
     Value pending = d.call("GET", "/bankTo", {});
     EXPECT_EQ(pending["status"].intValue(), 0);
     EXPECT_EQ(pending["cardNo"].stringValue(), "6222020000000000018");
@@ -276,7 +277,16 @@ TEST_F(PayOnDemo, TopUpWithdrawAndBindThroughThePagesMoveTheMoneyEverywhere) {
     EXPECT_EQ(binding->bankLabel->text(), "中国建设银行");
     host.driver().clear("6217000010001234567");
     host.type("请输入银行卡号", "6222020000000000018");
+    // The form takes 8 to 20 characters, the demo member's password has 6: the
+    // service says to change it first, and binds with the changed one.
     host.type("8~20个字符", "pay12345");
+    host.tap("确认");
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_NE(host.alert()->message().find("请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再绑卡"), std::string::npos)
+        << host.alert()->message();
+    host.answer("确定");
+    EXPECT_EQ(withUser([](DemoUser& u) { return u.payPassword; }), DemoState::kDemoPayPassword);
+    withUser([](DemoUser& u) { return u.payPassword = "pay12345"; });  // as 修改交易密码 changes it
     host.tap("确认");
     payAndReturn();
     EXPECT_EQ(withUser([](DemoUser& u) { return u.cardNo; }), "6222020000000000018");

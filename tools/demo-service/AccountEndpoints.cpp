@@ -108,11 +108,12 @@ void registerPasswordEndpoints(DemoRouter& router) {
     });
 
     // Change (old and new: the live GET, the older POST) or set after a recovery
-    // (new only: the older set page).
+    // (new only: the older set page), by the session that recovered it; the first
+    // one, with none set, is set from either.
     router.any("/userSafePwdUpdate", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        bool resetAllowed = user->extra["safePwdReset"].boolValue();
+        const bool resetAllowed = user->extra["safePwdReset"].isString() && user->extra["safePwdReset"].rawString() == req.token();
         if (req.has("oldPassword")) {
             if (!user->payPassword.empty() && req.param("oldPassword") != user->payPassword)
                 return DemoResponse::refuse("M0009", "原交易密码错误");
@@ -142,13 +143,15 @@ void registerPasswordEndpoints(DemoRouter& router) {
         return DemoResponse::ok();
     });
 
-    // Older recovery: the login password and the code; the new one is set afterwards.
+    // Older recovery: the login password and the code; the new one is set
+    // afterwards, by this session alone (the grant names its token, and goes with
+    // it: another session, or a later one, has no such grant).
     router.post("/lostSafePwd", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (req.param("oldPassword") != user->password) return DemoResponse::refuse("M0007", "登录密码错误");
         if (!takeSmsCode(state, user->phone, req.param("codeReq"))) return DemoResponse::refuse("M0004", "短信验证码错误");
-        user->extra.set("safePwdReset", true);
+        user->extra.set("safePwdReset", req.token());
         state.changed();
         return DemoResponse::ok();
     });

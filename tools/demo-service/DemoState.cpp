@@ -16,6 +16,7 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/Paths.h"
+#include "foundation/Text.h"
 
 namespace {
 
@@ -152,6 +153,16 @@ std::string DemoState::sendSmsCode(const std::string& phone) {
     smsCodes[phone] = kSmsCode;
     log("SMS code for " + phone + ": " + kSmsCode);
     return kSmsCode;
+}
+
+std::optional<DemoResponse> DemoState::refuseGivenPayPassword(const DemoUser& user, const std::string& given,
+                                                              const std::string& code, const std::string& then) {
+    if (user.payPassword.empty() || given == user.payPassword) return std::nullopt;
+    const size_t length = text::length(user.payPassword);
+    if (length < 8 || length > 20)
+        return DemoResponse::refuse(code, "您的交易密码不是8-20个字符,此处无法输入。请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再" +
+                                              then);
+    return DemoResponse::refuse(code, "交易密码错误,请输入您已设置的交易密码");
 }
 
 const Value& DemoState::data(const std::string& name) const {

@@ -113,6 +113,16 @@ public:
     std::string openSession(const std::string& phone);   // a new token
     void closeSession(const std::string& token);
     std::string sendSmsCode(const std::string& phone);   // the code kSmsCode for the phone, logged
+    // The transaction password a form sends where one may be set already (the live
+    // card binding and real-name verification, which take 8 to 20 characters).
+    // None set yet, the form sets it: nothing to refuse. Set, it must be that one,
+    // and the form never replaces it: a session alone never changes a password
+    // (the password forms do, with the old one or on recovery). The refusal has
+    // the code `code`; for a password set that such a form cannot take (the demo
+    // member's has 6 characters) it says what the member does instead: change it,
+    // with the old one, under 账户设置, and then `then` ("绑卡", "实名认证").
+    static std::optional<DemoResponse> refuseGivenPayPassword(const DemoUser& user, const std::string& given,
+                                                              const std::string& code, const std::string& then);
     // A JSON file of the data folder (data/<name>.json), parsed once; absent when missing.
     const Value& data(const std::string& name) const;
     Value* product(const std::string& id);

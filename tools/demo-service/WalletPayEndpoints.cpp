@@ -94,10 +94,9 @@ std::string branchOf(const DemoUser& user) {
 const Value& signing(const DemoUser& user) { return user.extra["bankSigning"]; }
 bool isSigning(const DemoUser& user) { return signing(user).isObject(); }
 
-// What the binding page asks for, by the card's "status" of "/bankTo":
-// the transaction password set (with the real-name verification or an earlier
-// signing) while no card is bound yet, or a card is being signed; a new one to
-// set otherwise (none set yet, or a card bound: a new card sets a new password).
+// What the binding page asks for, by the card's "status" of "/bankTo": the
+// transaction password set (with the real-name verification or an earlier
+// signing) while no card is bound yet, or while a card is being signed.
 bool asksForTheSetPassword(const DemoUser& user) {
     return !user.payPassword.empty() && (!user.bankBound || isSigning(user));
 }
@@ -293,10 +292,10 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         return DemoResponse::ok(answer);
     });
 
-    // Signing a card: the holder must be the verified one. Where the binding page
-    // asks for the transaction password set (asksForTheSetPassword), it must be
-    // that one; elsewhere the signing sets the one given. Answers the verification
-    // debit's order.
+    // Signing a card: the holder must be the verified one, and the transaction
+    // password the one set (DemoState::refuseGivenPayPassword: a signing never
+    // replaces it), or, with none set yet, the one to set. Answers the
+    // verification debit's order.
     router.post("/bankSignSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -310,9 +309,8 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (bankNameFor(bankId).empty()) return DemoResponse::refuse("M0033", "请选择银行");
         if (!plausibleCardNumber(card)) return DemoResponse::refuse("M0034", "请输入正确的银行卡号");
         if (branch.empty()) return DemoResponse::refuse("M0035", "请输入开户行");
-        if (asksForTheSetPassword(*user)) {
-            if (password != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
-        } else {
+        if (auto refusal = DemoState::refuseGivenPayPassword(*user, password, "M0005", "绑卡")) return *refusal;
+        if (user->payPassword.empty()) {
             const size_t length = text::length(password);
             if (length < 8 || length > 20) return DemoResponse::refuse("M0036", "交易密码必须为8-20个字符");
             user->payPassword = password;
