@@ -293,6 +293,8 @@ public:
 private:
     void setUpServer() {
         http_.set_read_timeout(5, 0);
+        // What the server refuses before a request reaches the service, told as the requests are.
+        if (options_.verbose) http_.setRefusalLog([this](const std::string& line) { log(line); });
         // Address reuse only: a port that another server holds must not be shared.
         http_.set_socket_options([](socket_t sock) {
             int yes = 1;

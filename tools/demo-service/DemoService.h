@@ -26,7 +26,9 @@
 // The server runs on its own threads; start() returns once it accepts
 // connections. Lines for the operator (SMS codes sent, and with `verbose` one line
 // per request: method, path and status, never the query or the body, which carry
-// passwords) go to `log`, or to stderr when no log function is given.
+// passwords; a request or connection refused before it reached the service, 503,
+// 431 or 408, or closed for sending nothing, gets its line too) go to `log`, or to
+// stderr when no log function is given.
 #include <functional>
 #include <memory>
 #include <string>
