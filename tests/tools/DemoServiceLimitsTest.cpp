@@ -502,6 +502,46 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
     listening.join();
 }
 
+// The first head is due a head's time after the connection's accept, not after
+// its first byte: a client that waits before it starts its head has only what is
+// left of that time, and its head is late (408) when it is up.
+TEST(DemoServiceLimits, AConnectionsFirstHeadIsDueAHeadsTimeAfterItsAccept) {
+    const auto headTime = std::chrono::milliseconds(1000);
+    KeptAliveServer server(1);
+    server.set_read_timeout(5, 0);
+    server.setHeadTimeout(headTime);
+    Lines refusals;
+    server.setRefusalLog(refusals.log());
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { server.listen_after_bind(); });
+
+    Connection late(port);
+    ASSERT_GE(late.fd, 0);
+    // Taken: the server has its only place for it, so a second connection is
+    // refused, and the first one's time runs from before this.
+    {
+        Connection probe(port);
+        EXPECT_EQ(probe.ask("/hello"), "HTTP/1.1 503 Service Unavailable");
+    }
+    // Most of the head's time goes by before the head's first bytes...
+    pollfd p{late.fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 600), 0) << "nothing is told before the head's time is up";
+    ASSERT_TRUE(sendAll(late.fd, "GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const auto firstBytes = std::chrono::steady_clock::now();
+    // ...and the head, not whole, is late once its time from the accept is up.
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(late.fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 408 Request Timeout\r\n", 0), 0u) << answer;
+    EXPECT_LT(closed - firstBytes, headTime) << "the head had a head's time from its first bytes";
+    EXPECT_EQ(refusals.count("GET /hello -> 408 (request head not complete in time)"), 1u) << refusals.all();
+    server.shutDown();
+    listening.join();
+}
+
 // The listen backlog holds as many connections as the server serves: a burst of
 // new connections waits in it, none for the system to retry it a second later.
 // (Nothing accepts until the burst is in: a backlog shorter than the burst would

@@ -94,7 +94,8 @@ TEST(DemoWallet, AvatarUploadKeepsThePictureAndAnswersItsAddress) {
 
 // Everything the member has is theirs to move: a withdrawal, an investment or an
 // automatic-investment maximum of the whole balance passes, and one cent more is
-// refused with nothing moved. (A balance with cents: the comparison is in cents.)
+// refused with nothing moved, also where the frozen money would cover it (frozen
+// money is not the member's to move). (A balance with cents: the comparison is in cents.)
 TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
     struct Row {
         const char* name;
@@ -118,6 +119,7 @@ TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
         WalletDemo d;
         registerInvestEndpoints(d.router);
         d.user->balance = 123456;
+        d.user->frozen = 500000;
         auto send = [&](const char* amount) {
             auto fields = row.fields;
             fields["token"] = d.token;
@@ -130,6 +132,7 @@ TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
         const Value whole = send("1234.56");
         EXPECT_EQ(whole["rcd"].stringValue(), "R0001") << whole.toJson();
         EXPECT_EQ(d.user->balance, row.spends ? 0 : 123456);
+        EXPECT_EQ(d.user->frozen, 500000);
         if (row.spends) {
             EXPECT_EQ(send("100")["rcd"].stringValue(), row.refusal) << "nothing left";
         }
