@@ -471,6 +471,7 @@ lc_folder(tests/support/main
 lc_folder(tests/tools
   AccountSettingsEndpointsTest.cpp
   DemoDataTest.cpp
+  DemoMoneyTest.cpp
   DemoServiceConnectionTest.cpp
   DemoServiceLimitsTest.cpp
   DemoServiceTest.cpp
@@ -508,6 +509,7 @@ lc_folder(tools/demo-service
   AccountEndpoints.cpp
   AccountSettingsEndpoints.cpp
   ContentEndpoints.cpp
+  DemoMoney.cpp
   DemoService.cpp
   DemoState.cpp
   InvestDetailEndpoints.cpp

@@ -96,11 +96,11 @@ TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
         {"2000", "123456", "3", "M0009"},        // an expired packet
     };
     for (const auto& c : refusals) EXPECT_EQ(d.invest(c.money, c.password, c.packets)["rcd"].stringValue(), c.code) << c.money;
-    EXPECT_EQ(d.user().balance, 50000);
+    EXPECT_EQ(d.user().balance, 5000000);
 
     const size_t investments = d.user().investments.size();
     EXPECT_EQ(d.invest("2000", "123456", "1")["rcd"].stringValue(), "R0001");
-    EXPECT_DOUBLE_EQ(d.user().balance, 48020);  // the red packet paid 20
+    EXPECT_EQ(d.user().balance, 4802000);  // the red packet paid 20
     ASSERT_EQ(d.user().investments.size(), investments + 1);
     EXPECT_EQ(d.user().investments.back()["tenderAccount"].stringValue(), "2000.00");
     EXPECT_EQ(d.user().funds.back()["typeShow"].stringValue(), "投资");
@@ -110,13 +110,13 @@ TEST(DemoInvestDetail, InvestmentIsCheckedThenMovesMoneyAndIsRecorded) {
     Value investors = d.call("GET", "/borrowTenderList/1001&pageNumber=1&pageSize=10&orderBy=&orderSort=");
     EXPECT_EQ(investors["borrowTenderItemList"].elements().back()["account"].stringValue(), "2000.00");
     // The packet is spent: it pays for nothing more.
-    const double spentOnce = d.user().balance;
+    const DemoMoney::Cents spentOnce = d.user().balance;
     EXPECT_EQ(d.invest("2000", "123456", "1")["rcd"].stringValue(), "M0009");
-    EXPECT_DOUBLE_EQ(d.user().balance, spentOnce);
+    EXPECT_EQ(d.user().balance, spentOnce);
     EXPECT_EQ(d.user().investments.size(), investments + 1);
 
     EXPECT_EQ(d.invest("100", "123456", "", "1001")["rcd"].stringValue(), "R0001");
-    d.user().balance = 10;
+    d.user().balance = 1000;
     EXPECT_EQ(d.invest("100", "123456")["rcd"].stringValue(), "M0011");
     EXPECT_EQ(d.callWithToken("POST", "/investDo/1001", "(null)", {{"tenderMoney", "100"}})["rcd"].stringValue(), "U0000");
 }
@@ -159,10 +159,10 @@ TEST(DemoInvestDetail, RedPacketsKeepTheirTermRangeAndEnd) {
         EXPECT_EQ(unused, !c.expired);
         EXPECT_EQ(expired, c.expired);
 
-        const double balance = d.user().balance;
+        const DemoMoney::Cents balance = d.user().balance;
         EXPECT_EQ(d.invest("5000", "123456", c.packet, c.project)["rcd"].stringValue(), c.spent ? "R0001" : "M0009");
         EXPECT_EQ(packet["status"].intValue(), c.spent ? 1 : 0);
-        EXPECT_DOUBLE_EQ(d.user().balance, c.spent ? balance - 5000 + packet["money"].doubleValue() : balance);
+        EXPECT_EQ(d.user().balance, c.spent ? balance - 500000 + DemoMoney::of(packet["money"]) : balance);
 
         d.state.passTime();  // the days' work stores an expired packet as expired
         EXPECT_EQ(packet["status"].intValue(), c.spent ? 1 : c.expired ? 2 : 0);

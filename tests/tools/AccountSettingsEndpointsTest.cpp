@@ -137,3 +137,32 @@ TEST(DemoAccountSettings, TheStatusRecordIsTheUsersOwnWithTheNumberMasked) {
     EXPECT_EQ(fresh["sceneStatus"].intValue(), 0);
     EXPECT_EQ(fresh["cardId"].stringValue(), "");
 }
+
+// A member with a transaction password set before its verification (the password
+// forms set a first one) is verified with that one, which it keeps: the live page's
+// password is the one set, never a new one a session alone sets.
+TEST(DemoAccountSettings, AVerificationKeepsATransactionPasswordSetBefore) {
+    DemoRoutes d(registerAccountEndpoints);
+    const std::string token = d.newUser();
+    DemoUser& user = *d.state.userByPhone("13900000001");
+    ASSERT_EQ(d.callWithToken("POST", "/userSafePwdUpdate", token, {{"newPassword", "first999"}})["rcd"].stringValue(), "R0001");
+
+    const Value wrong = d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", "other999"));
+    EXPECT_EQ(wrong["rcd"].stringValue(), "M0008_15");
+    EXPECT_EQ(wrong["rmg"].stringValue(), "交易密码错误,请输入您已设置的交易密码");
+    EXPECT_EQ(user.realStatus, 0);
+    EXPECT_EQ(user.payPassword, "first999");
+
+    // One the page cannot take: the answer says what to do first.
+    user.payPassword = "123456";
+    const Value untyped = d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", "other999"));
+    EXPECT_EQ(untyped["rcd"].stringValue(), "M0008_15");
+    EXPECT_NE(untyped["rmg"].stringValue().find("改为8-20个字符,再实名认证"), std::string::npos) << untyped.toJson();
+    EXPECT_EQ(user.payPassword, "123456");
+
+    user.payPassword = "first999";
+    EXPECT_EQ(d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", "first999"))["rcd"].stringValue(),
+              "R0001");
+    EXPECT_EQ(user.realStatus, 1);
+    EXPECT_EQ(user.payPassword, "first999");
+}

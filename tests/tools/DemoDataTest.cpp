@@ -40,7 +40,7 @@ std::string encoded(const std::string& text) {
     return out;
 }
 
-long long cents(const Value& money) { return DemoState::centsOf(money.doubleValue()); }
+long long cents(const Value& money) { return DemoMoney::of(money); }
 
 class DemoDataTest : public ::testing::Test {
 protected:

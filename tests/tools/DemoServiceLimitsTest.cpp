@@ -13,12 +13,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +137,28 @@ std::string bodyOf(const Exchange& e) {
     return at == std::string::npos ? "" : e.answer.substr(at + 4);
 }
 
+// The lines a server's log is given, from whichever thread.
+struct Lines {
+    std::function<void(const std::string&)> log() {
+        return [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        };
+    }
+    size_t count(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+    std::string all() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string out;
+        for (const auto& l : lines) out += l + "\n";
+        return out;
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
 // A login form padded to `size` bytes with a field the service ignores.
 std::string paddedLogin(size_t size) {
     std::string form = "username=13800000000&password=abc12345&pad=";
@@ -209,10 +233,13 @@ TEST(DemoServiceLimits, ARequestBodyPastOneMegabyteIs413AndNeverHeld) {
 }
 
 // A request's head is bounded in its lines and its bytes: past either the answer is
-// 431 and the connection ends, and the service never holds an endless head.
+// 431 and the connection ends, and the service never holds an endless head. A
+// verbose service names each refusal as it names the requests it answers.
 TEST(DemoServiceLimits, ARequestHeadPastItsLimitsIs431AndNeverHeld) {
     DemoService::Options o;
-    o.log = [](const std::string&) {};
+    Lines log;
+    o.log = log.log();
+    o.verbose = true;
     DemoService service(o);
     ASSERT_TRUE(service.start());
     const auto lines = [](size_t count, size_t length) {
@@ -245,6 +272,8 @@ TEST(DemoServiceLimits, ARequestHeadPastItsLimitsIs431AndNeverHeld) {
     const size_t growth = heap.growth();
     EXPECT_LT(growth, 8u << 20) << "the service held " << growth / 1024 << " KB of heads";
     service.stop();
+    EXPECT_EQ(log.count("GET /rest/index -> 431 (request head too large)"), 3u) << log.all();
+    EXPECT_EQ(log.count("GET /rest/index -> 200"), 2u) << log.all();
 }
 
 namespace {
@@ -310,6 +339,8 @@ bool aNewConnectionIsServed(int port) {
 TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
     constexpr size_t kLimit = 3;
     KeptAliveServer server(kLimit);
+    Lines refusals;
+    server.setRefusalLog(refusals.log());
     server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
@@ -324,6 +355,7 @@ TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
         Connection refused(port);
         EXPECT_EQ(refused.ask("/hello"), "HTTP/1.1 503 Service Unavailable");
     }
+    EXPECT_EQ(refusals.count("a connection -> 503 (too many connections)"), 3u) << refusals.all();
     for (auto& connection : kept) EXPECT_EQ(connection->ask("/hello"), "HTTP/1.1 200 OK") << "kept ones are still served";
 
     // One ends: a new connection is taken once its thread is done.
@@ -385,6 +417,8 @@ TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
     KeptAliveServer server(kLimit);
     server.set_read_timeout(5, 0);
     server.setHeadTimeout(headTime);
+    Lines refusals;
+    server.setRefusalLog(refusals.log());
     server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
@@ -400,11 +434,15 @@ TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
     for (auto& t : trickles)
         clients.emplace_back([&t, port] { t = trickle(port, std::chrono::milliseconds(50), std::chrono::seconds(60)); });
     for (auto& c : clients) c.join();
+    size_t told = 0;
     for (const Trickle& t : trickles) {
         EXPECT_TRUE(t.closedByServer) << "held for " << std::chrono::duration_cast<std::chrono::milliseconds>(t.held).count() << " ms";
         EXPECT_GE(t.held, headTime) << "ended before its time";
         EXPECT_TRUE(t.answer.empty() || t.answer.rfind("HTTP/1.1 408 Request Timeout\r\n", 0) == 0) << t.answer;
+        told += !t.answer.empty();
     }
+    // Each 408 named by its request's line, as it came (its head never ended).
+    EXPECT_EQ(refusals.count("GET /hello -> 408 (request head not complete in time)"), told) << refusals.all();
     EXPECT_EQ(kept.ask("/hello"), "HTTP/1.1 200 OK") << "the idle kept connection was cut";
 
     // Their connections are free again: a new one is served once their threads are done.
@@ -425,6 +463,8 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
     KeptAliveServer server(kLimit);
     server.set_keep_alive_timeout(60);
     server.setHeadTimeout(headTime);
+    Lines refusals;
+    server.setRefusalLog(refusals.log());
     server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
@@ -448,6 +488,7 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
         EXPECT_LE(::recv(silent[i]->fd, buffer, sizeof buffer, 0), 0) << "closed without an answer";
         EXPECT_GE(std::chrono::steady_clock::now() - start, headTime) << "closed before its time";
     }
+    EXPECT_EQ(refusals.count("a connection closed (no request a head's time after it came)"), kLimit) << refusals.all();
     // Their places are free again once their threads are done; and a prompt one
     // is served at its first try, however short the head's time. (Asked before
     // the silent ones, its place would be free only once its thread saw the
@@ -457,6 +498,46 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
         Connection prompt(port);
         EXPECT_EQ(prompt.ask("/hello"), "HTTP/1.1 200 OK");
     }
+    server.shutDown();
+    listening.join();
+}
+
+// The first head is due a head's time after the connection's accept, not after
+// its first byte: a client that waits before it starts its head has only what is
+// left of that time, and its head is late (408) when it is up.
+TEST(DemoServiceLimits, AConnectionsFirstHeadIsDueAHeadsTimeAfterItsAccept) {
+    const auto headTime = std::chrono::milliseconds(1000);
+    KeptAliveServer server(1);
+    server.set_read_timeout(5, 0);
+    server.setHeadTimeout(headTime);
+    Lines refusals;
+    server.setRefusalLog(refusals.log());
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { server.listen_after_bind(); });
+
+    Connection late(port);
+    ASSERT_GE(late.fd, 0);
+    // Taken: the server has its only place for it, so a second connection is
+    // refused, and the first one's time runs from before this.
+    {
+        Connection probe(port);
+        EXPECT_EQ(probe.ask("/hello"), "HTTP/1.1 503 Service Unavailable");
+    }
+    // Most of the head's time goes by before the head's first bytes...
+    pollfd p{late.fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 600), 0) << "nothing is told before the head's time is up";
+    ASSERT_TRUE(sendAll(late.fd, "GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const auto firstBytes = std::chrono::steady_clock::now();
+    // ...and the head, not whole, is late once its time from the accept is up.
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(late.fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 408 Request Timeout\r\n", 0), 0u) << answer;
+    EXPECT_LT(closed - firstBytes, headTime) << "the head had a head's time from its first bytes";
+    EXPECT_EQ(refusals.count("GET /hello -> 408 (request head not complete in time)"), 1u) << refusals.all();
     server.shutDown();
     listening.join();
 }

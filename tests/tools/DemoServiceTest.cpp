@@ -23,6 +23,7 @@
 
 #include "DemoService.h"
 #include "DemoState.h"
+#include "InProcessRunner.h"
 #include "TestDates.h"
 #include "foundation/Paths.h"
 #include "foundation/Value.h"
@@ -253,7 +254,10 @@ TEST_F(DemoServiceTest, VerboseLogsMethodPathAndStatusButNeverTheFields) {
     EXPECT_TRUE(logLines().empty());
 }
 
-TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
+// A restart restores the state: a session opened before still opens the user
+// centre. Saved under other sample data, the state is no state this sample can
+// use: kept aside and named as a damaged one is, its run failing (stateLost).
+TEST(DemoServiceState, ARestartKeepsSessionsAndAStateOfOtherSampleDataIsKeptAside) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("lc-demo-state-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -279,27 +283,36 @@ TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
         ASSERT_TRUE(first.start());
         token = loginToken(first);
         ASSERT_FALSE(token.empty());
+        first.stop();
+        EXPECT_FALSE(first.stateLost());
     }
     EXPECT_EQ(fs::status(o.stateFile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     {
         DemoService second(o);
         ASSERT_TRUE(second.start());
         EXPECT_EQ(centre(second, token), "R0001");
+        EXPECT_FALSE(second.stateLost());
     }
 
     // Other sample data: the saved world no longer fits it.
+    const std::string saved = Paths::readFile(o.stateFile);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "products.json") << R"([{"id":1,"name":"only"}])";
     o.dataDir = (dir / "data").string();
+    log.clear();
     {
         DemoService third(o);
         ASSERT_TRUE(third.start());
         EXPECT_EQ(centre(third, token), "U0000");
+        EXPECT_TRUE(third.stateLost());
         std::lock_guard<std::recursive_mutex> lock(third.state().mu);
         EXPECT_EQ(third.state().products.size(), 1u);
     }
-    EXPECT_NE(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("starting afresh") != std::string::npos; }),
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        o.stateFile + " was saved under other sample data (the sample data changed since); kept as " + o.stateFile +
+                            ".damaged; starting afresh"),
               log.end());
+    EXPECT_EQ(Paths::readFile(o.stateFile + ".damaged"), saved) << "kept aside whole";
 
     // A state file that is not JSON is no reason to fail.
     std::ofstream(o.stateFile) << "garbage";
@@ -308,6 +321,37 @@ TEST(DemoServiceState, ARestartKeepsSessionsUnlessTheSampleDataChanged) {
         ASSERT_TRUE(fourth.start());
         EXPECT_FALSE(loginToken(fourth).empty());
     }
+    fs::remove_all(dir);
+}
+
+// In the runner, a state of other sample data kept aside fails the run as any
+// stored file kept aside does (status 1, the copy named last); the copy of an
+// earlier run fails nothing.
+TEST(DemoServiceState, AStateOfOtherSampleDataKeptAsideFailsTheRunnersRun) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lc-demo-othersample-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const std::string script = (dir / "script.txt").string();
+    auto run = [&](const std::string& lines) {
+        std::ofstream(script, std::ios::binary | std::ios::trunc) << lines;
+        return inprocess::lendclient({"--data", (dir / "data").string(), "--script", script});
+    };
+    // A login saves the state; then the state reads as saved under another sample.
+    ASSERT_EQ(run("tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\ntap 登录\n").status, 0);
+    const std::string file = (dir / "data" / "demo-service.json").string();
+    Value saved = Value::parse(Paths::readFile(file));
+    ASSERT_TRUE(saved["seed"].isString()) << saved.toJson();
+    saved.set("seed", "the print of an older sample");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << saved.toJson();
+
+    const inprocess::Outcome o = run("show\n");
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("demo-service: " + file + " was saved under other sample data"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("lendclient: what was stored is lost: kept aside as damaged demo-service.json.damaged\n"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(Paths::readFile(file + ".damaged"), saved.toJson());
+    EXPECT_EQ(run("show\n").status, 0);
     fs::remove_all(dir);
 }
 
@@ -358,7 +402,7 @@ TEST(DemoServiceState, AStateFileThatIsNoUsableStateIsNamedAndKeptAside) {
         EXPECT_EQ(balance(second, token), "50000.00") << "a fresh state, not a balance read as 0";
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("demo-service: " + o.stateFile + " is damaged (JSON but no usable state: users[1].balance is not a number); kept as " +
+    EXPECT_NE(err.find("demo-service: " + o.stateFile + " is damaged (JSON but no usable state: users[1].balance is no amount of money); kept as " +
                        o.stateFile + ".damaged; starting afresh"),
               std::string::npos)
         << err;
@@ -619,11 +663,11 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
                                                 {"cashBank.bankId", "1"}, {"cashBank.bankName", "中国工商银行"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "北京分行"}});
          }},
-        {"POST", "/bankSignSave", true,  // the live form, last: a new card sets a new transaction password
+        {"POST", "/bankSignSave", true,  // the live form: a new card signed, with the password set
          [&] {
              return post("/rest/bankSignSave", {{"token", token}, {"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
-                                                {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}});
+                                                {"cashBank.bankName", "中国工商银行"}, {"safepwd", pay}});
          }},
     };
 

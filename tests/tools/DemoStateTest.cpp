@@ -43,7 +43,7 @@ TEST_F(DemoStateTest, TheDemoUserIsReadyToLogInInvestAndWithdraw) {
     EXPECT_FALSE(u->realName.empty());
     EXPECT_TRUE(u->bankBound);
     EXPECT_FALSE(u->cardNo.empty());
-    EXPECT_DOUBLE_EQ(u->balance, 50000.00);
+    EXPECT_EQ(u->balance, 5000000);
     EXPECT_FALSE(u->investments.empty());
     EXPECT_FALSE(u->recharges.empty());
     EXPECT_FALSE(u->repayments.empty());
@@ -59,12 +59,12 @@ TEST_F(DemoStateTest, SeedingAgainForgetsEveryoneElse) {
     state.addUser("13900000001", "pw123456");
     std::string token = state.openSession("13900000001");
     state.sendSmsCode("13900000001");
-    state.userByPhone("13800000000")->balance = 1;
+    state.userByPhone("13800000000")->balance = 100;
     state.seed();
     EXPECT_EQ(state.userByPhone("13900000001"), nullptr);
     EXPECT_EQ(state.userByToken(token), nullptr);
     EXPECT_TRUE(state.smsCodes.empty());
-    EXPECT_DOUBLE_EQ(state.userByPhone("13800000000")->balance, 50000.00);
+    EXPECT_EQ(state.userByPhone("13800000000")->balance, 5000000);
     EXPECT_EQ(state.userByPhone("13800000000")->userId, "1001");
 }
 
@@ -73,7 +73,7 @@ TEST_F(DemoStateTest, NewUsersGetTheNextIdAndAnExistingPhoneIsNotReplaced) {
     EXPECT_EQ(a.userId, "1002");
     EXPECT_EQ(a.password, "first111");
     EXPECT_EQ(a.realStatus, 0);
-    EXPECT_DOUBLE_EQ(a.balance, 0);
+    EXPECT_EQ(a.balance, 0);
     EXPECT_FALSE(a.bankBound);
     EXPECT_EQ(state.addUser("13900000002", "x").userId, "1003");
 
@@ -179,7 +179,7 @@ TEST_F(DemoStateTest, DataFilesReadOnlyFromTheDataFolder) {
     state.seed();
     EXPECT_TRUE(state.products.empty());
     ASSERT_NE(state.userByPhone("13800000000"), nullptr);
-    EXPECT_DOUBLE_EQ(state.userByPhone("13800000000")->balance, 50000.00);
+    EXPECT_EQ(state.userByPhone("13800000000")->balance, 5000000);
 
     fs::remove_all(root);
 }
@@ -215,8 +215,6 @@ TEST(DemoResponse, EnvelopesCarryTheCodeTheMessageAndTheMembers) {
     DemoResponse raw = DemoResponse::raw(503, "text/plain", "down");
     EXPECT_EQ(raw.status, 503);
     EXPECT_EQ(raw.contentType, "text/plain");
-    EXPECT_EQ(DemoState::money(50000), "50000.00");
-    EXPECT_EQ(DemoState::money(0.5), "0.50");
 }
 
 TEST(DemoRouter, ExactPathsWinThenTheLongestPrefixForTheMethod) {
@@ -267,7 +265,7 @@ TEST(DemoRouter, ExactPathsWinThenTheLongestPrefixForTheMethod) {
 TEST_F(DemoStateTest, ASnapshotRestoresUsersSessionsAndProducts) {
     DemoUser& fresh = state.addUser("13900000001", "pw123456");
     fresh.payPassword = "654321";
-    fresh.balance = 12.5;
+    fresh.balance = 1250;
     fresh.investments.push_back(Value::object({{"borrowName", "x"}, {"tenderAccount", "100.00"}}));
     fresh.extra.set("note", "kept");
     std::string token = state.openSession("13900000001");
@@ -284,7 +282,7 @@ TEST_F(DemoStateTest, ASnapshotRestoresUsersSessionsAndProducts) {
     EXPECT_EQ(u->userId, "1002");
     EXPECT_EQ(u->password, "pw123456");
     EXPECT_EQ(u->payPassword, "654321");
-    EXPECT_DOUBLE_EQ(u->balance, 12.5);
+    EXPECT_EQ(u->balance, 1250);
     ASSERT_EQ(u->investments.size(), 1u);
     EXPECT_EQ(u->investments[0]["tenderAccount"].stringValue(), "100.00");
     EXPECT_EQ(u->extra["note"].stringValue(), "kept");
@@ -370,9 +368,16 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
     DemoState other;
     other.dataDir = LC_DEMO_DATA_DIR;
     other.seed();
+    // Saved under other sample data: no state this sample can use, kept aside as
+    // any such state is (the next save would write over it), and named.
     EXPECT_EQ(other.loadFile(file, "print-2", &note), DemoState::Loaded::OtherSample);
-    EXPECT_NE(note.find("the sample data changed"), std::string::npos) << note;
+    EXPECT_EQ(note, file + " was saved under other sample data (the sample data changed since); kept as " + file +
+                        ".damaged; starting afresh");
     EXPECT_EQ(other.userByToken(token), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::ifstream keptAside(file + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptAside), {}), whole);
+    std::filesystem::rename(file + ".damaged", file);
     EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored);
     EXPECT_NE(other.userByToken(token), nullptr);
 
@@ -396,6 +401,14 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
             for (auto& u : users)
                 if (u["phone"].stringValue() == DemoState::kDemoPhone) edit(u);
             s.set("users", Value::array(users));
+        });
+    };
+    // The first record of a list of the demo member's.
+    auto record = [&](const char* list, const Edit& edit) {
+        return member([&](Value& u) {
+            std::vector<Value> records = u[list].elements();
+            edit(records.at(0));
+            u.set(list, Value::array(records));
         });
     };
 
@@ -432,9 +445,51 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
              s.set("users", users);
          }),
          DemoState::Loaded::NoState, "users[2] repeats a phone number"},
-        {member([](Value& u) { u.set("balance", "lots"); }), DemoState::Loaded::NoState, "users[1].balance is not a number)"},
-        {member([](Value& u) { u.set("balance", true); }), DemoState::Loaded::NoState, "users[1].balance is not a number)"},
-        {member([](Value& u) { u.set("frozen", Value::null()); }), DemoState::Loaded::NoState, "users[1].frozen is not a number)"},
+        {member([](Value& u) { u.set("balance", "lots"); }), DemoState::Loaded::NoState, "users[1].balance is no amount of money)"},
+        {member([](Value& u) { u.set("balance", true); }), DemoState::Loaded::NoState, "users[1].balance is no amount of money)"},
+        {member([](Value& u) { u.set("frozen", Value::null()); }), DemoState::Loaded::NoState, "users[1].frozen is no amount of money)"},
+        // Money is whole cents within the demo's range: a fraction of a cent, or a
+        // figure past the range, is no figure the demo can hold.
+        {member([](Value& u) { u.set("balance", 0.005); }), DemoState::Loaded::NoState, "users[1].balance holds a fraction of a cent)"},
+        {member([](Value& u) { u.set("balance", 50000.009); }), DemoState::Loaded::NoState,
+         "users[1].balance holds a fraction of a cent)"},
+        {member([](Value& u) { u.set("earned", 1e-7); }), DemoState::Loaded::NoState, "users[1].earned holds a fraction of a cent)"},
+        {member([](Value& u) { u.set("balance", 1e17); }), DemoState::Loaded::NoState,
+         "users[1].balance is past the range of the demo's money)"},
+        {member([](Value& u) { u.set("collectMoney", 1e308); }), DemoState::Loaded::NoState,
+         "users[1].collectMoney is past the range of the demo's money)"},
+        {member([](Value& u) { u.set("autoInvestMax", "10000000000000.00"); }), DemoState::Loaded::NoState,
+         "users[1].autoInvestMax is past the range of the demo's money)"},
+        {member([](Value& u) {
+             u.set("balance", 9999999999999.99);
+             u.set("frozen", 0.01);
+         }),
+         DemoState::Loaded::NoState, "users[1]'s balance, frozen money and money to come are past the range of the demo's money)"},
+        // The figures the service reads of records and products, by their kinds.
+        {record("investments", [](Value& r) { r.set("tenderAccount", "lots"); }), DemoState::Loaded::NoState,
+         "users[1].investments[0].tenderAccount is no amount of money)"},
+        {record("recharges", [](Value& r) { r.set("money", "100.005"); }), DemoState::Loaded::NoState,
+         "users[1].recharges[0].money holds a fraction of a cent)"},
+        {record("repayments", [](Value& r) { r.remove("waitTotal"); }), DemoState::Loaded::NoState,
+         "users[1].repayments[0] has no \"waitTotal\")"},
+        {record("hongbao", [](Value& r) { r.set("status", "0"); }), DemoState::Loaded::NoState,
+         "users[1].hongbao[0].status is not a whole number)"},
+        {record("cashes", [](Value& r) { r.set("createDate", 1e300); }), DemoState::Loaded::NoState,
+         "users[1].cashes[0].createDate is not a time)"},
+        {record("friends", [](Value& r) { r.set("uadSumMoney", Value::array()); }), DemoState::Loaded::NoState,
+         "users[1].friends[0].uadSumMoney is no amount of money)"},
+        {state_([](Value& s) {
+             std::vector<Value> products = s["products"].elements();
+             products[2].set("balance", 1e17);
+             s.set("products", Value::array(products));
+         }),
+         DemoState::Loaded::NoState, "products[2].balance is past the range of the demo's money)"},
+        {member([](Value& u) {
+             Value extra = u["extra"];
+             extra.set("payOrders", Value::object({{"CZ1", Value::object({{"kind", "recharge"}, {"amount", "lots"}})}}));
+             u.set("extra", extra);
+         }),
+         DemoState::Loaded::NoState, "users[1].extra.payOrders.CZ1.amount is not a whole number of cents)"},
         {member([](Value& u) { u.set("realStatus", "1"); }), DemoState::Loaded::NoState, "users[1].realStatus is not a whole number"},
         {member([](Value& u) { u.set("bankBound", 1); }), DemoState::Loaded::NoState, "users[1].bankBound is not true or false"},
         {member([](Value& u) { u.set("payPassword", 123456); }), DemoState::Loaded::NoState, "users[1].payPassword is not a text"},
@@ -454,10 +509,10 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
         fresh.seed();
         EXPECT_EQ(fresh.loadFile(file, "print-1", &note), c.loaded);
         EXPECT_NE(note.find(c.reason), std::string::npos) << note;
-        EXPECT_EQ(note.find("sample data changed"), std::string::npos) << note;
+        EXPECT_EQ(note.find("other sample data"), std::string::npos) << note;
         EXPECT_EQ(fresh.userByToken(token), nullptr);
         ASSERT_NE(fresh.userByPhone(DemoState::kDemoPhone), nullptr) << "the fresh state stays";
-        EXPECT_DOUBLE_EQ(fresh.userByPhone(DemoState::kDemoPhone)->balance, 50000.0);
+        EXPECT_EQ(fresh.userByPhone(DemoState::kDemoPhone)->balance, 5000000);
         EXPECT_EQ(fresh.userByPhone(DemoState::kDemoPhone)->payPassword, DemoState::kDemoPayPassword);
         // Kept aside whole, so that the next save writes a new file beside it.
         std::ifstream kept(file + ".damaged", std::ios::binary);
@@ -465,10 +520,23 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
         EXPECT_NE(note.find("; kept as " + file + ".damaged; starting afresh"), std::string::npos) << note;
         EXPECT_FALSE(std::filesystem::exists(file));
     }
-    // The table's edits leave a usable state usable: the whole file as saved restores.
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << member([](Value& u) { u.set("balance", 12.5); });
-    EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored) << note;
-    EXPECT_DOUBLE_EQ(other.userByPhone(DemoState::kDemoPhone)->balance, 12.5);
+    // The table's edits leave a usable state usable: the whole file as saved
+    // restores, with money as a number or a text of whole cents, any up to the top
+    // of the range, as written.
+    struct Held {
+        Value written;
+        long long cents;
+    };
+    const Held held[] = {{12.5, 1250}, {"50000.01", 5000001}, {9999999999999.99, DemoMoney::kMaxCents}, {0.07, 7}, {-3, -300}};
+    for (const Held& h : held) {
+        SCOPED_TRACE(h.written.toJson());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << member([&](Value& u) {
+            u.set("balance", h.written);
+            u.set("collectMoney", 0.0);  // all of the member's money within the range
+        });
+        EXPECT_EQ(other.loadFile(file, "print-1", &note), DemoState::Loaded::Restored) << note;
+        EXPECT_EQ(other.userByPhone(DemoState::kDemoPhone)->balance, h.cents);
+    }
 
     // A state file that cannot be read is named with the system's reason.
     std::filesystem::remove(file);
@@ -479,7 +547,7 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
 
 namespace {
 
-long long centsOf(const Value& money) { return DemoState::centsOf(money.doubleValue()); }
+long long centsOf(const Value& money) { return DemoMoney::of(money); }
 
 // Each fund record's balance follows from the one before by its signed amount,
 // and the last one is the user's balance.
@@ -494,8 +562,8 @@ void expectFundsAddUp(const DemoUser& u) {
             EXPECT_GE(f["createDate"].doubleValue(), u.funds[i - 1]["createDate"].doubleValue()) << i;
         }
     }
-    EXPECT_EQ(balance, DemoState::centsOf(u.balance));
-    EXPECT_EQ(centsOf(u.funds.back()["total"]), DemoState::centsOf(u.balance + u.frozen + u.collectMoney));
+    EXPECT_EQ(balance, u.balance);
+    EXPECT_EQ(centsOf(u.funds.back()["total"]), u.balance + u.frozen + u.collectMoney);
 }
 
 // The fund record of a movement: its kind, its day and its amount.
@@ -561,7 +629,7 @@ TEST_F(DemoStateTest, MovementsOfTheServiceKeepTheFundsAddingUp) {
     for (const auto& [k, v] : order["reqData"].members()) form[k] = v.stringValue();
     const std::string tradeNo = call("POST", "/gateway/pay", form)["tradeNo"].stringValue();
     ASSERT_EQ(call("POST", "/gateway/confirm", {{"tradeNo", tradeNo}})["retCode"].stringValue(), "0000");
-    EXPECT_DOUBLE_EQ(u.balance, 50000 - 120.5 - (5000 - red["money"].doubleValue()) + 88);
+    EXPECT_EQ(u.balance, 5000000 - 12050 - (500000 - centsOf(red["money"])) + 8800);
     const std::vector<std::string> kinds = {u.funds[u.funds.size() - 3]["typeShow"].stringValue(),
                                             u.funds[u.funds.size() - 2]["typeShow"].stringValue(), u.funds.back()["typeShow"].stringValue()};
     EXPECT_EQ(kinds, (std::vector<std::string>{"提现", "投资", "充值"}));
@@ -570,5 +638,5 @@ TEST_F(DemoStateTest, MovementsOfTheServiceKeepTheFundsAddingUp) {
         balance += f["sign"].intValue() * centsOf(f["money"]);
         EXPECT_EQ(centsOf(f["ableMoney"]), balance) << f.toJson();
     }
-    EXPECT_EQ(balance, DemoState::centsOf(u.balance));
+    EXPECT_EQ(balance, u.balance);
 }

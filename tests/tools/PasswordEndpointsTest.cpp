@@ -96,3 +96,85 @@ TEST(DemoPasswords, TransactionPasswordChangeAndBothRecoveries) {
     EXPECT_EQ(user->payPassword, "pay77777");
     EXPECT_EQ(d.rcd("POST", "/userSafePwdUpdate", {{"token", d.token}, {"newPassword", "pay66666"}}), "M0009");  // once
 }
+
+// A session alone never sets a password: every form that carries one, sent with
+// nothing but the member's token and what the service hands that token (the name
+// and ID number of "/bankTo"), is refused and leaves both passwords as they were;
+// a transaction password changes only with the old one or on recovery (the SMS
+// code with the ID number, or with the login password).
+TEST(DemoPasswords, ASessionAloneNeverSetsAPassword) {
+    struct Member {
+        const char* name;
+        const char* payPassword;  // as set
+        const char* bindingRefusal;  // what a binding with another password is told
+    };
+    const Member members[] = {
+        // Six characters: the binding form cannot take it, and the answer says what to do.
+        {"the demo member", DemoState::kDemoPayPassword, "您的交易密码不是8-20个字符,此处无法输入。请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再绑卡"},
+        {"a member with a password the form takes", "pay12345", "交易密码错误,请输入您已设置的交易密码"},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        AccountDemo d;
+        registerWalletEndpoints(d.router);
+        DemoUser& user = d.user();
+        user.payPassword = m.payPassword;
+        const std::string login = user.password;
+        const Value card = d.call("GET", "/bankTo");
+        ASSERT_EQ(card["rcd"].stringValue(), "R0001");
+        const std::map<std::string, std::string> binding = {
+            {"btype", "1"},         {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.bankName", "中国工商银行"},
+            {"bankId", "1"},        {"cashBank.branch", "上海分行"},            {"realName", card["realName"].stringValue()},
+            {"idNo", card["idNo"].stringValue()}, {"cardNo", "6222020000000000018"}, {"phone", card["phone"].stringValue()}};
+        auto with = [](std::map<std::string, std::string> fields, std::map<std::string, std::string> more) {
+            for (auto& [k, v] : more) fields[k] = v;
+            return fields;
+        };
+        struct Try {
+            const char* name;
+            const char* method;
+            const char* path;
+            std::map<std::string, std::string> fields;
+            const char* rcd;
+        };
+        const Try tries[] = {
+            {"a live binding with a new card", "POST", "/bankSignSave", with(binding, {{"safepwd", "anything"}}), "M0005"},
+            {"a live binding with a long one", "POST", "/bankSignSave", with(binding, {{"safepwd", "anything-else-12345"}}), "M0005"},
+            {"a change without the old one", "POST", "/userSafePwdUpdate", {{"newPassword", "anything"}}, "M0009"},
+            {"a change with a wrong old one", "GET", "/userSafePwdUpdate", {{"oldPassword", "x"}, {"newPassword", "anything"}}, "M0009"},
+            {"a recovery without a code sent", "GET", "/lostSafePwd",
+             {{"newPassword", "anything"}, {"codeReq", DemoState::kSmsCode}, {"cardId", user.idCard.substr(user.idCard.size() - 8)}},
+             "M0004"},
+            {"a login-password change without the old one", "GET", "/userLoginPwdUpdate", {{"newPassword", "anything"}}, "M0007"},
+        };
+        for (const Try& t : tries) {
+            SCOPED_TRACE(t.name);
+            const Value answer = d.call(t.method, t.path, t.fields);
+            EXPECT_EQ(answer["rcd"].stringValue(), t.rcd) << answer.toJson();
+            EXPECT_EQ(user.payPassword, m.payPassword);
+            EXPECT_EQ(user.password, login);
+        }
+        EXPECT_EQ(d.call("POST", "/bankSignSave", with(binding, {{"safepwd", "anything"}}))["rmg"].stringValue(), m.bindingRefusal);
+        EXPECT_FALSE(user.extra.has("bankSigning")) << "no card signed";
+        // With the password set, the card is signed, and the password stays.
+        EXPECT_EQ(d.call("POST", "/bankSignSave", with(binding, {{"safepwd", m.payPassword}}))["rcd"].stringValue(), "R0001");
+        EXPECT_EQ(user.payPassword, m.payPassword);
+        EXPECT_TRUE(user.extra.has("bankSigning"));
+    }
+}
+
+// The older recovery (login password and SMS code) lets the session that made it
+// set the new transaction password alone, once: not another session of the member.
+TEST(DemoPasswords, TheOlderRecoveryLetsOnlyItsOwnSessionSetTheNewPassword) {
+    AccountDemo d;
+    DemoUser& user = d.user();
+    const std::string other = d.state.openSession(user.phone);
+    ASSERT_EQ(d.call("GET", "/sendPCodeUser")["rcd"].stringValue(), "R0001");
+    ASSERT_EQ(d.call("POST", "/lostSafePwd", {{"oldPassword", user.password}, {"codeReq", d.code(user.phone)}})["rcd"].stringValue(),
+              "R0001");
+    EXPECT_EQ(d.callWithToken("POST", "/userSafePwdUpdate", other, {{"newPassword", "other999"}})["rcd"].stringValue(), "M0009");
+    EXPECT_EQ(user.payPassword, DemoState::kDemoPayPassword);
+    EXPECT_EQ(d.call("POST", "/userSafePwdUpdate", {{"newPassword", "mine9999"}})["rcd"].stringValue(), "R0001");
+    EXPECT_EQ(user.payPassword, "mine9999");
+    EXPECT_EQ(d.call("POST", "/userSafePwdUpdate", {{"newPassword", "again999"}})["rcd"].stringValue(), "M0009");
+}

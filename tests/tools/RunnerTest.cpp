@@ -563,7 +563,7 @@ TEST(Runner, APaymentSettlesOnlyWhenThePayerConfirmsIt) {
     EXPECT_NE(screen.find("Alert \"提示\" \"支付结果:支付已取消\" [确定]"), std::string::npos) << screen;
     screen = run("answer 确定\n");
     EXPECT_NE(screen.find("\"50000.00元\""), std::string::npos) << screen;
-    EXPECT_EQ(balance(), 50000.0);
+    EXPECT_EQ(balance(), 5000000);
 
     // Left on the payment screen: the runner ends there; at the next start nothing was paid.
     screen = run(order);
@@ -571,13 +571,13 @@ TEST(Runner, APaymentSettlesOnlyWhenThePayerConfirmsIt) {
     runner.reset();
     runner = startPersonsRunner(dir.path, out);
     ASSERT_TRUE(runner);
-    EXPECT_EQ(balance(), 50000.0);
+    EXPECT_EQ(balance(), 5000000);
 
     screen = run("tap 关闭\ntab 2\n" + order + "tap 确认支付\n");
     EXPECT_NE(screen.find("Alert \"提示\" \"支付结果:支付成功\" [确定]"), std::string::npos) << screen;
     screen = run("answer 确定\n");
     EXPECT_NE(screen.find("\"50200.00元\""), std::string::npos) << screen;
-    EXPECT_EQ(balance(), 50200.0);
+    EXPECT_EQ(balance(), 5020000);
 }
 
 namespace {

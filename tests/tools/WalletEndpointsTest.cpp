@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "DemoRoutes.h"
 #include "DemoState.h"
 
 namespace {
@@ -93,7 +94,8 @@ TEST(DemoWallet, AvatarUploadKeepsThePictureAndAnswersItsAddress) {
 
 // Everything the member has is theirs to move: a withdrawal, an investment or an
 // automatic-investment maximum of the whole balance passes, and one cent more is
-// refused with nothing moved. (A balance with cents: the comparison is in cents.)
+// refused with nothing moved, also where the frozen money would cover it (frozen
+// money is not the member's to move). (A balance with cents: the comparison is in cents.)
 TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
     struct Row {
         const char* name;
@@ -116,7 +118,8 @@ TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
         SCOPED_TRACE(row.name);
         WalletDemo d;
         registerInvestEndpoints(d.router);
-        d.user->balance = 1234.56;
+        d.user->balance = 123456;
+        d.user->frozen = 500000;
         auto send = [&](const char* amount) {
             auto fields = row.fields;
             fields["token"] = d.token;
@@ -125,12 +128,70 @@ TEST(DemoWallet, TheWholeBalanceMayBeMovedAndNotACentMore) {
         };
         const Value over = send("1234.57");
         EXPECT_EQ(over["rcd"].stringValue(), row.refusal) << over.toJson();
-        EXPECT_DOUBLE_EQ(d.user->balance, 1234.56);
+        EXPECT_EQ(d.user->balance, 123456);
         const Value whole = send("1234.56");
         EXPECT_EQ(whole["rcd"].stringValue(), "R0001") << whole.toJson();
-        EXPECT_DOUBLE_EQ(d.user->balance, row.spends ? 0.0 : 1234.56);
+        EXPECT_EQ(d.user->balance, row.spends ? 0 : 123456);
+        EXPECT_EQ(d.user->frozen, 500000);
         if (row.spends) {
             EXPECT_EQ(send("100")["rcd"].stringValue(), row.refusal) << "nothing left";
         }
     }
+}
+
+// No movement takes a member's money past the range the demo holds: a top-up, its
+// settlement at the gateway, an investment and an instalment that would are
+// refused (the instalment stays to come), and nothing of them moves.
+TEST(DemoWallet, NoMovementTakesMoneyPastTheRange) {
+    using DemoMoney::kMaxCents;
+    DemoRoutes d(registerWalletEndpoints, "http://127.0.0.1:9");
+    registerInvestEndpoints(d.router);
+    DemoUser& user = d.user();
+    const std::string pay = DemoState::kDemoPayPassword;
+    auto topUp = [&] {
+        return d.call("POST", "/rechargeSave", {{"userAccountRecharge.money", "100"}, {"safepwd", pay}, {"cardNo", user.cardNo}});
+    };
+    // All the member's money at the top of the range, the balance `balance` of it.
+    auto atTheTop = [&](DemoMoney::Cents balance) {
+        user.balance = balance;
+        user.frozen = 0;
+        user.collectMoney = kMaxCents - balance;
+    };
+
+    // An order issued in the range, settled once the balance would pass it.
+    const Value order = topUp();
+    ASSERT_EQ(order["rcd"].stringValue(), "R0001") << order.toJson();
+    std::map<std::string, std::string> form;
+    for (const auto& [k, v] : order["reqData"].members()) form[k] = v.stringValue();
+    const std::string tradeNo = d.callWithoutToken("POST", "/gateway/pay", form, "/gateway/pay")["tradeNo"].stringValue();
+    ASSERT_FALSE(tradeNo.empty());
+    atTheTop(1000000);
+    const size_t funds = user.funds.size(), recharges = user.recharges.size();
+    EXPECT_EQ(d.callWithoutToken("POST", "/gateway/confirm", {{"tradeNo", tradeNo}}, "/gateway/confirm")["retCode"].stringValue(), "1006");
+    EXPECT_EQ(topUp()["rcd"].stringValue(), "M0024");
+    const Value invested = d.call("POST", "/investDo/1001", {{"tenderMoney", "1000"}, {"safepwd", pay}, {"hongbaoArray", ""}});
+    EXPECT_EQ(invested["rcd"].stringValue(), "M0015") << invested.toJson();
+    EXPECT_EQ(user.balance, 1000000);
+    EXPECT_EQ(user.collectMoney, kMaxCents - 1000000);
+    EXPECT_EQ(user.funds.size(), funds);
+    EXPECT_EQ(user.recharges.size(), recharges);
+    EXPECT_FALSE(user.extra["payOrders"].members().front().second["paid"].boolValue()) << "the order stays open";
+
+    // An instalment due whose money would take the interest received past the range.
+    user.earned = kMaxCents;
+    user.repayments.push_back(Value::object({{"repaymentDate", static_cast<long long>(d.state.now() - 1000)},
+                                             {"borrowName", "x"},
+                                             {"repaymentPeriods", 1},
+                                             {"waitTotal", "100.00"},
+                                             {"waitInterest", "1.00"},
+                                             {"repaymentStatus", 0}}));
+    d.state.passTime();
+    EXPECT_EQ(user.repayments.back()["repaymentStatus"].intValue(), 0) << "still to come";
+    EXPECT_EQ(user.balance, 1000000);
+    EXPECT_EQ(user.earned, kMaxCents);
+
+    // Within the range again, the order is settled.
+    user.collectMoney = 0;
+    EXPECT_EQ(d.callWithoutToken("POST", "/gateway/confirm", {{"tradeNo", tradeNo}}, "/gateway/confirm")["retCode"].stringValue(), "0000");
+    EXPECT_EQ(user.balance, 1010000);
 }

@@ -30,7 +30,7 @@ struct WalletDemo : DemoRoutes {
 
 TEST(DemoOlderWallet, TheOlderTopUpAnswersAKitOrderAndTheLiveOneAGatewayForm) {
     WalletDemo d;
-    const double before = d.user().balance;
+    const DemoMoney::Cents before = d.user().balance;
     Value order = d.call("GET", "/rechargeSave",
                          {{"userAccountRecharge.money", "100"}, {"safepwd", "123456"}, {"cardNo", d.user().cardNo},
                           {"realName", d.user().realName}, {"idNo", d.user().idCard}, {"registerTime", "1735660800000"}});
@@ -63,7 +63,7 @@ TEST(DemoOlderWallet, TheOlderTopUpAnswersAKitOrderAndTheLiveOneAGatewayForm) {
 
 TEST(DemoOlderWallet, TheAmountCheckAndTheOlderFigures) {
     WalletDemo d;
-    d.user().balance = 500;
+    d.user().balance = 50000;
     EXPECT_EQ(d.call("GET", "/cashChange", {{"cashMoney", "100"}})["rcd"], Value("R0001"));
     EXPECT_EQ(d.call("GET", "/cashChange", {{"cashMoney", "500.01"}})["rcd"], Value("M0012"));
     EXPECT_EQ(d.call("GET", "/cashChange", {{"cashMoney", "abc"}})["rcd"], Value("M0031"));
@@ -136,7 +136,7 @@ protected:
         host.logIn(token, userId);
     }
     void TearDown() override { demo->stop(); }
-    double balance() {
+    DemoMoney::Cents balance() {
         std::lock_guard<std::recursive_mutex> lock(demo->state().mu);
         return demo->state().userByPhone(DemoState::kDemoPhone)->balance;
     }
@@ -168,7 +168,7 @@ TEST_F(OlderOnDemo, ATopUpThroughTheKitEndsInItsResult) {
 }
 
 TEST_F(OlderOnDemo, AWithdrawalThroughTheOlderPageMovesTheMoney) {
-    const double before = balance();
+    const DemoMoney::Cents before = balance();
     auto page = make<MyWithdrawDepositViewController>();
     paytest::stackWith(host, page);
     ASSERT_TRUE(page->dic.isObject()) << host.screen();
@@ -180,5 +180,5 @@ TEST_F(OlderOnDemo, AWithdrawalThroughTheOlderPageMovesTheMoney) {
     host.tap("申请提现");
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "提现申请成功!");
-    EXPECT_DOUBLE_EQ(balance(), before - 10);
+    EXPECT_EQ(balance(), before - 1000);
 }

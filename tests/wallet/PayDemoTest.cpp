@@ -44,7 +44,7 @@ struct PayDemo : DemoRoutes {
 
 TEST(DemoWalletPay, ATopUpOrderIsSettledOnceByTheGatewayAndCreditsTheBalance) {
     PayDemo d;
-    const double before = d.user().balance;
+    const DemoMoney::Cents before = d.user().balance;
     const size_t funds = d.user().funds.size();
     Value order = d.call("POST", "/rechargeSave",
                          {{"userAccountRecharge.money", "100.5"}, {"safepwd", "123456"}, {"cardNo", d.user().cardNo}});
@@ -84,7 +84,7 @@ TEST(DemoWalletPay, ATopUpOrderIsSettledOnceByTheGatewayAndCreditsTheBalance) {
     Value paid = d.confirm(taken["tradeNo"].stringValue());
     ASSERT_EQ(paid["retCode"].stringValue(), "0000") << paid.toJson();
     EXPECT_EQ(paid["tradeNo"], taken["tradeNo"]);
-    EXPECT_DOUBLE_EQ(d.user().balance, before + 100.5);
+    EXPECT_EQ(d.user().balance, before + 10050);
     EXPECT_EQ(d.user().recharges.back()["money"].stringValue(), "100.50");
     EXPECT_EQ(d.user().recharges.back()["tradeNo"], paid["tradeNo"]);
     ASSERT_EQ(d.user().funds.size(), funds + 1);
@@ -92,7 +92,7 @@ TEST(DemoWalletPay, ATopUpOrderIsSettledOnceByTheGatewayAndCreditsTheBalance) {
     // Settled once: neither the form nor the confirmation pays it again.
     EXPECT_EQ(d.pay(form)["retCode"].stringValue(), "1004");
     EXPECT_EQ(d.confirm(taken["tradeNo"].stringValue())["retCode"].stringValue(), "1004");
-    EXPECT_DOUBLE_EQ(d.user().balance, before + 100.5);
+    EXPECT_EQ(d.user().balance, before + 10050);
     EXPECT_EQ(d.user().funds.size(), funds + 1);
 }
 
@@ -111,7 +111,7 @@ TEST_P(DemoWalletRefusal, MoneyRequestsAreCheckedByTheService) {
     const auto& c = GetParam();
     auto fields = c.fields;
     if (fields.count("cardNo") && fields["cardNo"] == "*") fields["cardNo"] = d.user().cardNo;
-    const double before = d.user().balance;
+    const DemoMoney::Cents before = d.user().balance;
     EXPECT_EQ(d.call(c.method, c.path, fields)["rcd"].stringValue(), c.rcd);
     EXPECT_EQ(d.user().balance, before);
 }
@@ -140,22 +140,23 @@ TEST(DemoWalletPay, WithdrawalsBeyondTheFreeOnesAreChargedAndCountedInTheTerms) 
     ASSERT_EQ(terms["rcd"].stringValue(), "R0001");
     const int already = terms["userCashChargeTimes"].intValue();
     EXPECT_EQ(terms["cardNo"].stringValue(), "621700*********4567");
-    const double before = d.user().balance;
+    const DemoMoney::Cents before = d.user().balance;
     for (int i = already; i < 4; ++i) ASSERT_EQ(d.call("GET", "/cashSave", {{"cashMoney", "10"}, {"safepwd", "123456"}})["rcd"].stringValue(), "R0001");
     EXPECT_EQ(d.call("GET", "/cashTo", {})["userCashChargeTimes"].intValue(), 4);
     EXPECT_EQ(d.user().cashes.back()["fee"].stringValue(), "2.00");
-    EXPECT_DOUBLE_EQ(d.user().balance, before - 10.0 * (4 - already));
+    EXPECT_EQ(d.user().balance, before - 1000 * (4 - already));
     EXPECT_EQ(d.user().funds.back()["sign"].intValue(), -1);
 }
 
 TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationDebit) {
     PayDemo d;
+    // Signed with the transaction password set, which the signing keeps.
     std::map<std::string, std::string> sign = {{"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
-                                               {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}};
+                                               {"cashBank.bankName", "中国工商银行"}, {"safepwd", DemoState::kDemoPayPassword}};
     Value order = d.call("POST", "/bankSignSave", sign);
     ASSERT_EQ(order["rcd"].stringValue(), "R0001") << order.toJson();
-    EXPECT_EQ(d.user().payPassword, "pay12345");
+    EXPECT_EQ(d.user().payPassword, DemoState::kDemoPayPassword);
     Value pending = d.call("GET", "/bankTo", {});
     EXPECT_EQ(pending["status"].intValue(), 0);
     EXPECT_EQ(pending["cardNo"].stringValue(), "6222020000000000018");
@@ -163,7 +164,7 @@ TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationD
     sign["safepwd"] = "other123";
     EXPECT_EQ(d.call("POST", "/bankSignSave", sign)["rcd"].stringValue(), "M0005");
 
-    const double before = d.user().balance;
+    const DemoMoney::Cents before = d.user().balance;
     Value taken = d.pay(PayDemo::form(order));
     ASSERT_EQ(taken["retCode"].stringValue(), "0000");
     EXPECT_EQ(d.call("GET", "/bankTo", {})["status"].intValue(), 0) << "bound before the payer confirmed";
@@ -171,7 +172,7 @@ TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationD
     ASSERT_EQ(d.confirm(taken["tradeNo"].stringValue())["retCode"].stringValue(), "0000");
     EXPECT_EQ(d.user().cardNo, "6222020000000000018");
     EXPECT_EQ(d.user().bankName, "中国工商银行");
-    EXPECT_DOUBLE_EQ(d.user().balance, before + 3.0);
+    EXPECT_EQ(d.user().balance, before + 300);
     Value bound = d.call("GET", "/bankTo", {});
     EXPECT_EQ(bound["status"].intValue(), 1);
     EXPECT_EQ(bound["bankId"].stringValue(), "1");
@@ -244,7 +245,7 @@ TEST_F(PayOnDemo, TopUpWithdrawAndBindThroughThePagesMoveTheMoneyEverywhere) {
     host.type("请输入交易密码", "123456");
     host.tap("确认充值");
     payAndReturn();
-    EXPECT_DOUBLE_EQ(withUser([](DemoUser& u) { return u.balance; }), 50100.0);
+    EXPECT_EQ(withUser([](DemoUser& u) { return u.balance; }), 5010000);
     EXPECT_EQ(withUser([](DemoUser& u) { return u.recharges.back()["money"].stringValue(); }), "100.00");
     EXPECT_TRUE(host.showing("50100.00元")) << host.screen();  // the purse loaded again
 
@@ -264,7 +265,7 @@ TEST_F(PayOnDemo, TopUpWithdrawAndBindThroughThePagesMoveTheMoneyEverywhere) {
     EXPECT_EQ(host.alert()->message(), "提现申请成功");
     host.answer("确定");
     EXPECT_EQ(host.top<KT_ChongzhiAndTixianController>()->moneyLabel->text(), "50049.50");
-    EXPECT_DOUBLE_EQ(withUser([](DemoUser& u) { return u.balance; }), 50049.5);
+    EXPECT_EQ(withUser([](DemoUser& u) { return u.balance; }), 5004950);
     EXPECT_EQ(withUser([](DemoUser& u) { return u.cashes.back()["money"].stringValue(); }), "50.50");
     host.back();
 
@@ -276,11 +277,20 @@ TEST_F(PayOnDemo, TopUpWithdrawAndBindThroughThePagesMoveTheMoneyEverywhere) {
     EXPECT_EQ(binding->bankLabel->text(), "中国建设银行");
     host.driver().clear("6217000010001234567");
     host.type("请输入银行卡号", "6222020000000000018");
+    // The form takes 8 to 20 characters, the demo member's password has 6: the
+    // service says to change it first, and binds with the changed one.
     host.type("8~20个字符", "pay12345");
+    host.tap("确认");
+    ASSERT_TRUE(host.alert()) << host.screen();
+    EXPECT_NE(host.alert()->message().find("请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再绑卡"), std::string::npos)
+        << host.alert()->message();
+    host.answer("确定");
+    EXPECT_EQ(withUser([](DemoUser& u) { return u.payPassword; }), DemoState::kDemoPayPassword);
+    withUser([](DemoUser& u) { return u.payPassword = "pay12345"; });  // as 修改交易密码 changes it
     host.tap("确认");
     payAndReturn();
     EXPECT_EQ(withUser([](DemoUser& u) { return u.cardNo; }), "6222020000000000018");
-    EXPECT_DOUBLE_EQ(withUser([](DemoUser& u) { return u.balance; }), 50052.5);
+    EXPECT_EQ(withUser([](DemoUser& u) { return u.balance; }), 5005250);
 
     auto card = make<KT_MyBankViewController>();
     nav->pushViewController(card, true);

@@ -108,11 +108,12 @@ void registerPasswordEndpoints(DemoRouter& router) {
     });
 
     // Change (old and new: the live GET, the older POST) or set after a recovery
-    // (new only: the older set page).
+    // (new only: the older set page), by the session that recovered it; the first
+    // one, with none set, is set from either.
     router.any("/userSafePwdUpdate", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        bool resetAllowed = user->extra["safePwdReset"].boolValue();
+        const bool resetAllowed = user->extra["safePwdReset"].isString() && user->extra["safePwdReset"].rawString() == req.token();
         if (req.has("oldPassword")) {
             if (!user->payPassword.empty() && req.param("oldPassword") != user->payPassword)
                 return DemoResponse::refuse("M0009", "原交易密码错误");
@@ -142,13 +143,15 @@ void registerPasswordEndpoints(DemoRouter& router) {
         return DemoResponse::ok();
     });
 
-    // Older recovery: the login password and the code; the new one is set afterwards.
+    // Older recovery: the login password and the code; the new one is set
+    // afterwards, by this session alone (the grant names its token, and goes with
+    // it: another session, or a later one, has no such grant).
     router.post("/lostSafePwd", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (req.param("oldPassword") != user->password) return DemoResponse::refuse("M0007", "登录密码错误");
         if (!takeSmsCode(state, user->phone, req.param("codeReq"))) return DemoResponse::refuse("M0004", "短信验证码错误");
-        user->extra.set("safePwdReset", true);
+        user->extra.set("safePwdReset", req.token());
         state.changed();
         return DemoResponse::ok();
     });
@@ -172,20 +175,21 @@ void registerAccountEndpoints(DemoRouter& router) {
     router.get("/userCenter", [](const DemoRequest& req, const DemoState& state) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        double tendered = 0;
-        for (const auto& r : user->investments) tendered += r["tenderAccount"].doubleValue();
+        DemoMoney::Sum tendered;
+        for (const auto& r : user->investments) tendered += DemoMoney::of(r["tenderAccount"]);
+        if (tendered.past()) return DemoResponse::pastRange();
         return DemoResponse::ok(Value::object({
             {"userId", user->userId},
             {"username", user->phone},
             {"litpic", user->avatar},
             {"realStatus", user->realStatus},
             {"realName", user->realName},
-            {"totalIncome", user->earned},
-            {"tenderMoney", tendered},
+            {"totalIncome", DemoMoney::number(user->earned)},
+            {"tenderMoney", DemoMoney::number(tendered.cents())},
             {"tenderTime", latestTime(user->investments, "createDate")},
-            {"repaymentMoney", user->collectMoney},
+            {"repaymentMoney", DemoMoney::number(user->collectMoney)},
             {"repaymentTime", nearestRepayment(user->repayments)},
-            {"ableMoney", DemoState::money(user->balance)},
+            {"ableMoney", DemoMoney::text(user->balance)},
         }));
     });
     registerAccountSettingsEndpoints(router);

@@ -68,10 +68,11 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
     });
 
     // Real-name verification: the name and the identity number, and with the
-    // live page the new transaction password. Once only: a verified account is
-    // refused whatever it sends, so that holding a session never sets a new
-    // transaction password without the old one (the password forms change it:
-    // with the old one, or on recovery with the SMS code).
+    // live page the transaction password to set. Once only: a verified account is
+    // refused whatever it sends. A password given where one is set already must be
+    // that one and is kept (DemoState::refuseGivenPayPassword): holding a session
+    // never sets a new transaction password without the old one (the password
+    // forms change it: with the old one, or on recovery with the SMS code).
     router.post("/userReal", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -84,6 +85,7 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
         const bool withPassword = req.has("user.payPassword");
         const std::string payPassword = req.param("user.payPassword");
         if (withPassword) {
+            if (auto refusal = DemoState::refuseGivenPayPassword(*user, payPassword, "M0008_15", "实名认证")) return *refusal;
             size_t length = text::length(payPassword);
             if (length < 8 || length > 20) return DemoResponse::refuse("M0008_12", "交易密码长度为8-20个字符");
         }
@@ -94,7 +96,7 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
         user->realName = name;
         user->idCard = id;
         user->realStatus = 1;
-        if (withPassword) user->payPassword = payPassword;
+        if (withPassword && user->payPassword.empty()) user->payPassword = payPassword;
         state.changed();
         state.log("real name verified for user " + user->userId);
         return DemoResponse::ok();

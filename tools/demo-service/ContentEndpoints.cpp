@@ -278,16 +278,17 @@ void registerContentEndpoints(DemoRouter& router) {
     router.get("/awardCash", [](const DemoRequest& req, const DemoState& state) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        double total = 0, friends = 0;
+        DemoMoney::Sum total, friends;
         for (const auto& a : user->awards) {
-            total += a["money"].doubleValue();
-            if (a["type"].intValue() == 1) friends += a["money"].doubleValue();
+            total += DemoMoney::of(a["money"]);
+            if (a["type"].intValue() == 1) friends += DemoMoney::of(a["money"]);
         }
+        if (total.past() || friends.past()) return DemoResponse::pastRange();
         return DemoResponse::ok(Value::object(
             {{"cashList", page(user->awards, pageParam(req, "pageNumber", 1), pageParam(req, "pageSize", 10))},
-             {"sumCashMoney", DemoState::money(total)},
-             {"sumFriendsTzMoney", DemoState::money(friends)},
-             {"sumTzMoney", DemoState::money(total - friends)}}));
+             {"sumCashMoney", DemoMoney::text(total.cents())},
+             {"sumFriendsTzMoney", DemoMoney::text(friends.cents())},
+             {"sumTzMoney", DemoMoney::text(total.cents() - friends.cents())}}));
     });
 
     // Invited friends, with the invitation link and texts.

@@ -239,8 +239,9 @@ public:
 
     void restoreState() {
         std::string note;
-        state_.loadFile(options_.stateFile, seedPrint_, &note);
+        const DemoState::Loaded loaded = state_.loadFile(options_.stateFile, seedPrint_, &note);
         if (!note.empty()) log(note);
+        if (loaded != DemoState::Loaded::Missing && loaded != DemoState::Loaded::Restored) stateLost_ = true;
         // What is on disk now, or the seeded state that a first request's change is measured from.
         keptText_ = state_.snapshot().toJson();
         keptRevision_ = state_.revision();
@@ -292,6 +293,8 @@ public:
 private:
     void setUpServer() {
         http_.set_read_timeout(5, 0);
+        // What the server refuses before a request reaches the service, told as the requests are.
+        if (options_.verbose) http_.setRefusalLog([this](const std::string& line) { log(line); });
         // Address reuse only: a port that another server holds must not be shared.
         http_.set_socket_options([](socket_t sock) {
             int yes = 1;

@@ -26,7 +26,9 @@
 // The server runs on its own threads; start() returns once it accepts
 // connections. Lines for the operator (SMS codes sent, and with `verbose` one line
 // per request: method, path and status, never the query or the body, which carry
-// passwords) go to `log`, or to stderr when no log function is given.
+// passwords; a request or connection refused before it reached the service, 503,
+// 431 or 408, or closed for sending nothing, gets its line too) go to `log`, or to
+// stderr when no log function is given.
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,8 +44,11 @@ public:
         bool verbose = false;
         std::function<void(const std::string&)> log;  // called from the server's threads
         // When set, the state is saved there after every request that changed it and
-        // restored from there on start, unless the sample data changed since (then it
-        // starts afresh). Only the folder's owner may use it (the runner locks the folder).
+        // restored from there on start. A file there that cannot be used (damaged,
+        // of the wrong kind, saved under other sample data) is kept aside as
+        // "<file>.damaged", named in the log, and the service starts afresh (what it
+        // held is lost: stateLost()). Only the folder's owner may use it (the runner
+        // locks the folder).
         std::string stateFile;
     };
     explicit DemoService(Options options);
@@ -54,7 +59,9 @@ public:
     bool start();           // listens on 127.0.0.1; false when the port cannot be had
     void stop();            // safe to call twice
     bool running() const;
-    // A change of the state could not be saved during this run (told once in the log).
+    // What the state file held is lost: a change of the state could not be saved
+    // during this run (told once in the log), or the file found at the start could
+    // not be used and was kept aside (named in the log).
     bool stateLost() const;
     int port() const;
     std::string baseUrl() const;     // http://127.0.0.1:PORT

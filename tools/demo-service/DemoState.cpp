@@ -12,9 +12,11 @@
 #include <set>
 #include <sstream>
 #include <utility>
+#include <variant>
 
 #include "foundation/Crypto.h"
 #include "foundation/Paths.h"
+#include "foundation/Text.h"
 
 namespace {
 
@@ -40,10 +42,9 @@ std::string takeText(const Value& from, const char* key, const std::string& fall
     return v.isNil() ? fallback : v.stringValue();
 }
 
-double takeNumber(const Value& from, const char* key, double fallback) {
-    const Value& v = from[key];
-    return v.isNil() ? fallback : v.doubleValue();
-}
+using DemoMoney::Cents;
+
+std::string unusable(const Value& snapshot);  // below, with the state's kinds
 
 }  // namespace
 
@@ -85,6 +86,12 @@ DemoResponse DemoResponse::refuse(const std::string& code, const std::string& me
 }
 
 DemoResponse DemoResponse::sessionLost() { return refuse("U0000", "登录已失效,请重新登录"); }
+
+DemoResponse DemoResponse::pastRange() {
+    DemoResponse r = refuse("E500", "service error: a sum past the range of the demo's money");
+    r.status = 500;
+    return r;
+}
 
 DemoResponse DemoResponse::raw(int status, std::string contentType, std::string body) {
     DemoResponse r;
@@ -148,6 +155,16 @@ std::string DemoState::sendSmsCode(const std::string& phone) {
     return kSmsCode;
 }
 
+std::optional<DemoResponse> DemoState::refuseGivenPayPassword(const DemoUser& user, const std::string& given,
+                                                              const std::string& code, const std::string& then) {
+    if (user.payPassword.empty() || given == user.payPassword) return std::nullopt;
+    const size_t length = text::length(user.payPassword);
+    if (length < 8 || length > 20)
+        return DemoResponse::refuse(code, "您的交易密码不是8-20个字符,此处无法输入。请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再" +
+                                              then);
+    return DemoResponse::refuse(code, "交易密码错误,请输入您已设置的交易密码");
+}
+
 const Value& DemoState::data(const std::string& name) const {
     static const Value absent;
     // Only plain names: the data folder is all a request may read.
@@ -203,41 +220,64 @@ Value DemoState::dated(const Value& record, double today) {
     return out;
 }
 
-std::vector<DemoState::Instalment> DemoState::planOf(const Value& product, double principal) {
-    const long long capitalCents = centsOf(principal);
+bool DemoState::planOf(const Value& product, Cents principal, std::vector<Instalment>& plan) {
     const double apr = product["apr"].doubleValue();
     const long long days = std::max(1LL, product["timeLimit"].longLongValue());
     const bool monthly = product["styleName"].stringValue().find("按月") != std::string::npos;
     const long long periods = monthly ? std::max(1LL, (days + 29) / 30) : 1;
-    const long long interestCents = std::llround(principal * apr / 100 * static_cast<double>(days) / 360 * 100);
-    std::vector<Instalment> plan;
-    long long interestSoFar = 0;
+    Cents interestCents = 0;
+    if (!DemoMoney::ofDouble(static_cast<double>(principal) * apr / 100 * static_cast<double>(days) / 360, interestCents) ||
+        interestCents < 0)
+        return false;
+    plan.clear();
+    Cents interestSoFar = 0;
     for (long long n = 1; n <= periods; ++n) {
         const bool last = n == periods;
-        const long long interest = last ? interestCents - interestSoFar : std::llround(static_cast<double>(interestCents) / periods);
+        const Cents interest = last ? interestCents - interestSoFar : interestCents / periods + (interestCents % periods * 2 >= periods ? 1 : 0);
         interestSoFar += interest;
-        plan.push_back({n, last ? days : n * 30, last ? capitalCents / 100.0 : 0.0, interest / 100.0});
+        plan.push_back({n, last ? days : n * 30, last ? principal : 0, interest});
     }
-    return plan;
+    return true;
 }
 
-double DemoState::addInstalments(DemoUser& user, const Value& product, double amount, double start) {
-    long long interestCents = 0;
-    const auto plan = planOf(product, amount);
-    for (const auto& i : plan) {
-        interestCents += centsOf(i.interest);
+void DemoState::addInstalments(DemoUser& user, const Value& product, const std::vector<Instalment>& plan, double start) {
+    for (const auto& i : plan)
         user.repayments.push_back(Value::object({
             {"repaymentDate", static_cast<long long>(start + static_cast<double>(i.day) * kDayMillis)},
             {"periods", static_cast<long long>(plan.size())},
             {"repaymentPeriods", i.number},
             {"borrowName", product["name"]},
-            {"waitTotal", money(i.capital + i.interest)},
-            {"waitInterest", money(i.interest)},
+            {"waitTotal", DemoMoney::text(i.capital + i.interest)},
+            {"waitInterest", DemoMoney::text(i.interest)},
             {"repaymentStatus", 0},
         }));
-        user.collectMoney = static_cast<double>(centsOf(user.collectMoney) + centsOf(i.capital) + centsOf(i.interest)) / 100;
-    }
-    return static_cast<double>(interestCents) / 100;
+}
+
+bool DemoState::totalOf(const DemoUser& user, Cents& total) {
+    DemoMoney::Sum sum;
+    sum += user.balance;
+    sum += user.frozen;
+    sum += user.collectMoney;
+    total = sum.cents();
+    return !sum.past();
+}
+
+Value DemoState::fundRecord(const DemoUser& user, double at, Cents money, const std::string& remark, const std::string& kind,
+                            int sign, Cents capital, Cents interest) {
+    Cents total = 0;
+    totalOf(user, total);
+    return Value::object({
+        {"ableMoney", DemoMoney::text(user.balance)},
+        {"investorCollectionCapital", DemoMoney::text(capital)},
+        {"investorCollectionInterest", DemoMoney::text(interest)},
+        {"createDate", static_cast<long long>(at)},
+        {"money", DemoMoney::text(money)},
+        {"remark", remark},
+        {"total", DemoMoney::text(total)},
+        {"typeShow", kind},
+        {"unableMoney", DemoMoney::text(user.frozen)},
+        {"sign", sign},
+    });
 }
 
 bool DemoState::passTime() {
@@ -252,25 +292,22 @@ bool DemoState::passTime() {
             return (*a)["repaymentDate"].doubleValue() < (*b)["repaymentDate"].doubleValue();
         });
         for (Value* r : due) {
-            const long long total = centsOf((*r)["waitTotal"].doubleValue());
-            const long long interest = centsOf((*r)["waitInterest"].doubleValue());
+            const Cents total = DemoMoney::of((*r)["waitTotal"]);
+            const Cents interest = DemoMoney::of((*r)["waitInterest"]);
+            // Money moves from to come to the balance; one that would leave the range
+            // of the demo's money stays to come (the state holds nothing past it).
+            Cents balance = 0, toCome = 0, earned = 0;
+            if (!DemoMoney::add(u.balance, total, balance) || !DemoMoney::add(u.collectMoney, -total, toCome) ||
+                !DemoMoney::add(u.earned, interest, earned))
+                continue;
             r->set("repaymentStatus", 1);
             changed = true;
-            u.balance = static_cast<double>(centsOf(u.balance) + total) / 100;
-            u.collectMoney = static_cast<double>(centsOf(u.collectMoney) - total) / 100;
-            u.earned = static_cast<double>(centsOf(u.earned) + interest) / 100;
-            u.funds.push_back(Value::object({
-                {"ableMoney", money(u.balance)},
-                {"investorCollectionCapital", "0.00"},
-                {"investorCollectionInterest", "0.00"},
-                {"createDate", static_cast<long long>((*r)["repaymentDate"].doubleValue())},
-                {"money", money(static_cast<double>(total) / 100)},
-                {"remark", (*r)["borrowName"].stringValue() + " 第" + (*r)["repaymentPeriods"].stringValue() + "期回款"},
-                {"total", money(u.balance + u.frozen + u.collectMoney)},
-                {"typeShow", "回款"},
-                {"unableMoney", money(u.frozen)},
-                {"sign", 1},
-            }));
+            u.balance = balance;
+            u.collectMoney = toCome;
+            u.earned = earned;
+            u.funds.push_back(fundRecord(u, (*r)["repaymentDate"].doubleValue(), total,
+                                         (*r)["borrowName"].stringValue() + " 第" + (*r)["repaymentPeriods"].stringValue() + "期回款",
+                                         "回款", 1));
             log("instalment " + (*r)["repaymentPeriods"].stringValue() + " of " + (*r)["borrowName"].stringValue() +
                 " paid to user " + u.userId);
         }
@@ -343,37 +380,6 @@ void DemoState::grantWelcomeHongbao(DemoUser& user, double at) {
     }
 }
 
-std::string DemoState::money(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return text;
-}
-
-bool DemoState::parseCents(const std::string& text, long long& out) {
-    if (text.empty() || text.size() > 15) return false;
-    long long whole = 0, fraction = 0;
-    int decimals = 0;
-    bool dot = false, digits = false;
-    for (char c : text) {
-        if (c == '.' && !dot) {
-            dot = true;
-            continue;
-        }
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        digits = true;
-        if (dot) {
-            if (++decimals > 2) return false;
-            fraction = fraction * 10 + (c - '0');
-        } else {
-            whole = whole * 10 + (c - '0');
-        }
-    }
-    if (!digits) return false;
-    if (decimals == 1) fraction *= 10;
-    out = whole * 100 + fraction;
-    return true;
-}
-
 void DemoState::seed() { seedAsOf(std::floor(now() / kDayMillis) * kDayMillis); }
 
 void DemoState::seedAsOf(double today) {
@@ -402,16 +408,16 @@ void DemoState::seedAsOf(double today) {
     u.payPassword = kDemoPayPassword;
     u.realStatus = 1;
     u.bankBound = true;
-    u.balance = 50000.00;
+    u.balance = 5000000;
     u.realName = takeText(d, "realName", "王小明");
     u.idCard = takeText(d, "idCard", "110101199001011234");
     u.bankName = takeText(d, "bankName", "中国建设银行");
     u.cardNo = takeText(d, "cardNo", "6217000010001234567");
-    u.frozen = takeNumber(d, "frozen", 0);
+    u.frozen = DemoMoney::of(d["frozen"]);
     u.avatar = takeText(d, "avatar", "upload/avatar/demo.png");
     u.inviteCode = takeText(d, "inviteCode", u.inviteCode);
     u.autoInvest = d["autoInvest"].boolValue();
-    u.autoInvestMax = takeNumber(d, "autoInvestMax", 0);
+    u.autoInvestMax = DemoMoney::of(d["autoInvestMax"]);
     auto take = [&](const char* key, std::vector<Value>& into) {
         takeList(d, key, into);
         for (auto& record : into) record = dated(record, today);
@@ -428,13 +434,13 @@ void DemoState::seedAsOf(double today) {
     // A member for over a year, before its first top-up.
     if (!u.extra.has("registerTime")) u.extra.set("registerTime", static_cast<long long>(today - 400 * kDayMillis + 9 * 3600 * 1000.0));
     // The money to come and the interest received follow from the instalments.
-    long long toCome = 0, interest = 0;
+    DemoMoney::Sum toCome, interest;
     for (const auto& r : u.repayments) {
-        if (r["repaymentStatus"].intValue() == 0) toCome += centsOf(r["waitTotal"].doubleValue());
-        else interest += centsOf(r["waitInterest"].doubleValue());
+        if (r["repaymentStatus"].intValue() == 0) toCome += DemoMoney::of(r["waitTotal"]);
+        else interest += DemoMoney::of(r["waitInterest"]);
     }
-    u.collectMoney = static_cast<double>(toCome) / 100;
-    u.earned = static_cast<double>(interest) / 100;
+    u.collectMoney = toCome.cents();
+    u.earned = interest.cents();
 
     // A newcomer: registered, not yet verified, no card, nothing invested; the
     // verification and the card binding open for this one. Numbered below the
@@ -448,6 +454,8 @@ void DemoState::seedAsOf(double today) {
     // Registered two days ago, with the registration offer's red packets of then.
     grantWelcomeHongbao(newcomer, today - 2 * kDayMillis + 9 * 3600 * 1000.0);
     users.emplace(newcomer.phone, std::move(newcomer));
+    // The sample is held to what a saved state is held to.
+    if (const std::string wrong = unusable(snapshot()); !wrong.empty()) log("the sample data is no usable state: " + wrong);
 }
 
 // ---- routing
@@ -494,83 +502,187 @@ std::vector<DemoRouter::Listed> DemoRouter::list() const {
 // ---- saving and restoring
 
 namespace {
-Value listValue(const std::vector<Value>& list) { return Value::array(list); }
-}  // namespace
 
-Value DemoState::snapshot() const {
-    Value all = Value::array();
-    for (const auto& [phone, u] : users) {
-        all.append(Value::object({
-            {"userId", u.userId}, {"phone", u.phone}, {"password", u.password}, {"payPassword", u.payPassword},
-            {"realName", u.realName}, {"idCard", u.idCard}, {"realStatus", u.realStatus}, {"bankBound", u.bankBound},
-            {"bankName", u.bankName}, {"cardNo", u.cardNo}, {"balance", u.balance}, {"frozen", u.frozen},
-            {"collectMoney", u.collectMoney}, {"earned", u.earned}, {"avatar", u.avatar}, {"inviteCode", u.inviteCode},
-            {"autoInvest", u.autoInvest}, {"autoInvestMax", u.autoInvestMax},
-            {"investments", listValue(u.investments)}, {"funds", listValue(u.funds)},
-            {"recharges", listValue(u.recharges)}, {"cashes", listValue(u.cashes)},
-            {"repayments", listValue(u.repayments)}, {"hongbao", listValue(u.hongbao)},
-            {"awards", listValue(u.awards)}, {"friends", listValue(u.friends)}, {"extra", u.extra},
-        }));
-    }
-    Value tokens = Value::object();
-    for (const auto& [token, phone] : sessions) tokens.set(token, phone);
-    return Value::object({{"users", all}, {"sessions", tokens}, {"products", listValue(products)}, {"nextUserId", nextUserId}});
+// Where a saved member of a user lives in DemoUser; its kind in the state follows
+// from the type (texts, whole numbers, flags, money, lists of records, an object).
+using Field = std::variant<std::string DemoUser::*, int DemoUser::*, bool DemoUser::*, Cents DemoUser::*,
+                           std::vector<Value> DemoUser::*, Value DemoUser::*>;
+struct UserMember {
+    const char* name;
+    Field field;
+};
+// Every member of a saved user, in the order the state file writes them: the one
+// list that saving, checking and restoring a user go by.
+const UserMember kUserMembers[] = {
+    {"userId", &DemoUser::userId},           {"phone", &DemoUser::phone},
+    {"password", &DemoUser::password},       {"payPassword", &DemoUser::payPassword},
+    {"realName", &DemoUser::realName},       {"idCard", &DemoUser::idCard},
+    {"realStatus", &DemoUser::realStatus},   {"bankBound", &DemoUser::bankBound},
+    {"bankName", &DemoUser::bankName},       {"cardNo", &DemoUser::cardNo},
+    {"balance", &DemoUser::balance},         {"frozen", &DemoUser::frozen},
+    {"collectMoney", &DemoUser::collectMoney}, {"earned", &DemoUser::earned},
+    {"avatar", &DemoUser::avatar},           {"inviteCode", &DemoUser::inviteCode},
+    {"autoInvest", &DemoUser::autoInvest},   {"autoInvestMax", &DemoUser::autoInvestMax},
+    {"investments", &DemoUser::investments}, {"funds", &DemoUser::funds},
+    {"recharges", &DemoUser::recharges},     {"cashes", &DemoUser::cashes},
+    {"repayments", &DemoUser::repayments},   {"hongbao", &DemoUser::hongbao},
+    {"awards", &DemoUser::awards},           {"friends", &DemoUser::friends},
+    {"extra", &DemoUser::extra},
+};
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+bool isRecords(const Value& v) {
+    return v.isArray() && std::all_of(v.elements().begin(), v.elements().end(), [](const Value& r) { return r.isObject(); });
 }
 
-namespace {
-
-// The kinds of what a snapshot holds, as restore() takes them.
-enum class Kind { Text, Number, Whole, Flag, Records, Object };
-
-bool ofKind(const Value& v, Kind kind) {
-    switch (kind) {
-    case Kind::Text: return v.isString();
-    case Kind::Number: return v.isNumber() && !v.isBool() && std::isfinite(v.doubleValue());
-    case Kind::Whole: return v.isInteger();
-    case Kind::Flag: return v.isBool();
-    case Kind::Records:
-        return v.isArray() && std::all_of(v.elements().begin(), v.elements().end(), [](const Value& r) { return r.isObject(); });
-    case Kind::Object: return v.isObject();
+// What a money figure is not, or "" for whole cents within the range.
+std::string wrongMoney(const Value& v) {
+    Cents cents = 0;
+    switch (DemoMoney::figure(v, cents)) {
+        case DemoMoney::Read::Amount: return "";
+        case DemoMoney::Read::NoAmount: return " is no amount of money";
+        case DemoMoney::Read::Fraction: return " holds a fraction of a cent";
+        case DemoMoney::Read::PastRange: return " is past the range of the demo's money";
     }
-    return false;
+    return " is no amount of money";
 }
 
-const char* kindName(Kind kind) {
+// What a saved member is not, or "".
+std::string wrongMember(const Value& v, const Field& field) {
+    return std::visit(Overloaded{
+                          [&](std::string DemoUser::*) { return std::string(v.isString() ? "" : " is not a text"); },
+                          [&](int DemoUser::*) { return std::string(v.isInteger() ? "" : " is not a whole number"); },
+                          [&](bool DemoUser::*) { return std::string(v.isBool() ? "" : " is not true or false"); },
+                          [&](Cents DemoUser::*) { return wrongMoney(v); },
+                          [&](std::vector<Value> DemoUser::*) { return std::string(isRecords(v) ? "" : " is not a list of records"); },
+                          [&](Value DemoUser::*) { return std::string(v.isObject() ? "" : " is not an object"); },
+                      },
+                      field);
+}
+
+Value saved(const DemoUser& u, const Field& field) {
+    return std::visit(Overloaded{
+                          [&](std::string DemoUser::*f) { return Value(u.*f); },
+                          [&](int DemoUser::*f) { return Value(u.*f); },
+                          [&](bool DemoUser::*f) { return Value(u.*f); },
+                          [&](Cents DemoUser::*f) { return DemoMoney::number(u.*f); },
+                          [&](std::vector<Value> DemoUser::*f) { return Value::array(u.*f); },
+                          [&](Value DemoUser::*f) { return u.*f; },
+                      },
+                      field);
+}
+
+// A member checked by wrongMember() into its place.
+void restored(DemoUser& u, const Field& field, const Value& v) {
+    std::visit(Overloaded{
+                   [&](std::string DemoUser::*f) { u.*f = v.rawString(); },
+                   [&](int DemoUser::*f) { u.*f = v.intValue(); },
+                   [&](bool DemoUser::*f) { u.*f = v.rawBool(); },
+                   [&](Cents DemoUser::*f) { u.*f = DemoMoney::of(v); },
+                   [&](std::vector<Value> DemoUser::*f) { u.*f = v.elements(); },
+                   [&](Value DemoUser::*f) { u.*f = v; },
+               },
+               field);
+}
+
+// The figures the service reads of records and products, by their kinds: read
+// with a zero for a figure of the wrong kind, a balance or a sum would be wrong.
+// Required are the money a record is about and the times a record falls due by
+// (a withdrawal's, an instalment's); without another time a record has none.
+enum class Kind { Whole, Money, MoneyOrNull, Time };
+struct RecordField {
+    const char* name;
+    Kind kind;
+    bool required;
+};
+struct RecordList {
+    const char* name;
+    std::vector<RecordField> fields;
+};
+// Times are milliseconds since 1970, within some thirty thousand years of it.
+constexpr double kMaxMillis = 1e15;
+
+const RecordList kUserRecords[] = {
+    {"investments",
+     {{"tenderAccount", Kind::Money, true}, {"interest", Kind::Money, false}, {"borrowAccount", Kind::Money, false},
+      {"createDate", Kind::Time, false}}},
+    {"funds",
+     {{"money", Kind::Money, true}, {"ableMoney", Kind::Money, false}, {"total", Kind::Money, false},
+      {"unableMoney", Kind::Money, false}, {"investorCollectionCapital", Kind::Money, false},
+      {"investorCollectionInterest", Kind::Money, false}, {"sign", Kind::Whole, false}, {"createDate", Kind::Time, false}}},
+    {"recharges",
+     {{"money", Kind::Money, true}, {"reward", Kind::Money, false}, {"status", Kind::Whole, true}, {"createDate", Kind::Time, false}}},
+    {"cashes",
+     {{"money", Kind::Money, true}, {"fee", Kind::Money, false}, {"status", Kind::Whole, true}, {"createDate", Kind::Time, true},
+      {"rechargeDate", Kind::Time, false}}},
+    {"repayments",
+     {{"waitTotal", Kind::Money, true}, {"waitInterest", Kind::Money, true}, {"repaymentStatus", Kind::Whole, true},
+      {"repaymentDate", Kind::Time, true}}},
+    {"hongbao",
+     {{"money", Kind::Money, true}, {"status", Kind::Whole, true}, {"endTime", Kind::Time, false}, {"createDate", Kind::Time, false},
+      {"useDate", Kind::Time, false}, {"limitStart", Kind::Whole, false}, {"limitEnd", Kind::Whole, false}}},
+    {"awards", {{"money", Kind::Money, true}, {"type", Kind::Whole, false}, {"createDate", Kind::Time, false}}},
+    {"friends", {{"uadSumMoney", Kind::MoneyOrNull, false}, {"createDate", Kind::Time, false}}},
+};
+const RecordList kProducts = {
+    "products",
+    {{"account", Kind::Money, true}, {"accountYes", Kind::Money, true}, {"balance", Kind::Money, true},
+     {"lowestAccount", Kind::Money, true}, {"mostAccount", Kind::Money, false}, {"timeLimit", Kind::Whole, true},
+     {"tenderSize", Kind::Whole, false}, {"verifyTime", Kind::Time, false}, {"overDate", Kind::Time, false}}};
+
+std::string wrongField(const Value& v, Kind kind) {
     switch (kind) {
-    case Kind::Text: return "a text";
-    case Kind::Number: return "a number";
-    case Kind::Whole: return "a whole number";
-    case Kind::Flag: return "true or false";
-    case Kind::Records: return "a list of records";
-    case Kind::Object: return "an object";
+        case Kind::Whole: return v.isInteger() ? "" : " is not a whole number";
+        case Kind::MoneyOrNull:
+            if (v.isNull()) return "";
+            [[fallthrough]];
+        case Kind::Money: return wrongMoney(v);
+        case Kind::Time:
+            return v.isNumber() && !v.isBool() && std::isfinite(v.doubleValue()) && std::fabs(v.doubleValue()) <= kMaxMillis
+                       ? ""
+                       : " is not a time";
     }
     return "";
 }
 
-// Every member of a saved user (snapshot() writes them all), with its kind.
-struct UserMember {
-    const char* name;
-    Kind kind;
-};
-const UserMember kUserMembers[] = {
-    {"userId", Kind::Text},         {"phone", Kind::Text},         {"password", Kind::Text},
-    {"payPassword", Kind::Text},    {"realName", Kind::Text},      {"idCard", Kind::Text},
-    {"realStatus", Kind::Whole},    {"bankBound", Kind::Flag},     {"bankName", Kind::Text},
-    {"cardNo", Kind::Text},         {"balance", Kind::Number},     {"frozen", Kind::Number},
-    {"collectMoney", Kind::Number}, {"earned", Kind::Number},      {"avatar", Kind::Text},
-    {"inviteCode", Kind::Text},     {"autoInvest", Kind::Flag},    {"autoInvestMax", Kind::Number},
-    {"investments", Kind::Records}, {"funds", Kind::Records},      {"recharges", Kind::Records},
-    {"cashes", Kind::Records},      {"repayments", Kind::Records}, {"hongbao", Kind::Records},
-    {"awards", Kind::Records},      {"friends", Kind::Records},    {"extra", Kind::Object},
-};
+// What is wrong with the records of a list (`where` names it), or "".
+std::string wrongRecords(const Value& list, const RecordList& rules, const std::string& where) {
+    const auto& records = list.elements();
+    for (size_t i = 0; i < records.size(); ++i)
+        for (const auto& f : rules.fields) {
+            const Value& v = records[i][f.name];
+            const std::string at = where + "[" + std::to_string(i) + "]";
+            if (v.isAbsent()) {
+                if (f.required) return at + " has no \"" + f.name + "\"";
+                continue;
+            }
+            if (const std::string wrong = wrongField(v, f.kind); !wrong.empty()) return at + "." + f.name + wrong;
+        }
+    return "";
+}
+
+// The gateway orders a user keeps: the amount each settles is whole cents in the range.
+std::string wrongOrders(const Value& extra, const std::string& where) {
+    const Value& orders = extra["payOrders"];
+    if (orders.isAbsent()) return "";
+    if (!orders.isObject()) return where + ".extra.payOrders is not an object";
+    for (const auto& [number, order] : orders.members()) {
+        const Value& amount = order["amount"];
+        if (!amount.isInteger() || amount.rawInteger() < 0 || amount.rawInteger() > DemoMoney::kMaxCents)
+            return where + ".extra.payOrders." + number + ".amount is not a whole number of cents";
+    }
+    return "";
+}
 
 // What keeps a snapshot from being restored whole, or "" when nothing does.
 std::string unusable(const Value& s) {
     if (!s.isObject()) return "the state is no object";
-    if (!ofKind(s["users"], Kind::Records)) return "\"users\" is not a list of records";
-    if (!ofKind(s["products"], Kind::Records)) return "\"products\" is not a list of records";
+    if (!isRecords(s["users"])) return "\"users\" is not a list of records";
+    if (!isRecords(s["products"])) return "\"products\" is not a list of records";
     if (!s["sessions"].isObject()) return "\"sessions\" is not an object";
-    if (s.has("nextUserId") && !ofKind(s["nextUserId"], Kind::Whole)) return "\"nextUserId\" is not a whole number";
+    if (s.has("nextUserId") && !s["nextUserId"].isInteger()) return "\"nextUserId\" is not a whole number";
     std::set<std::string> phones;
     const auto& users = s["users"].elements();
     for (size_t i = 0; i < users.size(); ++i) {
@@ -578,12 +690,21 @@ std::string unusable(const Value& s) {
         for (const auto& m : kUserMembers) {
             const Value& v = users[i][m.name];
             if (v.isAbsent()) return where + " has no \"" + m.name + "\"";
-            if (!ofKind(v, m.kind)) return where + "." + m.name + " is not " + kindName(m.kind);
+            if (const std::string wrong = wrongMember(v, m.field); !wrong.empty()) return where + "." + m.name + wrong;
         }
         if (users[i]["phone"].rawString().empty() || users[i]["userId"].rawString().empty())
             return where + " has an empty phone or user id";
         if (!phones.insert(users[i]["phone"].rawString()).second) return where + " repeats a phone number";
+        // All its money together stays within the range too: every movement keeps it so.
+        DemoMoney::Sum total;
+        for (const char* part : {"balance", "frozen", "collectMoney"}) total += DemoMoney::of(users[i][part]);
+        if (total.past()) return where + "'s balance, frozen money and money to come are past the range of the demo's money";
+        for (const auto& list : kUserRecords)
+            if (const std::string wrong = wrongRecords(users[i][list.name], list, where + "." + list.name); !wrong.empty())
+                return wrong;
+        if (const std::string wrong = wrongOrders(users[i]["extra"], where); !wrong.empty()) return wrong;
     }
+    if (const std::string wrong = wrongRecords(s["products"], kProducts, "products"); !wrong.empty()) return wrong;
     for (const auto& [token, phone] : s["sessions"].members())
         if (!phone.isString()) return "a session names no phone number";
     return "";
@@ -591,44 +712,32 @@ std::string unusable(const Value& s) {
 
 }  // namespace
 
+Value DemoState::snapshot() const {
+    Value all = Value::array();
+    for (const auto& [phone, u] : users) {
+        Value::Members members;
+        members.reserve(std::size(kUserMembers));
+        for (const auto& m : kUserMembers) members.emplace_back(m.name, saved(u, m.field));
+        all.append(Value::object(std::move(members)));
+    }
+    Value tokens = Value::object();
+    for (const auto& [token, phone] : sessions) tokens.set(token, phone);
+    return Value::object({{"users", all}, {"sessions", tokens}, {"products", Value::array(products)}, {"nextUserId", nextUserId}});
+}
+
 bool DemoState::restore(const Value& s, std::string* why) {
     if (const std::string wrong = unusable(s); !wrong.empty()) {
         if (why) *why = wrong;
         return false;
     }
-    std::map<std::string, DemoUser> restored;
+    std::map<std::string, DemoUser> restoredUsers;
     for (const auto& v : s["users"].elements()) {
         DemoUser u;
-        u.userId = v["userId"].stringValue();
-        u.phone = v["phone"].stringValue();
-        u.password = v["password"].stringValue();
-        u.payPassword = v["payPassword"].stringValue();
-        u.realName = v["realName"].stringValue();
-        u.idCard = v["idCard"].stringValue();
-        u.realStatus = v["realStatus"].intValue();
-        u.bankBound = v["bankBound"].boolValue();
-        u.bankName = v["bankName"].stringValue();
-        u.cardNo = v["cardNo"].stringValue();
-        u.balance = v["balance"].doubleValue();
-        u.frozen = v["frozen"].doubleValue();
-        u.collectMoney = v["collectMoney"].doubleValue();
-        u.earned = v["earned"].doubleValue();
-        u.avatar = v["avatar"].stringValue();
-        u.inviteCode = v["inviteCode"].stringValue();
-        u.autoInvest = v["autoInvest"].boolValue();
-        u.autoInvestMax = v["autoInvestMax"].doubleValue();
-        u.investments = v["investments"].elements();
-        u.funds = v["funds"].elements();
-        u.recharges = v["recharges"].elements();
-        u.cashes = v["cashes"].elements();
-        u.repayments = v["repayments"].elements();
-        u.hongbao = v["hongbao"].elements();
-        u.awards = v["awards"].elements();
-        u.friends = v["friends"].elements();
-        u.extra = v["extra"];
-        restored[u.phone] = std::move(u);
+        for (const auto& m : kUserMembers) restored(u, m.field, v[m.name]);
+        std::string phone = u.phone;
+        restoredUsers[phone] = std::move(u);
     }
-    users = std::move(restored);
+    users = std::move(restoredUsers);
     sessions.clear();
     for (const auto& [token, phone] : s["sessions"].members()) sessions[token] = phone.stringValue();
     products = s["products"].elements();
@@ -681,8 +790,13 @@ DemoState::Loaded DemoState::loadFile(const std::string& path, const std::string
     };
     if (!saved.isObject() || !saved["seed"].isString()) return noState("no \"seed\"");
     if (!saved["state"].isObject()) return noState("\"state\" is no object");
-    if (saved["seed"].rawString() != seed)
-        return tell(Loaded::OtherSample, "the sample data changed since " + path + " was saved: starting afresh");
+    if (saved["seed"].rawString() != seed) {
+        // A state of other sample data cannot be used, and a fresh one would be
+        // saved over it: kept aside as any state that cannot be used.
+        const std::string kept = Paths::keepAside(path);
+        return tell(Loaded::OtherSample, path + " was saved under other sample data (the sample data changed since)" +
+                                             (kept.empty() ? "" : "; " + kept) + "; starting afresh");
+    }
     std::string why;
     if (!restore(saved["state"], &why)) return noState(why);
     return tell(Loaded::Restored, "");

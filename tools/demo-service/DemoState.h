@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoMoney.h"
 #include "foundation/Paths.h"
 #include "foundation/Value.h"
 
@@ -44,6 +45,9 @@ struct DemoResponse {
     static DemoResponse ok(Value members = Value::object());            // {"rcd":"R0001","rmg":"成功", ...members}
     static DemoResponse refuse(const std::string& code, const std::string& message);
     static DemoResponse sessionLost();                                   // "U0000"
+    // A sum the answer would carry lies past the range the demo holds money in
+    // (DemoMoney): a service error, never another number.
+    static DemoResponse pastRange();
     static DemoResponse raw(int status, std::string contentType, std::string body);
 };
 
@@ -58,14 +62,15 @@ struct DemoUser {
     bool bankBound = false;
     std::string bankName;
     std::string cardNo;
-    double balance = 0;          // usable money
-    double frozen = 0;
-    double collectMoney = 0;     // to be repaid to the user: principal and interest of the instalments to come
-    double earned = 0;           // interest received
+    // Money, in cents (DemoMoney).
+    DemoMoney::Cents balance = 0;       // usable money
+    DemoMoney::Cents frozen = 0;
+    DemoMoney::Cents collectMoney = 0;  // to be repaid to the user: principal and interest of the instalments to come
+    DemoMoney::Cents earned = 0;        // interest received
     std::string avatar;          // relative picture path
     std::string inviteCode;      // "tgNo"
     bool autoInvest = false;
-    double autoInvestMax = 0;
+    DemoMoney::Cents autoInvestMax = 0;
     // Lists the pages read, as the service sends them (records in JSON form).
     std::vector<Value> investments, funds, recharges, cashes, repayments, hongbao, awards, friends;
     Value extra = Value::object();
@@ -108,6 +113,16 @@ public:
     std::string openSession(const std::string& phone);   // a new token
     void closeSession(const std::string& token);
     std::string sendSmsCode(const std::string& phone);   // the code kSmsCode for the phone, logged
+    // The transaction password a form sends where one may be set already (the live
+    // card binding and real-name verification, which take 8 to 20 characters).
+    // None set yet, the form sets it: nothing to refuse. Set, it must be that one,
+    // and the form never replaces it: a session alone never changes a password
+    // (the password forms do, with the old one or on recovery). The refusal has
+    // the code `code`; for a password set that such a form cannot take (the demo
+    // member's has 6 characters) it says what the member does instead: change it,
+    // with the old one, under 账户设置, and then `then` ("绑卡", "实名认证").
+    static std::optional<DemoResponse> refuseGivenPayPassword(const DemoUser& user, const std::string& given,
+                                                              const std::string& code, const std::string& then);
     // A JSON file of the data folder (data/<name>.json), parsed once; absent when missing.
     const Value& data(const std::string& name) const;
     Value* product(const std::string& id);
@@ -142,20 +157,29 @@ public:
     // Whether a packet may be spent on a project of `termDays`: from "limitStart" to
     // "limitEnd" days, both included (a packet without "limitEnd" has no upper bound).
     static bool hongbaoFitsTerm(const Value& packet, long long termDays);
-    // The instalments that an investment of `amount` in `product` (made at `start`)
-    // brings its user, as the project's repayment plan lays them out: added to the
-    // user's repayments still to come. Answers the interest they carry.
-    double addInstalments(DemoUser& user, const Value& product, double amount, double start);
     // The repayment plan of `principal` lent to `product`: its rate ("apr", percent a
     // year of 360 days) over its term ("timeLimit", days); monthly interest and the
     // principal with the last one when its method pays monthly ("按月..."), else
-    // all at the end. The interest is the whole term's, in cents, spread evenly.
+    // all at the end. The interest is the whole term's, to the nearest cent, spread
+    // evenly. False when it cannot be held (a rate that makes the interest past the
+    // range of DemoMoney).
     struct Instalment {
         long long number = 0;  // from 1
         long long day = 0;     // days after the start
-        double capital = 0, interest = 0;
+        DemoMoney::Cents capital = 0, interest = 0;
     };
-    static std::vector<Instalment> planOf(const Value& product, double principal);
+    static bool planOf(const Value& product, DemoMoney::Cents principal, std::vector<Instalment>& plan);
+    // The instalments of an investment in `product` made at `start` (its plan), as
+    // the user's repayments still to come; the caller adds them to its money to come.
+    static void addInstalments(DemoUser& user, const Value& product, const std::vector<Instalment>& plan, double start);
+    // All the user's money: its balance, what is frozen and the money to come;
+    // false when that is past the range (a movement that would make it so is refused).
+    static bool totalOf(const DemoUser& user, DemoMoney::Cents& total);
+    // The fund record of a movement of `money` that just happened to the user
+    // ("typeShow" `kind`, `sign` 1 in and -1 out), with the user's figures after it
+    // (totalOf within the range: the movement checked it), at `at`.
+    static Value fundRecord(const DemoUser& user, double at, DemoMoney::Cents money, const std::string& remark,
+                            const std::string& kind, int sign, DemoMoney::Cents capital = 0, DemoMoney::Cents interest = 0);
 
     // Fills a fresh world: the products of data/products.json and the demo user
     // (its records and details from data/demo-user.json), and the newcomer.
@@ -175,20 +199,16 @@ public:
     // A record of the sample data with its dates put in: each "<key>InDays" member
     // becomes "<key>", `today` plus that many days, in milliseconds (whole minutes).
     static Value dated(const Value& record, double today);
-    // Money as the pages print it: "%.2f".
-    static std::string money(double amount);
-    // An amount typed in a form, "12", "12.5", "12.50", as whole cents; false for
-    // anything else (signs, blanks, three decimals).
-    static bool parseCents(const std::string& text, long long& out);
-    // A stored amount in whole cents, rounded.
-    static long long centsOf(double amount) { return static_cast<long long>(amount * 100 + (amount >= 0 ? 0.5 : -0.5)); }
     // The world that requests change (users with everything they hold, sessions,
     // products, the next user id) as JSON, and back, so that the runner's service
-    // keeps a login across restarts. A field added to DemoUser must be added to
-    // both (or kept in `extra`, which is saved as it is). restore() takes a
-    // snapshot only whole: every member there, each of its kind (texts, numbers,
-    // flags, lists of records); otherwise it leaves the state as it was and says
-    // what is wrong in *why.
+    // keeps a login across restarts. A field added to DemoUser is added to the
+    // one list of its members in DemoState.cpp (or kept in `extra`, which is saved
+    // as it is). restore() takes a snapshot only whole: every member there, each
+    // of its kind (texts, whole numbers, flags, money, lists of records), and the
+    // figures the service reads of its records and products (money, dates, states)
+    // of their kinds too; money in whole cents within the range (DemoMoney), a
+    // figure with a fraction of a cent or past the range being no money. Otherwise
+    // it leaves the state as it was and says what is wrong in *why.
     Value snapshot() const;
     bool restore(const Value& snapshot, std::string* why = nullptr);
     // The state file: the snapshot with `seed` (a print of the sample data), written
@@ -204,9 +224,10 @@ public:
     // that cannot be read (the system's reason), one that is no regular file or is
     // past 16 MB (Paths::readStoredFile; never read), one cut short or not JSON,
     // one that is JSON but no usable state (NoState: no seed or state, a member
-    // missing or of the wrong kind, such as a balance that is no number), all but
-    // a folder kept beside it as "<file>.damaged" (Paths::keepAside) so that the
-    // next save never writes over it; or one saved from other sample data.
+    // missing or of the wrong kind, such as a balance that is no money), one saved
+    // under other sample data (another seed): each kept beside it as
+    // "<file>.damaged" (Paths::keepAside), so that the next save never writes over
+    // it and nothing stored is dropped without a copy.
     enum class Loaded { Missing, Restored, Unreadable, Damaged, NoState, OtherSample };
     Loaded loadFile(const std::string& path, const std::string& seed, std::string* note = nullptr);
 private:

@@ -24,20 +24,7 @@ std::string maskedPhone(const std::string& phone) {
     return phone.substr(0, 3) + "****" + phone.substr(phone.size() - 4);
 }
 
-// A money amount as typed: digits with at most two decimals, nothing else.
-bool parseAmount(const std::string& text, double& out) {
-    if (text.empty() || text.size() > 15) return false;
-    size_t dot = text.find('.');
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i == dot) continue;
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    }
-    if (dot != std::string::npos && (dot == 0 || text.size() - dot - 1 > 2 || text.size() - dot - 1 == 0)) return false;
-    out = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(out);
-}
-
-long long cents(double yuan) { return std::llround(yuan * 100); }
+using DemoMoney::Cents;
 
 // The project's investors: made up from its figures the first time (whole
 // hundreds, the last one taking what is left, so they add up to the amount
@@ -45,16 +32,20 @@ long long cents(double yuan) { return std::llround(yuan * 100); }
 Value tendersOf(DemoState& state, Value& product) {
     if (product[kTendersKey].isArray()) return product[kTendersKey];
     Value made = Value::array();
-    const long long count = std::max(0LL, product["tenderSize"].longLongValue());
-    const double raised = product["accountYes"].doubleValue();
+    // As many as the project counts, within what a made-up list needs (a count of
+    // the state's is no reason to make millions of records).
+    const long long count = std::clamp(product["tenderSize"].longLongValue(), 0LL, 10000LL);
+    const Cents raised = DemoMoney::of(product["accountYes"]);
     // Spread over the time from the publication to now (or to the end of raising), in whole minutes.
     const double now = state.now();
     const double start = product["verifyTime"].doubleValue() > 0 ? std::min(product["verifyTime"].doubleValue(), now) : now;
     const double end = product["overDate"].doubleValue() > start ? std::min(product["overDate"].doubleValue(), now) : now;
     const double step = std::floor((end - start) / static_cast<double>(count + 1) / 60000) * 60000;
-    double left = raised;
+    // Whole hundreds of yuan each, the last one what is left.
+    const Cents each = count > 0 ? raised / count / 10000 * 10000 : 0;
+    Cents left = raised;
     for (long long i = 0; i < count; ++i) {
-        double share = (i + 1 == count) ? left : std::floor(raised / count / 100) * 100;
+        Cents share = (i + 1 == count) ? left : each;
         if (share < 0) share = 0;
         left -= share;
         char phone[16];
@@ -62,8 +53,8 @@ Value tendersOf(DemoState& state, Value& product) {
         made.append(Value::object({
             {"username", maskedPhone(phone)},
             {"createDate", static_cast<long long>(start + static_cast<double>(i + 1) * step)},
-            {"money", DemoState::money(share)},
-            {"account", DemoState::money(share)},
+            {"money", DemoMoney::text(share)},
+            {"account", DemoMoney::text(share)},
             {"status", 1},
             {"autoTenderStatus", i % 3 == 0 ? 1 : 0},
         }));
@@ -120,23 +111,29 @@ void splitTenderTail(const DemoRequest& req, std::string& id, long long& page, l
     if (size <= 0 || size > 100) size = 10;
 }
 
-// The instalments of the whole project, as its information page shows them.
-Value repaymentPlan(const Value& product, double& totalCapital, double& totalInterest) {
-    Value list = Value::array();
-    totalCapital = 0;
-    totalInterest = 0;
-    for (const auto& i : DemoState::planOf(product, product["account"].doubleValue())) {
-        totalCapital += i.capital;
-        totalInterest += i.interest;
+// The instalments of the whole project, as its information page shows them;
+// false when its plan cannot be held (DemoState::planOf).
+bool repaymentPlan(const Value& product, Value& list, Cents& totalCapital, Cents& totalInterest) {
+    std::vector<DemoState::Instalment> plan;
+    if (!DemoState::planOf(product, DemoMoney::of(product["account"]), plan)) return false;
+    list = Value::array();
+    DemoMoney::Sum capital, interest, all;
+    for (const auto& i : plan) {
+        capital += i.capital;
+        interest += i.interest;
         list.append(Value::object({
             {"orderNum", i.number},
             {"repaymentDateInt", i.day},
-            {"account", DemoState::money(i.capital + i.interest)},
-            {"capital", DemoState::money(i.capital)},
-            {"interest", DemoState::money(i.interest)},
+            {"account", DemoMoney::text(i.capital + i.interest)},
+            {"capital", DemoMoney::text(i.capital)},
+            {"interest", DemoMoney::text(i.interest)},
         }));
     }
-    return list;
+    all += capital.cents();
+    all += interest.cents();
+    totalCapital = capital.cents();
+    totalInterest = interest.cents();
+    return !capital.past() && !interest.past() && !all.past();
 }
 
 const char* const kAutoKeys[] = {"autoTenderRule",       "autoTenderMoneyLeave",  "autoTenderRateBegin",
@@ -166,7 +163,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         const DemoUser* user = state.userByToken(req.token());
         answer.set("userFlg", user ? 1 : 0);
         if (user) {
-            answer.set("userAbleMoney", DemoState::money(user->balance));
+            answer.set("userAbleMoney", DemoMoney::text(user->balance));
             answer.set("userHongbaoItem", offeredHongbao(state, *user, *product));
         }
         return DemoResponse::ok(answer);
@@ -190,16 +187,17 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
     router.getPrefix("/repaymentInfo/", [](const DemoRequest& req, const DemoState& state) {
         const Value* product = state.product(req.tail("/repaymentInfo/"));
         if (!product) return DemoResponse::refuse("M0002", "项目不存在");
-        double capital = 0, interest = 0;
-        Value plan = repaymentPlan(*product, capital, interest);
+        Cents capital = 0, interest = 0;
+        Value plan;
+        if (!repaymentPlan(*product, plan, capital, interest)) return DemoResponse::pastRange();
         return DemoResponse::ok(Value::object({
             {"debtMess", "借款人张**,男,38岁,经营个体商户十年,征信良好。"},
             {"content", (*product)["content"]},
             {"useReason", "补充经营流动资金"},
             {"paymentSource", "经营收入"},
-            {"account", DemoState::money(capital + interest)},
-            {"capital", DemoState::money(capital)},
-            {"interest", DemoState::money(interest)},
+            {"account", DemoMoney::text(capital + interest)},
+            {"capital", DemoMoney::text(capital)},
+            {"interest", DemoMoney::text(interest)},
             {"repaymentDetailList", plan},
         }));
     });
@@ -213,17 +211,16 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         if ((*product)["showBorrowStatus"].stringValue() != kOpen) return DemoResponse::refuse("M0003", "该项目已不可投资");
         if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
         if (req.param("safepwd") != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
-        double amount = 0;
-        if (!parseAmount(req.param("tenderMoney"), amount) || amount <= 0)
+        Cents amount = 0;
+        if (!DemoMoney::amount(req.param("tenderMoney"), amount) || amount <= 0)
             return DemoResponse::refuse("M0006", "请输入正确的投资金额");
-        if (cents(amount) < cents((*product)["lowestAccount"].doubleValue()))
-            return DemoResponse::refuse("M0007", "投资金额不能低于起投金额");
-        const double open = (*product)["balance"].doubleValue();
-        if (cents(amount) > cents(open)) return DemoResponse::refuse("M0008", "投资金额不能大于剩余可投金额");
+        if (amount < DemoMoney::of((*product)["lowestAccount"])) return DemoResponse::refuse("M0007", "投资金额不能低于起投金额");
+        const Cents open = DemoMoney::of((*product)["balance"]);
+        if (amount > open) return DemoResponse::refuse("M0008", "投资金额不能大于剩余可投金额");
 
         std::vector<Value*> spent;
         std::set<std::string> seen;
-        double redMoney = 0;
+        DemoMoney::Sum redMoney;
         const long long term = (*product)["timeLimit"].longLongValue();
         for (const auto& id : text::split(req.param("hongbaoArray"), ",")) {
             if (id.empty()) continue;
@@ -233,43 +230,62 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
                 !seen.insert(id).second)
                 return DemoResponse::refuse("M0009", "红包不可用");
             spent.push_back(h);
-            redMoney += (*h)["money"].doubleValue();
+            redMoney += DemoMoney::of((*h)["money"]);
         }
-        const double limit = amount * (*product)["awardScale"].doubleValue() / 100;
-        if (cents(redMoney) > static_cast<long long>(std::floor(limit * 100 + 1e-6)))
+        // The packets may pay "awardScale" per cent of the amount, to the cent below;
+        // compared in double precision, where a scale of any size stays a number.
+        const double limit = std::floor(static_cast<double>(amount) * (*product)["awardScale"].doubleValue() / 100 + 1e-6);
+        if (redMoney.past() || redMoney.cents() > amount || !(static_cast<double>(redMoney.cents()) <= limit))
             return DemoResponse::refuse("M0010", "已超出红包使用限额");
         // Red packets count as cash: the balance pays the rest.
-        const double pay = amount - redMoney;
-        if (cents(pay) > cents(user->balance)) return DemoResponse::refuse("M0011", "您账户余额不足,请充值.");
+        const Cents pay = amount - redMoney.cents();
+        if (pay > user->balance) return DemoResponse::refuse("M0011", "您账户余额不足,请充值.");
+
+        // What the investment adds, held within the range of the demo's money or
+        // refused: the instalments to come (principal and interest), the sum of the
+        // member's investments, the project's amount raised.
+        std::vector<DemoState::Instalment> plan;
+        if (!DemoState::planOf(*product, amount, plan)) return DemoResponse::refuse("M0014", "该项目收益超出范围,暂不可投资");
+        DemoMoney::Sum interestSum, tendered;
+        for (const auto& i : plan) interestSum += i.interest;
+        for (const auto& r : user->investments) tendered += DemoMoney::of(r["tenderAccount"]);
+        tendered += amount;
+        const Cents interest = interestSum.cents();
+        Cents toCome = 0, raised = 0, total = 0;
+        if (interestSum.past() || tendered.past() || !DemoMoney::add(user->collectMoney, amount, toCome) ||
+            !DemoMoney::add(toCome, interest, toCome) || !DemoMoney::add(DemoMoney::of((*product)["accountYes"]), amount, raised) ||
+            !DemoState::totalOf(*user, total) || !DemoMoney::add(total, amount + interest - pay, total))
+            return DemoResponse::refuse("M0015", "投资后金额超出上限");
 
         // The investors so far, made up before the figures change.
         Value tenders = tendersOf(state, *product);
         const long long now = static_cast<long long>(state.now());
-        user->balance = (cents(user->balance) - cents(pay)) / 100.0;
+        user->balance -= pay;
         // The instalments to come (the loan counts from today): principal and interest.
-        const double interest = state.addInstalments(*user, *product, amount, static_cast<double>(now));
+        DemoState::addInstalments(*user, *product, plan, static_cast<double>(now));
+        user->collectMoney = toCome;
         for (Value* h : spent) {
             h->set("status", 1);
             h->set("useDate", now);
         }
 
-        const double raised = (*product)["accountYes"].doubleValue() + amount;
-        const double left = (cents(open) - cents(amount)) / 100.0;
-        const double total = (*product)["account"].doubleValue();
-        const double schedule = total > 0 ? std::floor(raised / total * 10000) / 100 : 100;
-        product->set("accountYes", DemoState::money(raised));
-        product->set("balance", DemoState::money(left));
+        const Cents left = open - amount;
+        const Cents account = DemoMoney::of((*product)["account"]);
+        const double schedule =
+            account > 0 ? std::floor(static_cast<double>(raised) / static_cast<double>(account) * 10000) / 100 : 100;
+        product->set("accountYes", DemoMoney::text(raised));
+        product->set("balance", DemoMoney::text(left));
         product->set("schedule", schedule);
         product->set("showSchedule", schedule);
         product->set("tenderSize", (*product)["tenderSize"].longLongValue() + 1);
-        if (cents(left) == 0) product->set("showBorrowStatus", "满标待审");
+        if (left == 0) product->set("showBorrowStatus", "满标待审");
 
         const std::string name = (*product)["name"].stringValue();
         tenders.append(Value::object({
             {"username", maskedPhone(user->phone)},
             {"createDate", now},
-            {"money", DemoState::money(amount)},
-            {"account", DemoState::money(amount)},
+            {"money", DemoMoney::text(amount)},
+            {"account", DemoMoney::text(amount)},
             {"status", 1},
             {"autoTenderStatus", 0},
         }));
@@ -277,27 +293,16 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         state.changed();
         user->investments.push_back(Value::object({
             {"borrowName", name},
-            {"tenderAccount", DemoState::money(amount)},
+            {"tenderAccount", DemoMoney::text(amount)},
             {"borrowAccount", (*product)["account"]},
             {"apr", (*product)["apr"]},
             {"createDate", now},
             {"borrowStatusShow", (*product)["showBorrowStatus"]},
             {"borrowStatus", 1},
-            {"interest", DemoState::money(interest)},
+            {"interest", DemoMoney::text(interest)},
         }));
-        user->funds.push_back(Value::object({
-            {"ableMoney", DemoState::money(user->balance)},
-            {"investorCollectionCapital", DemoState::money(amount)},
-            {"investorCollectionInterest", DemoState::money(interest)},
-            {"createDate", now},
-            {"money", DemoState::money(pay)},
-            {"remark", "投资" + name},
-            {"total", DemoState::money(user->balance + user->frozen + user->collectMoney)},
-            {"typeShow", "投资"},
-            {"unableMoney", DemoState::money(user->frozen)},
-            {"sign", -1},
-        }));
-        state.log("investment of " + DemoState::money(amount) + " in " + name + " by user " + user->userId);
+        user->funds.push_back(DemoState::fundRecord(*user, static_cast<double>(now), pay, "投资" + name, "投资", -1, amount, interest));
+        state.log("investment of " + DemoMoney::text(amount) + " in " + name + " by user " + user->userId);
         return DemoResponse::ok();
     });
 
@@ -308,8 +313,8 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         const Value& saved = user->extra["userAuto"];
         Value answer = Value::object({
             {"autoTenderStatus", user->autoInvest ? 1 : 0},
-            {"autoTenderMoneyTop", DemoState::money(user->autoInvestMax)},
-            {"ableMoney", DemoState::money(user->balance)},
+            {"autoTenderMoneyTop", DemoMoney::text(user->autoInvestMax)},
+            {"ableMoney", DemoMoney::text(user->balance)},
             {"autoTenderBorrowType", "1,2"},
             {"autoTenderRule", 1},
             {"autoTenderMoneyLeave", "0"},
@@ -339,13 +344,13 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         const bool on = status == "1";
         // Rule "0" of the older page invests the whole balance: no maximum then.
         const bool fixedMaximum = !req.has("userAuto.autoTenderRule") || req.param("userAuto.autoTenderRule") == "1";
-        double maximum = 0;
+        Cents maximum = 0;
         const std::string top = req.param("userAuto.autoTenderMoneyTop");
         if (on && fixedMaximum) {
-            if (!parseAmount(top, maximum) || maximum <= 0) return DemoResponse::refuse("M0006", "请输入正确的投资金额");
-            if (cents(maximum) > cents(user->balance)) return DemoResponse::refuse("M0013", "单笔投资限额不能大于账户余额");
-        } else if (!top.empty()) {
-            parseAmount(top, maximum);
+            if (!DemoMoney::amount(top, maximum) || maximum <= 0) return DemoResponse::refuse("M0006", "请输入正确的投资金额");
+            if (maximum > user->balance) return DemoResponse::refuse("M0013", "单笔投资限额不能大于账户余额");
+        } else if (!DemoMoney::amount(top, maximum)) {
+            maximum = 0;
         }
         user->autoInvest = on;
         user->autoInvestMax = maximum;

@@ -160,6 +160,7 @@ public:
     // counted from here, and it must be whole by `deadline`.
     void headBegins(Clock::time_point deadline) {
         inHead_ = true;
+        requestLine_.clear();
         headBytes_ = 0;
         headLines_ = 0;
         lineLength_ = 0;
@@ -171,6 +172,14 @@ public:
     bool headTooLarge() const { return headTooLarge_; }
     // The head's time ran out before its blank line: the read failed.
     bool headLate() const { return headLate_; }
+    // The request of the head read last, for a log line: its method and path
+    // ("GET /rest/index"), without the query; "a request" before its line was whole.
+    std::string requestNamed() const {
+        const size_t method = requestLine_.find(' ');
+        if (method == std::string::npos || method == 0 || requestLine_.back() != '\n') return "a request";
+        const size_t end = requestLine_.find_first_of(" ?#\r\n", method + 1);
+        return requestLine_.substr(0, end);
+    }
 
     ssize_t read(char* ptr, size_t size) override {
         if (headTooLarge_) return -1;
@@ -233,6 +242,7 @@ private:
     bool countHead(const char* data, size_t n) {
         for (size_t i = 0; i < n && inHead_; ++i) {
             if (++headBytes_ > KeptAliveServer::kMaxHeadBytes) return false;
+            if (headLines_ == 0 && requestLine_.size() < kRequestLineKept) requestLine_ += data[i];
             if (data[i] != '\n') {
                 if (data[i] != '\r') ++lineLength_;
                 continue;
@@ -266,6 +276,9 @@ private:
     char buffer_[4096];
     size_t begin_ = 0, end_ = 0;
     bool inHead_ = false;
+    // The start of the head's first line, as far as its line break (for requestNamed()).
+    static constexpr size_t kRequestLineKept = 2048;
+    std::string requestLine_;
     size_t headBytes_ = 0;
     size_t headLines_ = 0;
     size_t lineLength_ = 0;
@@ -331,6 +344,7 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (tRefuse) {
         // On the accepting thread: told at once, never waited on.
+        refused("a connection -> 503 (too many connections)");
         tell(sock, "503 Service Unavailable", "E503", "too many connections");
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
@@ -356,7 +370,10 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
             const int waitMs = served > 0 ? idleMs
                                           : static_cast<int>(std::max<long long>(
                                                 0, std::chrono::ceil<std::chrono::milliseconds>(firstHeadDue - Clock::now()).count()));
-            if (!stream.hasBuffered() && !waitFor(sock, POLLIN, waitMs)) break;
+            if (!stream.hasBuffered() && !waitFor(sock, POLLIN, waitMs)) {
+                if (served == 0) refused("a connection closed (no request a head's time after it came)");
+                break;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (stopping()) break;
@@ -369,12 +386,14 @@ bool KeptAliveServer::process_and_close_socket(socket_t sock) {
             ok = process_request(stream, served + 1 >= keep_alive_max_count_, closed, {});
             if (stream.headTooLarge()) {
                 // httplib answered 400 through the stream, which wrote nothing of it.
+                refused(stream.requestNamed() + " -> 431 (request head too large)");
                 tell(sock, "431 Request Header Fields Too Large", "E431", "request head too large");
                 drain(sock);
                 break;
             }
             if (stream.headLate()) {
                 // Nothing of it is waited for any longer (closed below).
+                refused(stream.requestNamed() + " -> 408 (request head not complete in time)");
                 tell(sock, "408 Request Timeout", "E408", "request head not complete in time");
                 break;
             }

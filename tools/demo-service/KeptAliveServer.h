@@ -29,9 +29,12 @@
 //   limit) calls closeAfterAnswer(): the connection ends after that answer, the
 //   rest of the request is read and thrown away for a bounded while (so that the
 //   client reads the answer instead of a reset), and never taken for a next request.
+// - What it refuses before a handler sees it (503, 431, 408, a connection closed
+//   for sending nothing) is told to the refusal log, when one is set.
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -56,6 +59,12 @@ public:
     int bind_to_any_port(const std::string& host, int socket_flags = 0);
     // Before the server listens.
     void setHeadTimeout(std::chrono::milliseconds timeout) { headTimeout_ = timeout; }
+    // Before the server listens: a line for each connection or request refused
+    // here, called on the connection's thread (or the accepting one, for a 503)
+    // before the client is told:
+    // "GET /rest/index -> 431 (request head too large)". The request is named by
+    // its method and path alone (never its query, which may carry passwords).
+    void setRefusalLog(std::function<void(const std::string&)> log) { refusalLog_ = std::move(log); }
     // Stops listening and closes the connections (see above). Call it instead of
     // stop(); then join the thread that runs listen_after_bind().
     void shutDown();
@@ -81,8 +90,13 @@ private:
 
     void listenWithRoomForAll();
 
+    void refused(const std::string& line) const {
+        if (refusalLog_) refusalLog_(line);
+    }
+
     size_t maxConnections_;
     std::chrono::milliseconds headTimeout_ = kDefaultHeadTimeout;
+    std::function<void(const std::string&)> refusalLog_;
     std::mutex mutex_;
     std::map<socket_t, bool> connections_;  // open connection -> idle between requests
 };

@@ -90,17 +90,18 @@ void registerOlderContentEndpoints(DemoRouter& router) {
     router.get("/hongbaoTo", [](const DemoRequest& req, const DemoState& state) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        double held = 0, received = 0, used = 0;
+        DemoMoney::Sum held, received, used;
         for (const auto& h : user->hongbao) {
-            const double money = h["money"].doubleValue();
+            const DemoMoney::Cents money = DemoMoney::of(h["money"]);
             const int status = DemoState::hongbaoStatus(h, state.now());
             received += money;
             if (status == 0) held += money;
             if (status == 1) used += money;
         }
-        return DemoResponse::ok(Value::object({{"hbMoney", DemoState::money(held)},
-                                               {"sumGetHbMoney", DemoState::money(received)},
-                                               {"sumUseHbMoney", DemoState::money(used)},
+        if (received.past() || held.past() || used.past()) return DemoResponse::pastRange();
+        return DemoResponse::ok(Value::object({{"hbMoney", DemoMoney::text(held.cents())},
+                                               {"sumGetHbMoney", DemoMoney::text(received.cents())},
+                                               {"sumUseHbMoney", DemoMoney::text(used.cents())},
                                                {"friendsCount", (long)user->friends.size()},
                                                {"tgNo", invitationLink(req, *user)}}));
     });
@@ -161,8 +162,11 @@ void registerOlderContentEndpoints(DemoRouter& router) {
                     if (!f.isObject()) continue;
                     const Value award = f["uadSumMoney"];
                     f.set("friendName", f["username"]);
-                    // The award is half a percent of what the friend invested.
-                    if (!award.isNil()) f.set("bdSumMoney", DemoState::money(award.doubleValue() / 0.005));
+                    // The award is half a percent of what the friend invested (one
+                    // past the range of the demo's money is not told).
+                    const DemoMoney::Cents cents = DemoMoney::of(award);
+                    if (!award.isNil() && cents >= -DemoMoney::kMaxCents / 200 && cents <= DemoMoney::kMaxCents / 200)
+                        f.set("bdSumMoney", DemoMoney::text(cents * 200));
                     f.set("awardMoneyTz", award.isNil() ? Value("0.00") : award);
                     f.set("awardMoneyTj", "0.00");
                     friends.append(f);

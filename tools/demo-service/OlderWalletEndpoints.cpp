@@ -43,7 +43,7 @@ double registerMillis(const DemoUser& user) {
 }
 
 // A kit order of the user for an amount paid from a card, kept with the user.
-Value kitOrder(DemoState& state, DemoUser& user, long long cents, const std::string& goods, const std::string& card) {
+Value kitOrder(DemoState& state, DemoUser& user, DemoMoney::Cents cents, const std::string& goods, const std::string& card) {
     const long long n = user.extra["payCounter"].longLongValue() + 1;
     user.extra.set("payCounter", n);
     const double now = state.now();
@@ -60,7 +60,7 @@ Value kitOrder(DemoState& state, DemoUser& user, long long cents, const std::str
                                       {"user_info_id_no", user.idCard},
                                       {"user_info_identify_type", "1"},
                                       {"user_info_identify_state", "1"}});
-    state.log("card pay order " + orderNo + " of " + DemoState::money(cents / 100.0) + " for user " + user.userId);
+    state.log("card pay order " + orderNo + " of " + DemoMoney::text(cents) + " for user " + user.userId);
     return Value::object({
         {"acct_name", user.realName},
         {"app_request", "3"},
@@ -70,7 +70,7 @@ Value kitOrder(DemoState& state, DemoUser& user, long long cents, const std::str
         {"dt_order", compactTime(now)},
         {"id_no", user.idCard},
         {"info_order", goods},
-        {"money_order", DemoState::money(cents / 100.0)},
+        {"money_order", DemoMoney::text(cents)},
         {"name_goods", goods},
         {"no_order", orderNo},
         {"notify_url", state.baseUrl + "/rest/cardPayNotify"},
@@ -112,9 +112,8 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
-        long long cents = 0;
-        if (!DemoState::parseCents(text::trim(req.param("userAccountRecharge.money")), cents))
-            return DemoResponse::refuse("M0021", "请输入正确的充值金额");
+        DemoMoney::Cents cents = 0;
+        if (!DemoMoney::amount(req.param("userAccountRecharge.money"), cents)) return DemoResponse::refuse("M0021", "请输入正确的充值金额");
         if (cents < kMinimumTopUp) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
         if (req.param("cardNo") != user->cardNo) return DemoResponse::refuse("M0023", "银行卡信息不一致,请重新进入充值页面");
         if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
@@ -127,10 +126,9 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
-        long long cents = 0;
-        if (!DemoState::parseCents(text::trim(req.param("cashMoney")), cents) || cents <= 0)
-            return DemoResponse::refuse("M0031", "请输入正确的提现金额");
-        if (cents > DemoState::centsOf(user->balance)) return DemoResponse::refuse("M0012", "可提现余额不足");
+        DemoMoney::Cents cents = 0;
+        if (!DemoMoney::amount(req.param("cashMoney"), cents) || cents <= 0) return DemoResponse::refuse("M0031", "请输入正确的提现金额");
+        if (cents > user->balance) return DemoResponse::refuse("M0012", "可提现余额不足");
         return DemoResponse::ok();
     });
 
@@ -141,8 +139,8 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         Value answer = Value::parse(response.body);
         const DemoUser* user = state.userByToken(req.token());
         if (!user || answer["rcd"].stringValue() != "R0001") return response;
-        answer.set("ableMoney", DemoState::money(user->balance));
-        answer.set("cashMoney", DemoState::money(user->balance));
+        answer.set("ableMoney", DemoMoney::text(user->balance));
+        answer.set("cashMoney", DemoMoney::text(user->balance));
         answer.set("realname", user->realName);
         return DemoResponse::json(answer);
     });

@@ -16,11 +16,24 @@ const std::set<std::string>& moneyKeys() {
     return keys;
 }
 
+// A record as the service sends it: money as texts of its cents (a figure given
+// as a number in the sample data too).
 Value asSent(const Value& record) {
     Value out = record;
-    for (const auto& [key, value] : record.members())
-        if (value.isNumber() && !value.isBool() && moneyKeys().count(key)) out.set(key, DemoState::money(value.doubleValue()));
+    for (const auto& [key, value] : record.members()) {
+        DemoMoney::Cents cents = 0;
+        if (value.isNumber() && moneyKeys().count(key) && DemoMoney::figure(value, cents) == DemoMoney::Read::Amount)
+            out.set(key, DemoMoney::text(cents));
+    }
     return out;
+}
+
+// The money of the settled records of a list ("status" 1).
+DemoMoney::Sum settled(const std::vector<Value>& records) {
+    DemoMoney::Sum sum;
+    for (const auto& r : records)
+        if (r["status"].intValue() == 1) sum += DemoMoney::of(r["money"]);
+    return sum;
 }
 
 long long positive(const std::string& text, long long fallback) {
@@ -62,10 +75,9 @@ void registerWalletEndpoints(DemoRouter& router) {
     router.get("/rechargeList", [](const DemoRequest& req, const DemoState& state) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        double sum = 0;
-        for (const auto& r : user->recharges)
-            if (r["status"].intValue() == 1) sum += r["money"].doubleValue();
-        return DemoResponse::ok(Value::object({{"rechargeMoneySum", DemoState::money(sum)},
+        const DemoMoney::Sum sum = settled(user->recharges);
+        if (sum.past()) return DemoResponse::pastRange();
+        return DemoResponse::ok(Value::object({{"rechargeMoneySum", DemoMoney::text(sum.cents())},
                                                {"userRechargesList", page(user->recharges, pageNumberOf(req), pageSizeOf(req, 10))}}));
     });
 
@@ -73,10 +85,9 @@ void registerWalletEndpoints(DemoRouter& router) {
     router.get("/cashList", [](const DemoRequest& req, const DemoState& state) {
         const DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        double sum = 0;
-        for (const auto& r : user->cashes)
-            if (r["status"].intValue() == 1) sum += r["money"].doubleValue();
-        return DemoResponse::ok(Value::object({{"cashMoneySum", DemoState::money(sum)},
+        const DemoMoney::Sum sum = settled(user->cashes);
+        if (sum.past()) return DemoResponse::pastRange();
+        return DemoResponse::ok(Value::object({{"cashMoneySum", DemoMoney::text(sum.cents())},
                                                {"userCashList", page(user->cashes, pageNumberOf(req), pageSizeOf(req, 10))}}));
     });
 
@@ -94,10 +105,8 @@ void registerWalletEndpoints(DemoRouter& router) {
             // What the older repayment list shows besides: the principal, the fee
             // (none is taken here) and the state as a text.
             Value shown = r;
-            shown.set("waitAccount", DemoState::money(static_cast<double>(DemoState::centsOf(r["waitTotal"].doubleValue()) -
-                                                                           DemoState::centsOf(r["waitInterest"].doubleValue())) /
-                                                       100));
-            shown.set("serviceCharge", DemoState::money(0));
+            shown.set("waitAccount", DemoMoney::text(DemoMoney::of(r["waitTotal"]) - DemoMoney::of(r["waitInterest"])));
+            shown.set("serviceCharge", DemoMoney::text(0));
             shown.set("repaymentStatusShow", received ? "已收" : "待收");
             chosen.push_back(std::move(shown));
         }

@@ -66,7 +66,7 @@ std::string bankNameFor(const std::string& id) {
     return "";
 }
 
-std::string moneyOfCents(long long cents) { return DemoState::money(cents / 100.0); }
+using DemoMoney::Cents;
 
 bool plausibleCardNumber(const std::string& card) {
     if (card.size() < 16 || card.size() > 19) return false;
@@ -94,10 +94,9 @@ std::string branchOf(const DemoUser& user) {
 const Value& signing(const DemoUser& user) { return user.extra["bankSigning"]; }
 bool isSigning(const DemoUser& user) { return signing(user).isObject(); }
 
-// What the binding page asks for, by the card's "status" of "/bankTo":
-// the transaction password set (with the real-name verification or an earlier
-// signing) while no card is bound yet, or a card is being signed; a new one to
-// set otherwise (none set yet, or a card bound: a new card sets a new password).
+// What the binding page asks for, by the card's "status" of "/bankTo": the
+// transaction password set (with the real-name verification or an earlier
+// signing) while no card is bound yet, or while a card is being signed.
 bool asksForTheSetPassword(const DemoUser& user) {
     return !user.payPassword.empty() && (!user.bankBound || isSigning(user));
 }
@@ -144,37 +143,28 @@ Value issueOrder(DemoState& state, DemoUser& user, const std::string& kind, long
         {"data_content", content.toJson()},
         {"back_url", state.baseUrl + "/rest/gatewayNotify"},
     });
-    state.log(kind + " order " + orderNo + " of " + moneyOfCents(amountCents) + " for user " + user.userId);
+    state.log(kind + " order " + orderNo + " of " + DemoMoney::text(amountCents) + " for user " + user.userId);
     return Value::object({{"reqData", form}, {"postUrl", state.baseUrl + "/gateway/pay"}});
 }
 
-void recordFund(DemoUser& user, double now, long long cents, const std::string& remark, const std::string& kind, int sign) {
-    user.funds.push_back(Value::object({
-        {"ableMoney", DemoState::money(user.balance)},
-        {"investorCollectionCapital", "0.00"},
-        {"investorCollectionInterest", "0.00"},
-        {"createDate", static_cast<long long>(now)},
-        {"money", moneyOfCents(cents)},
-        {"remark", remark},
-        {"total", DemoState::money(user.balance + user.frozen + user.collectMoney)},
-        {"typeShow", kind},
-        {"unableMoney", DemoState::money(user.frozen)},
-        {"sign", sign},
-    }));
-}
-
-void credit(DemoUser& user, double now, long long cents, const std::string& tradeNo, const std::string& name) {
-    user.balance = (DemoState::centsOf(user.balance) + cents) / 100.0;
+// The balance and the records of money that came in: false, with nothing changed,
+// when the user's money would pass the range the demo holds.
+bool credit(DemoUser& user, double now, Cents cents, const std::string& tradeNo, const std::string& name) {
+    Cents balance = 0, total = 0;
+    if (!DemoMoney::add(user.balance, cents, balance) || !DemoState::totalOf(user, total) || !DemoMoney::add(total, cents, total))
+        return false;
+    user.balance = balance;
     user.recharges.push_back(Value::object({
         {"status", 1},
         {"createDate", static_cast<long long>(now)},
-        {"money", moneyOfCents(cents)},
+        {"money", DemoMoney::text(cents)},
         {"reward", "0.00"},
         {"tradeNo", tradeNo},
         {"type", 1},
         {"name", name},
     }));
-    recordFund(user, now, cents, name, "充值", 1);
+    user.funds.push_back(DemoState::fundRecord(user, now, cents, name, "充值", 1));
+    return true;
 }
 
 DemoResponse gatewayRefusal(const std::string& code, const std::string& message) {
@@ -198,7 +188,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound && !isSigning(*user)) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         Value answer = Value::object({{"status", user->bankBound ? 1 : 0},
-                                      {"ableMoney", DemoState::money(user->balance)},
+                                      {"ableMoney", DemoMoney::text(user->balance)},
                                       {"realName", user->realName},
                                       {"cardId", user->idCard},
                                       {"registerTime", registerTime(*user)}});
@@ -216,7 +206,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         return DemoResponse::ok(Value::object({{"cashChargeTimes", kFreeWithdrawals},
-                                               {"feeFixed", moneyOfCents(kWithdrawalFee)},
+                                               {"feeFixed", DemoMoney::text(kWithdrawalFee)},
                                                {"userCashChargeTimes", withdrawalsThisMonth(*user, state.now())},
                                                {"cardNo", maskedCard(user->cardNo)},
                                                {"bankName", user->bankName}}));
@@ -227,11 +217,12 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
-        long long cents = 0;
-        if (!DemoState::parseCents(text::trim(req.param("userAccountRecharge.money")), cents))
-            return DemoResponse::refuse("M0021", "请输入正确的充值金额");
+        Cents cents = 0;
+        if (!DemoMoney::amount(req.param("userAccountRecharge.money"), cents)) return DemoResponse::refuse("M0021", "请输入正确的充值金额");
         if (cents < kMinimum) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
         if (cents > kMaximum) return DemoResponse::refuse("M0022", "单笔充值金额不能超过500万元");
+        if (Cents total = 0; !DemoState::totalOf(*user, total) || !DemoMoney::add(total, cents, total))
+            return DemoResponse::refuse("M0024", "充值后账户金额超出上限");
         if (req.param("cardNo") != user->cardNo) return DemoResponse::refuse("M0023", "银行卡信息不一致,请重新进入充值页面");
         if (auto refusal = refusePassword(*user, req.param("safepwd"))) return *refusal;
         return DemoResponse::ok(issueOrder(state, *user, "recharge", cents));
@@ -245,28 +236,28 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
-        long long cents = 0;
-        if (!DemoState::parseCents(text::trim(req.param("cashMoney")), cents) || cents <= 0)
-            return DemoResponse::refuse("M0031", "请输入正确的提现金额");
+        Cents cents = 0;
+        if (!DemoMoney::amount(req.param("cashMoney"), cents) || cents <= 0) return DemoResponse::refuse("M0031", "请输入正确的提现金额");
         if (auto refusal = refusePassword(*user, req.param("safepwd"))) return *refusal;
-        if (cents > DemoState::centsOf(user->balance)) return DemoResponse::refuse("M0012", "可提现余额不足");
+        // The balance alone: frozen money is not the member's to move.
+        if (cents > user->balance) return DemoResponse::refuse("M0012", "可提现余额不足");
         const double now = state.now();
         const long long fee = withdrawalsThisMonth(*user, now) >= kFreeWithdrawals ? kWithdrawalFee : 0;
         if (cents <= fee) return DemoResponse::refuse("M0032", "提现金额须大于手续费");
-        user->balance = (DemoState::centsOf(user->balance) - cents) / 100.0;
+        user->balance -= cents;
         user->cashes.push_back(Value::object({
             {"bankName", user->bankName},
             {"branch", branchOf(*user)},
             {"cardNo", maskedCard(user->cardNo)},
             {"createDate", static_cast<long long>(now)},
-            {"fee", moneyOfCents(fee)},
-            {"money", moneyOfCents(cents)},
+            {"fee", DemoMoney::text(fee)},
+            {"money", DemoMoney::text(cents)},
             {"status", 0},
             {"statusShow", "审核中"},
         }));
-        recordFund(*user, now, cents, "提现至" + user->bankName, "提现", -1);
+        user->funds.push_back(DemoState::fundRecord(*user, now, cents, "提现至" + user->bankName, "提现", -1));
         state.changed();
-        state.log("withdrawal of " + moneyOfCents(cents) + " by user " + user->userId);
+        state.log("withdrawal of " + DemoMoney::text(cents) + " by user " + user->userId);
         return DemoResponse::ok(Value::object({{"rmg", "提现申请成功"}}));
     });
 
@@ -301,10 +292,10 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         return DemoResponse::ok(answer);
     });
 
-    // Signing a card: the holder must be the verified one. Where the binding page
-    // asks for the transaction password set (asksForTheSetPassword), it must be
-    // that one; elsewhere the signing sets the one given. Answers the verification
-    // debit's order.
+    // Signing a card: the holder must be the verified one, and the transaction
+    // password the one set (DemoState::refuseGivenPayPassword: a signing never
+    // replaces it), or, with none set yet, the one to set. Answers the
+    // verification debit's order.
     router.post("/bankSignSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -318,9 +309,8 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (bankNameFor(bankId).empty()) return DemoResponse::refuse("M0033", "请选择银行");
         if (!plausibleCardNumber(card)) return DemoResponse::refuse("M0034", "请输入正确的银行卡号");
         if (branch.empty()) return DemoResponse::refuse("M0035", "请输入开户行");
-        if (asksForTheSetPassword(*user)) {
-            if (password != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
-        } else {
+        if (auto refusal = DemoState::refuseGivenPayPassword(*user, password, "M0005", "绑卡")) return *refusal;
+        if (user->payPassword.empty()) {
             const size_t length = text::length(password);
             if (length < 8 || length > 20) return DemoResponse::refuse("M0036", "交易密码必须为8-20个字符");
             user->payPassword = password;
@@ -352,7 +342,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
             const Value order = user.extra["payOrders"][orderNo];  // a copy: the orders change below
             if (orderNo.empty() || !order.isObject()) continue;
             if (order["paid"].boolValue()) return gatewayRefusal("1004", "订单已支付");
-            const long long cents = order["amount"].longLongValue();
+            const Cents cents = order["amount"].longLongValue();
             if (content["txn_amt"].stringValue() != std::to_string(cents)) return gatewayRefusal("1005", "订单金额不正确");
             std::string tradeNo = order["tradeNo"].stringValue();
             if (tradeNo.empty()) {
@@ -380,15 +370,18 @@ void registerWalletPayEndpoints(DemoRouter& router) {
             for (const auto& [orderNo, order] : orders.members()) {
                 if (order["tradeNo"].stringValue() != tradeNo) continue;
                 if (order["paid"].boolValue()) return gatewayRefusal("1004", "订单已支付");
-                const long long cents = order["amount"].longLongValue();
+                const Cents cents = order["amount"].longLongValue();
                 const bool bind = order["kind"].stringValue() == "bind";
+                const double now = state.now();
+                // Settled only with the money in: a balance past the range is refused.
+                if (!credit(user, now, cents, tradeNo, bind ? "绑卡验证充值" : "网银充值"))
+                    return gatewayRefusal("1006", "入账金额超出上限");
                 const std::string number = orderNo;
                 Value changed = orders;
                 Value settled = order;
                 settled.set("paid", true);
                 changed.set(number, settled);
                 user.extra.set("payOrders", changed);
-                const double now = state.now();
                 if (bind) {
                     const Value pending = signing(user);
                     if (pending.isObject() && pending["orderNo"].stringValue() == number) {
@@ -398,9 +391,6 @@ void registerWalletPayEndpoints(DemoRouter& router) {
                         user.extra.set("bankBranch", pending["branch"]);
                         user.extra.remove("bankSigning");
                     }
-                    credit(user, now, cents, tradeNo, "绑卡验证充值");
-                } else {
-                    credit(user, now, cents, tradeNo, "网银充值");
                 }
                 state.changed();
                 state.log("gateway settled " + number + " as " + tradeNo);

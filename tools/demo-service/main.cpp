@@ -14,7 +14,7 @@ void usage(FILE* to) {
                  "usage: lendclient-demo-service [--port N] [--data DIR] [--verbose]\n"
                  "  --port N     listen on 127.0.0.1:N (0 or absent: a free port)\n"
                  "  --data DIR   sample data folder (default: the source tree's tools/demo-service/data)\n"
-                 "  --verbose    one line per request (method, path, status) on stderr\n");
+                 "  --verbose    one line per request (method, path, status) on stderr, refused ones too\n");
 }
 
 bool takeValue(int argc, char** argv, int& i, const char* name, std::string& out) {
