@@ -366,8 +366,6 @@ void KT_AddbankViewController::baocun() {
                       {"safepwd", password},
                       {"phone", dic["phone"].stringValue()}},
                      {.success = [this](const Value& answer) { KT_WebPayController::payOrder(*this, answer, unknownOutcome::kBinding); },
-                      // The preview follows the card number, emptied when the result is not known.
-                      .failed = [this](bool) { showPreview(); },
                       // The card and the password may have been saved: the account settings say.
                       .unknown = unknownOutcome::kBinding,
                       .changes = Figures::Account});

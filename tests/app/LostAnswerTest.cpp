@@ -191,6 +191,8 @@ const std::vector<Row>& rows() {
              ASSERT_TRUE(page);
              EXPECT_EQ(page->BankId, "");
              EXPECT_EQ(page->bankLabel->text(), "");
+             // The card number's preview follows its field, emptied as by the delete key.
+             EXPECT_EQ(page->bigLabel->text(), "");
          },
          {{"你的真实姓名", "王小明"}, {"你的真实身份证号码", "110101199001011234"}}},
         {"older card binding", "POST", "/rest/bankSignSave",

@@ -384,6 +384,42 @@ TEST(PageLoad, AReplacedLoadsAnswerIsDropped) {
     EXPECT_FALSE(f.page->load.arrived());
 }
 
+// After an outcome not known a page's loads are asked as its first, in one
+// round: a load that another's answer starts (registered before it, here) goes
+// out once, whichever answer comes first. A load the page dropped (reset) is
+// not asked at all.
+TEST(PageLoad, StandingAsNewAsksEachKeptLoadOnceInOneRound) {
+    for (const bool startingAnswersFirst : {true, false}) {
+        SCOPED_TRACE(startingAnswersFirst ? "the starting load answers first" : "the chained load answers first");
+        Fixture f;
+        f.host.logIn();
+        auto& service = f.host.service();
+        service.stub("GET", "/rest/card", R"({"rcd":"R0001"})");
+        service.stub("GET", "/rest/terms", R"({"rcd":"R0001"})");
+        service.stub("GET", "/rest/dropped", R"({"rcd":"R0001"})");
+        PageLoad terms, card, dropped;
+        const PageLoad::Request termsRequest{.url = ServiceConfig::serviceBase() + "/terms"};
+        // The terms are kept first, and sent once the card is known.
+        terms.prepare(f.page.get(), termsRequest);
+        card.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/card", .received = [&](const Value&) {
+                                      if (!terms.sentSince(card)) terms.start(f.page.get(), termsRequest);
+                                  }});
+        dropped.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/dropped"});
+        f.host.settle();
+        dropped.reset();
+        ASSERT_EQ(service.count("/rest/terms"), 1u);
+        service.hang("GET", startingAnswersFirst ? "/rest/terms" : "/rest/card");
+        PageLoad::standAsNew(*f.page);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return service.hanging() == 1u; }));
+        f.host.settle();
+        service.release(FakeService::json(R"({"rcd":"R0001"})"));
+        f.host.settle();
+        EXPECT_EQ(service.count("/rest/card"), 2u);
+        EXPECT_EQ(service.count("/rest/terms"), 2u);
+        EXPECT_EQ(service.count("/rest/dropped"), 1u);
+    }
+}
+
 namespace {
 
 // A list with a button "分享" that needs what the list brought.
@@ -419,7 +455,8 @@ public:
                                return answer["items"].size();
                            },
                        .rows = [this] { return rows.size(); },
-                       .failureAlert = "数据请求错误"});
+                       .failureAlert = "数据请求错误",
+                       .shows = Figures::Money});
     }
 };
 
@@ -435,6 +472,25 @@ struct ListFixture {
 const std::string kListFailure = "数据请求错误 | 确定";
 
 }  // namespace
+
+// What a list shows changed while its first page is still out and its page is
+// away: the answer on its way may show the figures from before, so the page is
+// asked for again at once, and only the later answer reaches the rows.
+TEST(PagerRequest, AListOutOnAPageLeftIsAskedAgainAtOnce) {
+    ListFixture f;
+    auto& service = f.host.service();
+    service.hang("GET", "/rest/list");
+    f.page->loadFirst();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return service.hanging() == 1u; }));
+    f.page->navigationController()->pushViewController(make<ViewController>(), false);
+    Figures::changed(Figures::Money);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return service.hanging() == 2u; }));
+    service.releaseOldest(FakeService::json(R"({"rcd":"R0001","items":[{"balance":"46000.00"}]})"));
+    service.release(FakeService::json(R"({"rcd":"R0001","items":[{"balance":"41000.00"}]})"));
+    f.host.settle();
+    ASSERT_EQ(f.page->rows.size(), 1u);
+    EXPECT_EQ(f.page->rows[0]["balance"].stringValue(), "41000.00");
+}
 
 // The list's kit waits as a load's does: a tap while the first page is out acts
 // once it came (one load), or is told its end once; after a failure the tap is

@@ -296,6 +296,34 @@ TEST(Submission, AfterAnOutcomeNotKnownTheFormStandsAsNewlyOpened) {
     EXPECT_EQ(f.page->succeeded, 1);
 }
 
+// A field emptied after an outcome not known holds the next submission only
+// while the member can type in it: once the part of the page it lies in is
+// hidden (the form changed mode), or it left the window, it holds nothing back.
+TEST(Submission, AnEmptiedFieldOutOfSightHoldsNothingBack) {
+    Fixture f;
+    auto& service = f.host.service();
+    auto part = make<View>(Rect(0, 120, 100, 40));
+    auto inPart = make<TextField>(Rect(0, 0, 100, 30));
+    part->addSubview(inPart);
+    f.page->view()->addSubview(part);
+    inPart->setText("300");
+    f.page->amount->setText("5000");
+    service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+    f.page->send();
+    f.host.settle();
+    f.host.answer("确定");
+    ASSERT_EQ(inPart->text(), "");
+    ASSERT_TRUE(f.page->amount->typeText("5000"));
+    service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+    EXPECT_FALSE(f.page->send());
+    f.host.answer("确定");
+    // Its part hidden (the field itself is not): nothing held.
+    part->setHidden(true);
+    EXPECT_TRUE(f.page->send());
+    f.host.settle();
+    EXPECT_EQ(service.count("/rest/save"), 2u);
+}
+
 // An answer speaks only to the session it went out with. Whatever it is, when
 // it comes after the member logged out, or after another member logged in, it
 // is told to nobody, calls none of the page's handlers, asks no figures again
