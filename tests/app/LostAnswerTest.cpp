@@ -194,7 +194,14 @@ const std::vector<Row>& rows() {
              // The card number's preview follows its field, emptied as by the delete key.
              EXPECT_EQ(page->bigLabel->text(), "");
          },
-         {{"你的真实姓名", "王小明"}, {"你的真实身份证号码", "110101199001011234"}}},
+         {{"你的真实姓名", "王小明"}, {"你的真实身份证号码", "110101199001011234"}}, {"王小明"},
+         // The banks on offer went with the answer that brought them.
+         [](TestHost& host) {
+             auto page = host.top<KT_AddbankViewController>();
+             ASSERT_TRUE(page);
+             EXPECT_TRUE(page->dataArray.empty());
+             EXPECT_TRUE(page->dic.isAbsent());
+         }},
         {"older card binding", "POST", "/rest/bankSignSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/bankTo",
@@ -218,7 +225,8 @@ const std::vector<Row>& rows() {
              ASSERT_EQ(host.driver().findField("请输入银行账号")->text(), "6222020000000000018");
          },
          "签约中,再次绑定", "网络异常,绑卡结果未知,请稍后在账户设置中查看", {"/rest/bankTo"}, true, {}, {},
-         {{"请输入银行账号", "6222020000000000018"}, {"请输入选择银行", "中国建设银行"}, {"请输入开户行", "北京分行"}}},
+         {{"请输入银行账号", "6222020000000000018"}, {"请输入选择银行", "中国建设银行"}, {"请输入开户行", "北京分行"}},
+         {"签约中,再次绑定", "6222020000000000018", "王小明"}},
         {"automatic investment", "POST", "/rest/zdtzSave",
          [](TestHost& host) {
              host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":0,"ableMoney":"9000")"));
@@ -237,6 +245,15 @@ const std::vector<Row>& rows() {
          [](TestHost& host) {
              auto page = host.top<KT_ZidongTouziController>();
              ASSERT_TRUE(page);
+             EXPECT_FALSE(page->OnSwitch);
+             EXPECT_EQ(page->cell->moneyLabel->text(), "");
+         },
+         {}, {},
+         // Nothing of the rule read before, nor what the member set on it.
+         [](TestHost& host) {
+             auto page = host.top<KT_ZidongTouziController>();
+             ASSERT_TRUE(page);
+             EXPECT_TRUE(page->dic.isAbsent());
              EXPECT_FALSE(page->OnSwitch);
              EXPECT_EQ(page->cell->moneyLabel->text(), "");
          }},
@@ -466,8 +483,9 @@ TEST(LostAnswer, AFreshLoadThatFailsIsToldAndShowsNothingFromBefore) {
         const std::string screen = host.screen();
         for (const char* figure : row.before) EXPECT_EQ(screen.find(figure), std::string::npos) << figure << "\n" << screen;
         if (row.blanked) row.blanked(host);
-        // A tap now sends nothing: the form waits to be typed again, or the figures to come.
-        host.tap(row.button);
+        // A tap now sends nothing: the form waits to be typed again, or the figures to come
+        // (a button that named what was read before names it no more).
+        if (host.showing(row.button)) host.tap(row.button);
         answerAll(host);
         EXPECT_EQ(host.service().count(row.path), 1u) << host.screen();
     }

@@ -332,6 +332,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, AvatarAnswerLost,
                                            LostCase{"an error status", FakeService::json("down", 500), false},
                                            LostCase{"not JSON", {200, "text/html", "<html>oops</html>", {}}, true}));
 
+// The answer lost and the service still out of reach: the purse's fresh check
+// fails as well. That is told, and the summary read before the upload (the
+// member's name, the balance) no longer shows as the member's.
+TEST_F(Avatar, AFreshCheckThatFailsAfterAnOutcomeNotKnownIsToldAndShowsNothingFromBefore) {
+    host.service().stub("GET", "/rest/userCenter",
+                        okJson(R"("username":"13800000000","litpic":"/upload/old.png","realStatus":1,"realName":"王小明","ableMoney":"48000.00")"));
+    purse->viewWillAppear(false);
+    host.settle();
+    ASSERT_NE(host.screen().find("138****0000"), std::string::npos) << host.screen();
+    ASSERT_NE(host.screen().find("48000.00"), std::string::npos) << host.screen();
+    host.service().stubAnswer("POST", "/rest/upHeadImg", FakeService::droppedAnswer());
+    host.service().stubRaw("GET", "/rest/userCenter", 502, "text/html", "bad gateway");
+    openLibrary()->finishPicking(photo);
+    host.settle();
+    std::vector<std::string> told;
+    while (host.alert()) {
+        told.push_back(host.alert()->message());
+        host.answer("确定");
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"获取数据失败,请检查您的网络", "网络异常,头像上传结果未知,请稍后查看头像"}));
+    const std::string screen = host.screen();
+    for (const char* before : {"138****0000", "48000.00", "王小明"}) EXPECT_EQ(screen.find(before), std::string::npos) << before << "\n" << screen;
+}
+
 // The service ended the session ("U0000" to the upload): the session it went
 // with ends as for any request of it. The login page comes, nothing is told,
 // and the purse keeps nothing of the member: the picked picture is not shown
