@@ -70,7 +70,10 @@ TEST(DemoPasswords, TransactionPasswordChangeAndBothRecoveries) {
     // Change: the current one is needed, and a new one alone is refused.
     EXPECT_EQ(d.rcd("GET", "/userSafePwdUpdate", {{"token", d.token}, {"oldPassword", "nope"}, {"newPassword", "pay12345"}}),
               "M0009");
-    EXPECT_EQ(d.rcd("POST", "/userSafePwdUpdate", {{"token", d.token}, {"newPassword", "pay12345"}}), "M0009");
+    // The set form, which has no field for the old one, is told where to change it.
+    const Value set = d.call("POST", "/userSafePwdUpdate", {{"newPassword", "pay12345"}});
+    EXPECT_EQ(set["rcd"].stringValue(), "M0009");
+    EXPECT_EQ(set["rmg"].stringValue(), "交易密码已设置,如需修改请在账户设置中修改交易密码");
     EXPECT_EQ(d.rcd("GET", "/userSafePwdUpdate",
                     {{"token", d.token}, {"oldPassword", DemoState::kDemoPayPassword}, {"newPassword", "pay12345"}}),
               "R0001");

@@ -118,7 +118,9 @@ void registerPasswordEndpoints(DemoRouter& router) {
             if (!user->payPassword.empty() && req.param("oldPassword") != user->payPassword)
                 return DemoResponse::refuse("M0009", "原交易密码错误");
         } else if (!user->payPassword.empty() && !resetAllowed) {
-            return DemoResponse::refuse("M0009", "请输入原交易密码");
+            // The set form has no field for the old one: the answer says where a
+            // password already set is changed.
+            return DemoResponse::refuse("M0009", "交易密码已设置,如需修改请在账户设置中修改交易密码");
         }
         std::string fresh = req.param("newPassword");
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
