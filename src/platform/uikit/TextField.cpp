@@ -55,7 +55,6 @@ bool TextField::becomeFirstResponder() {
     auto keep = shared_from_this();
     auto d = delegate();
     if (d && !d->textFieldShouldBeginEditing(*this)) return false;
-    const bool keyboardUp = FirstResponder::current() != nullptr;
     if (auto other = FirstResponder::current()) {
         // Cleared even when the outgoing field's delegate throws: a stuck flag would
         // keep every later keyboard hidden from its observers.
@@ -74,8 +73,10 @@ bool TextField::becomeFirstResponder() {
     showInputView(inputView, window());
     if (d) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(EditingDidBegin);
-    // As on the phone, the keyboard's notice follows the delegate's did-begin.
-    if (!keyboardUp) Keyboard::willShow();
+    // As on the phone, the keyboard's notice follows the delegate's did-begin, also
+    // when the keyboard was up for another field: a page that rises for this field
+    // hears it.
+    Keyboard::willShow();
     return true;
 }
 
