@@ -108,6 +108,8 @@ double styledWidth(const std::string& text, const TextStyle& style, size_t offse
 // A block of text in a box, wrapped where the kit wraps it, lines centred
 // vertically as a label centres them.
 void drawText(cairo_t* cr, const TextStyle& style, const Rect& box);
+// Where drawText's last line ends, as the faces draw it (a field's caret follows it).
+double textEnd(cairo_t* cr, const TextStyle& style, const Rect& box);
 // One glyph of a face, centred in a box.
 void drawGlyph(cairo_t* cr, const std::string& text, const char* family, double size, bool bold, const Color& color, const Rect& box);
 // The runs of an attributed text, in bytes of its text.
