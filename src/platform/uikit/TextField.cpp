@@ -151,7 +151,7 @@ bool TextField::handleTap() {
 
 std::string TextField::stateText() const {
     std::string shown = secureTextEntry ? std::string(length_, '*') : text_;
-    std::string s = "text=\"" + shown + "\" placeholder=\"" + placeholder_ + "\"";
+    std::string s = "text=" + text::quoted(shown) + " placeholder=" + text::quoted(placeholder_);
     if (secureTextEntry) s += " secure";
     if (isFirstResponder()) s += " editing";
     s += Control::stateText();
