@@ -549,10 +549,15 @@ std::shared_ptr<TableView> Driver::topTable() const {
     return first;
 }
 
+std::string Driver::noListOnScreen(const std::string& what) const {
+    std::string why = refusedUnderCover(what);
+    return why.empty() ? "no list on screen" : why;
+}
+
 void Driver::tapRow(long row, long section) {
     requireNoModal("tap a row");
     auto table = topTable();
-    if (!table) fail("no list on screen");
+    if (!table) fail(noListOnScreen("tap a row"));
     IndexPath ip = IndexPath::forRow(row, section);
     if (section < 0 || row < 0 || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
         fail("the list has no row " + std::to_string(row) + " in section " + std::to_string(section));
@@ -713,7 +718,26 @@ std::shared_ptr<NavigationController> Driver::topNavigation() const {
     return top ? top->navigationController() : nullptr;
 }
 
+std::shared_ptr<View> Driver::coverOverPage() const {
+    auto w = window_();
+    auto top = layers();
+    if (!w || top.empty()) return nullptr;
+    auto page = w->topPresentedController();
+    if (!page || !page->isViewLoaded()) return nullptr;
+    const auto& subs = w->subviews();
+    const auto pageAt = std::find(subs.begin(), subs.end(), page->view());
+    const auto coverAt = std::find(subs.begin(), subs.end(), top.front());
+    return pageAt != subs.end() && coverAt > pageAt ? top.front() : nullptr;
+}
+
+// "cannot <what>: <the cover> covers the screen", or "" when none lies over the page.
+std::string Driver::refusedUnderCover(const std::string& what) const {
+    auto cover = coverOverPage();
+    return cover ? "cannot " + what + ": " + describeCover(cover) + " covers the screen" : "";
+}
+
 std::string Driver::whyNoBack() const {
+    if (std::string why = refusedUnderCover("go back"); !why.empty()) return why;
     auto top = topController();
     if (!top) return "no page on screen";
     auto& item = top->navigationItem();
@@ -748,6 +772,7 @@ void Driver::back() {
 
 bool Driver::swipeBack() {
     requireNoModal("swipe back");
+    if (std::string why = refusedUnderCover("swipe back"); !why.empty()) fail(why);
     auto nav = topNavigation();
     if (!nav) return false;
     bool popped = nav->swipeBack();
@@ -788,13 +813,14 @@ void Driver::swipe(SwipeDirection direction) {
             }
         }
     }
+    if (std::string why = refusedUnderCover("swipe"); !why.empty()) fail(why);
     fail("nothing on screen turns with a swipe that way");
 }
 
 bool Driver::pull(PullOptions options) {
     requireNoModal("pull the list");
     auto table = topTable();
-    if (!table) fail("no list on screen");
+    if (!table) fail(noListOnScreen("pull the list"));
     auto header = RefreshHeader::of(table);
     if (!header) fail("the list on screen cannot be pulled down");
     bool acted = header->pull();
@@ -805,7 +831,7 @@ bool Driver::pull(PullOptions options) {
 bool Driver::pullUp(PullOptions options) {
     requireNoModal("pull the list up");
     auto table = topTable();
-    if (!table) fail("no list on screen");
+    if (!table) fail(noListOnScreen("pull the list up"));
     auto footer = RefreshFooter::of(table);
     if (!footer || footer->hidden()) return false;
     bool acted = footer->pull();
