@@ -85,13 +85,6 @@ Point fromHolder(const View& v, Point origin, Point p) {
     return Point{q.x + bo.x, q.y + bo.y};
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 // Where a view is drawn: what holds it (its superview, or the navigation bar that
 // shows it as an item), its origin there, and its place in the holder's drawing
 // order (a bar's items come over the bar and under the bar's subviews).
@@ -189,7 +182,7 @@ Spot spotOf(const std::shared_ptr<View>& view, const Rect& area, const std::shar
     for (;;) {
         Place place = placeOf(cur, window);
         if (!place.holder) break;
-        r = intersection(toHolder(*cur, place.origin, r), place.holder->bounds());
+        r = toHolder(*cur, place.origin, r).intersection(place.holder->bounds());
         whole = toHolder(*cur, place.origin, whole);
         if (r.isEmpty() && !spot.outside) spot.outside = place.holder;
         cur = place.holder;

@@ -63,8 +63,6 @@ double luminance(const Color& c);
 // A rect of the current user space as the surface shows it: the box around it
 // in the surface's pixels, within the current clip.
 Rect deviceRect(cairo_t* cr, const Rect& r);
-// The part two rects share (empty when they do not meet).
-Rect intersection(const Rect& a, const Rect& b);
 void chevron(cairo_t* cr, double x, double cy, double h, const Color& c, bool left, double width = 2);
 void spinner(cairo_t* cr, const Rect& box, const Color& color);
 
