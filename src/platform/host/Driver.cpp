@@ -586,9 +586,16 @@ std::shared_ptr<TextField> Driver::findField(const std::string& field) const {
 }
 
 std::string Driver::whyNotEditable(const TextField& tf, const std::string& what, const std::string& name) {
-    for (auto p = tf.superview(); p; p = p->superview())
-        if (!p->userInteractionEnabled()) return "cannot " + what + " \"" + name + "\": " + p->className() + " above it takes no touches";
-    if (!tf.enabled() || !tf.userInteractionEnabled()) return "cannot " + what + " disabled field \"" + name + "\"";
+    using Why = TextField::TypingStop::Why;
+    const auto stop = tf.typingStop();
+    switch (stop.why) {
+    case Why::None: return "";
+    case Why::HolderHidden: return "cannot " + what + " \"" + name + "\": " + stop.holder->className() + " above it is hidden";
+    case Why::HolderTakesNoTouches:
+        return "cannot " + what + " \"" + name + "\": " + stop.holder->className() + " above it takes no touches";
+    case Why::Hidden: return "cannot " + what + " hidden field \"" + name + "\"";
+    case Why::Disabled: return "cannot " + what + " disabled field \"" + name + "\"";
+    }
     return "";
 }
 

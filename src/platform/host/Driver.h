@@ -110,8 +110,9 @@ public:
     // through it, so back, the edge swipe, a pull and a swipe are refused naming it,
     // as a tap is. Null when the page shows.
     std::shared_ptr<View> coverOverPage() const;
-    // Why `type` cannot act on `field`: disabled, or a view above it takes no
-    // touches; "" when it can. `what` names the act in the reason.
+    // Why `type` cannot act on `field` (TextField::typingStop): disabled or hidden,
+    // or a view above it hidden or taking no touches; "" when it can. `what` names
+    // the act in the reason.
     static std::string whyNotEditable(const TextField& field, const std::string& what, const std::string& name);
     bool swipeBack();                                      // the edge swipe; false when it did nothing
     // A swipe across the screen, to the left (the next picture) or the right: turns

@@ -47,6 +47,16 @@ void clear(const View* v) {
 TextField::TextField() = default;
 TextField::TextField(Rect frame) : Control(frame) {}
 
+TextField::TypingStop TextField::typingStop() const {
+    for (auto p = superview(); p; p = p->superview()) {
+        if (p->hidden()) return {TypingStop::Why::HolderHidden, p};
+        if (!p->userInteractionEnabled()) return {TypingStop::Why::HolderTakesNoTouches, p};
+    }
+    if (hidden()) return {TypingStop::Why::Hidden, nullptr};
+    if (!canBecomeFirstResponder()) return {TypingStop::Why::Disabled, nullptr};
+    return {};
+}
+
 bool TextField::isFirstResponder() const { return FirstResponder::current().get() == this; }
 
 bool TextField::becomeFirstResponder() {
