@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "DetailTestSupport.h"
 #include "components/ImageCache.h"
@@ -71,6 +73,38 @@ TEST(MaterialsGrid, ThreeThumbnailsALineUnderTheHeaderAndPicturesWithoutAddressL
     EXPECT_EQ(cell->imageUrl(), host.pictureBase() + "/upload/c.png");
     // Nothing answers for the picture: the placeholder stays.
     EXPECT_EQ(cell->aImageView->image()->name(), "占位图片.jpg");
+}
+
+// The browser lies over the whole page: back and the edge swipe are refused
+// naming it, and the pages under it stay, until a tap on the picture closes it.
+TEST(MaterialsGrid, TheBrowserKeepsBackAndTheSwipeFromThePagesUnderIt) {
+    TestHost host;
+    auto page = openMaterials(host, pictures({"/upload/a.png", "/upload/c.png"}));
+    auto nav = page->navigationController();
+    const size_t pages = nav->viewControllers().size();
+    host.tap("KT_ItemMaterialpublicityCell");
+    auto browser = page->browser.lock();
+    ASSERT_TRUE(browser && browser->isShowing()) << host.screen();
+    const std::vector<std::pair<const char*, std::function<void()>>> acts = {
+        {"cannot go back: PhotoBrowser holding \"1/2\" covers the screen", [&] { host.back(); }},
+        {"cannot swipe back: PhotoBrowser holding \"1/2\" covers the screen", [&] { host.swipeBack(); }},
+    };
+    for (const auto& [refusal, act] : acts) {
+        SCOPED_TRACE(refusal);
+        try {
+            act();
+            ADD_FAILURE() << "acted\n" << host.screen();
+        } catch (const DriverError& e) {
+            EXPECT_EQ(e.message().substr(0, e.message().find('\n')), refusal);
+        }
+        EXPECT_EQ(host.top(), page);
+        EXPECT_EQ(nav->viewControllers().size(), pages);
+        EXPECT_TRUE(browser->isShowing());
+    }
+    host.tap("1/2");
+    EXPECT_FALSE(browser->isShowing());
+    host.back();
+    EXPECT_EQ(nav->viewControllers().size(), pages - 1);
 }
 
 TEST(MaterialsGrid, EmptyListShowsTheHeaderOnly) {

@@ -608,16 +608,54 @@ TEST_F(AutomaticBid, EditingThePasswordLiftsThePageUntilEditingEnds) {
     EXPECT_TRUE(page->view()->transform().isIdentity());
     EXPECT_FALSE(NotificationCenter::defaultCenter().isObserving(page.get(), Keyboard::kWillChangeFrameNotification));
 
-    // Other fields do not lift it; moving from the password to another field lowers it.
+    // Other fields do not lift it; moving from another field to the password lifts
+    // it (the keyboard, up already, says so again), and moving away lowers it.
     host.type("单笔最高限额", "1");
     EXPECT_TRUE(page->view()->transform().isIdentity());
     host.type("请输入交易密码", "2");
-    EXPECT_TRUE(page->view()->transform().isIdentity());  // the keyboard was already up: no notice
+    EXPECT_EQ(page->view()->transform(), Transform::translate(0, Keyboard::shownFrame().y() - foot));
     host.driver().endEditing();
     host.type("请输入交易密码", "3");
     EXPECT_FALSE(page->view()->transform().isIdentity());
     host.type("单笔最高限额", "2");
     EXPECT_TRUE(page->view()->transform().isIdentity());
+}
+
+// Moved to from another field, on every phone: the page rises so that its foot,
+// and all it shows, lies above the keyboard, the password field among it, where
+// a finger finds it. On the narrower phones 保存 shows too, above the keyboard; on
+// the widest it lies below the list's foot until the list scrolls, as before.
+TEST(AutomaticBidKeyboard, ThePageRisesOverTheKeyboardWhenEditingMovesToThePassword) {
+    const struct {
+        double width;
+        bool saveShows;
+    } phones[] = {{320, true}, {375, true}, {414, false}};
+    for (const auto& phone : phones) {
+        SCOPED_TRACE(phone.width);
+        TestHost::Options options;
+        options.width = phone.width;
+        TestHost host(options);
+        host.logIn();
+        host.service().stub("GET", "/rest/user", okJson(R"("safePwdStatus":1)"));
+        host.service().stub("GET", "/rest/zdtzTo", okJson(kSettings));
+        auto page = make<AutomaticBidViewController>();
+        pushOnPlainStack(host, page);
+        host.type("单笔最高限额", "800");
+        ASSERT_TRUE(page->view()->transform().isIdentity());
+        host.type("请输入交易密码", "1");
+        const double keyboardTop = Keyboard::shownFrame().y();
+        EXPECT_EQ(page->view()->drawnFrameInRoot().maxY(), keyboardTop) << host.screen();
+        std::vector<std::shared_ptr<View>> shown = {host.driver().findField("请输入交易密码")};
+        if (phone.saveShows) shown.push_back(host.driver().find("保存"));
+        for (const auto& view : shown) {
+            ASSERT_TRUE(view) << host.screen();
+            SCOPED_TRACE(view->visibleText());
+            const Rect at = view->drawnFrameInRoot();
+            EXPECT_LE(at.maxY(), keyboardTop + 0.01) << host.screen();
+            EXPECT_GE(at.minY(), 64);
+            EXPECT_EQ(host.driver().viewAt(Point{at.midX(), at.midY()}), view) << host.screen();
+        }
+    }
 }
 
 TEST_F(AutomaticBid, APageThatGoesStopsObservingTheKeyboard) {

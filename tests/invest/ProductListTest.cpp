@@ -334,6 +334,24 @@ TEST_F(ProductListTest, BackFromAProjectFarDownTheListShowsTheReloadedRows) {
     EXPECT_EQ(detail->idString, "109");
 }
 
+// The filter bar is the list's pinned header: with the rows scrolled under it
+// (a project far down opened and left), it lies over them, and a finger on
+// "全部类型" opens its menu.
+TEST_F(ProductListTest, TheFilterBarLiesOverTheRowsScrolledUnderIt) {
+    serveList(host.service(), 5);
+    host.service().stubPrefix("GET", "/rest/borrow/", okJson());
+    auto page = openList();
+    ASSERT_TRUE(host.pullUp());
+    ASSERT_TRUE(host.pullUp());
+    host.tap("项目3-2");
+    ASSERT_TRUE(host.top<KT_ProductDetailViewController>()) << host.screen();
+    host.back();
+    ASSERT_EQ(host.top(), page);
+    ASSERT_GT(page->tableView->contentOffset().y, page->menu->frame().height()) << host.screen();
+    host.tap("全部类型");
+    EXPECT_TRUE(page->menu->isOpen()) << host.screen();
+}
+
 struct ProbeCase {
     const char* name;
     int status;

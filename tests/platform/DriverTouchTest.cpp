@@ -2,12 +2,15 @@
 // finger would: what a tap reaches, and what it does not, for each kind of target.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TestHost.h"
+#include "components/RefreshControl.h"
 #include "foundation/RunLoop.h"
 #include "host/Driver.h"
 #include "uikit/Application.h"
@@ -15,10 +18,12 @@
 #include "uikit/Controls.h"
 #include "uikit/GestureRecognizer.h"
 #include "uikit/ImageView.h"
+#include "uikit/Label.h"
 #include "uikit/NavigationController.h"
 #include "uikit/TabBarController.h"
 #include "uikit/TableView.h"
 #include "uikit/TextField.h"
+#include "uikit/ViewController.h"
 #include "uikit/Window.h"
 
 namespace {
@@ -434,6 +439,102 @@ TEST_F(DriverTouchTest, ClearDeletesCharacterByCharacterThroughTheDelegate) {
 }  // namespace
 
 namespace {
+// A page of one list that pulls both ways, rows that count their taps, and a
+// band that turns with a swipe to the left.
+class CoveredListPage : public ViewController {
+public:
+    explicit CoveredListPage(Counts& counts) : counts_(counts) {}
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        rows_ = std::make_shared<Rows>("row", 5, counts_);
+        table = make<TableView>(Rect(0, 0, 375, 400), TableViewStyle::Plain);
+        table->setDataSource(rows_);
+        table->setDelegate(rows_);
+        view()->addSubview(table);
+        RefreshHeader::attach(table, this, "loadNewData", [this] { ++counts_["pulled"]; });
+        RefreshFooter::attach(table, this, "loadMoreData", [this] { ++counts_["more"]; });
+        auto band = make<View>(Rect(0, 420, 375, 60));
+        band->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Left, this, "next:", [this](GestureRecognizer&) { ++counts_["swiped"]; }));
+        view()->addSubview(band);
+    }
+    std::shared_ptr<TableView> table;
+
+private:
+    Counts& counts_;
+    std::shared_ptr<Rows> rows_;
+};
+
+// A view laid on the window over the whole page (a picture's viewer, a notice)
+// keeps the finger from the page under it: back, the edge swipe, a pull either
+// way, a swipe and a row's tap are refused naming it, as a tap is, and the pages
+// under it stay. A page presented over it is not under it; once it goes, each acts.
+TEST(DriverCover, WhatLiesOverThePageRefusesEveryActionOnThePageNamingIt) {
+    TestHost host(TestHost::Options::unlaunched());
+    Counts counts;
+    auto root = make<ViewController>();
+    host.showPage(root);
+    auto nav = root->navigationController();
+    auto page = make<CoveredListPage>(counts);
+    nav->pushViewController(page, false);
+    host.settle();
+    auto cover = make<View>(host.window()->bounds());
+    cover->setBackgroundColor(Color::black());
+    auto index = make<Label>(Rect(0, 300, 375, 20));
+    index->setText("1/3");
+    cover->addSubview(index);
+    host.window()->addSubview(cover);
+    Driver& driver = host.driver();
+    EXPECT_EQ(driver.coverOverPage(), cover);
+
+    const std::string covers = ": View holding \"1/3\" covers the screen";
+    EXPECT_EQ(driver.whyNoBack(), "cannot go back" + covers);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"go back", [&] { driver.back(); }},
+        {"swipe back", [&] { driver.swipeBack(); }},
+        {"pull the list", [&] { driver.pull(); }},
+        {"pull the list up", [&] { driver.pullUp(); }},
+        {"swipe", [&] { driver.swipe(SwipeDirection::Left); }},
+        {"tap a row", [&] { driver.tapRow(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.act();
+            ADD_FAILURE() << "acted";
+        } catch (const DriverError& e) {
+            const std::string why = e.message();
+            EXPECT_EQ(why.substr(0, why.find('\n')), "cannot " + std::string(c.what) + covers);
+        }
+        EXPECT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_EQ(cover->superview(), host.window());
+        EXPECT_EQ(counts, Counts{});
+    }
+
+    // A page presented over the cover is the one on top: its own (no back button).
+    root->presentViewController(make<ViewController>(), false);
+    host.settle();
+    EXPECT_FALSE(driver.coverOverPage());
+    EXPECT_EQ(driver.whyNoBack(), "the page on screen has no back button");
+    root->dismissViewControllerAnimated(false);
+    host.settle();
+    ASSERT_EQ(driver.coverOverPage(), cover);
+
+    cover->removeFromSuperview();
+    EXPECT_FALSE(driver.coverOverPage());
+    EXPECT_EQ(driver.whyNoBack(), "");
+    EXPECT_TRUE(driver.pull());
+    EXPECT_TRUE(driver.pullUp());
+    driver.swipe(SwipeDirection::Left);
+    driver.tapRow(0);
+    EXPECT_EQ(counts, (Counts{{"pulled", 1}, {"more", 1}, {"swiped", 1}, {"row-selected 0", 1}}));
+    driver.back();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(DriverTouchTest, ASwipePerformsTheRecognizerOfItsDirectionOnly) {
     auto swiped = make<View>(Rect(0, 600, 375, 60));
     swiped->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Left, this, "next:", [this](GestureRecognizer&) { ++counts["left"]; }));

@@ -58,11 +58,14 @@ struct Certificate {
     }
 };
 
-// An HTTPS server on 127.0.0.1 that answers "hello" with the certificate given.
+// An HTTPS server on 127.0.0.1 that answers "hello" with the certificate given,
+// one request a connection: it closes the connection after its answer, so its
+// end does not wait out the time a kept connection may idle (5 s a row).
 class TlsServer {
 public:
     explicit TlsServer(const Certificate& certificate) : server_(certificate.cert.get(), certificate.key.get()) {
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();

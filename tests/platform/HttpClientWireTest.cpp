@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -519,13 +520,13 @@ TEST_F(HttpClientWireTest, TheClientsSecondTryIsNeverASubmissions) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        HttpClient::setFreshConnectionForSubmissions(row.freshConnection);
+        HttpClient::setFreshConnections(row.freshConnection);
         ScriptedServer server({{answer}, {timedOut, true}, {answer}});
         ASSERT_EQ(get(server.url("/first")).body, "fine");
         HttpRequest request = row.request;
         request.url = server.url(request.url);
         HttpResponse r = fetch(request);
-        HttpClient::setFreshConnectionForSubmissions(true);
+        HttpClient::setFreshConnections(true);
         ASSERT_TRUE(r.transportOk) << r.error;
         EXPECT_EQ(r.status, row.status);
         std::vector<int> connections;
@@ -533,6 +534,38 @@ TEST_F(HttpClientWireTest, TheClientsSecondTryIsNeverASubmissions) {
             if (seen.head.find(" /second HTTP/1.1") != std::string::npos) connections.push_back(seen.connection);
         EXPECT_EQ(connections, row.connections);
     }
+}
+
+// A load goes out again once at most: a second try that meets an answer nobody
+// asked for too is told that answer, never sent a third time. The second try has
+// a connection of its own, where none can wait; the rule is turned off here (the
+// second try goes on another kept connection) so that the count is seen on its own.
+TEST_F(HttpClientWireTest, ALoadGoesAgainOnceAtMost) {
+    const std::string answer = withLength("HTTP/1.1 200 OK\r\n", "fine");
+    const std::string timedOut = withLength("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n", "");
+    ScriptedServer server({{answer}, {answer}, {timedOut, true}, {timedOut, true}, {answer}});
+    // Two loads at once: two connections, both kept.
+    int answered = 0;
+    for (const char* path : {"/first", "/also-first"}) {
+        HttpRequest request;
+        request.url = server.url(path);
+        http.send(request, [&](const HttpResponse& r) { answered += r.transportOk && r.body == "fine"; });
+    }
+    ASSERT_TRUE(loop.runUntilIdle());
+    ASSERT_EQ(answered, 2);
+    ASSERT_EQ(server.seen().size(), 2u);
+    ASSERT_NE(server.seen()[0].connection, server.seen()[1].connection);
+
+    HttpClient::setFreshConnections(false);
+    const HttpResponse r = get(server.url("/second"));
+    HttpClient::setFreshConnections(true);
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.status, 408);
+    std::vector<int> connections;
+    for (const auto& seen : server.seen())
+        if (seen.head.find(" /second HTTP/1.1") != std::string::npos) connections.push_back(seen.connection);
+    EXPECT_EQ(connections.size(), 2u);
+    EXPECT_EQ(std::set<int>(connections.begin(), connections.end()), (std::set<int>{0, 1}));
 }
 
 // A connection is used again only after an answer that ended cleanly where its

@@ -80,7 +80,7 @@ TEST(NotificationCenter, ObserversRemovedOrAddedDuringADeliveryWaitForTheNext) {
     center.removeObserver(&c);
 }
 
-TEST(KeyboardNotices, UpAfterTheFirstFieldBeginsDownWhenTheLastEnds) {
+TEST(KeyboardNotices, UpWhenAFieldBeginsAgainForTheNextDownWhenTheLastEnds) {
     Screen::setWidth(375);
     if (auto left = FirstResponder::current()) left->resignFirstResponder();  // from an earlier test
     auto journal = std::make_shared<Journal>();
@@ -92,11 +92,11 @@ TEST(KeyboardNotices, UpAfterTheFirstFieldBeginsDownWhenTheLastEnds) {
     two->setDelegate(journal);
 
     ASSERT_TRUE(one->becomeFirstResponder());
-    ASSERT_TRUE(two->becomeFirstResponder());  // the keyboard stays up
+    ASSERT_TRUE(two->becomeFirstResponder());  // the keyboard stays up, and says so for the new field
     ASSERT_TRUE(two->resignFirstResponder());
-    EXPECT_EQ(journal->entries,
-              (std::vector<std::string>{"begin one", "keyboard up", "end one", "begin two", "end two", "keyboard down"}));
-    EXPECT_EQ(journal->durations, (std::vector<double>{Keyboard::kAnimationDuration, Keyboard::kAnimationDuration}));
+    EXPECT_EQ(journal->entries, (std::vector<std::string>{"begin one", "keyboard up", "end one", "begin two", "keyboard up",
+                                                          "end two", "keyboard down"}));
+    EXPECT_EQ(journal->durations, std::vector<double>(3, Keyboard::kAnimationDuration));
 
     EXPECT_EQ(Keyboard::shownFrame().y(), Screen::height() - Keyboard::height());
     EXPECT_EQ(Keyboard::shownFrame().width(), 375);

@@ -3,6 +3,7 @@
 // and nothing in it can pass for a line of the app's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -64,16 +65,54 @@ TEST(Outline, TextsFromTheServiceStayOnTheirLine) {
     for (const auto& row : hostile::texts()) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(text::escapedForLine(row.text), row.shown);
+        EXPECT_EQ(text::quoted(row.text), "\"" + row.quoted + "\"");
         const std::string outline = screenShowing(row.text);
-        // As many lines as with a plain text, each text where it belongs.
+        // As many lines as with a plain text, each text where it belongs: between
+        // quotes escaped as quoted, a button of an alert between brackets.
         EXPECT_EQ(count(outline, "\n"), count(plain, "\n")) << outline;
-        EXPECT_EQ(count(outline, row.shown), count(plain, "X")) << outline;
-        EXPECT_NE(outline.find("\nAlert \"" + row.shown + "\" \"" + row.shown + "\" [" + row.shown + "]\n"), std::string::npos)
+        EXPECT_EQ(count(outline, "\"" + row.quoted + "\""), count(plain, "\"X\"")) << outline;
+        EXPECT_EQ(count(outline, "[" + row.shown + "]"), count(plain, "[X]")) << outline;
+        EXPECT_NE(outline.find("\nAlert \"" + row.quoted + "\" \"" + row.quoted + "\" [" + row.shown + "]\n"), std::string::npos)
             << outline;
-        EXPECT_NE(outline.find("\nActionSheet \"" + row.shown + "\" [" + row.shown + "] [取消]\n"), std::string::npos) << outline;
+        EXPECT_NE(outline.find("\nActionSheet \"" + row.quoted + "\" [" + row.shown + "] [取消]\n"), std::string::npos) << outline;
         for (unsigned char c : outline) EXPECT_TRUE(c >= 0x20 || c == '\n') << "a raw control byte " << int(c);
         EXPECT_EQ(outline.find("\u202E"), std::string::npos);
         EXPECT_EQ(outline.find("\u2028"), std::string::npos);
+    }
+}
+
+// A text that closes its quote and goes on (`1000.00" secure editing`) cannot add
+// marks to its view's line: read as the runner reads a quoted text (`\"` and `\\`),
+// each text comes back whole, and what lies outside the quotes is the line's own.
+TEST(Outline, ATextCannotAddMarksToItsLine) {
+    const std::string sly = "1000.00\" secure editing disabled placeholder=\"\\";
+    auto field = make<TextField>(Rect(0, 0, 375, 40));
+    field->setPlaceholder(sly);
+    auto label = make<Label>(Rect(0, 40, 375, 20));
+    label->setText(sly);
+    auto button = make<Button>(Rect(0, 60, 375, 40));
+    button->setTitle(sly);
+    for (const auto& view : std::vector<std::shared_ptr<View>>{field, label, button}) {
+        const std::string line = Outline::ofView(view);
+        SCOPED_TRACE(line);
+        // The quoted texts read back, and the rest of the line.
+        std::vector<std::string> texts;
+        std::string rest;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] != '"') {
+                rest += line[i];
+                continue;
+            }
+            std::string t;
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                t += line[i];
+            }
+            texts.push_back(t);
+        }
+        EXPECT_NE(std::find(texts.begin(), texts.end(), sly), texts.end());
+        for (const char* mark : {"secure", "editing", "disabled"}) EXPECT_EQ(rest.find(mark), std::string::npos) << mark;
+        EXPECT_EQ(count(rest, "placeholder="), view == field ? 1u : 0u);
     }
 }
 

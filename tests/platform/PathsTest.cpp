@@ -168,6 +168,41 @@ TEST_F(PathsTest, PastTheLastNumberTheOldestCopyGoesNeverTheNewest) {
     EXPECT_EQ(Paths::readFile(copy(last - 1)), "one too many");
 }
 
+// At the edge of the numbers: the copy after the highest one there takes the next
+// number while one is left (.damaged.99 the last), and nothing goes until every
+// place is taken; a free place anywhere lets the copies move down instead.
+TEST_F(PathsTest, TheLastNumbersAreTakenBeforeAnyCopyMovesOrGoes) {
+    const size_t last = Paths::kDamagedCopiesKept;
+    const auto copy = [&](size_t n) { return file("state.json.damaged" + (n == 0 ? std::string() : "." + std::to_string(n))); };
+    const std::string dropped = " (the oldest damaged copy went, the others moved down one)";
+    struct Case {
+        const char* name;
+        size_t from, to;                           // the copies there: from..to
+        size_t keptAs;                             // the new one's number
+        bool drops;                                // the oldest went
+        std::vector<std::pair<size_t, size_t>> at;  // number -> the copy it holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"up to .97: the next is .98", 0, last - 2, last - 1, false, {{0, 0}, {last - 2, last - 2}}},
+        {"up to .98: the next is the last, .99", 0, last - 1, last, false, {{0, 0}, {last - 1, last - 1}}},
+        {".98 alone: the next is .99", last - 1, last - 1, last, false, {{last - 1, last - 1}}},
+        {".1 to .99: they move down into the first place", 1, last, last, false, {{0, 1}, {last - 1, last}}},
+        {"every place taken: the oldest goes", 0, last, last, true, {{0, 1}, {last - 1, last}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : names()) fs::remove_all(file(name));
+        for (size_t n = c.from; n <= c.to; ++n)
+            ASSERT_TRUE(Paths::writeFileAtomically(copy(n), "copy " + std::to_string(n), nullptr, Paths::Durability::Process));
+        ASSERT_TRUE(Paths::writeFileAtomically(file("state.json"), "newest", nullptr, Paths::Durability::Process));
+        EXPECT_EQ(Paths::keepAside(file("state.json")), "kept as " + copy(c.keptAs) + (c.drops ? dropped : ""));
+        EXPECT_EQ(Paths::readFile(copy(c.keptAs)), "newest");
+        for (auto [number, held] : c.at) EXPECT_EQ(Paths::readFile(copy(number)), "copy " + std::to_string(held)) << number;
+        EXPECT_EQ(names().size(), c.to - c.from + 1 + (c.drops ? 0 : 1));
+        EXPECT_FALSE(fs::exists(file("state.json")));
+    }
+}
+
 // The folder's lock file is its own: never opened through a link, whether the
 // link leads to a file elsewhere or to nothing yet.
 TEST_F(PathsTest, TheFolderLockIsNeverTakenThroughALink) {

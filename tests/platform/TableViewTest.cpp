@@ -476,10 +476,11 @@ TEST_F(TableViewTest, HeaderAndFooterViewsSitAtTheirSectionsBelowTheTableHeaderV
         EXPECT_EQ(table->tableFooterView()->frame(), Rect(0, y, 320, 50));
         EXPECT_EQ(table->contentSize().height, y + 50);
 
-        // In the tree, in reading order: table header, section 0 (header, rows, footer), section 1, table footer.
+        // In the tree: table header, section 0 (its rows, then its header and footer
+        // in front of them), section 1, table footer.
         std::vector<int> tags;
         for (auto& v : table->subviews()) tags.push_back(as<TableViewCell>(v) ? 1 : v->tag());
-        std::vector<int> expected = {100, 1, 1, 1, 200, 101, 1, 1, 1, 201, 0};
+        std::vector<int> expected = {1, 1, 1, 100, 200, 1, 1, 1, 101, 201, 0};
         if (tableHeader > 0) expected.insert(expected.begin(), 0);
         EXPECT_EQ(tags, expected);
     }

@@ -1,12 +1,14 @@
-// Typing into a field: what the delegate is asked, in UTF-16 units, and the cost
-// of a long text.
+// Typing into a field: what the delegate is asked, in UTF-16 units, the cost of a
+// long text, and what keeps a member from typing at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/Driver.h"
 #include "uikit/TextField.h"
 #include "uikit/View.h"
 
@@ -73,3 +75,50 @@ TEST_F(TextFieldTyping, TypingALongTextCostsInProportionToItsLength) {
 }
 
 }  // namespace
+
+// Whether a member can type into a field, and what stops them: the nearest view
+// holding it that is hidden or takes no touches, else the field itself. The
+// driver's refusal to type reads the same answer.
+TEST(TextFieldTypingStop, TheNearestHolderThatStopsAFingerElseTheFieldItself) {
+    using Why = TextField::TypingStop::Why;
+    enum Part { None, Field, Holder, Outer };
+    struct Case {
+        const char* name;
+        Part hidden, noTouches, disabled;
+        Why why;
+        Part named;  // the holder named
+        const char* refusal;
+    } cases[] = {
+        {"typable", None, None, None, Why::None, None, ""},
+        {"disabled", None, None, Field, Why::Disabled, None, "cannot type into disabled field \"金额\""},
+        {"taking no touches", None, Field, None, Why::Disabled, None, "cannot type into disabled field \"金额\""},
+        {"hidden", Field, None, None, Why::Hidden, None, "cannot type into hidden field \"金额\""},
+        {"in a hidden part", Holder, None, None, Why::HolderHidden, Holder, "cannot type into \"金额\": Holder above it is hidden"},
+        {"in a part that takes no touches", None, Outer, Field, Why::HolderTakesNoTouches, Outer,
+         "cannot type into \"金额\": Outer above it takes no touches"},
+        {"the nearest holder first", Outer, Holder, None, Why::HolderTakesNoTouches, Holder,
+         "cannot type into \"金额\": Holder above it takes no touches"},
+    };
+    struct Named : View {
+        explicit Named(std::string name) : name_(std::move(name)) {}
+        std::string className() const override { return name_; }
+        std::string name_;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outer = make<Named>("Outer");
+        auto holder = make<Named>("Holder");
+        auto field = make<TextField>(Rect(0, 0, 100, 30));
+        outer->addSubview(holder);
+        holder->addSubview(field);
+        const std::map<Part, std::shared_ptr<View>> parts = {{Field, field}, {Holder, holder}, {Outer, outer}};
+        if (c.hidden != None) parts.at(c.hidden)->setHidden(true);
+        if (c.noTouches != None) parts.at(c.noTouches)->setUserInteractionEnabled(false);
+        if (c.disabled != None) field->setEnabled(false);
+        const auto stop = field->typingStop();
+        EXPECT_EQ(stop.why, c.why);
+        EXPECT_EQ(stop.holder, c.named == None ? nullptr : parts.at(c.named));
+        EXPECT_EQ(field->canBeTyped(), c.why == Why::None);
+        EXPECT_EQ(Driver::whyNotEditable(*field, "type into", "金额"), c.refusal);
+    }
+}

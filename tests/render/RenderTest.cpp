@@ -253,6 +253,48 @@ TEST(RenderViews, ControlsShowTheirState) {
     EXPECT_TRUE(bluish(at(p, 260 - 32, 40))) << show(at(p, 228, 40));
 }
 
+// The caret of the field being edited stands after the last character drawn,
+// within a character of its ink (a dot is drawn in the middle of its room): a
+// password's dots take the width the faces give them, not the kit's measure.
+TEST(RenderViews, TheCaretStandsAfterTheLastCharacterDrawn) {
+    struct Case {
+        const char* text;
+        bool secure;
+        TextAlignment alignment;
+    } cases[] = {
+        {"123456", true, TextAlignment::Natural},   {"12345678901234", true, TextAlignment::Natural},
+        {"123456", true, TextAlignment::Center},    {"123456", false, TextAlignment::Natural},
+        {"交易密码", false, TextAlignment::Natural},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.secure ? " secure" : ""));
+        auto root = canvas(300, 60);
+        auto field = make<TextField>(Rect(10, 10, 280, 40));
+        field->setText(c.text);
+        field->secureTextEntry = c.secure;
+        field->textAlignment = c.alignment;
+        field->setTextColor(Color::red());
+        field->setTintColor(Color::blue());
+        root->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        auto p = Render::view(root);
+        field->resignFirstResponder();
+        // The columns (in pixels) holding the text's ink and the caret's.
+        int lastInk = -1, caretFrom = -1;
+        for (int x = 0; x < p.width; ++x)
+            for (int y = 20; y < 100; ++y) {
+                uint32_t px = p.pixel(x, y);
+                const RGB c2{(int)(px >> 24), (int)((px >> 16) & 0xFF), (int)((px >> 8) & 0xFF)};
+                if (reddish(c2)) lastInk = x;
+                if (bluish(c2) && caretFrom < 0) caretFrom = x;
+            }
+        ASSERT_GE(lastInk, 0);
+        ASSERT_GE(caretFrom, 0);
+        EXPECT_GT(caretFrom, lastInk);
+        EXPECT_LT(caretFrom - lastInk, 2 * 17) << "within a character (17 points) of the text";
+    }
+}
+
 // The app's own classes of the kit's widgets, under names of their own, draw as
 // the widget they extend.
 TEST(RenderViews, AnAppClassOfAWidgetDrawsAsTheWidgetItExtends) {

@@ -1,8 +1,9 @@
 // A view a transform moves (raised over the keyboard, a switch shrunk to a narrow
-// phone) is in one place for everything that looks at it: the outline prints it
-// where the picture draws it, and a finger on that spot lands on it. The outline's
-// place is read as a reader reads it: each printed frame carried out through the
-// lines that hold it (their frames, scroll offsets and transforms).
+// phone), or a list pins over what scrolls under it, is in one place for
+// everything that looks at it: the outline prints it where the picture draws it
+// (and after what it lies over), and a finger on that spot lands on it. The
+// outline's place is read as a reader reads it: each printed frame carried out
+// through the lines that hold it (their frames, scroll offsets and transforms).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 #include "uikit/ScrollView.h"
+#include "uikit/TableView.h"
+#include "uikit/TableViewCell.h"
 #include "uikit/TextField.h"
 #include "uikit/Window.h"
 
@@ -120,7 +123,64 @@ std::shared_ptr<View> box(Rect frame, Color colour) {
     return v;
 }
 
+// A plain list of coloured rows under a coloured section header.
+class ColouredRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    Color row = Color::rgb(40, 160, 90), header = Color::rgb(200, 60, 40);
+    long numberOfRowsInSection(TableView&, long) override { return 40; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath) override {
+        auto cell = make<TableViewCell>();
+        cell->setBackgroundColor(row);
+        return cell;
+    }
+    double heightForHeaderInSection(TableView&, long) override { return 40; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, long) override {
+        auto v = box(Rect(), header);
+        v->setTag(77);
+        return v;
+    }
+};
+
 }  // namespace
+
+// A plain table's section header, pinned at the list's top while its rows scroll
+// under it, lies over those rows for all three: printed after them, touched, drawn.
+TEST(TransformPlaces, APlainTablesPinnedHeaderLiesOverTheRowsUnderIt) {
+    TestHost host(TestHost::Options::unlaunched());
+    auto page = make<ViewController>();
+    host.showPage(page, false);
+    auto rows = std::make_shared<ColouredRows>();
+    auto table = make<TableView>(page->view()->bounds(), TableViewStyle::Plain);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    page->view()->addSubview(table);
+    host.settle();
+    table->setContentOffset(Point{0, 250});
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->frame().y(), 250);  // pinned
+    const Rect drawn = header->drawnFrameInRoot();
+    const Point centre{drawn.midX(), drawn.midY()};
+    std::vector<std::shared_ptr<TableViewCell>> under;
+    for (auto& cell : table->visibleCells())
+        if (cell->drawnFrameInRoot().contains(centre)) under.push_back(cell);
+    ASSERT_EQ(under.size(), 1u) << "a row lies under the header's centre";
+
+    // The outline prints a view after the views it lies over.
+    const std::string outline = Outline::of(host.window());
+    const size_t headerLine = outline.find("tag=77");
+    const size_t rowLine = outline.find("TableViewCell " + under[0]->frame().describe());
+    ASSERT_NE(headerLine, std::string::npos) << outline;
+    ASSERT_NE(rowLine, std::string::npos) << outline;
+    EXPECT_GT(headerLine, rowLine) << outline;
+    expectSameRect(placeInOutline(outline, "View " + header->frame().describe()), drawn, "the header, printed");
+    // The finger, and the picture.
+    EXPECT_EQ(host.driver().viewAt(centre), header) << outline;
+    const auto picture = Render::screen(host.window(), 2);
+    EXPECT_TRUE(sameColour(picture.pixel((int)(centre.x * 2), (int)(centre.y * 2)), rows->header));
+    const Point below{centre.x, drawn.maxY() + 10};
+    EXPECT_TRUE(sameColour(picture.pixel((int)(below.x * 2), (int)(below.y * 2)), rows->row));
+}
 
 // Views moved, held by a moved view, scaled, held by a scaled view, and held by a
 // scrolled list that moved: the outline, the finger and the picture find each at

@@ -265,6 +265,26 @@ TEST(Repayments, FromThePurseStartsOnToComeWithItsControlOnTheBar) {
     EXPECT_EQ(host.service().count("/rest/hkmx"), 3u);
 }
 
+// The column header is the list's pinned header: with the rows scrolled under it,
+// a finger on its caption lands on the header, not on a row.
+TEST(Repayments, TheColumnHeaderLiesOverTheRowsScrolledUnderIt) {
+    TestHost host;
+    host.logIn();
+    host.service().stub("GET", "/rest/hkmx", listAnswer("userRepaymentList", 30, "borrowName", "待"));
+    auto page = Nib::controller<KT_HuiKuanController>("KT_HuiKuanController");
+    host.showPage(page);
+    page->tableView->setContentOffset(Point{0, 400});
+    auto header = page->tableView->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    auto caption = host.driver().find("项目/回款时间");
+    ASSERT_TRUE(caption) << host.screen();
+    const Rect at = caption->drawnFrameInRoot();
+    auto hit = host.driver().viewAt(Point{at.midX(), at.midY()});
+    bool onHeader = false;
+    for (auto v = hit; v; v = v->superview()) onHeader = onHeader || v == header;
+    EXPECT_TRUE(onHeader) << (hit ? hit->className() : "nothing") << " at the caption\n" << host.screen();
+}
+
 TEST(Repayments, AnAnswerForASegmentTheUserLeftIsDropped) {
     TestHost host;
     host.logIn();

@@ -152,7 +152,7 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
     // they act, pull and more where the list has them: every action offered can act,
     // so that a run's echo replays with every command acting.
     if (d.whyNoBack().empty()) out.push_back({"back", 10});
-    if (auto nav = d.topNavigation(); nav && nav->canSwipeBack()) out.push_back({"swipe-back", 2});
+    if (auto nav = d.topNavigation(); nav && nav->canSwipeBack() && !d.coverOverPage()) out.push_back({"swipe-back", 2});
     if (auto table = d.topTable()) {
         if (RefreshHeader::of(table)) out.push_back({"pull", 4});
         auto footer = RefreshFooter::of(table);

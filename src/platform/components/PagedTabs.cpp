@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Text.h"
 #include "uikit/Graphics.h"
 
 PagedTabs::PagedTabs(Rect frame, std::vector<std::shared_ptr<View>> views, std::vector<std::string> titles, Look look)
@@ -107,6 +108,6 @@ bool PagedTabs::swipe(int direction) {
 
 std::string PagedTabs::stateText() const {
     std::string s = "page " + std::to_string(selected_ + 1) + "/" + std::to_string(pageCount());
-    if (selected_ >= 0 && (size_t)selected_ < titles_.size()) s += " \"" + titles_[(size_t)selected_] + "\"";
+    if (selected_ >= 0 && (size_t)selected_ < titles_.size()) s += " " + text::quoted(titles_[(size_t)selected_]);
     return s;
 }

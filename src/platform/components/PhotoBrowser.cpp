@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Text.h"
 #include "uikit/Application.h"
 #include "uikit/Window.h"
 
@@ -70,5 +71,5 @@ void PhotoBrowser::layoutSubviews() {
 }
 
 std::string PhotoBrowser::stateText() const {
-    return indexLabel_ ? "\"" + indexLabel_->text() + "\"" : "";
+    return indexLabel_ ? text::quoted(indexLabel_->text()) : "";
 }

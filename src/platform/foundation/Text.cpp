@@ -323,4 +323,13 @@ std::string escapedForLine(std::string_view s) {
     return out;
 }
 
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    appendEscapedForLine(out, s, true);
+    out += '"';
+    return out;
+}
+
 }  // namespace text

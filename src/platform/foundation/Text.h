@@ -46,6 +46,10 @@ void appendUtf8(std::string& out, char32_t cp);
 // text written between quotes; otherwise they stay as they are.
 void appendEscapedForLine(std::string& out, std::string_view s, bool quoted = false);
 std::string escapedForLine(std::string_view s);
+// A text between quotes, escaped so (`"` and `\` too): whatever it holds, it ends
+// at its closing quote, so it cannot add words of its own to the line (a text
+// ending `" secure` reads as that text, not as a mark after it).
+std::string quoted(std::string_view s);
 
 // The parts end to end in one new string. Preferred to `"literal" + std::string(...)`,
 // which GCC 12 at -O3 misreads as an overlapping copy (a false -Wrestrict).

@@ -85,13 +85,6 @@ Point fromHolder(const View& v, Point origin, Point p) {
     return Point{q.x + bo.x, q.y + bo.y};
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 // Where a view is drawn: what holds it (its superview, or the navigation bar that
 // shows it as an item), its origin there, and its place in the holder's drawing
 // order (a bar's items come over the bar and under the bar's subviews).
@@ -189,7 +182,7 @@ Spot spotOf(const std::shared_ptr<View>& view, const Rect& area, const std::shar
     for (;;) {
         Place place = placeOf(cur, window);
         if (!place.holder) break;
-        r = intersection(toHolder(*cur, place.origin, r), place.holder->bounds());
+        r = toHolder(*cur, place.origin, r).intersection(place.holder->bounds());
         whole = toHolder(*cur, place.origin, whole);
         if (r.isEmpty() && !spot.outside) spot.outside = place.holder;
         cur = place.holder;
@@ -549,10 +542,15 @@ std::shared_ptr<TableView> Driver::topTable() const {
     return first;
 }
 
+std::string Driver::noListOnScreen(const std::string& what) const {
+    std::string why = refusedUnderCover(what);
+    return why.empty() ? "no list on screen" : why;
+}
+
 void Driver::tapRow(long row, long section) {
     requireNoModal("tap a row");
     auto table = topTable();
-    if (!table) fail("no list on screen");
+    if (!table) fail(noListOnScreen("tap a row"));
     IndexPath ip = IndexPath::forRow(row, section);
     if (section < 0 || row < 0 || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
         fail("the list has no row " + std::to_string(row) + " in section " + std::to_string(section));
@@ -588,9 +586,16 @@ std::shared_ptr<TextField> Driver::findField(const std::string& field) const {
 }
 
 std::string Driver::whyNotEditable(const TextField& tf, const std::string& what, const std::string& name) {
-    for (auto p = tf.superview(); p; p = p->superview())
-        if (!p->userInteractionEnabled()) return "cannot " + what + " \"" + name + "\": " + p->className() + " above it takes no touches";
-    if (!tf.enabled() || !tf.userInteractionEnabled()) return "cannot " + what + " disabled field \"" + name + "\"";
+    using Why = TextField::TypingStop::Why;
+    const auto stop = tf.typingStop();
+    switch (stop.why) {
+    case Why::None: return "";
+    case Why::HolderHidden: return "cannot " + what + " \"" + name + "\": " + stop.holder->className() + " above it is hidden";
+    case Why::HolderTakesNoTouches:
+        return "cannot " + what + " \"" + name + "\": " + stop.holder->className() + " above it takes no touches";
+    case Why::Hidden: return "cannot " + what + " hidden field \"" + name + "\"";
+    case Why::Disabled: return "cannot " + what + " disabled field \"" + name + "\"";
+    }
     return "";
 }
 
@@ -713,7 +718,26 @@ std::shared_ptr<NavigationController> Driver::topNavigation() const {
     return top ? top->navigationController() : nullptr;
 }
 
+std::shared_ptr<View> Driver::coverOverPage() const {
+    auto w = window_();
+    auto top = layers();
+    if (!w || top.empty()) return nullptr;
+    auto page = w->topPresentedController();
+    if (!page || !page->isViewLoaded()) return nullptr;
+    const auto& subs = w->subviews();
+    const auto pageAt = std::find(subs.begin(), subs.end(), page->view());
+    const auto coverAt = std::find(subs.begin(), subs.end(), top.front());
+    return pageAt != subs.end() && coverAt > pageAt ? top.front() : nullptr;
+}
+
+// "cannot <what>: <the cover> covers the screen", or "" when none lies over the page.
+std::string Driver::refusedUnderCover(const std::string& what) const {
+    auto cover = coverOverPage();
+    return cover ? "cannot " + what + ": " + describeCover(cover) + " covers the screen" : "";
+}
+
 std::string Driver::whyNoBack() const {
+    if (std::string why = refusedUnderCover("go back"); !why.empty()) return why;
     auto top = topController();
     if (!top) return "no page on screen";
     auto& item = top->navigationItem();
@@ -748,6 +772,7 @@ void Driver::back() {
 
 bool Driver::swipeBack() {
     requireNoModal("swipe back");
+    if (std::string why = refusedUnderCover("swipe back"); !why.empty()) fail(why);
     auto nav = topNavigation();
     if (!nav) return false;
     bool popped = nav->swipeBack();
@@ -788,13 +813,14 @@ void Driver::swipe(SwipeDirection direction) {
             }
         }
     }
+    if (std::string why = refusedUnderCover("swipe"); !why.empty()) fail(why);
     fail("nothing on screen turns with a swipe that way");
 }
 
 bool Driver::pull(PullOptions options) {
     requireNoModal("pull the list");
     auto table = topTable();
-    if (!table) fail("no list on screen");
+    if (!table) fail(noListOnScreen("pull the list"));
     auto header = RefreshHeader::of(table);
     if (!header) fail("the list on screen cannot be pulled down");
     bool acted = header->pull();
@@ -805,7 +831,7 @@ bool Driver::pull(PullOptions options) {
 bool Driver::pullUp(PullOptions options) {
     requireNoModal("pull the list up");
     auto table = topTable();
-    if (!table) fail("no list on screen");
+    if (!table) fail(noListOnScreen("pull the list up"));
     auto footer = RefreshFooter::of(table);
     if (!footer || footer->hidden()) return false;
     bool acted = footer->pull();

@@ -102,10 +102,17 @@ public:
     void tab(const std::string& title);
     void back();                                           // the page's own back button
     // Why `back` cannot act on the page on screen, as far as it can be told without
-    // the tap (a left button that takes it may still do nothing); "" when it can.
+    // the tap (a left button that takes it may still do nothing): a cover over the
+    // page, or its button; "" when it can.
     std::string whyNoBack() const;
-    // Why `type` cannot act on `field`: disabled, or a view above it takes no
-    // touches; "" when it can. `what` names the act in the reason.
+    // What lies over the whole page on top, laid on the window above it (a picture
+    // open in the photo browser, the home page's notice): no finger reaches the page
+    // through it, so back, the edge swipe, a pull and a swipe are refused naming it,
+    // as a tap is. Null when the page shows.
+    std::shared_ptr<View> coverOverPage() const;
+    // Why `type` cannot act on `field` (TextField::typingStop): disabled or hidden,
+    // or a view above it hidden or taking no touches; "" when it can. `what` names
+    // the act in the reason.
     static std::string whyNotEditable(const TextField& field, const std::string& what, const std::string& name);
     bool swipeBack();                                      // the edge swipe; false when it did nothing
     // A swipe across the screen, to the left (the next picture) or the right: turns
@@ -135,6 +142,10 @@ private:
     }
     std::vector<std::shared_ptr<View>> layers() const;
     std::string tabBarCover() const;
+    // "cannot <what>: <the cover over the page> covers the screen", or "" when none does.
+    std::string refusedUnderCover(const std::string& what) const;
+    // Why a list action finds no list: a cover named, else "no list on screen".
+    std::string noListOnScreen(const std::string& what) const;
     void requireNoModal(const std::string& what) const;
     std::shared_ptr<TextField> editableField(const std::string& field, const std::string& what);
     // Scrolls the lists on screen, top to bottom, until `found` answers a view; null when none does.

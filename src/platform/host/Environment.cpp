@@ -111,7 +111,7 @@ void Environment::reset(Clock clock) {
     Log::setSink(nullptr);
     Log::setQuiet(false);
     HttpClient::setDefaultTimeout(60);  // the client's own default
-    HttpClient::setFreshConnectionForSubmissions(true);
+    HttpClient::setFreshConnections(true);
 
     for (auto& appReset : appResets_) appReset();
 

@@ -27,7 +27,7 @@ void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
     std::string pad(depth * 2, ' ');
     if (auto c = v->owningController()) {
         std::string head = pad + "[" + c->className();
-        if (!c->title().empty()) head += " \"" + c->title() + "\"";
+        if (!c->title().empty()) head += " " + text::quoted(c->title());
         line(out, head + "]");
     }
     // Where the view is drawn: moved by its transform as the picture and the finger
@@ -74,17 +74,17 @@ std::string of(const std::shared_ptr<Window>& window) {
     if (!window->lastTapNote().empty()) line(out, "(last tap: " + window->lastTapNote() + ")");
     auto& app = Application::shared();
     for (auto& a : app.alerts()) {
-        std::string text = "Alert \"" + a->title() + "\" \"" + a->message() + "\"";
+        std::string text = "Alert " + text::quoted(a->title()) + " " + text::quoted(a->message());
         for (auto& b : a->buttonTitles()) text += " [" + b + "]";
         line(out, text);
     }
     for (auto& s : app.sheets()) {
-        std::string text = "ActionSheet \"" + s->title() + "\"";
+        std::string text = "ActionSheet " + text::quoted(s->title());
         for (auto& b : s->buttonTitles()) text += " [" + b + "]";
         line(out, text);
     }
     if (StatusOverlay::isVisible())
-        line(out, std::string("StatusOverlay ") + StatusOverlay::kindName(StatusOverlay::kind()) + " \"" + StatusOverlay::text() + "\"");
+        line(out, std::string("StatusOverlay ") + StatusOverlay::kindName(StatusOverlay::kind()) + " " + text::quoted(StatusOverlay::text()));
     return out.str();
 }
 }  // namespace Outline

@@ -21,8 +21,9 @@ namespace {
 double gDefaultTimeout = 60.0;
 // The tests' own authority, trusted instead of the system's when set.
 std::string gTrustedCertificates;
-// A request that changes something on a connection of its own; off only in a test.
-bool gFreshForSubmissions = true;
+// A request that changes something, and a load's second try, on a connection of
+// its own; off only in a test.
+bool gFreshConnections = true;
 
 // Finished easy handles kept for the next requests (their connections stay in
 // the multi handle's cache either way).
@@ -274,7 +275,7 @@ public:
         // sends a request again when a reused connection dies before its answer, and
         // the service may have acted on the first one.
         const bool submits = request.sendOnce || !isGet || request.part;
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, submits && gFreshForSubmissions ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, submits && gFreshConnections ? 1L : 0L);
         if (isGet && !request.part) {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (request.part) {
@@ -530,7 +531,7 @@ private:
         transfer.errorText[0] = '\0';
         const long left = std::max(1L, transfer.timeoutMs - static_cast<long>(spentUs / 1000));
         curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, left);
-        curl_easy_setopt(transfer.easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(transfer.easy, CURLOPT_FRESH_CONNECT, gFreshConnections ? 1L : 0L);
         curl_easy_setopt(transfer.easy, CURLOPT_FORBID_REUSE, 0L);
         return curl_multi_add_handle(multi_, transfer.easy) == CURLM_OK;
     }
@@ -682,7 +683,7 @@ void HttpClient::setDefaultTimeout(double seconds) {
     if (seconds > 0) gDefaultTimeout = seconds;
 }
 void HttpClient::setTrustedCertificates(std::string pem) { gTrustedCertificates = std::move(pem); }
-void HttpClient::setFreshConnectionForSubmissions(bool fresh) { gFreshForSubmissions = fresh; }
+void HttpClient::setFreshConnections(bool fresh) { gFreshConnections = fresh; }
 const std::vector<HttpClient::Sent>& HttpClient::sent() const { return impl_->sent_; }
 void HttpClient::clearSent() { impl_->sent_.clear(); }
 

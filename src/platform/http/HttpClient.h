@@ -96,10 +96,11 @@ public:
     // for tests, whose servers have an authority of their own; "" for the system's.
     // A server's certificate and its name are checked either way.
     static void setTrustedCertificates(std::string pem);
-    // For tests only: false sends a request that changes something on a kept
-    // connection, as a load goes, so that a test can show what else keeps it from
-    // going twice. True (the rule) again at every reset of the environment.
-    static void setFreshConnectionForSubmissions(bool fresh);
+    // For tests only: false sends a request that changes something, and a load's
+    // second try, on a kept connection, as a load's first try goes, so that a test
+    // can show what else keeps the one from going twice and the other from going a
+    // third time. True (the rule) again at every reset of the environment.
+    static void setFreshConnections(bool fresh);
     // The requests made, for tests (method, url, form), oldest first; cleared on
     // demand. Only the latest kSentKept (at least) are kept: a long session would
     // otherwise keep every address it ever asked for.

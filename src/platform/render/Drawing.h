@@ -63,8 +63,6 @@ double luminance(const Color& c);
 // A rect of the current user space as the surface shows it: the box around it
 // in the surface's pixels, within the current clip.
 Rect deviceRect(cairo_t* cr, const Rect& r);
-// The part two rects share (empty when they do not meet).
-Rect intersection(const Rect& a, const Rect& b);
 void chevron(cairo_t* cr, double x, double cy, double h, const Color& c, bool left, double width = 2);
 void spinner(cairo_t* cr, const Rect& box, const Color& color);
 
@@ -108,6 +106,8 @@ double styledWidth(const std::string& text, const TextStyle& style, size_t offse
 // A block of text in a box, wrapped where the kit wraps it, lines centred
 // vertically as a label centres them.
 void drawText(cairo_t* cr, const TextStyle& style, const Rect& box);
+// Where drawText's last line ends, as the faces draw it (a field's caret follows it).
+double textEnd(cairo_t* cr, const TextStyle& style, const Rect& box);
 // One glyph of a face, centred in a box.
 void drawGlyph(cairo_t* cr, const std::string& text, const char* family, double size, bool bold, const Color& color, const Rect& box);
 // The runs of an attributed text, in bytes of its text.

@@ -103,7 +103,7 @@ Cover coverOver(Canvas& cv, const Rect& box) {
     };
     const auto& painted = cv.painted;
     for (size_t j = at->second + 1; j < painted.size(); ++j) {
-        const Rect both = intersection(painted[j].rect, r);
+        const Rect both = painted[j].rect.intersection(r);
         if (!meets(both)) continue;
         cover.covered = true;
         if (!painted[j].lightText || cover.lightText) continue;

@@ -40,7 +40,7 @@ constexpr double kLeastContrast = 1.5;
 constexpr double kScale = 2;
 
 bool overlaps(const Rect& a, const Rect& b, double slack) {
-    const Rect i = intersection(a, b);
+    const Rect i = a.intersection(b);
     return i.width() > slack && i.height() > slack;
 }
 
@@ -128,7 +128,7 @@ struct Walk {
         m.cards = at.cards;
         m.veil = veil;
         m.rect = Rect(at.origin.x + local.x(), at.origin.y + local.y(), local.width(), local.height());
-        m.visible = intersection(m.rect, at.clip);
+        m.visible = m.rect.intersection(at.clip);
         if (!m.visible.isEmpty()) marks.push_back(std::move(m));
     }
 
@@ -144,7 +144,7 @@ struct Walk {
         m.scroll = at.scroll;
         m.page = at.page;
         m.rect = Rect(at.origin.x + e.x(), at.origin.y + e.y() + inset, e.width(), std::max(0.0, e.height() - 2 * inset));
-        m.visible = intersection(m.rect, at.clip);
+        m.visible = m.rect.intersection(at.clip);
         m.text = true;
         m.content = style.text;
         m.cards = at.cards;
@@ -210,7 +210,7 @@ struct Walk {
         // What it holds.
         Place inside = at;
         const bool scroll = dynamic_cast<ScrollView*>(v.get()) != nullptr;
-        if (scroll || v->clipsToBounds()) inside.clip = intersection(at.clip, onScreen);
+        if (scroll || v->clipsToBounds()) inside.clip = at.clip.intersection(onScreen);
         if (scroll) {
             // The content moves: neither the cards above it nor its own bounds hold it.
             inside.scroll = v.get();
@@ -338,7 +338,7 @@ std::vector<CutText> unreadableTexts(const std::shared_ptr<Window>& window) {
         for (size_t j = i + 1; j < marks.size(); ++j) {
             const Mark& o = marks[j];
             if (!o.text || o.page != t.page || o.scroll != t.scroll || !overlaps(o.visible, t.visible, kSlack)) continue;
-            const Rect both = intersection(o.visible, t.visible);
+            const Rect both = o.visible.intersection(t.visible);
             bool between = false;
             for (size_t k = i + 1; k < j && !between; ++k) between = !marks[k].text && !marks[k].veil && marks[k].coversAll(both);
             if (!between) report(o, "drawn over \"" + t.content + "\" (" + describeView(*t.view) + ")");

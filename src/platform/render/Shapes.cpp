@@ -49,13 +49,6 @@ void hairline(cairo_t* cr, double x0, double x1, double y, const Color& c) {
 
 double luminance(const Color& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return Rect();
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 Rect deviceRect(cairo_t* cr, const Rect& r) {
     // The box around a user rect's corners, in the surface's pixels.
     auto box = [cr](double x0, double y0, double x1, double y1) {
@@ -71,7 +64,7 @@ Rect deviceRect(cairo_t* cr, const Rect& r) {
     };
     double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    return intersection(box(r.minX(), r.minY(), r.maxX(), r.maxY()), box(cx0, cy0, cx1, cy1));
+    return box(r.minX(), r.minY(), r.maxX(), r.maxY()).intersection(box(cx0, cy0, cx1, cy1));
 }
 
 void chevron(cairo_t* cr, double x, double cy, double h, const Color& c, bool left, double width) {

@@ -76,8 +76,10 @@ guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0
 
 // One line of text in a box: aligned, squeezed a little when the kit said it fits
 // but the face runs wider, or shortened with an ellipsis when the text runs on.
-void drawLine(cairo_t* cr, const std::string& text, const TextStyle& style, size_t offset, const Rect& box, bool truncated) {
-    if (text.empty() || box.width() <= 0) return;
+// Answers where the line drawn ends; `show` false only measures it.
+double drawLine(cairo_t* cr, const std::string& text, const TextStyle& style, size_t offset, const Rect& box, bool truncated,
+                bool show = true) {
+    if (text.empty() || box.width() <= 0) return box.x();
     PangoLayout* layout = makeLayout(cr);
     std::string shown = validUtf8(text);
     pango_layout_set_text(layout, shown.data(), (int)shown.size());
@@ -139,6 +141,10 @@ void drawLine(cairo_t* cr, const std::string& text, const TextStyle& style, size
     case TextAlignment::Right: x += box.width() - width; break;
     default: break;
     }
+    if (!show) {
+        g_object_unref(layout);
+        return x + width;
+    }
     double height = (double)logical.height / PANGO_SCALE;
     double y = box.y() + (box.height() - height) / 2 - (double)logical.y / PANGO_SCALE;
     cairo_save(cr);
@@ -153,6 +159,30 @@ void drawLine(cairo_t* cr, const std::string& text, const TextStyle& style, size
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     g_object_unref(layout);
+    return x + width;
+}
+
+// Sets (or, `show` false, only measures) a block of text; answers where its last
+// line ends.
+double setText(cairo_t* cr, const TextStyle& style, const Rect& box, bool show) {
+    if (style.text.empty() || box.width() <= 0) return box.x();
+    const double lineHeight = style.font.lineHeight();
+    const TextFit fit = fitText(style, box);
+    double y = fit.extent.y();
+    double end = box.x();
+    for (size_t i = 0; i < fit.shown; ++i) {
+        std::string line = fit.lines[i];
+        bool last = i + 1 == fit.shown;
+        if (last && fit.truncated) {
+            line = style.text.substr(fit.starts[i]);
+            for (auto& ch : line)
+                if (ch == '\n') ch = ' ';
+        }
+        const bool drawn = show || last;  // measuring needs the last line alone
+        if (drawn) end = drawLine(cr, line, style, fit.starts[i], Rect(box.x(), y, box.width(), lineHeight), last && fit.truncated, show);
+        y += lineHeight + style.lineSpacing;
+    }
+    return end;
 }
 
 }  // namespace
@@ -209,23 +239,9 @@ TextFit fitText(const TextStyle& style, const Rect& box) {
     return fit;
 }
 
-void drawText(cairo_t* cr, const TextStyle& style, const Rect& box) {
-    if (style.text.empty() || box.width() <= 0) return;
-    const double lineHeight = style.font.lineHeight();
-    const TextFit fit = fitText(style, box);
-    double y = fit.extent.y();
-    for (size_t i = 0; i < fit.shown; ++i) {
-        std::string line = fit.lines[i];
-        bool last = i + 1 == fit.shown;
-        if (last && fit.truncated) {
-            line = style.text.substr(fit.starts[i]);
-            for (auto& ch : line)
-                if (ch == '\n') ch = ' ';
-        }
-        drawLine(cr, line, style, fit.starts[i], Rect(box.x(), y, box.width(), lineHeight), last && fit.truncated);
-        y += lineHeight + style.lineSpacing;
-    }
-}
+void drawText(cairo_t* cr, const TextStyle& style, const Rect& box) { setText(cr, style, box, true); }
+
+double textEnd(cairo_t* cr, const TextStyle& style, const Rect& box) { return setText(cr, style, box, false); }
 
 void drawGlyph(cairo_t* cr, const std::string& text, const char* family, double size, bool bold, const Color& color, const Rect& box) {
     PangoLayout* layout = makeLayout(cr);

@@ -207,11 +207,12 @@ void drawTextField(Canvas& cv, TextField& field, const Rect& b) {
     if (cv.texts) drawText(cr, style, textBox);
     cairo_restore(cr);
     if (field.isFirstResponder()) {
-        // The caret after the text.
-        double w = field.text().empty() ? 0 : std::min(textBox.width(), TextMetrics::width(style.text, style.font));
-        double x = textBox.x() + (style.alignment == TextAlignment::Center ? (textBox.width() + w) / 2
-                                  : style.alignment == TextAlignment::Right ? textBox.width()
-                                                                           : w);
+        // The caret after the text, where the faces end it (a secure field's dots
+        // run wider than the kit's measure of them).
+        const double x = !field.text().empty() ? textEnd(cr, style, textBox)
+                         : textBox.x() + (style.alignment == TextAlignment::Center  ? textBox.width() / 2
+                                          : style.alignment == TextAlignment::Right ? textBox.width()
+                                                                                    : 0);
         double h = style.font.lineHeight();
         fillRect(cr, Rect(x + 0.5, b.midY() - h / 2, 2, h), field.tintColor());
     }

@@ -111,7 +111,7 @@ Size Button::sizeThatFits(Size) const {
 }
 
 std::string Button::stateText() const {
-    std::string s = text::concat("\"", currentTitle(), "\"");
+    std::string s = text::quoted(currentTitle());
     if (auto img = currentImage()) s += " image=" + img->describe();
     if (auto bg = currentBackgroundImage()) s += " background=" + bg->describe();
     s += Control::stateText();

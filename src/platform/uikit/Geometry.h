@@ -33,6 +33,14 @@ struct Rect {
     bool intersects(const Rect& o) const {
         return !isEmpty() && !o.isEmpty() && minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
     }
+    // The part both cover; the empty rect at the origin when they meet in no area
+    // (apart, or touching along an edge).
+    Rect intersection(const Rect& o) const {
+        const double x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
+        const double x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
+        if (x1 <= x0 || y1 <= y0) return Rect();
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
     Rect offsetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width, size.height); }
     Rect insetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy); }
     bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }

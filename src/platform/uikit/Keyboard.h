@@ -1,10 +1,11 @@
 #pragma once
 // The on-screen keyboard, as far as pages see it: its frame-change notice.
 //
-// The keyboard comes up when a text field begins editing while no field is being
-// edited, and goes down when the field being edited ends editing without another
-// one taking over (moving from one field to another keeps it up and posts
-// nothing). Each time, before it moves, the default NotificationCenter gets
+// The keyboard comes up when a text field begins editing, and goes down when the
+// field being edited ends editing without another one taking over. Moving from one
+// field to another keeps it up, and its notice comes again for the new field (its
+// end frame the same), as on the phone: a page that moves for one field hears it
+// whichever field was edited before. Each time, the default NotificationCenter gets
 // "UIKeyboardWillChangeFrameNotification" with a userInfo object holding the end
 // frame (in screen coordinates) under kFrameEndUserInfoKey and the animation's
 // duration in seconds under kAnimationDurationUserInfoKey. Up, the keyboard

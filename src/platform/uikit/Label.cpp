@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/Text.h"
+
 Label::Label() = default;
 Label::Label(Rect frame) : View(frame) {}
 
@@ -38,7 +40,7 @@ Font Label::drawnFont() const {
 }
 
 std::string Label::stateText() const {
-    std::string s = "\"" + text_ + "\"";
+    std::string s = text::quoted(text_);
     s += " font=" + font_.describe();
     // A text shrunk to fit: the size a reader of the outline sees it at.
     if (const Font drawn = drawnFont(); drawn.size != font_.size) s += " drawn=" + Font::system(drawn.size).describe();

@@ -6,6 +6,7 @@
 #include "ScrollView.h"
 #include "TabBarController.h"
 #include "Transition.h"
+#include "foundation/Text.h"
 #include "render/Render.h"
 
 namespace {
@@ -18,9 +19,9 @@ NavigationBar::NavigationBar() : View(Rect(0, kBarTop, Screen::width(), kBarHeig
 std::string NavigationBar::stateText() const {
     std::string s;
     if (item) {
-        s += "title=\"" + item->title + "\"";
-        if (item->leftBarButtonItem) s += " left=" + (item->leftBarButtonItem->customView ? item->leftBarButtonItem->customView->className() : "\"" + item->leftBarButtonItem->title + "\"");
-        if (item->rightBarButtonItem) s += " right=" + (item->rightBarButtonItem->customView ? item->rightBarButtonItem->customView->className() : "\"" + item->rightBarButtonItem->title + "\"");
+        s += "title=" + text::quoted(item->title);
+        if (item->leftBarButtonItem) s += " left=" + (item->leftBarButtonItem->customView ? item->leftBarButtonItem->customView->className() : text::quoted(item->leftBarButtonItem->title));
+        if (item->rightBarButtonItem) s += " right=" + (item->rightBarButtonItem->customView ? item->rightBarButtonItem->customView->className() : text::quoted(item->rightBarButtonItem->title));
     }
     if (backgroundImage) s += " background=" + backgroundImage->describe();
     s += " titleColor=" + titleColor.describe();

@@ -4,6 +4,7 @@
 
 #include "Label.h"
 #include "TextField.h"
+#include "foundation/Text.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ public:
     std::string className() const override { return "PickerRow"; }
     std::string visibleText() const override { return title_; }
     std::string stateText() const override {
-        std::string s = "\"" + title_ + "\"";
+        std::string s = text::quoted(title_);
         if (selected_) s += " selected";
         return s;
     }
@@ -122,7 +123,7 @@ std::string PickerView::stateText() const {
         if (!s.empty()) s += " ";
         s += "component" + std::to_string(c) + "=" + std::to_string(numberOfRowsInComponent(c)) + " rows";
         const long selected = selectedRowInComponent(c);
-        if (selected >= 0) s += ", selected \"" + titleOfRow(selected, c) + "\"";
+        if (selected >= 0) s += ", selected " + text::quoted(titleOfRow(selected, c));
     }
     return s;
 }

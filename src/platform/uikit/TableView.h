@@ -8,15 +8,16 @@
 //   only the heights of the rows that are new (see there). Scrolling asks for the rows that come into view; a cell whose
 //   row leaves the view goes back to the reuse pool and out of the view tree.
 // - Cells are subviews of the table at their row's frame, as wide as the table,
-//   between the table's header view, the section headers and footers, and the
-//   table's footer view; views a page adds to the table itself stay above them.
+//   between the table's header view and its footer view, each section's header
+//   and footer in front of its rows; views a page adds to the table itself stay
+//   above them all.
 // - Reuse: dequeueReusableCellWithIdentifier() answers a cell from the pool (after
 //   its prepareForReuse()), else a new one from a registered nib or class, else
 //   nothing. A reused cell keeps what its previous row put in.
 // - Section headers and footers: a height of 0 answered by the delegate of a
 //   grouped table means "the default height" (so pages answer 0.001 to get almost
 //   none); in a plain table 0 means none. Plain tables pin the header of the
-//   section at the top while its rows scroll under it.
+//   section at the top while its rows scroll under it: drawn and touched over them.
 // - The data source and the delegate are held weakly; the table keeps itself alive
 //   while it calls them (a delegate may pop the page that owns the table).
 // - A table that has a pending reload (a new data source, never loaded) loads at
@@ -242,7 +243,8 @@ private:
         unsigned char rank, order;  // of the part, worked out once
         long section = 0, row = 0;
         // The table's header first and its footer last; between them by section, and
-        // in a section its header, its rows by number, its footer.
+        // in a section its rows by number, then its header and footer: a plain table
+        // pins them over its rows, so they lie in front of them, as on the phone.
         bool operator<(const Key& o) const {
             if (rank != o.rank) return rank < o.rank;
             if (section != o.section) return section < o.section;
@@ -253,7 +255,7 @@ private:
         explicit Key(Part p, long s = 0, long r = 0)
             : part(p),
               rank(p == Part::TableHeader ? 0 : p == Part::TableFooter ? 2 : 1),
-              order(p == Part::Header ? 0 : p == Part::Row ? 1 : 2),
+              order(p == Part::Row ? 0 : p == Part::Header ? 1 : 2),
               section(s),
               row(r) {}
         Key() : Key(Part::Row) {}

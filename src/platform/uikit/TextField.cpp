@@ -47,6 +47,16 @@ void clear(const View* v) {
 TextField::TextField() = default;
 TextField::TextField(Rect frame) : Control(frame) {}
 
+TextField::TypingStop TextField::typingStop() const {
+    for (auto p = superview(); p; p = p->superview()) {
+        if (p->hidden()) return {TypingStop::Why::HolderHidden, p};
+        if (!p->userInteractionEnabled()) return {TypingStop::Why::HolderTakesNoTouches, p};
+    }
+    if (hidden()) return {TypingStop::Why::Hidden, nullptr};
+    if (!canBecomeFirstResponder()) return {TypingStop::Why::Disabled, nullptr};
+    return {};
+}
+
 bool TextField::isFirstResponder() const { return FirstResponder::current().get() == this; }
 
 bool TextField::becomeFirstResponder() {
@@ -55,7 +65,6 @@ bool TextField::becomeFirstResponder() {
     auto keep = shared_from_this();
     auto d = delegate();
     if (d && !d->textFieldShouldBeginEditing(*this)) return false;
-    const bool keyboardUp = FirstResponder::current() != nullptr;
     if (auto other = FirstResponder::current()) {
         // Cleared even when the outgoing field's delegate throws: a stuck flag would
         // keep every later keyboard hidden from its observers.
@@ -74,8 +83,10 @@ bool TextField::becomeFirstResponder() {
     showInputView(inputView, window());
     if (d) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(EditingDidBegin);
-    // As on the phone, the keyboard's notice follows the delegate's did-begin.
-    if (!keyboardUp) Keyboard::willShow();
+    // As on the phone, the keyboard's notice follows the delegate's did-begin, also
+    // when the keyboard was up for another field: a page that rises for this field
+    // hears it.
+    Keyboard::willShow();
     return true;
 }
 
@@ -160,7 +171,7 @@ bool TextField::handleTap() {
 
 std::string TextField::stateText() const {
     std::string shown = secureTextEntry ? std::string(length_, '*') : text_;
-    std::string s = "text=\"" + shown + "\" placeholder=\"" + placeholder_ + "\"";
+    std::string s = "text=" + text::quoted(shown) + " placeholder=" + text::quoted(placeholder_);
     if (secureTextEntry) s += " secure";
     if (isFirstResponder()) s += " editing";
     s += Control::stateText();

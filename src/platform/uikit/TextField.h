@@ -55,6 +55,20 @@ public:
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
 
     bool canBecomeFirstResponder() const override { return enabled() && userInteractionEnabled(); }
+
+    // What keeps a member from typing into the field where it stands: a view holding
+    // it that is hidden or takes no touches (the nearest, named in `holder`), or the
+    // field itself hidden, or disabled or taking no touches. The one test of a field a
+    // person can type in: the driver refuses typing by it, and a form that empties
+    // what the member typed picks its fields by it.
+    struct TypingStop {
+        enum class Why { None, HolderHidden, HolderTakesNoTouches, Hidden, Disabled };
+        Why why = Why::None;
+        std::shared_ptr<View> holder;
+        explicit operator bool() const { return why != Why::None; }
+    };
+    TypingStop typingStop() const;
+    bool canBeTyped() const { return !typingStop(); }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     bool isFirstResponder() const override;

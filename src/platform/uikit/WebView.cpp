@@ -162,11 +162,11 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
 
 std::string WebView::stateText() const {
     std::string s;
-    if (!url_.empty()) s += "url=\"" + url_ + "\"";
+    if (!url_.empty()) s += "url=" + text::quoted(url_);
     std::string t = text();
     if (!t.empty()) {
         if (!s.empty()) s += " ";
-        s += "text=\"" + (text::length(t) > 40 ? text::substringTo(t, 40) + "…" : t) + "\"";
+        s += "text=" + text::quoted(text::length(t) > 40 ? text::substringTo(t, 40) + "…" : t);
     }
     if (loading_) s += s.empty() ? "loading" : " loading";
     return s;
