@@ -10,17 +10,9 @@ namespace FreshForm {
 
 namespace {
 
-bool shown(const View& view) {
-    for (const View* v = &view; v; v = v->superview().get())
-        if (v->hidden()) return false;
-    return true;
-}
-
 void collect(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<TextField>>& fields) {
-    if (!view || view->hidden()) return;
-    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
-        if (field->canBecomeFirstResponder()) fields.push_back(field);
-    }
+    if (!view) return;
+    if (auto field = std::dynamic_pointer_cast<TextField>(view); field && field->canBeTyped()) fields.push_back(field);
     for (const auto& sub : view->subviews()) collect(sub, fields);
 }
 
@@ -52,7 +44,7 @@ bool Hold::holds() const {
     bool edited = false, any = false;
     for (const auto& weak : fields) {
         auto field = weak.lock();
-        if (!field || !field->window() || !shown(*field)) continue;
+        if (!field || !field->window() || !field->canBeTyped()) continue;
         if (field->text().empty()) return true;
         any = true;
         edited = edited || field->lastMemberEdit() > since;

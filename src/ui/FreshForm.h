@@ -37,8 +37,9 @@ public:
     virtual void clearKept() = 0;
 };
 
-// The fields of `page` the member can type in: enabled and taking touches
-// themselves, and not hidden, themselves or by an ancestor.
+// The fields of `page` the member can type in (TextField::canBeTyped: enabled
+// and taking touches, not hidden, nor held by a view that is hidden or takes no
+// touches).
 std::vector<std::shared_ptr<TextField>> typedFields(ViewController& page);
 
 // What an outcome not known leaves holding the page's next submission.
@@ -50,7 +51,8 @@ struct Hold {
 
     // Whether the next submission is still held: a field of `fields` on screen
     // is empty, or the member has edited none of them since (a field gone from
-    // the window, or hidden with its part of the page, holds nothing back).
+    // the window, or out of the member's reach with its part of the page, holds
+    // nothing back).
     bool holds() const;
 };
 
