@@ -28,16 +28,6 @@ __int128 floorDiv(__int128 a, long long b) {
     return q;
 }
 
-std::string centsText(long long cents) {
-    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : cents;
-    std::string out = cents < 0 ? "-" : "";
-    out += std::to_string(magnitude / 100);
-    out += '.';
-    out += static_cast<char>('0' + magnitude % 100 / 10);
-    out += static_cast<char>('0' + magnitude % 10);
-    return out;
-}
-
 }  // namespace
 
 // Reads the leading number of a text (as the platform's leadingDouble delimits it)

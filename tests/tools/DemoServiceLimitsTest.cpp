@@ -334,17 +334,38 @@ bool aNewConnectionIsServed(int port) {
 
 }  // namespace
 
+namespace {
+
+// A server of "/hello" on a free loopback port, listening on its own thread,
+// its refusals noted in `refusals`; `setUp` sets its times before it listens.
+struct HelloServer {
+    explicit HelloServer(size_t limit, const std::function<void(KeptAliveServer&)>& setUp = {}) : server(limit) {
+        if (setUp) setUp(server);
+        server.setRefusalLog(refusals.log());
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        port = server.bind_to_any_port("127.0.0.1");
+        if (port > 0) listening = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~HelloServer() {
+        server.shutDown();
+        if (listening.joinable()) listening.join();
+    }
+    KeptAliveServer server;
+    Lines refusals;
+    int port = 0;
+    std::thread listening;
+};
+
+}  // namespace
+
 // Connections are served a bounded number at a time: one past it is refused at once
 // (503), the server goes on serving the others, and takes new ones as others end.
 TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
     constexpr size_t kLimit = 3;
-    KeptAliveServer server(kLimit);
-    Lines refusals;
-    server.setRefusalLog(refusals.log());
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    HelloServer hello(kLimit);
+    const int port = hello.port;
+    Lines& refusals = hello.refusals;
     ASSERT_GT(port, 0);
-    std::thread listening([&] { server.listen_after_bind(); });
 
     std::vector<std::unique_ptr<Connection>> kept;
     for (size_t i = 0; i < kLimit; ++i) {
@@ -361,9 +382,6 @@ TEST(DemoServiceLimits, ConnectionsPastTheLimitAreRefusedAndTheServerGoesOn) {
     // One ends: a new connection is taken once its thread is done.
     kept.pop_back();
     EXPECT_TRUE(aNewConnectionIsServed(port));
-
-    server.shutDown();
-    listening.join();
 }
 
 namespace {
@@ -414,15 +432,13 @@ Trickle trickle(int port, std::chrono::milliseconds every, std::chrono::seconds 
 TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
     constexpr size_t kLimit = 3;
     const auto headTime = std::chrono::milliseconds(300);
-    KeptAliveServer server(kLimit);
-    server.set_read_timeout(5, 0);
-    server.setHeadTimeout(headTime);
-    Lines refusals;
-    server.setRefusalLog(refusals.log());
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    HelloServer hello(kLimit, [&](KeptAliveServer& server) {
+        server.set_read_timeout(5, 0);
+        server.setHeadTimeout(headTime);
+    });
+    const int port = hello.port;
+    Lines& refusals = hello.refusals;
     ASSERT_GT(port, 0);
-    std::thread listening([&] { server.listen_after_bind(); });
 
     // A kept connection asks, and asks again after the trickling below: it idles longer than a head's time.
     Connection kept(port);
@@ -447,8 +463,6 @@ TEST(DemoServiceLimits, AHeadSentSlowerThanItsTimeEndsItsConnection) {
 
     // Their connections are free again: a new one is served once their threads are done.
     EXPECT_TRUE(aNewConnectionIsServed(port));
-    server.shutDown();
-    listening.join();
 }
 
 // A connection owes its first head from its accept, not from its first byte:
@@ -460,15 +474,13 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
     constexpr size_t kLimit = 3;
     const auto headTime = std::chrono::milliseconds(300);
     const auto giveUp = std::chrono::seconds(10);  // the keep-alive time, 60 s here, is what it would take otherwise
-    KeptAliveServer server(kLimit);
-    server.set_keep_alive_timeout(60);
-    server.setHeadTimeout(headTime);
-    Lines refusals;
-    server.setRefusalLog(refusals.log());
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    HelloServer hello(kLimit, [&](KeptAliveServer& server) {
+        server.set_keep_alive_timeout(60);
+        server.setHeadTimeout(headTime);
+    });
+    const int port = hello.port;
+    Lines& refusals = hello.refusals;
     ASSERT_GT(port, 0);
-    std::thread listening([&] { server.listen_after_bind(); });
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Connection>> silent;
@@ -498,24 +510,21 @@ TEST(DemoServiceLimits, ConnectionsThatSendNothingAreClosedAHeadsTimeAfterTheirA
         Connection prompt(port);
         EXPECT_EQ(prompt.ask("/hello"), "HTTP/1.1 200 OK");
     }
-    server.shutDown();
-    listening.join();
 }
 
 // The first head is due a head's time after the connection's accept, not after
 // its first byte: a client that waits before it starts its head has only what is
 // left of that time, and its head is late (408) when it is up.
 TEST(DemoServiceLimits, AConnectionsFirstHeadIsDueAHeadsTimeAfterItsAccept) {
-    const auto headTime = std::chrono::milliseconds(1000);
-    KeptAliveServer server(1);
-    server.set_read_timeout(5, 0);
-    server.setHeadTimeout(headTime);
-    Lines refusals;
-    server.setRefusalLog(refusals.log());
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    // Wide apart, so that a loaded machine's delays cannot make one look like the other.
+    const auto headTime = std::chrono::milliseconds(2000);
+    HelloServer hello(1, [&](KeptAliveServer& server) {
+        server.set_read_timeout(5, 0);
+        server.setHeadTimeout(headTime);
+    });
+    const int port = hello.port;
+    Lines& refusals = hello.refusals;
     ASSERT_GT(port, 0);
-    std::thread listening([&] { server.listen_after_bind(); });
 
     Connection late(port);
     ASSERT_GE(late.fd, 0);
@@ -527,7 +536,7 @@ TEST(DemoServiceLimits, AConnectionsFirstHeadIsDueAHeadsTimeAfterItsAccept) {
     }
     // Most of the head's time goes by before the head's first bytes...
     pollfd p{late.fd, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, 600), 0) << "nothing is told before the head's time is up";
+    EXPECT_EQ(::poll(&p, 1, 1500), 0) << "nothing is told before the head's time is up";
     ASSERT_TRUE(sendAll(late.fd, "GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     const auto firstBytes = std::chrono::steady_clock::now();
     // ...and the head, not whole, is late once its time from the accept is up.
@@ -538,8 +547,6 @@ TEST(DemoServiceLimits, AConnectionsFirstHeadIsDueAHeadsTimeAfterItsAccept) {
     EXPECT_EQ(answer.rfind("HTTP/1.1 408 Request Timeout\r\n", 0), 0u) << answer;
     EXPECT_LT(closed - firstBytes, headTime) << "the head had a head's time from its first bytes";
     EXPECT_EQ(refusals.count("GET /hello -> 408 (request head not complete in time)"), 1u) << refusals.all();
-    server.shutDown();
-    listening.join();
 }
 
 // The listen backlog holds as many connections as the server serves: a burst of

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Format.h"
 #include "foundation/Value.h"
 
 namespace DemoMoney {
@@ -84,15 +85,7 @@ Cents of(const Value& v) {
     return figure(v, c) == Read::Amount ? c : 0;
 }
 
-std::string text(Cents cents) {
-    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    std::string out = cents < 0 ? "-" : "";
-    out += std::to_string(magnitude / 100);
-    out += '.';
-    out += static_cast<char>('0' + magnitude % 100 / 10);
-    out += static_cast<char>('0' + magnitude % 10);
-    return out;
-}
+std::string text(Cents cents) { return centsText(cents); }
 
 // Within the range a count of cents is a double exactly, and its quotient by 100
 // the double nearest those cents: whose shortest text is their digits.

@@ -422,6 +422,16 @@ std::string formatv(std::string_view p, const FormatArg* items, size_t count) {
     return out;
 }
 
+std::string centsText(long long cents) {
+    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+    std::string out = cents < 0 ? "-" : "";
+    out += std::to_string(magnitude / 100);
+    out += '.';
+    out += static_cast<char>('0' + magnitude % 100 / 10);
+    out += static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
 std::string formatFixed(double d, int precision) {
     // Mostly a short text made at once in the string's own buffer.
     char buf[kSmallFixedSize];

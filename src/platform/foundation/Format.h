@@ -41,6 +41,9 @@ inline std::string formatv(std::string_view pattern, const std::vector<FormatArg
 std::string formatFixed(double d, int precision);
 // The same, added to `out`: for a text made of several numbers (a frame in the outline).
 void appendFixed(std::string& out, double d, int precision);
+// A whole count of cents as a money text, exactly: "1234.56", "-0.50" (no double
+// on the way, so every count of a long long comes out digit for digit).
+std::string centsText(long long cents);
 
 template <typename... Args>
 std::string format(std::string_view pattern, Args&&... args) {
