@@ -215,6 +215,43 @@ TEST(RunnerCommandLine, ADataFolderOthersMayReadIsNarrowedToItsOwner) {
     EXPECT_TRUE(fs::exists(work / "open/defaults.json"));
 }
 
+// The default data folder is $HOME/.lendclient; without a HOME it is .lendclient in
+// the folder the runner started in, and a line says so (with its full path), so a
+// login never lands in some working folder unannounced. A folder given is not told.
+TEST(RunnerCommandLine, WithoutHomeTheDataFolderInTheWorkingFolderIsTold) {
+    struct Case {
+        const char* name;
+        const char* home;  // null: HOME unset
+        bool dataGiven;
+        const char* folder;  // where the data lands, under the work folder
+        bool told;
+    };
+    const Case cases[] = {
+        {"HOME unset", nullptr, false, ".lendclient", true},
+        {"HOME empty", "", false, ".lendclient", true},
+        {"HOME set", "home", false, "home/.lendclient", false},
+        {"HOME unset, --data given", nullptr, true, "given", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder work;
+        fs::create_directory(work / "home");
+        const std::string here = fs::canonical(work.path).string();
+        if (!c.home) ::unsetenv("HOME");
+        else ::setenv("HOME", *c.home ? (here + "/" + c.home).c_str() : "", 1);
+        ASSERT_EQ(::chdir(here.c_str()), 0);
+        std::vector<std::string> args;
+        if (c.dataGiven) args = {"--data", "given"};
+        Outcome o = runLendclient(args, work, "show\n");
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fs::exists(here + "/" + c.folder + "/defaults.json")) << c.folder;
+        const std::string line =
+            "lendclient: HOME is not set: the data folder is ./.lendclient (" + here + "/.lendclient); --data DIR names another\n";
+        EXPECT_EQ(count(o.err, line), c.told ? 1u : 0u) << o.err;
+        EXPECT_EQ(count(o.err, "HOME"), c.told ? 1u : 0u) << o.err;
+    }
+}
+
 // A picture that cannot be written is a command that could not act: it says why,
 // the run goes on and fails.
 TEST(RunnerCommandLine, AShotItCannotWriteFailsItsCommandWithTheReason) {
