@@ -129,6 +129,14 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The damaged copy `n` of `path`: ".damaged", ".damaged.1", ... (appended piece by
+// piece: `"." + std::to_string(n)` makes GCC's optimizer warn of an overlap).
+std::string damagedCopy(const std::string& path, int n) {
+    std::string name = path + ".damaged";
+    if (n > 0) name.append(".").append(std::to_string(n));
+    return name;
+}
+
 // The demo user logs in: the demo service opens a session (its state changes).
 const char* const kLogin = "tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\ntap 登录\n";
 
@@ -539,13 +547,13 @@ TEST(RunnerCommandLine, AStoredFileKeptAsideAsDamagedFailsThatRun) {
         fs::create_directories(work / "data");
         const std::string path = work / ("data/" + std::string(c.file));
         for (int i = 0; i < c.copiesBefore; ++i)
-            std::ofstream(path + ".damaged" + (i ? "." + std::to_string(i) : "")) << "copy " << i;
+            std::ofstream(damagedCopy(path, i)) << "copy " << i;
         std::ofstream(path) << "{\"garbled";
         Outcome o = runLendclient({"--data", work / "data"}, work, c.script);
         EXPECT_EQ(o.status, 1) << o.out << o.err;
         EXPECT_EQ(o.out.find("\n! "), std::string::npos) << "every command acted\n" << o.out;
-        const std::string copy = std::string(c.file) + ".damaged" +
-                                 (c.copiesBefore > int(Paths::kDamagedCopiesKept) ? "." + std::to_string(Paths::kDamagedCopiesKept) : "");
+        const std::string copy =
+            damagedCopy(c.file, c.copiesBefore > int(Paths::kDamagedCopiesKept) ? int(Paths::kDamagedCopiesKept) : 0);
         EXPECT_EQ(count(o.err, "lendclient: what was stored is lost: kept aside as damaged " + copy + "\n"), 1u) << o.err;
 
         Outcome next = runLendclient({"--data", work / "data"}, work, "show\n");
