@@ -29,9 +29,10 @@
 // each whole by itself, as a plain client that shows the same answers would
 // work: the peer's parse (the same GETs, and simdjson's parse of each JSON answer
 // by a DOM parser kept across the samples: the answer's tree in hand) and the
-// peer's rows (that, and the texts of every row of the answer formatted by
-// snprintf into a buffer as the screen's cells format them: the list's ten rows'
-// name, rates, term, least amount and progress; the detail's and the purse's
+// peer's rows (that, and the texts of the rows the screen lays out formatted by
+// snprintf into a buffer as the screen's cells format them: the name, rates, term,
+// least amount and progress of the list's first rows, as many as the app lays out
+// (its visible cells, not the whole page of ten); the detail's and the purse's
 // fields, dates included: ShownRows below). A picture's answer is fetched and
 // not parsed.
 //
@@ -47,6 +48,7 @@
 //   ratio_parse, ratio_rows           app / each peer (medians)
 //   own_ratio_parse, own_ratio_rows   (app - client) / each peer (medians)
 //   requests                          requests the app sent per sample
+//   rows_formatted                    rows the peer formats per answer (the app's laid-out rows)
 //
 // Instructions: run under callgrind with collection on only inside the three spans,
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*wholeScreenApp*'
@@ -136,6 +138,7 @@ struct ShownField {
 struct ShownRows {
     const char* records;  // the array of records, one row each; null: the answer is the one record
     std::vector<ShownField> fields;
+    size_t laidOut = 0;   // of the records, the first this many: the rows the app lays out
 };
 
 // One field of a record formatted by snprintf into `text`; answers the characters written.
@@ -186,7 +189,11 @@ size_t formatRows(simdjson::dom::element answer, const ShownRows& rows) {
     }
     simdjson::dom::array records;
     if (answer[rows.records].get(records) != simdjson::SUCCESS) return 0;
-    for (simdjson::dom::element e : records) row(e);
+    size_t done = 0;
+    for (simdjson::dom::element e : records) {
+        if (done++ == rows.laidOut) break;
+        row(e);
+    }
     return written;
 }
 
@@ -281,7 +288,8 @@ public:
             {"ratio_rows", r > 0 ? a / r : 0},
             {"own_ratio_parse", p > 0 ? (a - c) / p : 0},
             {"own_ratio_rows", r > 0 ? (a - c) / r : 0},
-            {"requests", double(requests_)}};
+            {"requests", double(requests_)},
+            {"rows_formatted", double(shown_.records ? shown_.laidOut : 1)}};
         for (const auto& [name, value] : counters) state.counters[name] = value;
     }
 
@@ -318,8 +326,9 @@ void pullDown(RefreshHeader& header) {
 }
 
 // What each screen's rows show, as its cells format it: the list's row its name,
-// rates, term, least amount and progress; the detail and the purse the fields
-// their pages read.
+// rates, term, least amount and progress (for the rows laid out: the count is the
+// list's visible cells, set once it is on screen); the detail and the purse the
+// fields their pages read.
 const ShownRows kListRows = {"borrowItemList",
                              {{"name", Shown::Text, ""},
                               {"baseApr", Shown::Fixed2, ""},
@@ -359,12 +368,19 @@ void BM_WholeScreenListPull(benchmark::State& state) {
         state.SkipWithError("the product list is not on screen");
         return;
     }
-    WholeSampler sampler(host, kListRows);
+    // The peer formats the rows the app lays out, no more.
+    ShownRows rows = kListRows;
+    rows.laidOut = list->tableView->visibleCells().size();
+    if (rows.laidOut == 0) {
+        state.SkipWithError("the list lays out no row");
+        return;
+    }
+    WholeSampler sampler(host, rows);
     const auto header = headerOf(list->tableView);
     for (auto _ : state) {
         sampler.sample([&] { pullDown(*header); });
-        if (list->dataArray.size() != 10 || list->tableView->visibleCells().empty()) {
-            state.SkipWithError("the page of 10 is not on screen");
+        if (list->dataArray.size() != 10 || list->tableView->visibleCells().size() != rows.laidOut) {
+            state.SkipWithError("the page of 10 is not on screen with the rows the peer formats");
             return;
         }
         state.SetIterationTime(sampler.lastApp() / 1e6);

@@ -3,7 +3,7 @@
 # (which includes nothing of the platform above it), the rest of the platform, the
 # service's names (src/net), the shared pieces of the pages (src/ui), the feature
 # folders and the app (src/app). A feature folder includes another only to open its
-# pages (a header named ...Controller.h).
+# pages (a header named ...Controller.h), and nothing of the app.
 cmake_minimum_required(VERSION 3.20)
 set(app_folders ui net app account content invest rewards wallet)
 set(features account content invest rewards wallet)
@@ -39,7 +39,9 @@ foreach(file ${files})
         set(why "the pages' shared pieces include no feature folder and not the app")
       endif()
     elseif(folder IN_LIST features)
-      if(top IN_LIST features AND NOT top STREQUAL folder AND NOT included MATCHES "Controller\\.h$")
+      if(top STREQUAL "app")
+        set(why "a feature folder includes nothing of the app")
+      elseif(top IN_LIST features AND NOT top STREQUAL folder AND NOT included MATCHES "Controller\\.h$")
         set(why "a feature folder includes another only to open its pages")
       endif()
     endif()

@@ -42,7 +42,6 @@ lc_folder(src/account
 )
 
 lc_folder(src/app
-  AppConfig.cpp
   AppDelegate.cpp
   GTN_CustomNavController.cpp
   KT_MyTabBarController.cpp
@@ -116,6 +115,7 @@ lc_folder(src/invest
 )
 
 lc_folder(src/net
+  AppConfig.cpp
   NetWorkingEngine.cpp
   ServiceConfig.cpp
 )
@@ -246,6 +246,7 @@ lc_folder(src/rewards
 
 lc_folder(src/ui
   AdaptiveClass.cpp
+  AppTabs.cpp
   ApplyWithdrawCell.cpp
   BackButton.cpp
   BarSegment.cpp

@@ -1,14 +1,13 @@
 #include "account/AccountLook.h"
 
-#include "app/AppDelegate.h"
-#include "app/KT_MyTabBarController.h"
 #include "components/IconFont.h"
 #include "ui/AdaptiveClass.h"
+#include "ui/AppTabs.h"
 #include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "uikit/Screen.h"
 #include "ui/WindowCovers.h"
-#include "uikit/Window.h"
+#include "uikit/TabBarController.h"
 
 namespace AccountLook {
 PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitle, std::function<void()> send) {
@@ -41,11 +40,8 @@ PhoneCodeRows addPhoneCodeRows(ViewController& page, const std::string& sendTitl
 }
 
 void replaceRootWithPurseTab() {
-    auto delegate = AppDelegate::current();
-    auto window = delegate ? delegate->window : nullptr;
-    if (!window) return;
-    auto tabs = KT_MyTabBarController::create();
-    tabs->setDelegate(std::static_pointer_cast<TabBarControllerDelegate>(delegate));
+    auto tabs = AppTabs::make();
+    if (!tabs) return;
     tabs->setSelectedIndex(2);
     // Nothing laid over the old root stays over the new one.
     WindowCovers::setRoot(tabs);

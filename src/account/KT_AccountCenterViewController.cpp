@@ -2,7 +2,6 @@
 
 #include "account/KT_ChangeJIaoyiPasswordController.h"
 #include "account/KT_ChangeLoginPasswordViewController.h"
-#include "app/AppDelegate.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
@@ -16,6 +15,7 @@
 #include "ui/TablePage.h"
 #include "ui/WeakCall.h"
 #include "ui/WindowCovers.h"
+#include "uikit/Application.h"
 #include "uikit/Button.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
@@ -65,8 +65,7 @@ void KT_AccountCenterViewController::viewDidDisappear(bool animated) {
 }
 
 void KT_AccountCenterViewController::showRealNameGuide() {
-    auto delegate = AppDelegate::current();
-    auto window = delegate ? delegate->window : nullptr;
+    auto window = Application::shared().keyWindow();
     if (!window) return;
     auto guide = make<ImageView>(window->bounds());
     guide->setImage(Image::named("shimingrenzheng-2.png"));
@@ -86,9 +85,9 @@ void KT_AccountCenterViewController::showRealNameGuide() {
 void KT_AccountCenterViewController::removeImageView() { removeGuide(); }
 
 void KT_AccountCenterViewController::removeGuide() {
-    auto delegate = AppDelegate::current();
-    if (!delegate || !delegate->window) return;
-    for (auto& v : delegate->window->subviews()) {
+    auto window = Application::shared().keyWindow();
+    if (!window) return;
+    for (auto& v : window->subviews()) {
         if (v->tag() == kGuideTag) {
             v->removeFromSuperview();
             return;

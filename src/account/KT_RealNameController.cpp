@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/AppConfig.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
+#include "net/AppConfig.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"

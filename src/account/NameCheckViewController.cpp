@@ -1,12 +1,12 @@
 #include "account/NameCheckViewController.h"
 
 #include "account/RealNameViewController.h"
-#include "app/AppConfig.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Defaults.h"
 #include "foundation/Format.h"
 #include "foundation/Url.h"
+#include "net/AppConfig.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"

@@ -1,17 +1,18 @@
 #include "app/AppDelegate.h"
 
 #include "account/KODULoginViewController.h"
-#include "app/AppConfig.h"
 #include "app/KT_MyTabBarController.h"
 #include "foundation/Crypto.h"
 #include "foundation/Defaults.h"
 #include "foundation/Log.h"
 #include "host/Environment.h"
+#include "net/AppConfig.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "services/AnalyticsClient.h"
 #include "services/PushClient.h"
 #include "services/ShareClient.h"
+#include "ui/AppTabs.h"
 #include "ui/Session.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Nib.h"
@@ -49,6 +50,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application& app, const Value& l
         if (handOff == Session::LoginHandOff::Opener) login->setMarkString("markString");
         else if (handOff == Session::LoginHandOff::Notice) login->setPushMessage("push");
         return login;
+    });
+
+    // The login's and the registration's hand-off put a new four-tab root on the window.
+    AppTabs::setMaker([]() -> std::shared_ptr<TabBarController> {
+        auto delegate = AppDelegate::current();
+        if (!delegate || !delegate->window) return nullptr;
+        auto tabs = KT_MyTabBarController::create();
+        tabs->setDelegate(std::static_pointer_cast<TabBarControllerDelegate>(delegate));
+        return tabs;
     });
 
     tabBarController = make<KT_MyTabBarController>();

@@ -1,6 +1,5 @@
 #include "content/KT_MorePageViewController.h"
 
-#include "app/AppConfig.h"
 #include "components/IconFont.h"
 #include "components/StatusOverlay.h"
 #include "content/AboutUsController.h"
@@ -9,6 +8,7 @@
 #include "content/KT_MoreCell.h"
 #include "content/WebNoticeController.h"
 #include "foundation/Defaults.h"
+#include "net/AppConfig.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "rewards/KT_YaoqingFriendController.h"

@@ -1,9 +1,9 @@
 #include "rewards/KT_YaoqingFriendController.h"
 
-#include "app/AppConfig.h"
 #include "components/RefreshControl.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "net/AppConfig.h"
 #include "net/ServiceConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "ui/AdaptiveClass.h"

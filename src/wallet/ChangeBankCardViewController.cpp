@@ -1,8 +1,8 @@
 #include "wallet/ChangeBankCardViewController.h"
 
-#include "app/AppConfig.h"
 #include "components/IconFont.h"
 #include "foundation/Format.h"
+#include "net/AppConfig.h"
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
 #include "ui/Envelope.h"

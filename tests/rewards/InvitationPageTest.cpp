@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "TestHost.h"
-#include "app/AppConfig.h"
 #include "components/RefreshControl.h"
 #include "components/StatusOverlay.h"
 #include "foundation/Format.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
+#include "net/AppConfig.h"
 #include "rewards/KT_FriendOneCell.h"
 #include "rewards/KT_YaoqingFriendController.h"
 #include "services/ShareClient.h"

@@ -129,6 +129,14 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The damaged copy `n` of `path`: ".damaged", ".damaged.1", ... (appended piece by
+// piece: `"." + std::to_string(n)` makes GCC's optimizer warn of an overlap).
+std::string damagedCopy(const std::string& path, int n) {
+    std::string name = path + ".damaged";
+    if (n > 0) name.append(".").append(std::to_string(n));
+    return name;
+}
+
 // The demo user logs in: the demo service opens a session (its state changes).
 const char* const kLogin = "tap 关闭\ntab 2\ntype 请输入手机号码 13800000000\ntype 请输入登录密码 abc12345\ntap 登录\n";
 
@@ -213,6 +221,43 @@ TEST(RunnerCommandLine, ADataFolderOthersMayReadIsNarrowedToItsOwner) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(modeOf(work / "open"), 0700u);
     EXPECT_TRUE(fs::exists(work / "open/defaults.json"));
+}
+
+// The default data folder is $HOME/.lendclient; without a HOME it is .lendclient in
+// the folder the runner started in, and a line says so (with its full path), so a
+// login never lands in some working folder unannounced. A folder given is not told.
+TEST(RunnerCommandLine, WithoutHomeTheDataFolderInTheWorkingFolderIsTold) {
+    struct Case {
+        const char* name;
+        const char* home;  // null: HOME unset
+        bool dataGiven;
+        const char* folder;  // where the data lands, under the work folder
+        bool told;
+    };
+    const Case cases[] = {
+        {"HOME unset", nullptr, false, ".lendclient", true},
+        {"HOME empty", "", false, ".lendclient", true},
+        {"HOME set", "home", false, "home/.lendclient", false},
+        {"HOME unset, --data given", nullptr, true, "given", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder work;
+        fs::create_directory(work / "home");
+        const std::string here = fs::canonical(work.path).string();
+        if (!c.home) ::unsetenv("HOME");
+        else ::setenv("HOME", *c.home ? (here + "/" + c.home).c_str() : "", 1);
+        ASSERT_EQ(::chdir(here.c_str()), 0);
+        std::vector<std::string> args;
+        if (c.dataGiven) args = {"--data", "given"};
+        Outcome o = runLendclient(args, work, "show\n");
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fs::exists(here + "/" + c.folder + "/defaults.json")) << c.folder;
+        const std::string line =
+            "lendclient: HOME is not set: the data folder is ./.lendclient (" + here + "/.lendclient); --data DIR names another\n";
+        EXPECT_EQ(count(o.err, line), c.told ? 1u : 0u) << o.err;
+        EXPECT_EQ(count(o.err, "HOME"), c.told ? 1u : 0u) << o.err;
+    }
 }
 
 // A picture that cannot be written is a command that could not act: it says why,
@@ -502,13 +547,13 @@ TEST(RunnerCommandLine, AStoredFileKeptAsideAsDamagedFailsThatRun) {
         fs::create_directories(work / "data");
         const std::string path = work / ("data/" + std::string(c.file));
         for (int i = 0; i < c.copiesBefore; ++i)
-            std::ofstream(path + ".damaged" + (i ? "." + std::to_string(i) : "")) << "copy " << i;
+            std::ofstream(damagedCopy(path, i)) << "copy " << i;
         std::ofstream(path) << "{\"garbled";
         Outcome o = runLendclient({"--data", work / "data"}, work, c.script);
         EXPECT_EQ(o.status, 1) << o.out << o.err;
         EXPECT_EQ(o.out.find("\n! "), std::string::npos) << "every command acted\n" << o.out;
-        const std::string copy = std::string(c.file) + ".damaged" +
-                                 (c.copiesBefore > int(Paths::kDamagedCopiesKept) ? "." + std::to_string(Paths::kDamagedCopiesKept) : "");
+        const std::string copy =
+            damagedCopy(c.file, c.copiesBefore > int(Paths::kDamagedCopiesKept) ? int(Paths::kDamagedCopiesKept) : 0);
         EXPECT_EQ(count(o.err, "lendclient: what was stored is lost: kept aside as damaged " + copy + "\n"), 1u) << o.err;
 
         Outcome next = runLendclient({"--data", work / "data"}, work, "show\n");

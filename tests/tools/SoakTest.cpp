@@ -108,3 +108,41 @@ TEST(Soak, ItsEchoReplaysWithScriptEveryCommandActing) {
         std::filesystem::remove_all(work, ec);
     }
 }
+
+// An action the soak could not carry out is echoed with its reason as a comment, so
+// the replay refuses that action alone, as the soak did, and runs every other one:
+// a note written as a command would be one more refusal in the replay, and the
+// commands after it would no longer meet the screens the soak met.
+TEST(Soak, AnActionItCouldNotTakeIsEchoedAsACommentTheReplayDoesNotRun) {
+    char pattern[] = "/tmp/lc-soak-refused-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path work = pattern;
+    SoakOptions options;
+    options.actions = 20;
+    options.seed = 3;
+    options.echo = true;
+    options.firstActions = {"tap 无此按钮", "tab 0"};
+    std::ostringstream commands;
+    SoakResult r = runSoak(options, commands);
+    ASSERT_TRUE(r.started) << r.error;
+    ASSERT_EQ(r.appFailures, 0) << r.error;
+    ASSERT_GE(r.couldNotAct, 1) << commands.str();
+    const std::string echo = commands.str();
+    const size_t refused = echo.find("tap 无此按钮\n");
+    ASSERT_NE(refused, std::string::npos) << echo;
+    EXPECT_EQ(echo.compare(refused + std::string("tap 无此按钮\n").size(), 17, "# (could not act:"), 0) << echo;
+    std::ofstream(work / "soak.txt", std::ios::binary) << echo;
+
+    Outcome replay = lendclient({"--data", (work / "data").string(), "--script", (work / "soak.txt").string()});
+    EXPECT_EQ(replay.status, 1) << replay.err;
+    size_t told = 0;
+    for (size_t at = replay.out.find("\n! "); at != std::string::npos; at = replay.out.find("\n! ", at + 1)) ++told;
+    EXPECT_EQ(told, size_t(r.couldNotAct)) << "the replay refuses what the soak could not do, and nothing else\n"
+                                           << replay.out.substr(0, 20000);
+    EXPECT_NE(replay.out.find("> tap 无此按钮\n! "), std::string::npos) << replay.out.substr(0, 20000);
+    EXPECT_NE(replay.err.find("lendclient: " + std::to_string(r.couldNotAct) + " command(s) could not act\n"),
+              std::string::npos)
+        << replay.err;
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+}

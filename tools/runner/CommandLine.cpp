@@ -8,10 +8,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "Soak.h"
+#include "foundation/Text.h"
 
 std::string RunnerCommandLine::usage() {
     return std::string(
@@ -19,7 +21,8 @@ std::string RunnerCommandLine::usage() {
                "  --service URL   the operator's service (its root, with /rest and /mobile below it);\n"
                "                  default: the demo service, started in-process on a free loopback port\n"
                "  --width N       screen width in points: 320, 375 (default) or 414\n"
-               "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient)\n"
+               "  --data DIR      folder of the app's stored settings (default: $HOME/.lendclient; without HOME,\n"
+               "                  ./.lendclient, said on standard error)\n"
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
                "                  (or something stored was lost: see the exit status below)\n"
                "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
@@ -113,10 +116,22 @@ bool openScript(const std::string& path, std::ifstream& file, std::string& why) 
     return true;
 }
 
+// $HOME/.lendclient; without a HOME, .lendclient in the working folder, said on
+// standard error: a member's login would otherwise land in whatever folder the
+// runner was started from without a word.
+std::string defaultDataFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.lendclient";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    std::cerr << "lendclient: HOME is not set: the data folder is ./.lendclient"
+              << (ec ? std::string() : " (" + text::escapedForLine((here / ".lendclient").string()) + ")")
+              << "; --data DIR names another\n";
+    return "./.lendclient";
+}
+
 int runSession(const std::vector<std::string>& args) {
     Runner::Options options;
-    const char* home = std::getenv("HOME");
-    options.dataDir = std::string(home && *home ? home : ".") + "/.lendclient";
     std::string script, shots, error;
     bool help = false;
     if (!RunnerCommandLine::parse(args, options, script, shots, help, error)) {
@@ -127,6 +142,7 @@ int runSession(const std::vector<std::string>& args) {
         std::cout << RunnerCommandLine::usage();
         return 0;
     }
+    if (options.dataDir.empty()) options.dataDir = defaultDataFolder();
     options.shotsDir = shots;
     // What is given is refused, with its reason, before anything is made or started:
     // first what makes nothing (the script), then the folders, made when missing.

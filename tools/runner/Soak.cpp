@@ -230,6 +230,7 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
                 // reaches the member's pages too; it may log out again later.
                 pending = {"tap 关闭", "tab 2", "type 请输入手机号码 13800000000", "type 请输入登录密码 abc12345", "tap 登录"};
             }
+            pending.insert(pending.end(), options.firstActions.begin(), options.firstActions.end());
             for (long i = 0; i < options.actions; ++i) {
                 if (pending.empty()) {
                     auto list = candidates(runner, random);

@@ -23,6 +23,7 @@ struct SoakOptions {
     std::string demoDataDir;    // sample data of the demo service; empty: the source tree's
     bool echo = false;          // print each command
     bool logIn = true;          // the first actions log the demo user in
+    std::vector<std::string> firstActions;  // run as given after the login, before the random ones
     // Resident growth allowed from the warm-up sample to the end: a fixed part, in kB
     // (the allocator's pools and the caches that fill late), and so many kB for each
     // action after the warm-up.

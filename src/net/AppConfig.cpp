@@ -1,4 +1,4 @@
-#include "app/AppConfig.h"
+#include "net/AppConfig.h"
 
 #include "foundation/Settings.h"
 
