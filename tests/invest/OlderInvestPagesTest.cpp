@@ -645,7 +645,8 @@ TEST(AutomaticBidKeyboard, ThePageRisesOverTheKeyboardWhenEditingMovesToThePassw
         host.type("请输入交易密码", "1");
         const double keyboardTop = Keyboard::shownFrame().y();
         EXPECT_EQ(page->view()->drawnFrameInRoot().maxY(), keyboardTop) << host.screen();
-        std::vector<std::shared_ptr<View>> shown = {host.driver().findField("请输入交易密码")};
+        std::vector<std::shared_ptr<View>> shown;
+        shown.push_back(host.driver().findField("请输入交易密码"));
         if (phone.saveShows) shown.push_back(host.driver().find("保存"));
         for (const auto& view : shown) {
             ASSERT_TRUE(view) << host.screen();

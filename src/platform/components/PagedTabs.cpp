@@ -108,6 +108,9 @@ bool PagedTabs::swipe(int direction) {
 
 std::string PagedTabs::stateText() const {
     std::string s = "page " + std::to_string(selected_ + 1) + "/" + std::to_string(pageCount());
-    if (selected_ >= 0 && (size_t)selected_ < titles_.size()) s += " " + text::quoted(titles_[(size_t)selected_]);
+    if (selected_ >= 0 && (size_t)selected_ < titles_.size()) {
+        s += ' ';
+        s += text::quoted(titles_[(size_t)selected_]);
+    }
     return s;
 }

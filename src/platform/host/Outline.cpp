@@ -27,7 +27,10 @@ void print(std::ostringstream& out, const std::shared_ptr<View>& v, int depth) {
     std::string pad(depth * 2, ' ');
     if (auto c = v->owningController()) {
         std::string head = pad + "[" + c->className();
-        if (!c->title().empty()) head += " " + text::quoted(c->title());
+        if (!c->title().empty()) {
+            head += ' ';
+            head += text::quoted(c->title());
+        }
         line(out, head + "]");
     }
     // Where the view is drawn: moved by its transform as the picture and the finger
