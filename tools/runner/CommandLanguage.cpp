@@ -37,6 +37,8 @@ const char* const kCommandHelp =
     "  shot FILE.png             write a PNG picture of the screen (twice its size in points) into a folder that is there\n"
     "  help                      this list\n"
     "  quit                      leave\n"
+    "a tap, back, swipe-back, pull, more or swipe under a view over the whole page (a picture in the\n"
+    "photo browser, the home page's notice) is refused, naming it: a finger would touch that view\n"
     "lines starting with # are comments\n";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
