@@ -246,10 +246,12 @@ lc_folder(src/rewards
 
 lc_folder(src/ui
   AdaptiveClass.cpp
+  Answer.cpp
   AppTabs.cpp
   ApplyWithdrawCell.cpp
   BackButton.cpp
   BarSegment.cpp
+  ClosesItself.cpp
   EmptyListNotice.cpp
   Envelope.cpp
   Figures.cpp
@@ -349,6 +351,7 @@ lc_folder(tests/app
   RefusalAlertTest.cpp
   RequestWrapperTest.cpp
   SessionEndTest.cpp
+  SessionPeriodTest.cpp
   SessionSheetsTest.cpp
   SessionTest.cpp
   StartupTest.cpp

@@ -1,6 +1,7 @@
 #include "account/ChangeSafePasswordViewController.h"
 
 #include "account/ForgetSafePasswordViewController.h"
+#include "ui/ClosesItself.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
 #include "uikit/NavigationController.h"
@@ -16,9 +17,7 @@ void ChangeSafePasswordViewController::loadControll() {
     view()->addSubview(forget);
 }
 
-void ChangeSafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
+void ChangeSafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) { kit::closeItself(*this); }
 
 void ChangeSafePasswordViewController::forgetPassword() {
     auto page = make<ForgetSafePasswordViewController>();

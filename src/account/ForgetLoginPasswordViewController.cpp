@@ -5,6 +5,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/PageLook.h"
 #include "ui/TTCategory.h"
@@ -58,7 +59,7 @@ void ForgetLoginPasswordViewController::changeSetLoginPassword() {
 
 void ForgetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
     view()->endEditing(true);
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    kit::closeItself(*this);
 }
 
 void ForgetLoginPasswordViewController::cancelAction() {

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "net/ServiceConfig.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/PageLook.h"
 #include "ui/TTCategory.h"
@@ -99,7 +100,7 @@ void ForgetSafePasswordViewController::setSafeNumber() {
                 {{"oldPassword", topView->textField->text()}, {"codeReq", bottomView->textField->text()}},
                 {.success =
                      [this](const Value&) {
-                         if (auto nav = navigationController()) nav->pushViewController(make<SafePasswordViewController>(), true);
+                         kit::goOn(*this, make<SafePasswordViewController>(SafePasswordViewController::Road::Recovery));
                      },
                  .refusal = Refusal::ToldWithCancel,
                  .unknown = unknownOutcome::kTransactionPasswordCheck});

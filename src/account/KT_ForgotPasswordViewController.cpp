@@ -8,6 +8,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/PageLook.h"
 #include "ui/Submission.h"
 #include "ui/TTCategory.h"
@@ -129,9 +130,7 @@ void KT_ForgotPasswordViewController::queren() {
                      .unknown = unknownOutcome::kTransactionPasswordRecovery});
 }
 
-void KT_ForgotPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
+void KT_ForgotPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) { kit::closeItself(*this); }
 
 void KT_ForgotPasswordViewController::cancelAction() {
     StatusOverlay::dismiss(this);

@@ -11,6 +11,7 @@
 #include "net/SessionKeys.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/PageLook.h"
 #include "ui/Submission.h"
@@ -134,11 +135,9 @@ void KT_RealNameController::alertViewClickedButtonAtIndex(AlertView&, long) {
     Defaults::standard().setObject("1", SessionKey::RealName);
     auto self = std::static_pointer_cast<KT_RealNameController>(shared_from_this());
     RunLoop::main().after(0.5, [self] {
-        auto nav = self->navigationController();
         // Gone already (answered after the user left, or left by the back button
-        // meanwhile): popping now would take away a page the user did not leave.
-        if (!nav || nav->topViewController() != self) return;
-        nav->popViewControllerAnimated(true);
+        // meanwhile): nothing to close; under a page the member went on to: only itself.
+        kit::closeItself(*self);
     });
 }
 

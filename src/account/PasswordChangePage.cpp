@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/PageLook.h"
 #include "ui/TTCategory.h"
 #include "ui/WeakCall.h"
@@ -135,9 +136,7 @@ bool PasswordChangePage::checkLength(const std::string& newPassword) {
 
 void PasswordChangePage::alertViewClickedButtonAtIndex(AlertView&, long) {
     auto self = std::static_pointer_cast<PasswordChangePage>(shared_from_this());
-    RunLoop::main().after(0.5, [self] {
-        if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
-    });
+    RunLoop::main().after(0.5, [self] { kit::closeItself(*self); });
 }
 
 void PasswordChangePage::cancelAction() {

@@ -5,6 +5,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/PageLook.h"
 #include "ui/WeakCall.h"
@@ -69,10 +70,10 @@ void RealNameViewController::sureAction() {
     submission_.post(this, ServiceConfig::serviceBase() + "/userReal", {{"user.realName", name}, {"user.cardId", cardId}},
                      {.success =
                           [this](const Value&) {
-                              auto nav = navigationController();
-                              if (!nav) return;
-                              if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) nav->popViewControllerAnimated(true);
-                              else popToSecondPage(nav);
+                              kit::closeItself(*this, [](NavigationController& nav) {
+                                  if (Defaults::standard().integerForKey(SessionKey::Bank) == 1) nav.popViewControllerAnimated(true);
+                                  else popToSecondPage(std::static_pointer_cast<NavigationController>(nav.shared_from_this()));
+                              });
                           },
                       .refused =
                           [](const Value& answer) {

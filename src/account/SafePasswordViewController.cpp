@@ -3,6 +3,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/Text.h"
 #include "net/SessionKeys.h"
+#include "ui/ClosesItself.h"
 #include "uikit/NavigationController.h"
 
 bool SafePasswordViewController::check() {
@@ -14,9 +15,7 @@ bool SafePasswordViewController::check() {
     return true;
 }
 
-void SafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-}
+void SafePasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) { kit::closeItself(*this, kit::Back::ToRoot); }
 
 void SafePasswordViewController::cancelAction() {
     auto& defaults = Defaults::standard();

@@ -9,13 +9,17 @@
 
 class SafePasswordViewController : public PasswordChangePage {
 public:
-    SafePasswordViewController()
+    // Where the member comes from: a first setting (a page that needs the
+    // password), or the recovery, where one is set already.
+    enum class Road { FirstSetting, Recovery };
+    explicit SafePasswordViewController(Road road = Road::FirstSetting)
         : PasswordChangePage({.title = "交易密码",
                               .rows = {{"请输入交易密码", "lock.png"}, {"请重复交易密码", "lock.png"}},
                               .confirmSelector = "changePassword",
                               .endpoint = "/userSafePwdUpdate",
                               .successText = "交易密码设置成功",
-                              .unknown = unknownOutcome::kTransactionPasswordSet,
+                              .unknown = road == Road::Recovery ? unknownOutcome::kTransactionPasswordReset
+                                                                : unknownOutcome::kTransactionPasswordSet,
                               .changes = Figures::Account,
                               .look = Look::Older,
                               .confirmTitle = "设置",

@@ -1,5 +1,6 @@
 #include "account/SetLoginPasswordViewController.h"
 
+#include "ui/ClosesItself.h"
 #include "uikit/NavigationController.h"
 
 bool SetLoginPasswordViewController::check() {
@@ -10,6 +11,4 @@ bool SetLoginPasswordViewController::check() {
     return newOnesMatch();
 }
 
-void SetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) {
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-}
+void SetLoginPasswordViewController::alertViewClickedButtonAtIndex(AlertView&, long) { kit::closeItself(*this, kit::Back::ToRoot); }

@@ -13,6 +13,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/TTCategory.h"
 #include "ui/TablePage.h"
@@ -430,7 +431,7 @@ void AutomaticBidViewController::saveSet() {
                         AlertView::show("提示", "保存成功", selfAs<AlertViewDelegate>(), "确定");
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
-                .unknown = unknownOutcome::kAutoInvestment,
+                .unknown = unknownOutcome::kAutoBid,
                 .changes = Figures::AutoInvestment});
 }
 
@@ -462,7 +463,7 @@ void AutomaticBidViewController::resetSet() {
                         if (auto field = passwordField()) field->setText("");
                     },
                 .refused = [](const Value& answer) { refuse(answer); },
-                .unknown = unknownOutcome::kAutoInvestment,
+                .unknown = unknownOutcome::kAutoBid,
                 .changes = Figures::AutoInvestment});
 }
 
@@ -479,10 +480,10 @@ void AutomaticBidViewController::alertViewClickedButtonAtIndex(AlertView& alert,
     if (alertView && &alert == alertView.get()) {
         auto page = make<SafePasswordViewController>();
         Defaults::standard().setObject("1", SessionKey::Bank);
-        nav->pushViewController(page, true);
+        kit::goOn(*this, page);
         return;
     }
-    nav->popViewControllerAnimated(true);  // "保存成功"
+    kit::closeItself(*this);  // "保存成功"
 }
 
 void AutomaticBidViewController::cancelAction() {

@@ -5,6 +5,7 @@
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
+#include "ui/ClosesItself.h"
 #include "ui/FigureLayout.h"
 #include "ui/Money.h"
 #include "invest/KT_RedMoneyViewController.h"
@@ -411,9 +412,9 @@ void KT_SubscribeViewController::alertViewDidDismissWithButtonIndex(AlertView& a
     auto nav = navigationController();
     if (!nav) return;
     if (alert.tag == kSuccessTag) {
-        nav->popViewControllerAnimated(true);
+        kit::closeItself(*this);
     } else if (alert.tag == kTopUpTag && index == 1) {
-        nav->pushViewController(make<KT_ChongzhiAndTixianController>(), true);
+        kit::goOn(*this, make<KT_ChongzhiAndTixianController>());
     }
 }
 

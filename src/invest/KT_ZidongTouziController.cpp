@@ -9,6 +9,7 @@
 #include "net/ServiceConfig.h"
 #include "ui/AdaptiveClass.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/Money.h"
 #include "ui/TablePage.h"
@@ -257,7 +258,7 @@ void KT_ZidongTouziController::fingerTapped() { view()->endEditing(true); }
 void KT_ZidongTouziController::alertViewClickedButtonAtIndex(AlertView& alert, long) {
     // Only the refused-settings alert has the page as its delegate: the page closes.
     if (refusedAlert_.lock().get() != &alert) return;
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    kit::closeItself(*this);
 }
 
 void KT_ZidongTouziController::choice(Button& sender) {

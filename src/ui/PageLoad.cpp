@@ -6,6 +6,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
+#include "ui/Answer.h"
 #include "ui/Envelope.h"
 #include "ui/LoadLog.h"
 #include "ui/Session.h"
@@ -161,34 +162,34 @@ void PageLoad::send(bool overlay) {
         else StatusOverlay::showInfoWithStatus(request_.overlay, page.get());
     }
     LoadLog::started(*page, request_.url, LoadLog::Kind::Load);
-    // The token it went out with, for a failure to tell whether it still speaks to the session held.
-    auto sentWith = std::make_shared<Session::SentWith>();
     PageLoad* self = this;  // the page's own member, alive while the page is
     // The overlays go before the page's handlers (which may show their own);
     // `ended` comes after them, and a waiting tap acts or is told last.
-    auto dismiss = [self, page, overlay, text = request_.overlay] {
-        if (overlay) kit::dismissOwn(page.get(), text);
-        self->waiting_.dismissNotice(page.get());
-    };
     auto end = [self] {
         if (self->request_.ended) self->request_.ended();
     };
-    auto engine = NetWorkingEngine::make(
-        [self, page, generation, dismiss, end](const Value& answer, const Session::SentWith& sentWith) {
-            if (generation != self->generation_) return;  // a later load took over
-            dismiss();
-            if (!Session::current(sentWith)) return self->answeredForAnotherSession(end);
-            const Verdict verdict = Envelope::read(answer);
-            if (verdict == Verdict::SessionLost) {
+    auto engine = kit::answeredThrough({
+        .readsEnvelope = request_.readsEnvelope,
+        .wanted = [self, generation] { return generation == self->generation_; },  // a later load took over
+        .settled =
+            [self, page, overlay, text = request_.overlay] {
+                if (overlay) kit::dismissOwn(page.get(), text);
+                self->waiting_.dismissNotice(page.get());
+            },
+        .toNobody = [self, end](kit::Ending) { self->answeredForAnotherSession(end); },
+        .lost =
+            [self, page](const Value& answer) {
                 self->state_ = State::Refused;
                 self->refusal_ = answer;
                 self->waiting_.drop(page.get());
-                Session::endIfLost(answer, sentWith);
+            },
+        .afterLost =
+            [self, end] {
                 if (self->request_.sessionLost) self->request_.sessionLost();
                 end();
-                return;
-            }
-            if (verdict == Verdict::Success || !self->request_.readsEnvelope) {
+            },
+        .success =
+            [self, page, end](const Value& answer) {
                 self->data_ = answer;
                 self->state_ = State::Arrived;
                 self->handlingAsFirst_ = std::exchange(self->asFirst_, false);
@@ -196,37 +197,35 @@ void PageLoad::send(bool overlay) {
                 self->handlingAsFirst_ = false;
                 end();
                 self->waiting_.arrived(page.get());
-                return;
-            }
-            self->state_ = State::Refused;
-            self->refusal_ = answer;
-            const kit::AlertWatch watch;
-            if (self->request_.refused) self->request_.refused(answer);
-            else if (!self->quiet_ && kit::onScreen(*page)) Envelope::tell(answer, self->request_.refusal);
-            end();
-            const bool told = watch.told() || self->waiting_.holding();
-            self->waiting_.ended(page.get(), watch.told(), [answer] { Envelope::tell(answer, Refusal::Told); });
-            if (self->asFirst_ && !told) self->firstFailed([answer] { Envelope::tell(answer, Refusal::Told); });
-        },
-        [page, self, generation, sentWith, dismiss, end](const NetError& error) {
-            if (generation != self->generation_) return;
-            Log::f("%@", error.describe());
-            dismiss();
-            // Sent for a session that has ended since: its failure is told to nobody.
-            if (!Session::current(*sentWith)) return self->answeredForAnotherSession(end);
-            self->state_ = State::Failed;
-            const kit::AlertWatch watch;
-            if (self->request_.tellsFailure && !self->quiet_ && kit::onScreen(*page)) transport::tellFailure();
-            if (self->request_.failed) self->request_.failed();
-            end();
-            const bool told = watch.told() || self->waiting_.holding();
-            self->waiting_.ended(page.get(), watch.told(), [] { transport::tellFailure(); });
-            if (self->asFirst_ && !told) self->firstFailed([] {
-                if (!transport::failureShowing()) transport::tellFailure();
-            });
-        });
+            },
+        .refused =
+            [self, page, end](const Value& answer) {
+                self->state_ = State::Refused;
+                self->refusal_ = answer;
+                const kit::AlertWatch watch;
+                if (self->request_.refused) self->request_.refused(answer);
+                else if (!self->quiet_ && kit::onScreen(*page)) Envelope::tell(answer, self->request_.refusal);
+                end();
+                const bool told = watch.told() || self->waiting_.holding();
+                self->waiting_.ended(page.get(), watch.told(), [answer] { Envelope::tell(answer, Refusal::Told); });
+                if (self->asFirst_ && !told) self->firstFailed([answer] { Envelope::tell(answer, Refusal::Told); });
+            },
+        .failed =
+            [self, page, end](const NetError& error) {
+                Log::f("%@", error.describe());
+                self->state_ = State::Failed;
+                const kit::AlertWatch watch;
+                if (self->request_.tellsFailure && !self->quiet_ && kit::onScreen(*page)) transport::tellFailure();
+                if (self->request_.failed) self->request_.failed();
+                end();
+                const bool told = watch.told() || self->waiting_.holding();
+                self->waiting_.ended(page.get(), watch.told(), [] { transport::tellFailure(); });
+                if (self->asFirst_ && !told) self->firstFailed([] {
+                    if (!transport::failureShowing()) transport::tellFailure();
+                });
+            },
+    });
     engine->getString(request_.url);
-    *sentWith = engine->sentToken();
 }
 
 void PageLoad::answeredForAnotherSession(const std::function<void()>& end) {

@@ -75,8 +75,8 @@
 // other's answer does not send the chained load a second time.
 //
 // Only the latest start counts: an answer of a load that a later start (or
-// reset()) replaced is dropped. So is an answer to a load sent before a session
-// began or ended (Session::current): a page that stays across sessions
+// reset()) replaced is dropped. So is an answer, or a failure, of a load sent in
+// a session period that has ended (Session::Ticket): a page that stays across sessions
 // (Session::Stays) asks for it again under the session now held; on any other
 // page the load ends. The callbacks hold the page, so it lives until its answer
 // has been handled (as on the phone); `this` in the handlers is then always valid.

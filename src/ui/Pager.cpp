@@ -3,6 +3,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
+#include "ui/Answer.h"
 #include "ui/Envelope.h"
 #include "ui/LoadLog.h"
 #include "ui/Session.h"
@@ -104,13 +105,6 @@ void Pager::failed(const Load& load) {
     if (dismissesOverlay) dismissOverlay();
 }
 
-bool Pager::endsSession(const Load& load, const Value& answer, const Session::SentWith& sentWith, size_t rows) {
-    if (!isCurrent(load) || !Session::lost(answer)) return false;
-    refused(load, rows);
-    Session::endIfLost(answer, sentWith);
-    return true;
-}
-
 void Pager::request(ViewController* page, long long number, Request listRequest) {
     quiet_ = false;
     send(page, number, std::make_shared<Request>(std::move(listRequest)));
@@ -165,50 +159,49 @@ void Pager::send(ViewController* page, long long number, std::shared_ptr<Request
         self->isPullRefresh_ = load.replace;
         self->request(owner.get(), load.pageNumber, *shared);
     };
-    // The token it went out with, for a failure.
-    auto sentWith = std::make_shared<Session::SentWith>();
-    auto engine = NetWorkingEngine::make(
-        [owner, self, load, shared, anotherSession](const Value& answer, const Session::SentWith& sentWith) {
-            if (!self->isCurrent(load)) return;  // a later load took over
-            self->waiting_.dismissNotice(owner.get());
-            if (!Session::current(sentWith)) return anotherSession();
-            if (load.replace && shared->clear) shared->clear();
-            const size_t rows = shared->rows ? shared->rows() : 0;
-            if (self->endsSession(load, answer, sentWith, rows)) {
+    auto engine = kit::answeredThrough({
+        .readsEnvelope = shared->readsEnvelope,
+        .wanted = [self, load] { return self->isCurrent(load); },  // a later load took over
+        .settled = [owner, self] { self->waiting_.dismissNotice(owner.get()); },
+        .toNobody = [anotherSession](kit::Ending) { anotherSession(); },
+        .lost =
+            [owner, self, load, shared](const Value&) {
+                if (load.replace && shared->clear) shared->clear();
+                self->refused(load, shared->rows ? shared->rows() : 0);
                 self->waiting_.drop(owner.get());
-                return;
-            }
-            const Verdict verdict = Envelope::read(answer);
-            if (verdict != Verdict::Success && shared->readsEnvelope) {
-                self->refused(load, rows);
+            },
+        .success =
+            [owner, self, load, shared](const Value& answer) {
+                if (load.replace && shared->clear) shared->clear();
+                const size_t entries = shared->append ? shared->append(answer) : 0;
+                self->received(load, {.entries = entries, .fullPage = shared->fullPage, .rows = shared->rows ? shared->rows() : 0});
+                self->lastEnd_ = End::None;
+                self->waiting_.arrived(owner.get());
+            },
+        .refused =
+            [owner, self, load, shared](const Value& answer) {
+                if (load.replace && shared->clear) shared->clear();
+                self->refused(load, shared->rows ? shared->rows() : 0);
                 self->lastEnd_ = End::Refused;
                 self->lastRefusal_ = answer;
                 const kit::AlertWatch watch;
                 if (shared->refused) shared->refused(answer);
                 else if (!self->quiet_ && kit::onScreen(*owner)) Envelope::tell(answer, shared->refusal);
                 self->waiting_.ended(owner.get(), watch.told(), [answer] { Envelope::tell(answer, Refusal::Told); });
-                return;
-            }
-            const size_t entries = shared->append ? shared->append(answer) : 0;
-            self->received(load, {.entries = entries, .fullPage = shared->fullPage, .rows = shared->rows ? shared->rows() : 0});
-            self->lastEnd_ = End::None;
-            self->waiting_.arrived(owner.get());
-        },
-        [owner, self, load, shared, anotherSession, sentWith](const NetError& error) {
-            if (!self->isCurrent(load)) return;
-            Log::f("%@", error.describe());
-            self->waiting_.dismissNotice(owner.get());
-            if (!Session::current(*sentWith)) return anotherSession();
-            self->failed(load);
-            self->lastEnd_ = End::Failed;
-            const kit::AlertWatch watch;
-            const std::string alert = shared->failureAlert;
-            if (!alert.empty() && !self->quiet_ && kit::onScreen(*owner)) AlertView::show("提示", alert, nullptr, "确定");
-            if (shared->failed) shared->failed();
-            self->waiting_.ended(owner.get(), watch.told(), [] { transport::tellFailure(); });
-        });
+            },
+        .failed =
+            [owner, self, load, shared](const NetError& error) {
+                Log::f("%@", error.describe());
+                self->failed(load);
+                self->lastEnd_ = End::Failed;
+                const kit::AlertWatch watch;
+                const std::string alert = shared->failureAlert;
+                if (!alert.empty() && !self->quiet_ && kit::onScreen(*owner)) AlertView::show("提示", alert, nullptr, "确定");
+                if (shared->failed) shared->failed();
+                self->waiting_.ended(owner.get(), watch.told(), [] { transport::tellFailure(); });
+            },
+    });
     engine->getString(shared->url);
-    *sentWith = engine->sentToken();
 }
 
 bool Pager::ready(std::function<void()> then) {

@@ -200,11 +200,6 @@ private:
     void refused(const Load& load, size_t rows);
     // Transport failure: the rows stay; pageNumber goes back.
     void failed(const Load& load);
-    // An answer that says the session is lost ("U0000") ends the load as refused
-    // and answers true; it ends the session (token removed, login presented) when
-    // the load went out with the token now held (Session::endIfLost). Any other
-    // answer: false, nothing done.
-    bool endsSession(const Load& load, const Value& answer, const Session::SentWith& sentWith, size_t rows);
 
     bool arrived_ = false;
     // How the last load that counted ended, for a tap that asks.

@@ -99,10 +99,41 @@ void closeAll() {
     }
 }
 
+// The token of the session now held; empty while none is.
+std::string heldToken() {
+    auto& defaults = Defaults::standard();
+    return defaults.has(SessionKey::Token) ? defaults.string(SessionKey::Token) : std::string();
+}
+
 // Counts the sessions ended: the next one is served as another party.
 unsigned long& sessionsEnded() {
     static unsigned long count = 0;
     return count;
+}
+
+// The session period now (Session::Ticket): begun anew at every login and
+// logout, and whenever the token held is found replaced by other means.
+struct Period {
+    unsigned long number = 0;
+    std::string token;
+};
+Period& period() {
+    static Period now;
+    return now;
+}
+// The period now, begun anew if the token held changed since it was last read.
+unsigned long periodNow() {
+    Period& now = period();
+    if (std::string held = heldToken(); held != now.token) {
+        now.token = std::move(held);
+        ++now.number;
+    }
+    return now.number;
+}
+void beginPeriod() {
+    Period& now = period();
+    now.token = heldToken();
+    ++now.number;
 }
 
 void forget() {
@@ -111,6 +142,7 @@ void forget() {
     defaults.removeObjectForKey(SessionKey::Token);
     defaults.setObject("down", SessionKey::TimeFlag);
     defaults.synchronize();
+    beginPeriod();
 }
 
 }  // namespace
@@ -128,12 +160,13 @@ bool active() {
 
 std::string party() { return active() ? "member " + std::to_string(sessionsEnded()) : std::string(); }
 
-namespace {
-// The token of the session now held; empty while none is.
-std::string heldToken() { return active() ? Defaults::standard().string(SessionKey::Token) : std::string(); }
-}  // namespace
+Ticket Ticket::take() {
+    Ticket ticket;
+    ticket.period_ = periodNow();
+    return ticket;
+}
 
-bool current(const SentWith& sentWith) { return !sentWith || *sentWith == heldToken(); }
+bool Ticket::current() const { return period_ == periodNow(); }
 
 namespace {
 std::optional<std::string> storableText(const Value& v) {
@@ -153,6 +186,7 @@ bool start(const Value& answer) {
     else store.removeObjectForKey(SessionKey::UserId);
     store.setObject(*token, SessionKey::Token);
     store.synchronize();
+    beginPeriod();
     return true;
 }
 
@@ -289,12 +323,16 @@ using Failed = std::function<void(const NetError&)>;
 void askUserCentre(std::shared_ptr<const ViewController> page, Answered answered, Failed failed) {
     const std::string url = ServiceConfig::serviceBase() + "/userCenter";
     LoadLog::started(*page, url, LoadLog::Kind::Load);
+    const Ticket ticket = Ticket::take();
     NetWorkingEngine::make(
-        [page, answered, failed](const Value& answer, const SentWith& sentWith) {
-            if (!current(sentWith)) return askUserCentre(page, answered, failed);
+        [page, answered, failed, ticket](const Value& answer, const SentWith& sentWith) {
+            if (!ticket.current()) return askUserCentre(page, answered, failed);
             answered(answer, sentWith);
         },
-        failed)
+        [page, answered, failed, ticket](const NetError& error) {
+            if (!ticket.current()) return askUserCentre(page, answered, failed);
+            failed(error);
+        })
         ->getString(url);
 }
 }  // namespace

@@ -112,10 +112,23 @@ bool lost(const Value& answer);
 // answer (NetWorkingEngine::SentToken): empty for a visitor's request, absent
 // for a request that carries no session.
 using SentWith = std::optional<std::string>;
-// Whether an answer speaks of the session now held: its request went out with
-// the token now stored (a visitor's request while none is), or with none at all.
-// An answer to a request sent before a session began or ended does not.
-bool current(const SentWith& sentWith);
+// The session period a request went out in: its ticket. A period begins and
+// ends at every login and every logout (a session started, ended or its token
+// replaced), so a visitor's time before a member's session is not the visitor's
+// time after it. An answer, a success or a failure alike, is handled only in
+// the period its request went out in (kit/Answer.h); in any other it is told
+// to nobody.
+class Ticket {
+public:
+    // The period now.
+    static Ticket take();
+    // Whether the period it was taken in is the one now.
+    bool current() const;
+    bool operator==(const Ticket&) const = default;
+
+private:
+    unsigned long period_ = 0;
+};
 // When the answer says the session is lost: ends the session when the request
 // went out with the token now held, and answers true. "U0000" to a visitor's
 // request, or to one of a session that has ended since, ends nothing and

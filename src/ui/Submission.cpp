@@ -5,6 +5,7 @@
 #include "components/StatusOverlay.h"
 #include "foundation/Log.h"
 #include "net/NetWorkingEngine.h"
+#include "ui/Answer.h"
 #include "ui/Envelope.h"
 #include "ui/FreshForm.h"
 #include "ui/LoadLog.h"
@@ -14,38 +15,27 @@
 #include "uikit/ViewController.h"
 
 bool Submission::inFlight() const {
-    const std::string party = Session::party();
-    return std::find(state_->out.begin(), state_->out.end(), party) != state_->out.end();
+    return std::any_of(state_->out.begin(), state_->out.end(), [](const Session::Ticket& t) { return t.current(); });
 }
 
 bool Submission::send(ViewController* page, const std::string& url, Request request,
                       const std::function<void(NetWorkingEngine&)>& sendOn) {
     if (inFlight() && !request.overlaps) return false;
-    const std::string party = Session::party();
-    if (state_->holdParty == party && state_->hold.holds()) {
+    if (state_->holdTicket.current() && state_->hold.holds()) {
         // What the service may have acted on is not sent again untouched.
         StatusOverlay::dismiss(page);
         AlertView::show("提示", "请输入完整的信息", nullptr, "确定");
         return false;
     }
     state_->hold = {};
-    state_->out.push_back(party);
+    const Session::Ticket ticket = Session::Ticket::take();
+    state_->out.push_back(ticket);
     auto state = state_;
     std::shared_ptr<ViewController> owner = page->shared_from_this();
     auto shared = std::make_shared<Request>(std::move(request));
-    // The request is no longer out; answers whether its answer is still to be
-    // handled: the session it went out with is the one held (a visitor's, while
-    // none is). Otherwise it speaks to nobody: only the page's overlay goes.
-    auto current = [state, party, owner] {
-        auto at = std::find(state->out.begin(), state->out.end(), party);
-        if (at != state->out.end()) state->out.erase(at);
-        if (party == Session::party()) return true;
-        StatusOverlay::dismiss(owner.get());
-        return false;
-    };
     // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
     // `answeredAt`: the mark taken as the answer (or the failure) came.
-    auto fail = [state, owner, shared, party](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
+    auto fail = [state, owner, shared, ticket](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
@@ -53,7 +43,7 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
         // nothing it held sends the request a second time.
         if (!known) {
             state->hold = FreshForm::standAsNew(*owner, shared->keeps);
-            state->holdParty = party;
+            state->holdTicket = ticket;
         }
         if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
         else if (known) transport::tellFailure();
@@ -62,32 +52,42 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
         if (!known) Figures::changed(shared->changes, answeredAt);
     };
     LoadLog::started(*page, url, LoadLog::Kind::Submission);
-    auto engine = NetWorkingEngine::make(
-        [current, owner, shared, fail](const Value& answer, const Session::SentWith& sentWith) {
-            if (!current()) return;
-            const uint64_t answeredAt = Figures::mark();
-            const Verdict verdict = Envelope::read(answer);
-            if (verdict == Verdict::NotJson) return fail("the answer is not JSON", true, true, answeredAt);
-            StatusOverlay::dismiss(owner.get());
-            if (verdict == Verdict::SessionLost) {
-                // The session it went out with is lost: ended, if it is still the one held.
-                Session::endIfLost(answer, sentWith);
-                return;
-            }
-            const bool success = verdict == Verdict::Success || !shared->readsEnvelope;
-            if (success) {
+    auto engine = kit::answeredThrough({
+        .readsEnvelope = shared->readsEnvelope,
+        // The request is no longer out, whatever its answer.
+        .settled =
+            [state, ticket] {
+                auto at = std::find(state->out.begin(), state->out.end(), ticket);
+                if (at != state->out.end()) state->out.erase(at);
+            },
+        // Its session period ended: told to nobody, and only the page's overlay
+        // goes; what the service may have changed is still asked for again by
+        // the pages that show it (the open amount on the home page).
+        .toNobody =
+            [owner, shared](kit::Ending ending) {
+                StatusOverlay::dismiss(owner.get());
+                if (kit::mayHaveActed(ending)) Figures::changed(shared->changes, Figures::mark(), ending == kit::Ending::Refused);
+            },
+        // The session it went out with is lost: ended, if it is still the one held.
+        .lost = [owner](const Value&) { StatusOverlay::dismiss(owner.get()); },
+        .notJson = [fail](const Value&) { fail("the answer is not JSON", true, true, Figures::mark()); },
+        .success =
+            [owner, shared](const Value& answer) {
+                const uint64_t answeredAt = Figures::mark();
+                StatusOverlay::dismiss(owner.get());
                 if (shared->success) shared->success(answer);
-            } else if (shared->refused) {
-                shared->refused(answer);
-            } else {
-                Envelope::tell(answer, shared->refusal);
-            }
-            Figures::changed(shared->changes, answeredAt, !success);
-        },
-        [current, fail](const NetError& error) {
-            if (!current()) return;
-            fail(error.describe(), !error.neverSent, error.status != 0, Figures::mark());
-        });
+                Figures::changed(shared->changes, answeredAt);
+            },
+        .refused =
+            [owner, shared](const Value& answer) {
+                const uint64_t answeredAt = Figures::mark();
+                StatusOverlay::dismiss(owner.get());
+                if (shared->refused) shared->refused(answer);
+                else Envelope::tell(answer, shared->refusal);
+                Figures::changed(shared->changes, answeredAt, true);
+            },
+        .failed = [fail](const NetError& error) { fail(error.describe(), !error.neverSent, error.status != 0, Figures::mark()); },
+    });
     sendOn(*engine);
     return true;
 }

@@ -71,6 +71,7 @@
 #include "ui/Envelope.h"
 #include "ui/Figures.h"
 #include "ui/FreshForm.h"
+#include "ui/Session.h"
 
 class TextField;
 class ViewController;
@@ -122,12 +123,12 @@ private:
               const std::function<void(class NetWorkingEngine&)>& sendOn);
     // Shared with the request's callbacks, so an answer after the page is gone touches nothing freed.
     struct State {
-        // The session (Session::party) of each request out.
-        std::vector<std::string> out;
+        // The session period of each request out.
+        std::vector<Session::Ticket> out;
         // What an outcome not known left holding the next submission, and the
-        // session it was the form of.
+        // session period it was the form of.
         FreshForm::Hold hold;
-        std::string holdParty;
+        Session::Ticket holdTicket;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Figures.h"
 #include "ui/WeakCall.h"
 #include "uikit/Button.h"
@@ -35,7 +36,7 @@ void CardPayViewController::payOrder(ViewController& opener, const Value& answer
         return;
     }
     page->unknown = unknown;
-    if (auto nav = opener.navigationController()) nav->pushViewController(page, true);
+    kit::goOn(opener, page);
 }
 
 void CardPayViewController::setMyTopUpModel(std::shared_ptr<MyTopUpModel> model) {

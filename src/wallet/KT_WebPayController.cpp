@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/Url.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/Figures.h"
 #include "ui/WeakCall.h"
@@ -38,7 +39,7 @@ void KT_WebPayController::payOrder(ViewController& opener, const Value& answer, 
     }
     auto page = pageForAnswer(answer);
     page->unknown = unknown;
-    if (auto nav = opener.navigationController()) nav->pushViewController(page, true);
+    kit::goOn(opener, page);
 }
 
 void KT_WebPayController::viewDidLoad() {
@@ -104,9 +105,7 @@ void KT_WebPayController::callBack(const std::string& result) {
         AlertView::show("提示", format("支付结果:%@", result), selfAs<AlertViewDelegate>(), "确定");
 }
 
-void KT_WebPayController::alertViewClickedButtonAtIndex(AlertView&, long) {
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-}
+void KT_WebPayController::alertViewClickedButtonAtIndex(AlertView&, long) { kit::closeItself(*this, kit::Back::ToRoot); }
 
 void KT_WebPayController::cancelAction() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

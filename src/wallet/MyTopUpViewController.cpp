@@ -7,6 +7,7 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/BackButton.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/PageLook.h"
 #include "ui/UnknownOutcomes.h"
@@ -188,10 +189,10 @@ void MyTopUpViewController::alertViewClickedButtonAtIndex(AlertView& alert, long
     if (!nav) return;
     if (&alert == alertView0.get() || &alert == alertView1.get()) {
         Defaults::standard().setObject("1", SessionKey::Bank);
-        nav->pushViewController(make<AddBankCardViewController>(), true);
+        kit::goOn(*this, make<AddBankCardViewController>());
         return;
     }
-    nav->popViewControllerAnimated(true);
+    kit::closeItself(*this);
 }
 
 void MyTopUpViewController::textFieldDidEndEditing(TextField& textField) {

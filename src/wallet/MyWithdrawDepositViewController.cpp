@@ -8,6 +8,7 @@
 #include "foundation/Url.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/ClosesItself.h"
 #include "ui/Envelope.h"
 #include "ui/Submission.h"
 #include "ui/UnknownOutcomes.h"
@@ -229,17 +230,16 @@ void MyWithdrawDepositViewController::alertViewClickedButtonAtIndex(AlertView& a
                                    .readsEnvelope = false,
                                    .received = [this](const Value& answer) {
                                        Defaults::standard().setObject("1", SessionKey::Bank);
-                                       if (auto nav = navigationController())
-                                           nav->pushViewController(AddBankCardViewController::verificationPage(answer), true);
+                                       kit::goOn(*this, AddBankCardViewController::verificationPage(answer));
                                    }});
         return;
     }
     if (&alert == alertView0.get()) {
         Defaults::standard().setObject("1", SessionKey::Bank);
-        if (auto nav = navigationController()) nav->pushViewController(make<AddBankCardViewController>(), true);
+        kit::goOn(*this, make<AddBankCardViewController>());
         return;
     }
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    kit::closeItself(*this);
 }
 
 // ---- not wired

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@
 #include "wallet/AddBankCardViewController.h"
 #include "wallet/KT_AddbankViewController.h"
 #include "wallet/KT_ChongzhiAndTixianController.h"
+#include "wallet/KT_MyPurseViewController.h"
 #include "wallet/MyWithdrawDepositViewController.h"
 
 using namespace paytest;
@@ -132,7 +134,7 @@ const std::vector<Row>& rows() {
              ASSERT_EQ(page->hongbaoIdArray, std::vector<std::string>{"1"});
              host.type("请输入交易密码", "pw-9876");
          },
-         "确认支付", "网络异常,投资结果未知,请稍后在投资记录中查看", {"/rest/borrow/1001"}, true,
+         "确认支付", "网络异常,投资结果未知,请稍后在我的钱袋的投资金额中查看", {"/rest/borrow/1001"}, true,
          // The service invested it: 5000 less open, the balance less 4980, the packet spent.
          [](TestHost& host) { host.service().stub("GET", "/rest/borrow/1001", borrow("41000.00", "45020", "")); },
          [](TestHost& host) {
@@ -275,7 +277,7 @@ const std::vector<Row>& rows() {
              ASSERT_EQ(page->choices().top, "800");
              host.type("请输入交易密码", "pw-4321");
          },
-         "保存", "网络异常,自动投资设置结果未知,请稍后在自动投资中查看", {"/rest/zdtzTo"}, true, {},
+         "保存", "网络异常,自动投标设置结果未知,请稍后在自动投标中查看", {"/rest/zdtzTo"}, true, {},
          // The service kept nothing: the rule off, its largest amount none.
          [](TestHost& host) {
              auto page = host.top<AutomaticBidViewController>();
@@ -307,7 +309,7 @@ const std::vector<Row>& rows() {
              host.type("你的真实身份证号码", "110101199001011234");
              host.type("8~20个字符", "Pay-pass99");
          },
-         "完成", "网络异常,实名认证结果未知,请稍后在账户设置中查看", {}},
+         "完成", "网络异常,实名认证结果未知,请稍后在我的钱袋中查看", {}},
         {"login password change", "GET", "/rest/userLoginPwdUpdate",
          [](TestHost& host) {
              show(host, make<KT_ChangeLoginPasswordViewController>());
@@ -348,7 +350,7 @@ const std::vector<Row>& rows() {
              host.type("请输入您的真实姓名", "王小明");
              host.type("请输入您的身份证号码", "110101199001011234");
          },
-         "确定", "网络异常,实名认证结果未知,请稍后在账户设置中查看", {}},
+         "确定", "网络异常,实名认证结果未知,请稍后在我的钱袋中查看", {}},
         {"older transaction password change", "POST", "/rest/userSafePwdUpdate",
          [](TestHost& host) {
              show(host, make<ChangeSafePasswordViewController>());
@@ -364,6 +366,17 @@ const std::vector<Row>& rows() {
              host.type("请重复交易密码", "pay12345");
          },
          "设置", "网络异常,交易密码设置结果未知,请稍后使用该交易密码,如提示未设置请重新设置", {}},
+        // On the recovery road a password is set already: a retry would be told so.
+        {"older transaction password set on recovery", "POST", "/rest/userSafePwdUpdate",
+         [](TestHost& host) {
+             show(host, make<ForgetSafePasswordViewController>());
+             host.top()->navigationController()->pushViewController(
+                 make<SafePasswordViewController>(SafePasswordViewController::Road::Recovery), false);
+             host.settle();
+             host.type("请输入交易密码", "pay12345");
+             host.type("请重复交易密码", "pay12345");
+         },
+         "设置", "网络异常,交易密码设置结果未知,请稍后使用该交易密码,如提示错误请重新获取验证码找回", {}},
         {"older transaction password recovery", "POST", "/rest/lostSafePwd",
          [](TestHost& host) {
              show(host, make<ForgetSafePasswordViewController>());
@@ -591,4 +604,106 @@ TEST(LostAnswer, AChainedLoadAskedAsNewGoesOnceWhicheverAnswerComesFirst) {
             EXPECT_EQ(host.service().count(chain.second), 1u) << host.screen();
         }
     }
+}
+
+namespace {
+// A page the member went on to while an answer was out, with a field typed in.
+class ElsewherePage : public ViewController {
+public:
+    std::shared_ptr<TextField> field = make<TextField>(Rect(20, 100, 200, 40));
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        setTitle("别处");
+        field->setPlaceholder("别处的字段");
+        view()->addSubview(field);
+    }
+};
+}  // namespace
+
+// An answer acts on its own page: the page that sent it closes itself, or
+// leads on, only where it stands. The page the member went on to meanwhile
+// stays on top with what was typed on it, whatever the answer and whatever
+// its alerts' buttons do.
+TEST(LostAnswer, AnAnswerClosesOnlyItsOwnPage) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.name);
+        TestHost host;
+        if (row.loggedIn) host.logIn();
+        row.open(host);
+        ASSERT_FALSE(host.alert()) << host.screen();
+        auto own = host.top();
+        host.service().hang(row.method, row.path);
+        host.tap(row.button);
+        ASSERT_EQ(host.service().heldCount(), 1u) << host.screen();
+        auto elsewhere = make<ElsewherePage>();
+        own->navigationController()->pushViewController(elsewhere, false);
+        host.settle();
+        host.type("别处的字段", "还在");
+        host.service().clearStubs();
+        host.service().release(FakeService::json(R"({"rcd":"R0001","rmg":"成功"})"));
+        host.settle();
+        for (int i = 0; i < 4 && host.alert(); ++i) {
+            host.answer(host.alert()->buttonTitles().back());
+            host.advance(1);
+        }
+        EXPECT_EQ(host.top(), elsewhere) << host.screen();
+        EXPECT_EQ(elsewhere->field->text(), "还在");
+    }
+}
+
+// Each unknown text names a place or a step, and following it shows the
+// outcome: the purse's 投资金额 lists the investment, the purse's verification
+// button the verified name, the older bidding's own page the rule the service
+// holds, and the recovery road leads back to the code that recovers again.
+TEST(LostAnswer, FollowingTheTextFindsTheOutcome) {
+    const char* const kVerified = R"({"rcd":"R0001","username":"13800000000","realStatus":1,"realName":"王小明",)"
+                                  R"("totalIncome":0,"tenderMoney":5000,"repaymentMoney":0,"ableMoney":"45020.00"})";
+    auto purse = [&](TestHost& host) {
+        host.service().stub("GET", "/rest/userCenter", kVerified);
+        host.showPage(Nib::controller<KT_MyPurseViewController>("KT_MyPurseViewController"));
+        host.settle();
+    };
+    const std::map<std::string, std::function<void(TestHost&)>> follow = {
+        {"investment",
+         [&](TestHost& host) {
+             host.service().stubPrefix("GET", "/rest/tzjl",
+                                       R"({"rcd":"R0001","userTenderList":[{"borrowName":"新手专享标 第1期","account":"5000.00",)"
+                                       R"("addtime":1765497600000,"status":1}]})");
+             purse(host);
+             host.tap("投资金额(元)");
+             ASSERT_EQ(host.top()->title(), "投资记录") << host.screen();
+             EXPECT_NE(host.screen().find("新手专享标 第1期"), std::string::npos) << host.screen();
+         }},
+        {"real-name verification",
+         [&](TestHost& host) {
+             purse(host);
+             EXPECT_NE(host.screen().find("王小明"), std::string::npos) << host.screen();
+         }},
+        {"older automatic bidding",
+         [&](TestHost& host) { EXPECT_EQ(host.top()->title(), "自动投标") << host.screen(); }},
+        {"older transaction password set on recovery",
+         [&](TestHost& host) {
+             host.back();
+             ASSERT_TRUE(host.top<ForgetSafePasswordViewController>()) << host.screen();
+             EXPECT_TRUE(host.driver().find("获取验证码")) << host.screen();
+         }},
+    };
+    size_t followed = 0;
+    for (const Row& row : rows()) {
+        auto how = follow.find(row.name);
+        if (how == follow.end()) continue;
+        SCOPED_TRACE(row.name);
+        ++followed;
+        TestHost host;
+        if (row.loggedIn) host.logIn();
+        row.open(host);
+        host.service().stubAnswer(row.method, row.path, FakeService::droppedAnswer());
+        if (row.actedOn) row.actedOn(host);
+        host.tap(row.button);
+        ASSERT_TRUE(host.alert()) << host.screen();
+        ASSERT_EQ(host.alert()->message(), row.told);
+        host.answer("确定");
+        how->second(host);
+    }
+    EXPECT_EQ(followed, follow.size());
 }

@@ -333,13 +333,14 @@ TEST(Submission, AnAnswerNeverOutlivesItsSession) {
     struct Answer {
         const char* what;
         FakeService::Answer answer;
+        bool mayHaveActed;  // the figures it may have changed are asked for again
     };
     const std::vector<Answer> answers = {
-        {"a success", FakeService::json(R"({"rcd":"R0001"})")},
-        {"a refusal", FakeService::json(R"({"rcd":"E1","rmg":"交易密码错误"})")},
-        {"the session lost", FakeService::json(R"({"rcd":"U0000","rmg":"请登录"})")},
-        {"the answer lost", FakeService::droppedAnswer()},
-        {"an error status", FakeService::json("<html>", 500)},
+        {"a success", FakeService::json(R"({"rcd":"R0001"})"), true},
+        {"a refusal", FakeService::json(R"({"rcd":"E1","rmg":"交易密码错误"})"), true},
+        {"the session lost", FakeService::json(R"({"rcd":"U0000","rmg":"请登录"})"), false},
+        {"the answer lost", FakeService::droppedAnswer(), true},
+        {"an error status", FakeService::json("<html>", 500), true},
     };
     for (const bool anotherMember : {false, true}) {
         for (const Answer& a : answers) {
@@ -362,7 +363,7 @@ TEST(Submission, AnAnswerNeverOutlivesItsSession) {
             f.host.settle();
             EXPECT_FALSE(f.host.alert()) << f.host.alert()->message();
             EXPECT_EQ(f.page->succeeded + f.page->failed, 0);
-            EXPECT_EQ(changed, 0);
+            EXPECT_EQ(changed, a.mayHaveActed ? 1 : 0);
             EXPECT_EQ(f.page->amount->text(), "100");
             EXPECT_FALSE(StatusOverlay::isVisible());
             // The token now held (or none) is still the one stored.

@@ -401,7 +401,7 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     host.settle();
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
+    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在我的钱袋的投资金额中查看");
     host.answer("确定");
 
     // Told, the amount and the password went: a tap sends nothing until they are typed again.
@@ -419,7 +419,7 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     host.tap("确认支付");
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 2u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
+    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在我的钱袋的投资金额中查看");
 }
 
 // The service takes the investment and its answer is lost on the way (the
@@ -439,7 +439,7 @@ TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsNotKnown) {
     pay("123456");
     EXPECT_EQ(host.service().count("/rest/investDo/1001"), 1u);
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在投资记录中查看");
+    EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在我的钱袋的投资金额中查看");
     EXPECT_EQ(host.service().count("/rest/borrow/1001"), balances + 1);
     host.answer("确定");
     EXPECT_FALSE(host.alert());

@@ -516,7 +516,7 @@ TEST_F(AutomaticBid, SavingTheWholeBalanceSendsZerosAndARefusalKeepsThePage) {
     host.service().stubRaw("POST", "/rest/zdtzSave", 500, "text/plain", "down");
     host.tap("保存");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
+    EXPECT_EQ(host.alert()->message(), "网络异常,自动投标设置结果未知,请稍后在自动投标中查看");
     host.answer("确定");
     EXPECT_FALSE(StatusOverlay::isVisible());
     EXPECT_EQ(host.top(), page);
@@ -587,7 +587,7 @@ TEST_F(AutomaticBid, ResetSendsFixedValuesThenShowsTheLoadedSettings) {
     host.type("请输入交易密码", "123456");
     host.tap("重置");
     ASSERT_TRUE(host.alert());
-    EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
+    EXPECT_EQ(host.alert()->message(), "网络异常,自动投标设置结果未知,请稍后在自动投标中查看");
     EXPECT_FALSE(StatusOverlay::isVisible());
 }
 
