@@ -48,7 +48,9 @@
 //                                  may see derive from Session::OpenToVisitors and
 //                                  stay; every page that stays hears sessionEnded().
 //
-// All of them read the answer once through Envelope (ui/Envelope.h): success,
+// All of them are answered through one path (ui/Answer.h): the session
+// period the request went out in (Session::Ticket: an answer of an ended
+// period is told to nobody), then the envelope read once (ui/Envelope.h): success,
 // refused (with "rmg"), session lost, the named codes ("M0008_11", "M00010"),
 // not JSON. No page reads "rcd" itself.
 //
@@ -96,7 +98,8 @@
 // button, a delegate), the transport-failure alert of a submission
 // (ui/TransportFailure.h), the end of a lost session, the in-flight flag, the
 // check that an answer is still the latest and that it answers a request of
-// the session now held. A load calls
+// the session period now (Answer.h). A page that closes itself on an answer
+// closes only itself (ClosesItself.h). A load calls
 // the page's `ended` after every end (its pull-to-refresh stops there), and a
 // load that ready() asked for again does not tell its end a second time. Loads
 // and lists tell their ends only while their page is on screen.
