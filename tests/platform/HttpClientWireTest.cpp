@@ -568,6 +568,35 @@ TEST_F(HttpClientWireTest, ALoadGoesAgainOnceAtMost) {
     EXPECT_EQ(std::set<int>(connections.begin(), connections.end()), (std::set<int>{0, 1}));
 }
 
+// A load whose kept connections die under it, one after the other, as each
+// takes the request (the server read it and closed without a word): libcurl
+// sends it again by itself on the next kept connection, and that send counts
+// as the load's second try. Twice in all, never a third time.
+TEST_F(HttpClientWireTest, ALoadGoesTwiceAtMostWhenItsConnectionsDie) {
+    const std::string answer = withLength("HTTP/1.1 200 OK\r\n", "fine");
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "the second try on a connection of its own" : "on a kept one");
+        ScriptedServer server({{answer}, {answer}, {answer}, ScriptedServer::dropped(), ScriptedServer::dropped(),
+                               ScriptedServer::dropped(), {answer}});
+        // Three loads at once: three connections, all kept.
+        int answered = 0;
+        for (const char* path : {"/first", "/also-first", "/and-first"}) {
+            HttpRequest request;
+            request.url = server.url(path);
+            http.send(request, [&](const HttpResponse& r) { answered += r.transportOk && r.body == "fine"; });
+        }
+        ASSERT_TRUE(loop.runUntilIdle());
+        ASSERT_EQ(answered, 3);
+        HttpClient::setFreshConnections(fresh);
+        get(server.url("/more"));
+        HttpClient::setFreshConnections(true);
+        size_t sends = 0;
+        for (const auto& seen : server.seen()) sends += seen.head.find(" /more HTTP/1.1") != std::string::npos;
+        EXPECT_GE(sends, 1u);
+        EXPECT_LE(sends, 2u);
+    }
+}
+
 // A connection is used again only after an answer that ended cleanly where its
 // framing said, and that did not ask for the connection to end.
 TEST_F(HttpClientWireTest, AConnectionIsKeptOnlyAfterACleanAnswer) {

@@ -179,6 +179,11 @@ public:
         // turns out to hold an answer nobody asked for (see beforeRequest).
         bool mayRetry = false;
         bool retried = false;
+        // Times the request went out: libcurl sends a load again by itself when a
+        // reused connection dies under it, and that send counts as its second
+        // try as well. Never more than two (see beforeRequest).
+        int sends = 0;
+        bool spent = false;  // libcurl would have sent it once too often: it ended there
         bool reused = false;      // went out on a connection that had carried a request
         bool strayFound = false;  // ... which held bytes before the request went out
         long timeoutMs = 0;
@@ -246,6 +251,8 @@ public:
         transfer->reused = false;
         transfer->strayFound = false;
         transfer->retried = false;
+        transfer->sends = 0;
+        transfer->spent = false;
         transfer->errorText[0] = '\0';
         if (transfer->body.capacity() < spare_.capacity()) transfer->body.swap(spare_);
         CURL* easy = transfer->easy;
@@ -484,6 +491,9 @@ private:
             } else if (transfer.strayFound) {
                 code = CURLE_WEIRD_SERVER_REPLY;
                 response.error = "the kept connection held an answer nobody asked for";
+            } else if (transfer.spent) {
+                code = CURLE_RECV_ERROR;
+                response.error = "the connection ended before the answer, each time the request went out";
             }
             response.errorCode = code;
             response.transportOk = code == CURLE_OK;
@@ -516,7 +526,7 @@ private:
         long status = 0;
         if (code == CURLE_OK) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         const bool stray = transfer.strayFound || (code == CURLE_OK && status == 408 && transfer.reused);
-        if (!stray || !transfer.mayRetry || transfer.retried) return false;
+        if (!stray || !transfer.mayRetry || transfer.retried || transfer.sends >= 2) return false;
         curl_off_t spentUs = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_TOTAL_TIME_T, &spentUs);
         curl_multi_remove_handle(multi_, transfer.easy);
@@ -570,6 +580,23 @@ private:
     // connection is not kept, and a load goes out again on a new one.
     static int beforeRequest(void* user, char*, char*, int remotePort, int localPort) {
         auto& transfer = *static_cast<Transfer*>(user);
+        const int go = goesOut(transfer, remotePort, localPort);
+        if (go != CURL_PREREQFUNC_OK) return go;
+        // A third time is never sent: a load goes twice at most, libcurl's own
+        // sending again counted; a request that changes something goes once.
+        const int most = transfer.mayRetry ? 2 : 1;
+        if (transfer.sends >= most) {
+            transfer.spent = true;
+            curl_easy_setopt(transfer.easy, CURLOPT_FORBID_REUSE, 1L);
+            return CURL_PREREQFUNC_ABORT;
+        }
+        ++transfer.sends;
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // Whether the request may go out on the connection libcurl picked: not on a
+    // kept one where bytes wait that nobody asked for.
+    static int goesOut(Transfer& transfer, int remotePort, int localPort) {
         for (Socket& socket : transfer.owner->sockets_) {
             sockaddr_storage local{}, remote{};
             socklen_t localLength = sizeof local, remoteLength = sizeof remote;

@@ -27,7 +27,9 @@
 // kept connection before a request goes out are never taken for its answer: that
 // connection is not used. A 408 that answers a request on a kept connection says
 // the request was not read. Either way a load goes out once more on a new
-// connection. An answer written within a millisecond of the request going out
+// connection. A load goes out twice at most in all, libcurl's own sending again
+// counted: when its connections keep dying under it, the third sending is not
+// made and the load fails (CURLE_RECV_ERROR). An answer written within a millisecond of the request going out
 // cannot be told from the request's own: HTTP/1.1 does not say which request
 // an answer is for.
 //
