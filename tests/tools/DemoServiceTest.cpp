@@ -565,7 +565,7 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
     KeptService kept("every", utcMillis(2026, 12, 15, 9, 30));
     const std::string token = kept.logIn();
     ASSERT_FALSE(token.empty());
-    const std::string pay = DemoState::kDemoPayPassword;
+    std::string pay = DemoState::kDemoPayPassword;
     const std::string code = DemoState::kSmsCode;
     auto post = [&](const std::string& target, httplib::Params form) {
         auto r = kept.client->Post(target, form);
@@ -598,7 +598,13 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
              return answer;
          }},
         {"POST", "/sendPCodeb", false, [&] { return post("/rest/sendPCodeb", {{"phoneReg", "13912345678"}}); }},
-        {"POST", "/checklogp", true, [&] { return post("/rest/checklogp", {{"phone", "13912345678"}, {"codeReg", code}}); }},
+        {"POST", "/checklogp", true,
+         [&] {
+             // The recovery ends the member's sessions: it logs in again with the new one.
+             Value answer = post("/rest/checklogp", {{"phone", "13912345678"}, {"codeReg", code}});
+             member = post("/rest/login", {{"username", "13912345678"}, {"password", code}})["token"].stringValue();
+             return answer;
+         }},
         {"*", "/userLoginPwdUpdate", true,
          [&] { return kept.get("/rest/userLoginPwdUpdate?oldPassword=" + code + "&newPassword=pass5678&token=" + member); }},
         {"POST", "/userReal", true,  // a failed attempt is counted
@@ -663,8 +669,10 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
                                                 {"cashBank.bankId", "1"}, {"cashBank.bankName", "中国工商银行"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "北京分行"}});
          }},
-        {"POST", "/bankSignSave", true,  // the live form: a new card signed, with the password set
+        {"POST", "/bankSignSave", true,  // the live form: a new card signed, with the password set (one it takes)
          [&] {
+             kept.get("/rest/userSafePwdUpdate?oldPassword=" + pay + "&newPassword=pay12345&token=" + token);
+             pay = "pay12345";
              return post("/rest/bankSignSave", {{"token", token}, {"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
                                                 {"cashBank.bankName", "中国工商银行"}, {"safepwd", pay}});

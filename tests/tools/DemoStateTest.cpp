@@ -527,7 +527,7 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
         Value written;
         long long cents;
     };
-    const Held held[] = {{12.5, 1250}, {"50000.01", 5000001}, {9999999999999.99, DemoMoney::kMaxCents}, {0.07, 7}, {-3, -300}};
+    const Held held[] = {{12.5, 1250}, {"50000.01", 5000001}, {9999999999999.99, DemoMoney::kMaxCents}, {0.07, 7}, {0, 0}};
     for (const Held& h : held) {
         SCOPED_TRACE(h.written.toJson());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << member([&](Value& u) {

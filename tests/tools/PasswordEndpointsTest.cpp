@@ -109,13 +109,17 @@ TEST(DemoPasswords, ASessionAloneNeverSetsAPassword) {
     struct Member {
         const char* name;
         const char* payPassword;  // as set
-        const char* bindingRefusal;  // what a binding with another password is told
+        const char* withItsOwn;   // what a binding with the one set is told
     };
+    // A wrong password is told alike to both, with what a member whose password
+    // the form cannot take does first; the form takes 8 to 20 characters, so the
+    // demo member's own six are refused as a form, as any six are.
     const Member members[] = {
-        // Six characters: the binding form cannot take it, and the answer says what to do.
-        {"the demo member", DemoState::kDemoPayPassword, "您的交易密码不是8-20个字符,此处无法输入。请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再绑卡"},
-        {"a member with a password the form takes", "pay12345", "交易密码错误,请输入您已设置的交易密码"},
+        {"the demo member", DemoState::kDemoPayPassword, "M0036"},
+        {"a member with a password the form takes", "pay12345", "R0001"},
     };
+    const std::string bindingRefusal =
+        "交易密码错误,请输入您已设置的交易密码。如您的交易密码不是8-20个字符,请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再绑卡";
     for (const Member& m : members) {
         SCOPED_TRACE(m.name);
         AccountDemo d;
@@ -157,12 +161,12 @@ TEST(DemoPasswords, ASessionAloneNeverSetsAPassword) {
             EXPECT_EQ(user.payPassword, m.payPassword);
             EXPECT_EQ(user.password, login);
         }
-        EXPECT_EQ(d.call("POST", "/bankSignSave", with(binding, {{"safepwd", "anything"}}))["rmg"].stringValue(), m.bindingRefusal);
+        EXPECT_EQ(d.call("POST", "/bankSignSave", with(binding, {{"safepwd", "anything"}}))["rmg"].stringValue(), bindingRefusal);
         EXPECT_FALSE(user.extra.has("bankSigning")) << "no card signed";
-        // With the password set, the card is signed, and the password stays.
-        EXPECT_EQ(d.call("POST", "/bankSignSave", with(binding, {{"safepwd", m.payPassword}}))["rcd"].stringValue(), "R0001");
+        // With the password set (one the form takes), the card is signed, and the password stays.
+        EXPECT_EQ(d.call("POST", "/bankSignSave", with(binding, {{"safepwd", m.payPassword}}))["rcd"].stringValue(), m.withItsOwn);
         EXPECT_EQ(user.payPassword, m.payPassword);
-        EXPECT_TRUE(user.extra.has("bankSigning"));
+        EXPECT_EQ(user.extra.has("bankSigning"), std::string(m.withItsOwn) == "R0001");
     }
 }
 
