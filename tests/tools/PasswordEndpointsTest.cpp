@@ -207,8 +207,8 @@ struct GuessDemo : AccountDemo {
     }
 };
 
-const char* const kLoginLocked = "密码错误次数过多,请通过找回密码重置";
-const char* const kPayLocked = "交易密码错误次数过多,请通过忘记交易密码重置";
+const char* const kLoginLocked = "密码错误次数过多,请通过“忘记密码”重置";
+const char* const kPayLocked = "交易密码错误次数过多,请通过“忘记交易密码”重置";
 
 }  // namespace
 

@@ -159,10 +159,10 @@ std::string DemoState::sendSmsCode(const std::string& phone) {
     return kSmsCode;
 }
 
-DemoResponse DemoState::loginPasswordLocked() { return DemoResponse::refuse("M0040", "密码错误次数过多,请通过找回密码重置"); }
+DemoResponse DemoState::loginPasswordLocked() { return DemoResponse::refuse("M0040", "密码错误次数过多,请通过“忘记密码”重置"); }
 
 DemoResponse DemoState::payPasswordLocked() {
-    return DemoResponse::refuse("M0041", "交易密码错误次数过多,请通过忘记交易密码重置");
+    return DemoResponse::refuse("M0041", "交易密码错误次数过多,请通过“忘记交易密码”重置");
 }
 
 namespace {
