@@ -208,7 +208,7 @@ struct GuessDemo : AccountDemo {
 };
 
 const char* const kLoginLocked = "密码错误次数过多,请通过“忘记密码”重置";
-const char* const kPayLocked = "交易密码错误次数过多,请通过“忘记交易密码”重置";
+const char* const kPayLocked = "交易密码错误次数过多,请在账户设置的“修改交易密码”中通过“忘记交易密码”重置";
 
 }  // namespace
 

@@ -162,7 +162,7 @@ std::string DemoState::sendSmsCode(const std::string& phone) {
 DemoResponse DemoState::loginPasswordLocked() { return DemoResponse::refuse("M0040", "密码错误次数过多,请通过“忘记密码”重置"); }
 
 DemoResponse DemoState::payPasswordLocked() {
-    return DemoResponse::refuse("M0041", "交易密码错误次数过多,请通过“忘记交易密码”重置");
+    return DemoResponse::refuse("M0041", "交易密码错误次数过多,请在账户设置的“修改交易密码”中通过“忘记交易密码”重置");
 }
 
 namespace {
