@@ -149,15 +149,18 @@ TEST(DemoAccountSettings, AVerificationKeepsATransactionPasswordSetBefore) {
 
     const Value wrong = d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", "other999"));
     EXPECT_EQ(wrong["rcd"].stringValue(), "M0008_15");
-    EXPECT_EQ(wrong["rmg"].stringValue(), "交易密码错误,请输入您已设置的交易密码");
+    EXPECT_EQ(wrong["rmg"].stringValue(),
+              "交易密码错误,请输入您已设置的交易密码。如您的交易密码不是8-20个字符,请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再实名认证");
     EXPECT_EQ(user.realStatus, 0);
     EXPECT_EQ(user.payPassword, "first999");
 
-    // One the page cannot take: the answer says what to do first.
+    // One the page cannot take is told the same (what to do first is in every
+    // such answer), and its own six characters are refused as a form, as any six.
     user.payPassword = "123456";
     const Value untyped = d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", "other999"));
-    EXPECT_EQ(untyped["rcd"].stringValue(), "M0008_15");
-    EXPECT_NE(untyped["rmg"].stringValue().find("改为8-20个字符,再实名认证"), std::string::npos) << untyped.toJson();
+    EXPECT_EQ(untyped.toJson(), wrong.toJson());
+    EXPECT_EQ(d.callWithToken("POST", "/userReal", token, verification("李四", "11010119900101123X", "123456"))["rcd"].stringValue(),
+              "M0008_12");
     EXPECT_EQ(user.payPassword, "123456");
 
     user.payPassword = "first999";

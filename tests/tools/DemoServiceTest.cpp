@@ -19,11 +19,13 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "DemoService.h"
 #include "DemoState.h"
 #include "InProcessRunner.h"
+#include "SourcePaths.h"
 #include "TestDates.h"
 #include "foundation/Paths.h"
 #include "foundation/Value.h"
@@ -565,7 +567,7 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
     KeptService kept("every", utcMillis(2026, 12, 15, 9, 30));
     const std::string token = kept.logIn();
     ASSERT_FALSE(token.empty());
-    const std::string pay = DemoState::kDemoPayPassword;
+    std::string pay = DemoState::kDemoPayPassword;
     const std::string code = DemoState::kSmsCode;
     auto post = [&](const std::string& target, httplib::Params form) {
         auto r = kept.client->Post(target, form);
@@ -598,7 +600,13 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
              return answer;
          }},
         {"POST", "/sendPCodeb", false, [&] { return post("/rest/sendPCodeb", {{"phoneReg", "13912345678"}}); }},
-        {"POST", "/checklogp", true, [&] { return post("/rest/checklogp", {{"phone", "13912345678"}, {"codeReg", code}}); }},
+        {"POST", "/checklogp", true,
+         [&] {
+             // The recovery ends the member's sessions: it logs in again with the new one.
+             Value answer = post("/rest/checklogp", {{"phone", "13912345678"}, {"codeReg", code}});
+             member = post("/rest/login", {{"username", "13912345678"}, {"password", code}})["token"].stringValue();
+             return answer;
+         }},
         {"*", "/userLoginPwdUpdate", true,
          [&] { return kept.get("/rest/userLoginPwdUpdate?oldPassword=" + code + "&newPassword=pass5678&token=" + member); }},
         {"POST", "/userReal", true,  // a failed attempt is counted
@@ -663,8 +671,10 @@ TEST(DemoServiceState, EveryRequestThatChangesTheStateIsSavedBeforeItsAnswer) {
                                                 {"cashBank.bankId", "1"}, {"cashBank.bankName", "中国工商银行"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "北京分行"}});
          }},
-        {"POST", "/bankSignSave", true,  // the live form: a new card signed, with the password set
+        {"POST", "/bankSignSave", true,  // the live form: a new card signed, with the password set (one it takes)
          [&] {
+             kept.get("/rest/userSafePwdUpdate?oldPassword=" + pay + "&newPassword=pay12345&token=" + token);
+             pay = "pay12345";
              return post("/rest/bankSignSave", {{"token", token}, {"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                 {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
                                                 {"cashBank.bankName", "中国工商银行"}, {"safepwd", pay}});
@@ -846,4 +856,80 @@ TEST(DemoServiceProgram, ALogPastTheFileSizeLimitDoesNotEndTheService) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     std::filesystem::remove_all(pattern);
+}
+
+// The service on its own refuses a --data folder it cannot serve from, before it
+// starts, with the reason on standard error and exit status 2 (as the runner
+// refuses its own folder); the source tree's sample folder serves.
+TEST(DemoServiceProgram, ASampleFolderThatCannotBeUsedIsRefusedWithItsReason) {
+    namespace fs = std::filesystem;
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string program = fs::path(self).parent_path() / "lendclient-demo-service";
+    std::string pattern = (fs::temp_directory_path() / "lc-demo-data-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    // Runs the program with `--data dir`, its output in a file; the exit status,
+    // or -1 while it still runs after `wait` (it then serves: stopped here).
+    auto run = [&](const std::string& dir, std::string& output, std::chrono::seconds wait) {
+        const std::string out = (root / "output").string();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::execl(program.c_str(), program.c_str(), "--port", "0", "--data", dir.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0, result = -1;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            if (Paths::readFile(out).find("demo service on") != std::string::npos) break;
+            std::this_thread::yield();
+        }
+        if (result < 0) {
+            ::kill(child, SIGTERM);
+            ::waitpid(child, &status, 0);
+        }
+        output = Paths::readFile(out);
+        return result;
+    };
+    const fs::path file = root / "a-file";
+    std::ofstream(file) << "not a folder";
+    fs::create_directories(root / "empty");
+    fs::create_directories(root / "not-json");
+    std::ofstream(root / "not-json" / "products.json") << "[";
+    std::ofstream(root / "not-json" / "demo-user.json") << "{}";
+    fs::create_directories(root / "no-user");
+    fs::copy_file(fs::path(LC_DEMO_DATA_DIR) / "products.json", root / "no-user" / "products.json");
+    fs::create_directories(root / "folder-in-place" / "products.json");
+    struct Case {
+        const char* name;
+        std::string dir;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", (root / "missing").string(), (root / "missing").string() + ": No such file or directory"},
+        {"a file", file.string(), file.string() + ": Not a directory"},
+        {"an empty folder", (root / "empty").string(), (root / "empty").string() + " holds no products.json (the sample data)"},
+        {"one without the demo member's data", (root / "no-user").string(), " holds no demo-user.json"},
+        {"a file that is no JSON", (root / "not-json").string(), (root / "not-json" / "products.json").string() + " is not JSON"},
+        {"a folder where a file belongs", (root / "folder-in-place").string(), (root / "folder-in-place" / "products.json").string() + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string output;
+        EXPECT_EQ(run(c.dir, output, std::chrono::seconds(60)), 2) << output;
+        EXPECT_EQ(output.rfind("lendclient-demo-service: the sample data folder cannot be used: ", 0), 0u) << output;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+        EXPECT_EQ(output.find("demo service on"), std::string::npos) << "nothing served";
+    }
+    std::string output;
+    EXPECT_EQ(run(LC_DEMO_DATA_DIR, output, std::chrono::seconds(120)), -1) << output;
+    EXPECT_NE(output.find("demo service on"), std::string::npos) << output;
+    fs::remove_all(root);
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "DemoState.h"
+#include "foundation/Paths.h"
 
 namespace {
 
@@ -527,7 +528,7 @@ TEST_F(DemoStateTest, TheStateFileComesBackOrSaysWhyItCannot) {
         Value written;
         long long cents;
     };
-    const Held held[] = {{12.5, 1250}, {"50000.01", 5000001}, {9999999999999.99, DemoMoney::kMaxCents}, {0.07, 7}, {-3, -300}};
+    const Held held[] = {{12.5, 1250}, {"50000.01", 5000001}, {9999999999999.99, DemoMoney::kMaxCents}, {0.07, 7}, {0, 0}};
     for (const Held& h : held) {
         SCOPED_TRACE(h.written.toJson());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << member([&](Value& u) {
@@ -639,4 +640,177 @@ TEST_F(DemoStateTest, MovementsOfTheServiceKeepTheFundsAddingUp) {
         EXPECT_EQ(centsOf(f["ableMoney"]), balance) << f.toJson();
     }
     EXPECT_EQ(balance, u.balance);
+}
+
+// What the app would read wrong, or the demo would carry on from wrongly, is
+// damaged state, kept aside and named as any damaged state: an id past int (the
+// app reads ids so; the next member's would wrap), money below zero (a balance,
+// a frozen sum, a gateway or card order's amount, a record's money), and a
+// status outside its set (the real-name status, the records' states, the
+// wrong-password counts, a gateway order's kind).
+TEST_F(DemoStateTest, IdsPastIntMoneyBelowZeroAndStatusesOutsideTheirSetAreDamaged) {
+    StateFolder dir;
+    const std::string file = dir.path + "/demo-service.json";
+    ASSERT_TRUE(state.saveFile(file, "print-1"));
+    const Value whole = Value::parse(Paths::readFile(file));
+    using Edit = std::function<void(Value&)>;
+    auto withState = [&](const Edit& edit) {
+        Value saved = whole, s = whole["state"];
+        edit(s);
+        saved.set("state", s);
+        return saved.toJson();
+    };
+    auto member = [&](const Edit& edit) {
+        return withState([&](Value& s) {
+            std::vector<Value> users = s["users"].elements();
+            edit(users.at(1));
+            s.set("users", Value::array(users));
+        });
+    };
+    auto record = [&](const char* list, const Edit& edit) {
+        return member([&](Value& u) {
+            std::vector<Value> records = u[list].elements();
+            edit(records.at(0));
+            u.set(list, Value::array(records));
+        });
+    };
+    auto order = [&](const char* key, const Value& o) {
+        return member([&](Value& u) {
+            Value extra = u["extra"];
+            extra.set(key, Value::object({{"CZ1", o}}));
+            u.set("extra", extra);
+        });
+    };
+    const Value aGatewayOrder = Value::object({{"kind", "recharge"}, {"amount", 10000}, {"paid", false}});
+    auto gatewayOrder = [&](const char* key, const Value& v) {
+        Value o = aGatewayOrder;
+        o.set(key, v);
+        return order("payOrders", o);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a user id past int", member([](Value& u) { u.set("userId", "2147483648"); }), "users[1].userId is not an id"},
+        {"a user id of many digits", member([](Value& u) { u.set("userId", "99999999999999999999"); }), "users[1].userId is not an id"},
+        {"a user id that is no number", member([](Value& u) { u.set("userId", "-5"); }), "users[1].userId is not an id"},
+        {"the next id past int", withState([](Value& s) { s.set("nextUserId", 2147483648LL); }), "\"nextUserId\" is not an id"},
+        {"the next id below one", withState([](Value& s) { s.set("nextUserId", 0); }), "\"nextUserId\" is not an id"},
+        {"a product id past int",
+         withState([](Value& s) {
+             std::vector<Value> products = s["products"].elements();
+             products.at(0).set("id", 4294967296LL);
+             s.set("products", Value::array(products));
+         }),
+         "products[0].id is not an id"},
+        {"a red packet's number past int", record("hongbao", [](Value& r) { r.set("hbNo", 2147483648LL); }),
+         "users[1].hongbao[0].hbNo is not an id"},
+        {"a balance below zero", member([](Value& u) { u.set("balance", -3); }), "users[1].balance is below zero"},
+        {"a frozen sum below zero", member([](Value& u) { u.set("frozen", "-0.01"); }), "users[1].frozen is below zero"},
+        {"money to come below zero", member([](Value& u) { u.set("collectMoney", -100.0); }), "users[1].collectMoney is below zero"},
+        {"a record's money below zero", record("recharges", [](Value& r) { r.set("money", "-50.00"); }),
+         "users[1].recharges[0].money is below zero"},
+        {"a project's open sum below zero",
+         withState([](Value& s) {
+             std::vector<Value> products = s["products"].elements();
+             products.at(0).set("balance", "-1.00");
+             s.set("products", Value::array(products));
+         }),
+         "products[0].balance is below zero"},
+        {"a gateway order's amount below zero", gatewayOrder("amount", -100), "users[1].extra.payOrders.CZ1.amount is not a whole number of cents"},
+        {"a gateway order of another kind", gatewayOrder("kind", "refund"), "users[1].extra.payOrders.CZ1.kind is outside its set"},
+        {"a gateway order neither paid nor not", gatewayOrder("paid", 1), "users[1].extra.payOrders.CZ1.paid is not true or false"},
+        {"a card order's amount below zero", order("cardPayOrders", Value::object({{"amount", -1}, {"goods", "账户充值"}})),
+         "users[1].extra.cardPayOrders.CZ1.amount is not a whole number of cents"},
+        {"a real-name status of 7", member([](Value& u) { u.set("realStatus", 7); }), "users[1].realStatus is outside its set (0 to 1)"},
+        {"a real-name status below zero", member([](Value& u) { u.set("realStatus", -1); }), "users[1].realStatus is outside its set"},
+        {"a wrong-password count past the limit", member([](Value& u) { u.set("loginFails", 6); }),
+         "users[1].loginFails is outside its set (0 to 5)"},
+        {"a wrong-password count below zero", member([](Value& u) { u.set("payFails", -1); }), "users[1].payFails is outside its set"},
+        {"a wrong-password count that is no number", member([](Value& u) { u.set("payFails", "2"); }),
+         "users[1].payFails is not a whole number"},
+        {"a top-up's status", record("recharges", [](Value& r) { r.set("status", 3); }), "users[1].recharges[0].status is outside its set"},
+        {"a withdrawal's status", record("cashes", [](Value& r) { r.set("status", 5); }), "users[1].cashes[0].status is outside its set"},
+        {"an instalment's status", record("repayments", [](Value& r) { r.set("repaymentStatus", 2); }),
+         "users[1].repayments[0].repaymentStatus is outside its set"},
+        {"a red packet's status", record("hongbao", [](Value& r) { r.set("status", 3); }), "users[1].hongbao[0].status is outside its set"},
+        {"a fund movement's direction", record("funds", [](Value& r) { r.set("sign", 0); }), "users[1].funds[0].sign is outside its set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file + ".damaged");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        DemoState fresh;
+        fresh.dataDir = LC_DEMO_DATA_DIR;
+        fresh.seed();
+        std::string note;
+        EXPECT_EQ(fresh.loadFile(file, "print-1", &note), DemoState::Loaded::NoState);
+        EXPECT_NE(note.find(c.reason), std::string::npos) << note;
+        EXPECT_NE(note.find("; kept as " + file + ".damaged"), std::string::npos) << note;
+        EXPECT_EQ(Paths::readFile(file + ".damaged"), c.text);
+        EXPECT_EQ(fresh.userByPhone(DemoState::kDemoPhone)->balance, 5000000) << "the fresh state stays";
+    }
+    // The edges of each set restore as written.
+    const Case held[] = {
+        {"the last id within int, the next one held there",
+         withState([](Value& s) {
+             std::vector<Value> users = s["users"].elements();
+             users.at(0).set("userId", "2147483647");
+             s.set("users", Value::array(users));
+             s.set("nextUserId", 2147483647);
+         }),
+         ""},
+        {"a count at the limit", member([](Value& u) { u.set("payFails", 5); }), ""},
+        {"money of nothing", member([](Value& u) { u.set("frozen", 0); }), ""},
+        {"an order of nothing", gatewayOrder("amount", 0), ""},
+        {"a withdrawal cancelled", record("cashes", [](Value& r) { r.set("status", 3); }), ""},
+    };
+    for (const Case& c : held) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        DemoState fresh;
+        fresh.dataDir = LC_DEMO_DATA_DIR;
+        fresh.seed();
+        std::string note;
+        EXPECT_EQ(fresh.loadFile(file, "print-1", &note), DemoState::Loaded::Restored) << note;
+        // No id wraps: a member is registered under an id within int or not at all.
+        EXPECT_TRUE(!fresh.idsLeft() || fresh.addUser("13900000009", "x").userId != "-2147483648");
+        EXPECT_GT(fresh.nextUserId, 0);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << held[0].text;
+    ASSERT_EQ(state.loadFile(file, "print-1"), DemoState::Loaded::Restored);
+    EXPECT_FALSE(state.idsLeft()) << "no id left within int";
+}
+
+// The wrong-password counts are kept only where not zero: a state saved before
+// they were kept loads (their zero), and a fresh world saves as it did, so its
+// print of the sample data stays.
+TEST_F(DemoStateTest, TheWrongPasswordCountsAreOptionalInTheSavedState) {
+    const std::string fresh = state.snapshot().toJson();
+    EXPECT_EQ(fresh.find("Fails"), std::string::npos) << "a fresh world's state as before";
+    DemoUser& member = *state.userByPhone(DemoState::kDemoPhone);
+    member.loginFails = 3;
+    member.payFails = 5;
+    const Value saved = Value::parse(state.snapshot().toJson());
+    DemoState other;
+    other.dataDir = LC_DEMO_DATA_DIR;
+    other.seed();
+    ASSERT_TRUE(other.restore(saved));
+    EXPECT_EQ(other.userByPhone(DemoState::kDemoPhone)->loginFails, 3);
+    EXPECT_EQ(other.userByPhone(DemoState::kDemoPhone)->payFails, 5);
+    ASSERT_TRUE(other.restore(Value::parse(fresh)));
+    EXPECT_EQ(other.userByPhone(DemoState::kDemoPhone)->loginFails, 0);
+    EXPECT_EQ(other.userByPhone(DemoState::kDemoPhone)->payFails, 0);
+}
+
+// Seeding does not run what it made through the state's checks (they are for
+// what is read back): the sample data is held to them here instead.
+TEST_F(DemoStateTest, TheSampleDataIsAUsableState) {
+    std::string why;
+    DemoState other;
+    other.dataDir = LC_DEMO_DATA_DIR;
+    other.seed();
+    EXPECT_TRUE(other.restore(Value::parse(state.snapshot().toJson()), &why)) << why;
 }

@@ -195,3 +195,35 @@ TEST(DemoWallet, NoMovementTakesMoneyPastTheRange) {
     EXPECT_EQ(d.callWithoutToken("POST", "/gateway/confirm", {{"tradeNo", tradeNo}}, "/gateway/confirm")["retCode"].stringValue(), "0000");
     EXPECT_EQ(user.balance, 1010000);
 }
+
+// The older top-up's order is held to the live one's bounds: the same amounts
+// are refused with the same answers (past five million yuan, past what the
+// member's money may reach), and the same ones go through.
+TEST(DemoWallet, TheOlderTopUpIsCappedAsTheLiveOne) {
+    struct Case {
+        const char* amount;
+        const char* rcd;
+    };
+    const Case cases[] = {
+        {"9999999999999.99", "M0022"}, {"5000000.01", "M0022"}, {"0.99", "M0020"}, {"lots", "M0021"},
+        {"5000000.00", "R0001"},       {"100", "R0001"},
+    };
+    for (const char* method : {"GET", "POST"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(method) + " " + c.amount);
+            WalletDemo d;
+            const Value answer = d.call(method, "/rechargeSave",
+                                        {{"token", d.token}, {"userAccountRecharge.money", c.amount}, {"cardNo", d.user->cardNo},
+                                         {"safepwd", DemoState::kDemoPayPassword}});
+            EXPECT_EQ(answer["rcd"].stringValue(), c.rcd) << answer.toJson();
+        }
+        // A member whose money would pass the demo's range after it.
+        WalletDemo d;
+        d.user->balance = DemoMoney::kMaxCents - 50;
+        d.user->collectMoney = 0;
+        const Value answer = d.call(method, "/rechargeSave",
+                                    {{"token", d.token}, {"userAccountRecharge.money", "1"}, {"cardNo", d.user->cardNo},
+                                     {"safepwd", DemoState::kDemoPayPassword}});
+        EXPECT_EQ(answer["rcd"].stringValue(), "M0024") << method;
+    }
+}

@@ -150,13 +150,15 @@ TEST(DemoWalletPay, WithdrawalsBeyondTheFreeOnesAreChargedAndCountedInTheTerms) 
 
 TEST(DemoWalletPay, ABindingSignsTheCardAndTheGatewayBindsItWithTheVerificationDebit) {
     PayDemo d;
-    // Signed with the transaction password set, which the signing keeps.
+    // Signed with the transaction password set (of the 8 to 20 characters the
+    // form takes), which the signing keeps.
+    d.user().payPassword = "pay12345";
     std::map<std::string, std::string> sign = {{"realName", "王小明"}, {"idNo", "110101199001011234"}, {"bankId", "1"},
                                                {"cashBank.cardNo", "6222020000000000018"}, {"cashBank.branch", "上海分行"},
-                                               {"cashBank.bankName", "中国工商银行"}, {"safepwd", DemoState::kDemoPayPassword}};
+                                               {"cashBank.bankName", "中国工商银行"}, {"safepwd", "pay12345"}};
     Value order = d.call("POST", "/bankSignSave", sign);
     ASSERT_EQ(order["rcd"].stringValue(), "R0001") << order.toJson();
-    EXPECT_EQ(d.user().payPassword, DemoState::kDemoPayPassword);
+    EXPECT_EQ(d.user().payPassword, "pay12345");
     Value pending = d.call("GET", "/bankTo", {});
     EXPECT_EQ(pending["status"].intValue(), 0);
     EXPECT_EQ(pending["cardNo"].stringValue(), "6222020000000000018");

@@ -58,6 +58,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (state.userByPhone(phone)) return DemoResponse::refuse("M0003", "该手机号已注册");
         if (password.empty()) return DemoResponse::refuse("M0005", "请设置登录密码");
         if (!takeSmsCode(state, phone, req.param("codeReg"))) return DemoResponse::refuse("M0004", "短信验证码错误");
+        if (!state.idsLeft()) return DemoResponse::refuse("M0042", "暂停注册,请稍后再试");
         DemoUser& user = state.addUser(phone, password);
         // The activity centre's "新手注册送88元红包".
         DemoState::grantWelcomeHongbao(user, state.now());
@@ -74,15 +75,15 @@ void registerPasswordEndpoints(DemoRouter& router) {
     });
 
     // The demo's temporary login password is the code just confirmed, so that the
-    // one SMS the demo logs is all a user needs to log in again.
+    // one SMS the demo logs is all a user needs to log in again. A recovery opens
+    // a password refused for guessing, and ends the member's other sessions.
     router.post("/checklogp", [](const DemoRequest& req, DemoState& state) {
         std::string phone = req.param("phone");
         std::string code = req.param("codeReg");
         DemoUser* user = state.userByPhone(phone);
         if (!user) return DemoResponse::refuse("M0006", "该手机号未注册");
         if (!takeSmsCode(state, phone, code)) return DemoResponse::refuse("M0004", "短信验证码错误");
-        user->password = code;
-        state.changed();
+        state.setLoginPassword(*user, code, req.token());
         state.log("SMS to " + phone + ": the temporary login password is the last verification code");
         return DemoResponse::ok();
     });
@@ -91,11 +92,12 @@ void registerPasswordEndpoints(DemoRouter& router) {
     router.any("/userLoginPwdUpdate", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        if (req.param("oldPassword") != user->password) return DemoResponse::refuse("M0007", "原登录密码错误");
+        if (auto refusal = state.checkLoginPassword(*user, req.param("oldPassword"), DemoResponse::refuse("M0007", "原登录密码错误")))
+            return *refusal;
         std::string fresh = req.param("newPassword");
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
-        user->password = fresh;
-        state.changed();
+        // The other sessions end: one opened with the old password is no longer the member's.
+        state.setLoginPassword(*user, fresh, req.token());
         return DemoResponse::ok();
     });
 
@@ -115,8 +117,9 @@ void registerPasswordEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         const bool resetAllowed = user->extra["safePwdReset"].isString() && user->extra["safePwdReset"].rawString() == req.token();
         if (req.has("oldPassword")) {
-            if (!user->payPassword.empty() && req.param("oldPassword") != user->payPassword)
-                return DemoResponse::refuse("M0009", "原交易密码错误");
+            if (auto refusal = state.checkPayPassword(*user, req.param("oldPassword"),
+                                                      {true, DemoResponse::refuse("M0009", "原交易密码错误")}))
+                return *refusal;
         } else if (!user->payPassword.empty() && !resetAllowed) {
             // The set form has no field for the old one: the answer says where a
             // password already set is changed.
@@ -124,9 +127,8 @@ void registerPasswordEndpoints(DemoRouter& router) {
         }
         std::string fresh = req.param("newPassword");
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
-        user->payPassword = fresh;
+        state.setPayPassword(*user, fresh);
         user->extra.remove("safePwdReset");
-        state.changed();
         return DemoResponse::ok();
     });
 
@@ -140,8 +142,7 @@ void registerPasswordEndpoints(DemoRouter& router) {
         std::string fresh = req.param("newPassword");
         if (fresh.empty()) return DemoResponse::refuse("M0008", "新密码不能为空");
         if (!takeSmsCode(state, user->phone, req.param("codeReq"))) return DemoResponse::refuse("M0004", "短信验证码错误");
-        user->payPassword = fresh;
-        state.changed();
+        state.setPayPassword(*user, fresh);
         return DemoResponse::ok();
     });
 
@@ -151,7 +152,8 @@ void registerPasswordEndpoints(DemoRouter& router) {
     router.post("/lostSafePwd", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        if (req.param("oldPassword") != user->password) return DemoResponse::refuse("M0007", "登录密码错误");
+        if (auto refusal = state.checkLoginPassword(*user, req.param("oldPassword"), DemoResponse::refuse("M0007", "登录密码错误")))
+            return *refusal;
         if (!takeSmsCode(state, user->phone, req.param("codeReq"))) return DemoResponse::refuse("M0004", "短信验证码错误");
         user->extra.set("safePwdReset", req.token());
         state.changed();
@@ -162,11 +164,13 @@ void registerPasswordEndpoints(DemoRouter& router) {
 }  // namespace
 
 void registerAccountEndpoints(DemoRouter& router) {
-    // Login with the phone number and the login password.
+    // Login with the phone number and the login password, wrong ones counted
+    // (DemoState::checkLoginPassword); an unknown number is told as a wrong password.
     router.post("/login", [](const DemoRequest& req, DemoState& state) {
+        const DemoResponse wrong = DemoResponse::refuse("M0001", "用户名或密码错误");
         DemoUser* user = state.userByPhone(req.param("username"));
-        if (!user || req.param("password").empty() || user->password != req.param("password"))
-            return DemoResponse::refuse("M0001", "用户名或密码错误");
+        if (!user) return wrong;
+        if (auto refusal = state.checkLoginPassword(*user, req.param("password"), wrong)) return *refusal;
         std::string token = state.openSession(user->phone);
         return DemoResponse::ok(Value::object({{"token", token}, {"userId", user->userId}}));
     });

@@ -69,10 +69,12 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
 
     // Real-name verification: the name and the identity number, and with the
     // live page the transaction password to set. Once only: a verified account is
-    // refused whatever it sends. A password given where one is set already must be
-    // that one and is kept (DemoState::refuseGivenPayPassword): holding a session
-    // never sets a new transaction password without the old one (the password
-    // forms change it: with the old one, or on recovery with the SMS code).
+    // refused whatever it sends. The password is first checked as the form
+    // takes it (8 to 20 characters, whatever is set); then, where one is set
+    // already, it must be that one and is kept (DemoState::checkPayPassword,
+    // counted): holding a session never sets a new transaction password without
+    // the old one (the password forms change it: with the old one, or on recovery
+    // with the SMS code).
     router.post("/userReal", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -85,9 +87,11 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
         const bool withPassword = req.has("user.payPassword");
         const std::string payPassword = req.param("user.payPassword");
         if (withPassword) {
-            if (auto refusal = DemoState::refuseGivenPayPassword(*user, payPassword, "M0008_15", "实名认证")) return *refusal;
-            size_t length = text::length(payPassword);
+            const size_t length = text::length(payPassword);
             if (length < 8 || length > 20) return DemoResponse::refuse("M0008_12", "交易密码长度为8-20个字符");
+            if (auto refusal = state.checkPayPassword(*user, payPassword,
+                                                      {true, DemoState::wrongPayPasswordOfLongForm("M0008_15", "实名认证")}))
+                return *refusal;
         }
         if (!plausibleIdNumber(id)) {
             countAttempt(state, *user);
@@ -96,7 +100,7 @@ void registerAccountSettingsEndpoints(DemoRouter& router) {
         user->realName = name;
         user->idCard = id;
         user->realStatus = 1;
-        if (withPassword && user->payPassword.empty()) user->payPassword = payPassword;
+        if (withPassword && user->payPassword.empty()) state.setPayPassword(*user, payPassword);
         state.changed();
         state.log("real name verified for user " + user->userId);
         return DemoResponse::ok();

@@ -5,12 +5,16 @@
 
 #include "KeptAliveServer.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,6 +22,7 @@
 
 #include "DemoState.h"
 #include "foundation/Crypto.h"
+#include "foundation/Paths.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
 
@@ -118,6 +123,28 @@ std::string DemoService::solidPng(unsigned rgb, unsigned size) {
     chunk(png, "IDAT", z);
     chunk(png, "IEND", "");
     return png;
+}
+
+bool DemoService::usableSampleFolder(const std::string& dir, std::string* why) {
+    auto refuse = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    struct stat st {};
+    if (dir.empty()) return refuse("no folder name");
+    if (::stat(dir.c_str(), &st) != 0) return refuse(dir + ": " + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) return refuse(dir + ": " + std::strerror(ENOTDIR));
+    for (const char* name : {"products.json", "demo-user.json"}) {
+        const std::string path = dir + "/" + name;
+        const Paths::StoredFile file = Paths::readStoredFile(path);
+        using Status = Paths::StoredFile::Status;
+        if (file.status == Status::Missing) return refuse(dir + " holds no " + name + " (the sample data)");
+        if (file.status != Status::Read) return refuse(path + ": " + file.reason);
+        bool json = false;
+        Value::parse(file.bytes, &json);
+        if (!json) return refuse(path + " is not JSON");
+    }
+    return true;
 }
 
 class DemoService::Impl {

@@ -91,6 +91,12 @@ public:
     // does not depend on how fast the machine is).
     void answerHeldNow();
 
+    // Whether `dir` can serve as the sample data folder: a folder that is there,
+    // holding products.json and demo-user.json, each a regular file that can be
+    // read and is JSON. False with the reason in *why: the service started alone
+    // refuses one that cannot (it would serve an empty platform without a word).
+    static bool usableSampleFolder(const std::string& dir, std::string* why);
+
     // A valid PNG of size x size pixels in one colour (0xRRGGBB).
     static std::string solidPng(unsigned rgb, unsigned size = 8);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
@@ -43,8 +44,6 @@ std::string takeText(const Value& from, const char* key, const std::string& fall
 }
 
 using DemoMoney::Cents;
-
-std::string unusable(const Value& snapshot);  // below, with the state's kinds
 
 }  // namespace
 
@@ -122,10 +121,15 @@ const DemoUser* DemoState::userByPhone(const std::string& phone) const {
     return it == users.end() ? nullptr : &it->second;
 }
 
+bool DemoState::idsLeft() const { return nextUserId < std::numeric_limits<int>::max(); }
+
 DemoUser& DemoState::addUser(const std::string& phone, const std::string& password) {
     if (auto* existing = userByPhone(phone)) return *existing;
     DemoUser u;
-    u.userId = std::to_string(nextUserId++);
+    // Past the last id (callers ask idsLeft() first) the last one would repeat
+    // rather than pass int.
+    u.userId = std::to_string(nextUserId);
+    if (idsLeft()) ++nextUserId;
     u.phone = phone;
     u.password = password;
     u.inviteCode = "TG" + u.userId;
@@ -155,14 +159,76 @@ std::string DemoState::sendSmsCode(const std::string& phone) {
     return kSmsCode;
 }
 
-std::optional<DemoResponse> DemoState::refuseGivenPayPassword(const DemoUser& user, const std::string& given,
-                                                              const std::string& code, const std::string& then) {
-    if (user.payPassword.empty() || given == user.payPassword) return std::nullopt;
-    const size_t length = text::length(user.payPassword);
-    if (length < 8 || length > 20)
-        return DemoResponse::refuse(code, "您的交易密码不是8-20个字符,此处无法输入。请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再" +
-                                              then);
-    return DemoResponse::refuse(code, "交易密码错误,请输入您已设置的交易密码");
+DemoResponse DemoState::loginPasswordLocked() { return DemoResponse::refuse("M0040", "密码错误次数过多,请通过“忘记密码”重置"); }
+
+DemoResponse DemoState::payPasswordLocked() {
+    return DemoResponse::refuse("M0041", "交易密码错误次数过多,请在账户设置的“修改交易密码”中通过“忘记交易密码”重置");
+}
+
+namespace {
+// A guess against a count: nothing when right (the count starts again), else
+// the wrong answer, or `locked` once the count reaches the limit. A locked
+// password is refused before it is compared: the right one too.
+std::optional<DemoResponse> counted(DemoState& state, int& fails, bool right, const DemoResponse& wrong,
+                                    const DemoResponse& locked) {
+    if (fails >= DemoState::kMaxWrongPasswords) return locked;
+    if (right) {
+        if (fails != 0) {
+            fails = 0;
+            state.changed();
+        }
+        return std::nullopt;
+    }
+    ++fails;
+    state.changed();
+    return fails >= DemoState::kMaxWrongPasswords ? locked : wrong;
+}
+}  // namespace
+
+std::optional<DemoResponse> DemoState::checkLoginPassword(DemoUser& user, const std::string& given, const DemoResponse& wrong) {
+    return counted(*this, user.loginFails, !given.empty() && given == user.password, wrong, loginPasswordLocked());
+}
+
+std::optional<DemoResponse> DemoState::checkPayPassword(DemoUser& user, const std::string& given, const PayCheck& how) {
+    if (user.payPassword.empty())
+        return how.firstMaySet ? std::nullopt : std::optional(DemoResponse::refuse("M0004", "请先设置交易密码"));
+    return counted(*this, user.payFails, given == user.payPassword, how.wrong, payPasswordLocked());
+}
+
+DemoResponse DemoState::wrongPayPasswordOfLongForm(const std::string& code, const std::string& then) {
+    return DemoResponse::refuse(code, "交易密码错误,请输入您已设置的交易密码。如您的交易密码不是8-20个字符,"
+                                      "请先在账户设置的“修改交易密码”中用原交易密码改为8-20个字符,再" +
+                                          then);
+}
+
+void DemoState::setLoginPassword(DemoUser& user, const std::string& password, const std::string& keepToken) {
+    user.password = password;
+    user.loginFails = 0;
+    for (auto it = sessions.begin(); it != sessions.end();) {
+        if (it->second == user.phone && it->first != keepToken) it = sessions.erase(it);
+        else ++it;
+    }
+    // The older transaction-password recovery's grant goes with its session.
+    if (user.extra["safePwdReset"].isString() && !sessions.count(user.extra["safePwdReset"].rawString()))
+        user.extra.remove("safePwdReset");
+    changed();
+}
+
+void DemoState::setPayPassword(DemoUser& user, const std::string& password) {
+    user.payPassword = password;
+    user.payFails = 0;
+    changed();
+}
+
+std::optional<DemoResponse> DemoState::refuseTopUpAmount(const DemoUser& user, const std::string& typed, DemoMoney::Cents& cents) {
+    constexpr Cents kMinimum = 100;        // one yuan
+    constexpr Cents kMaximum = 500000000;  // five million yuan
+    if (!DemoMoney::amount(typed, cents)) return DemoResponse::refuse("M0021", "请输入正确的充值金额");
+    if (cents < kMinimum) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
+    if (cents > kMaximum) return DemoResponse::refuse("M0022", "单笔充值金额不能超过500万元");
+    if (Cents total = 0; !totalOf(user, total) || !DemoMoney::add(total, cents, total))
+        return DemoResponse::refuse("M0024", "充值后账户金额超出上限");
+    return std::nullopt;
 }
 
 const Value& DemoState::data(const std::string& name) const {
@@ -454,8 +520,6 @@ void DemoState::seedAsOf(double today) {
     // Registered two days ago, with the registration offer's red packets of then.
     grantWelcomeHongbao(newcomer, today - 2 * kDayMillis + 9 * 3600 * 1000.0);
     users.emplace(newcomer.phone, std::move(newcomer));
-    // The sample is held to what a saved state is held to.
-    if (const std::string wrong = unusable(snapshot()); !wrong.empty()) log("the sample data is no usable state: " + wrong);
 }
 
 // ---- routing
@@ -510,6 +574,11 @@ using Field = std::variant<std::string DemoUser::*, int DemoUser::*, bool DemoUs
 struct UserMember {
     const char* name;
     Field field;
+    // A whole number's set: from `least` to `most` (a status, a count).
+    int least = 0, most = 0;
+    // Saved only when not 0, and 0 when absent: a state saved before it was kept
+    // loads, and the print of the sample data stays as it was.
+    bool optional = false;
 };
 // Every member of a saved user, in the order the state file writes them: the one
 // list that saving, checking and restoring a user go by.
@@ -517,7 +586,7 @@ const UserMember kUserMembers[] = {
     {"userId", &DemoUser::userId},           {"phone", &DemoUser::phone},
     {"password", &DemoUser::password},       {"payPassword", &DemoUser::payPassword},
     {"realName", &DemoUser::realName},       {"idCard", &DemoUser::idCard},
-    {"realStatus", &DemoUser::realStatus},   {"bankBound", &DemoUser::bankBound},
+    {"realStatus", &DemoUser::realStatus, 0, 1}, {"bankBound", &DemoUser::bankBound},
     {"bankName", &DemoUser::bankName},       {"cardNo", &DemoUser::cardNo},
     {"balance", &DemoUser::balance},         {"frozen", &DemoUser::frozen},
     {"collectMoney", &DemoUser::collectMoney}, {"earned", &DemoUser::earned},
@@ -528,7 +597,22 @@ const UserMember kUserMembers[] = {
     {"repayments", &DemoUser::repayments},   {"hongbao", &DemoUser::hongbao},
     {"awards", &DemoUser::awards},           {"friends", &DemoUser::friends},
     {"extra", &DemoUser::extra},
+    {"loginFails", &DemoUser::loginFails, 0, DemoState::kMaxWrongPasswords, true},
+    {"payFails", &DemoUser::payFails, 0, DemoState::kMaxWrongPasswords, true},
 };
+
+constexpr long long kMaxId = std::numeric_limits<int>::max();
+
+// An id the app reads as an int: a whole number from `least` to kMaxId, as a
+// JSON number or (`textToo`) a text of digits.
+bool isId(const Value& v, long long least, bool textToo) {
+    if (v.isInteger()) return v.rawInteger() >= least && v.rawInteger() <= kMaxId;
+    if (!textToo || !v.isString()) return false;
+    const std::string& t = v.rawString();
+    if (t.empty() || t.size() > 10 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    const long long n = std::stoll(t);
+    return n >= least && n <= kMaxId;
+}
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
@@ -541,7 +625,7 @@ bool isRecords(const Value& v) {
 std::string wrongMoney(const Value& v) {
     Cents cents = 0;
     switch (DemoMoney::figure(v, cents)) {
-        case DemoMoney::Read::Amount: return "";
+        case DemoMoney::Read::Amount: return cents < 0 ? " is below zero" : "";
         case DemoMoney::Read::NoAmount: return " is no amount of money";
         case DemoMoney::Read::Fraction: return " holds a fraction of a cent";
         case DemoMoney::Read::PastRange: return " is past the range of the demo's money";
@@ -550,16 +634,21 @@ std::string wrongMoney(const Value& v) {
 }
 
 // What a saved member is not, or "".
-std::string wrongMember(const Value& v, const Field& field) {
+std::string wrongMember(const Value& v, const UserMember& m) {
     return std::visit(Overloaded{
                           [&](std::string DemoUser::*) { return std::string(v.isString() ? "" : " is not a text"); },
-                          [&](int DemoUser::*) { return std::string(v.isInteger() ? "" : " is not a whole number"); },
+                          [&](int DemoUser::*) {
+                              if (!v.isInteger()) return std::string(" is not a whole number");
+                              if (v.rawInteger() < m.least || v.rawInteger() > m.most)
+                                  return " is outside its set (" + std::to_string(m.least) + " to " + std::to_string(m.most) + ")";
+                              return std::string();
+                          },
                           [&](bool DemoUser::*) { return std::string(v.isBool() ? "" : " is not true or false"); },
                           [&](Cents DemoUser::*) { return wrongMoney(v); },
                           [&](std::vector<Value> DemoUser::*) { return std::string(isRecords(v) ? "" : " is not a list of records"); },
                           [&](Value DemoUser::*) { return std::string(v.isObject() ? "" : " is not an object"); },
                       },
-                      field);
+                      m.field);
 }
 
 Value saved(const DemoUser& u, const Field& field) {
@@ -591,11 +680,13 @@ void restored(DemoUser& u, const Field& field, const Value& v) {
 // with a zero for a figure of the wrong kind, a balance or a sum would be wrong.
 // Required are the money a record is about and the times a record falls due by
 // (a withdrawal's, an instalment's); without another time a record has none.
-enum class Kind { Whole, Money, MoneyOrNull, Time };
+// A Status is a whole number of its set; an Id one the app reads as an int.
+enum class Kind { Whole, Money, MoneyOrNull, Time, Status, Id };
 struct RecordField {
     const char* name;
     Kind kind;
     bool required;
+    std::vector<long long> set = {};  // a Status's values
 };
 struct RecordList {
     const char* name;
@@ -611,30 +702,34 @@ const RecordList kUserRecords[] = {
     {"funds",
      {{"money", Kind::Money, true}, {"ableMoney", Kind::Money, false}, {"total", Kind::Money, false},
       {"unableMoney", Kind::Money, false}, {"investorCollectionCapital", Kind::Money, false},
-      {"investorCollectionInterest", Kind::Money, false}, {"sign", Kind::Whole, false}, {"createDate", Kind::Time, false}}},
+      {"investorCollectionInterest", Kind::Money, false}, {"sign", Kind::Status, false, {1, -1}}, {"createDate", Kind::Time, false}}},
     {"recharges",
-     {{"money", Kind::Money, true}, {"reward", Kind::Money, false}, {"status", Kind::Whole, true}, {"createDate", Kind::Time, false}}},
+     {{"money", Kind::Money, true}, {"reward", Kind::Money, false}, {"status", Kind::Status, true, {0, 1, 2}}, {"createDate", Kind::Time, false}}},
     {"cashes",
-     {{"money", Kind::Money, true}, {"fee", Kind::Money, false}, {"status", Kind::Whole, true}, {"createDate", Kind::Time, true},
+     {{"money", Kind::Money, true}, {"fee", Kind::Money, false}, {"status", Kind::Status, true, {0, 1, 2, 3, 4}}, {"createDate", Kind::Time, true},
       {"rechargeDate", Kind::Time, false}}},
     {"repayments",
-     {{"waitTotal", Kind::Money, true}, {"waitInterest", Kind::Money, true}, {"repaymentStatus", Kind::Whole, true},
+     {{"waitTotal", Kind::Money, true}, {"waitInterest", Kind::Money, true}, {"repaymentStatus", Kind::Status, true, {0, 1}},
       {"repaymentDate", Kind::Time, true}}},
     {"hongbao",
-     {{"money", Kind::Money, true}, {"status", Kind::Whole, true}, {"endTime", Kind::Time, false}, {"createDate", Kind::Time, false},
+     {{"money", Kind::Money, true}, {"status", Kind::Status, true, {0, 1, 2}}, {"hbNo", Kind::Id, false}, {"endTime", Kind::Time, false}, {"createDate", Kind::Time, false},
       {"useDate", Kind::Time, false}, {"limitStart", Kind::Whole, false}, {"limitEnd", Kind::Whole, false}}},
     {"awards", {{"money", Kind::Money, true}, {"type", Kind::Whole, false}, {"createDate", Kind::Time, false}}},
     {"friends", {{"uadSumMoney", Kind::MoneyOrNull, false}, {"createDate", Kind::Time, false}}},
 };
 const RecordList kProducts = {
     "products",
-    {{"account", Kind::Money, true}, {"accountYes", Kind::Money, true}, {"balance", Kind::Money, true},
+    {{"id", Kind::Id, false}, {"account", Kind::Money, true}, {"accountYes", Kind::Money, true}, {"balance", Kind::Money, true},
      {"lowestAccount", Kind::Money, true}, {"mostAccount", Kind::Money, false}, {"timeLimit", Kind::Whole, true},
      {"tenderSize", Kind::Whole, false}, {"verifyTime", Kind::Time, false}, {"overDate", Kind::Time, false}}};
 
-std::string wrongField(const Value& v, Kind kind) {
-    switch (kind) {
+std::string wrongField(const Value& v, const RecordField& f) {
+    switch (f.kind) {
         case Kind::Whole: return v.isInteger() ? "" : " is not a whole number";
+        case Kind::Status:
+            if (!v.isInteger()) return " is not a whole number";
+            return std::find(f.set.begin(), f.set.end(), v.rawInteger()) != f.set.end() ? "" : " is outside its set";
+        case Kind::Id: return isId(v, 0, true) ? "" : " is not an id (a whole number from 0 to 2147483647)";
         case Kind::MoneyOrNull:
             if (v.isNull()) return "";
             [[fallthrough]];
@@ -658,20 +753,30 @@ std::string wrongRecords(const Value& list, const RecordList& rules, const std::
                 if (f.required) return at + " has no \"" + f.name + "\"";
                 continue;
             }
-            if (const std::string wrong = wrongField(v, f.kind); !wrong.empty()) return at + "." + f.name + wrong;
+            if (const std::string wrong = wrongField(v, f); !wrong.empty()) return at + "." + f.name + wrong;
         }
     return "";
 }
 
-// The gateway orders a user keeps: the amount each settles is whole cents in the range.
+// The payment orders a user keeps: the gateway's ("payOrders": a top-up or a
+// binding, paid or not, of an amount it settles) and the card kit's
+// ("cardPayOrders"); each amount whole cents within the range, none below zero.
 std::string wrongOrders(const Value& extra, const std::string& where) {
-    const Value& orders = extra["payOrders"];
-    if (orders.isAbsent()) return "";
-    if (!orders.isObject()) return where + ".extra.payOrders is not an object";
-    for (const auto& [number, order] : orders.members()) {
-        const Value& amount = order["amount"];
-        if (!amount.isInteger() || amount.rawInteger() < 0 || amount.rawInteger() > DemoMoney::kMaxCents)
-            return where + ".extra.payOrders." + number + ".amount is not a whole number of cents";
+    for (const char* key : {"payOrders", "cardPayOrders"}) {
+        const Value& orders = extra[key];
+        if (orders.isAbsent()) continue;
+        const std::string at = where + ".extra." + key;
+        if (!orders.isObject()) return at + " is not an object";
+        for (const auto& [number, order] : orders.members()) {
+            const Value& amount = order["amount"];
+            if (!amount.isInteger() || amount.rawInteger() < 0 || amount.rawInteger() > DemoMoney::kMaxCents)
+                return at + "." + number + ".amount is not a whole number of cents";
+            if (std::string(key) != "payOrders") continue;
+            const Value& kind = order["kind"];
+            if (!kind.isString() || (kind.rawString() != "recharge" && kind.rawString() != "bind"))
+                return at + "." + number + ".kind is outside its set";
+            if (!order["paid"].isBool()) return at + "." + number + ".paid is not true or false";
+        }
     }
     return "";
 }
@@ -683,17 +788,22 @@ std::string unusable(const Value& s) {
     if (!isRecords(s["products"])) return "\"products\" is not a list of records";
     if (!s["sessions"].isObject()) return "\"sessions\" is not an object";
     if (s.has("nextUserId") && !s["nextUserId"].isInteger()) return "\"nextUserId\" is not a whole number";
+    if (s.has("nextUserId") && !isId(s["nextUserId"], 1, false)) return "\"nextUserId\" is not an id (from 1 to 2147483647)";
     std::set<std::string> phones;
     const auto& users = s["users"].elements();
     for (size_t i = 0; i < users.size(); ++i) {
         const std::string where = "users[" + std::to_string(i) + "]";
         for (const auto& m : kUserMembers) {
             const Value& v = users[i][m.name];
-            if (v.isAbsent()) return where + " has no \"" + m.name + "\"";
-            if (const std::string wrong = wrongMember(v, m.field); !wrong.empty()) return where + "." + m.name + wrong;
+            if (v.isAbsent()) {
+                if (m.optional) continue;
+                return where + " has no \"" + m.name + "\"";
+            }
+            if (const std::string wrong = wrongMember(v, m); !wrong.empty()) return where + "." + m.name + wrong;
         }
         if (users[i]["phone"].rawString().empty() || users[i]["userId"].rawString().empty())
             return where + " has an empty phone or user id";
+        if (!isId(users[i]["userId"], 1, true)) return where + ".userId is not an id (from 1 to 2147483647)";
         if (!phones.insert(users[i]["phone"].rawString()).second) return where + " repeats a phone number";
         // All its money together stays within the range too: every movement keeps it so.
         DemoMoney::Sum total;
@@ -717,7 +827,10 @@ Value DemoState::snapshot() const {
     for (const auto& [phone, u] : users) {
         Value::Members members;
         members.reserve(std::size(kUserMembers));
-        for (const auto& m : kUserMembers) members.emplace_back(m.name, saved(u, m.field));
+        for (const auto& m : kUserMembers) {
+            Value v = saved(u, m.field);
+            if (!m.optional || v.intValue() != 0) members.emplace_back(m.name, std::move(v));
+        }
         all.append(Value::object(std::move(members)));
     }
     Value tokens = Value::object();
@@ -733,7 +846,8 @@ bool DemoState::restore(const Value& s, std::string* why) {
     std::map<std::string, DemoUser> restoredUsers;
     for (const auto& v : s["users"].elements()) {
         DemoUser u;
-        for (const auto& m : kUserMembers) restored(u, m.field, v[m.name]);
+        for (const auto& m : kUserMembers)
+            if (!v[m.name].isAbsent()) restored(u, m.field, v[m.name]);
         std::string phone = u.phone;
         restoredUsers[phone] = std::move(u);
     }
@@ -741,8 +855,11 @@ bool DemoState::restore(const Value& s, std::string* why) {
     sessions.clear();
     for (const auto& [token, phone] : s["sessions"].members()) sessions[token] = phone.stringValue();
     products = s["products"].elements();
-    nextUserId = std::max(nextUserId, s["nextUserId"].intValue());
-    for (const auto& [phone, u] : users) nextUserId = std::max(nextUserId, static_cast<int>(leadingInteger(u.userId)) + 1);
+    // Ids are checked within int: the next one is worked out past it and held at
+    // its end (idsLeft() then refuses a registration).
+    long long next = std::max<long long>(nextUserId, s["nextUserId"].longLongValue());
+    for (const auto& [phone, u] : users) next = std::max(next, leadingInteger(u.userId) + 1);
+    nextUserId = static_cast<int>(std::min(next, kMaxId));
     changed();
     return true;
 }

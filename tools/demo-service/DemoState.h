@@ -71,6 +71,10 @@ struct DemoUser {
     std::string inviteCode;      // "tgNo"
     bool autoInvest = false;
     DemoMoney::Cents autoInvestMax = 0;
+    // Wrong passwords in a row (DemoState::checkLoginPassword, checkPayPassword):
+    // at kMaxWrongPasswords the credential is refused until it is recovered.
+    int loginFails = 0;
+    int payFails = 0;
     // Lists the pages read, as the service sends them (records in JSON form).
     std::vector<Value> investments, funds, recharges, cashes, repayments, hongbao, awards, friends;
     Value extra = Value::object();
@@ -109,20 +113,50 @@ public:
     const DemoUser* userByToken(const std::string& token) const;
     DemoUser* userByPhone(const std::string& phone);
     const DemoUser* userByPhone(const std::string& phone) const;
-    DemoUser& addUser(const std::string& phone, const std::string& password);  // registered now
+    // Registered now, under the next id. Ids stay within int (the app reads them
+    // so): idsLeft() is false once the next one would pass it.
+    DemoUser& addUser(const std::string& phone, const std::string& password);
+    bool idsLeft() const;
     std::string openSession(const std::string& phone);   // a new token
     void closeSession(const std::string& token);
     std::string sendSmsCode(const std::string& phone);   // the code kSmsCode for the phone, logged
-    // The transaction password a form sends where one may be set already (the live
-    // card binding and real-name verification, which take 8 to 20 characters).
-    // None set yet, the form sets it: nothing to refuse. Set, it must be that one,
-    // and the form never replaces it: a session alone never changes a password
-    // (the password forms do, with the old one or on recovery). The refusal has
-    // the code `code`; for a password set that such a form cannot take (the demo
-    // member's has 6 characters) it says what the member does instead: change it,
-    // with the old one, under 账户设置, and then `then` ("绑卡", "实名认证").
-    static std::optional<DemoResponse> refuseGivenPayPassword(const DemoUser& user, const std::string& given,
-                                                              const std::string& code, const std::string& then);
+    // Guessing is counted, per member and credential: kMaxWrongPasswords wrong in
+    // a row refuse that password, the right one too, until the member recovers it
+    // (the SMS recovery for the login password, a transaction-password recovery
+    // for the other); a right one before then starts the count again. The count is
+    // kept in the state, so a restart does not clear it. A wrong password is told
+    // by the caller's answer alone, whatever was typed (its length included).
+    static constexpr int kMaxWrongPasswords = 5;
+    static DemoResponse loginPasswordLocked();  // "M0040"
+    static DemoResponse payPasswordLocked();    // "M0041"
+    // The login password a request gives: nothing when it is the member's; else
+    // `wrong`, or loginPasswordLocked() from the fifth in a row on.
+    std::optional<DemoResponse> checkLoginPassword(DemoUser& user, const std::string& given, const DemoResponse& wrong);
+    // The one check of a transaction password a request gives. With none set,
+    // `firstMaySet` says the form sets the first one (nothing to refuse: the
+    // caller sets it) or the request needs one ("M0004"). Set, it must be that
+    // one: a form never replaces it (the password forms change it, with the old
+    // one or on recovery). A wrong one is told as `wrong`.
+    struct PayCheck {
+        bool firstMaySet = false;
+        DemoResponse wrong = DemoResponse::refuse("M0005", "交易密码错误");
+    };
+    std::optional<DemoResponse> checkPayPassword(DemoUser& user, const std::string& given, const PayCheck& how);
+    // The wrong-password answer of the forms that take 8 to 20 characters (the
+    // live card binding and real-name verification), told alike to everyone:
+    // a member whose password is shorter is told there what to do first (change
+    // it under 账户设置, then `then`: "绑卡", "实名认证").
+    static DemoResponse wrongPayPasswordOfLongForm(const std::string& code, const std::string& then);
+    // A new login password (a change, or an SMS recovery): the count starts
+    // again and every other session of the member ends; `keepToken`, the session
+    // that changed it, stays (when it is the member's).
+    void setLoginPassword(DemoUser& user, const std::string& password, const std::string& keepToken);
+    // A new transaction password (set, changed or recovered): the count starts again.
+    void setPayPassword(DemoUser& user, const std::string& password);
+    // The amount of a top-up order (the live one and the older one alike): read,
+    // at least one yuan, at most five million, and the member's money after it
+    // within the demo's range; the refusal otherwise.
+    static std::optional<DemoResponse> refuseTopUpAmount(const DemoUser& user, const std::string& typed, DemoMoney::Cents& cents);
     // A JSON file of the data folder (data/<name>.json), parsed once; absent when missing.
     const Value& data(const std::string& name) const;
     Value* product(const std::string& id);
@@ -191,7 +225,9 @@ public:
     // user's records add up: each fund record's balance follows from the one before
     // and ends at the balance, every top-up, withdrawal, investment and received
     // instalment has its fund record, the money to come is the instalments still to
-    // come and the interest received that of the ones paid.
+    // come and the interest received that of the ones paid. What it makes is not
+    // run through restore()'s checks (the tests hold the sample data to them);
+    // those are for what is read back.
     void seed();
     // The same as of a day (its start, in milliseconds since 1970): the print of the
     // sample data that a saved state is checked against is a seed as of day 0.
@@ -207,8 +243,12 @@ public:
     // of its kind (texts, whole numbers, flags, money, lists of records), and the
     // figures the service reads of its records and products (money, dates, states)
     // of their kinds too; money in whole cents within the range (DemoMoney), a
-    // figure with a fraction of a cent or past the range being no money. Otherwise
-    // it leaves the state as it was and says what is wrong in *why.
+    // figure with a fraction of a cent, past the range or below zero being no
+    // money; ids within int (user ids, the next one, products', red packets'); a
+    // status or a count within its set (realStatus, the records' states, the
+    // wrong-password counts, a gateway order's kind). Otherwise it leaves the
+    // state as it was and says what is wrong in *why. A member added later is
+    // optional (absent in an older state), written only when it is not 0.
     Value snapshot() const;
     bool restore(const Value& snapshot, std::string* why = nullptr);
     // The state file: the snapshot with `seed` (a print of the sample data), written

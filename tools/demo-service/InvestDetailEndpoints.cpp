@@ -209,8 +209,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
         Value* product = state.product(req.tail("/investDo/"));
         if (!product) return DemoResponse::refuse("M0002", "项目不存在");
         if ((*product)["showBorrowStatus"].stringValue() != kOpen) return DemoResponse::refuse("M0003", "该项目已不可投资");
-        if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
-        if (req.param("safepwd") != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
+        if (auto refusal = state.checkPayPassword(*user, req.param("safepwd"), {})) return *refusal;
         Cents amount = 0;
         if (!DemoMoney::amount(req.param("tenderMoney"), amount) || amount <= 0)
             return DemoResponse::refuse("M0006", "请输入正确的投资金额");
@@ -337,8 +336,7 @@ void registerInvestDetailEndpoints(DemoRouter& router) {
     router.post("/zdtzSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
-        if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
-        if (req.param("user.payPassword") != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
+        if (auto refusal = state.checkPayPassword(*user, req.param("user.payPassword"), {})) return *refusal;
         const std::string status = req.param("userAuto.autoTenderStatus");
         if (status != "0" && status != "1") return DemoResponse::refuse("M0012", "参数错误");
         const bool on = status == "1";

@@ -23,7 +23,6 @@
 namespace {
 
 const char* const kPartner = "201408071000001539";
-constexpr long long kMinimumTopUp = 100;  // cents
 
 
 
@@ -112,12 +111,11 @@ void registerOlderWalletEndpoints(DemoRouter& router) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
+        // The order is held to the live top-up's bounds.
         DemoMoney::Cents cents = 0;
-        if (!DemoMoney::amount(req.param("userAccountRecharge.money"), cents)) return DemoResponse::refuse("M0021", "请输入正确的充值金额");
-        if (cents < kMinimumTopUp) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
+        if (auto refusal = DemoState::refuseTopUpAmount(*user, req.param("userAccountRecharge.money"), cents)) return *refusal;
         if (req.param("cardNo") != user->cardNo) return DemoResponse::refuse("M0023", "银行卡信息不一致,请重新进入充值页面");
-        if (user->payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
-        if (req.param("safepwd") != user->payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
+        if (auto refusal = state.checkPayPassword(*user, req.param("safepwd"), {})) return *refusal;
         return DemoResponse::ok(Value::object({{"reqData", kitOrder(state, *user, cents, "账户充值", user->cardNo)}}));
     });
 

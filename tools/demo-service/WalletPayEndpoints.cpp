@@ -35,8 +35,6 @@ const char* const kFormFields[] = {"back_url", "data_content", "data_type", "inp
 constexpr int kFreeWithdrawals = 3;          // a month
 constexpr long long kWithdrawalFee = 200;    // cents, beyond the free ones
 constexpr long long kVerificationDebit = 300;
-constexpr long long kMinimum = 100;          // one yuan
-constexpr long long kMaximum = 500000000;    // five million yuan
 constexpr double kDefaultRegisterTime = 1735660800000.0;  // 2025-01-01
 
 struct Bank {
@@ -171,13 +169,6 @@ DemoResponse gatewayRefusal(const std::string& code, const std::string& message)
     return DemoResponse::json(Value::object({{"retCode", code}, {"retMsg", message}}));
 }
 
-// The transaction password check of a money request; nothing when it passes.
-std::optional<DemoResponse> refusePassword(const DemoUser& user, const std::string& given) {
-    if (user.payPassword.empty()) return DemoResponse::refuse("M0004", "请先设置交易密码");
-    if (given != user.payPassword) return DemoResponse::refuse("M0005", "交易密码错误");
-    return std::nullopt;
-}
-
 }  // namespace
 
 void registerWalletPayEndpoints(DemoRouter& router) {
@@ -218,13 +209,9 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (!user) return DemoResponse::sessionLost();
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         Cents cents = 0;
-        if (!DemoMoney::amount(req.param("userAccountRecharge.money"), cents)) return DemoResponse::refuse("M0021", "请输入正确的充值金额");
-        if (cents < kMinimum) return DemoResponse::refuse("M0020", "充值金额不能低于1元");
-        if (cents > kMaximum) return DemoResponse::refuse("M0022", "单笔充值金额不能超过500万元");
-        if (Cents total = 0; !DemoState::totalOf(*user, total) || !DemoMoney::add(total, cents, total))
-            return DemoResponse::refuse("M0024", "充值后账户金额超出上限");
+        if (auto refusal = DemoState::refuseTopUpAmount(*user, req.param("userAccountRecharge.money"), cents)) return *refusal;
         if (req.param("cardNo") != user->cardNo) return DemoResponse::refuse("M0023", "银行卡信息不一致,请重新进入充值页面");
-        if (auto refusal = refusePassword(*user, req.param("safepwd"))) return *refusal;
+        if (auto refusal = state.checkPayPassword(*user, req.param("safepwd"), {})) return *refusal;
         return DemoResponse::ok(issueOrder(state, *user, "recharge", cents));
     });
 
@@ -238,7 +225,7 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (!user->bankBound) return DemoResponse::refuse("M00010", "您还没有绑定银行卡,请先绑定银行卡");
         Cents cents = 0;
         if (!DemoMoney::amount(req.param("cashMoney"), cents) || cents <= 0) return DemoResponse::refuse("M0031", "请输入正确的提现金额");
-        if (auto refusal = refusePassword(*user, req.param("safepwd"))) return *refusal;
+        if (auto refusal = state.checkPayPassword(*user, req.param("safepwd"), {})) return *refusal;
         // The balance alone: frozen money is not the member's to move.
         if (cents > user->balance) return DemoResponse::refuse("M0012", "可提现余额不足");
         const double now = state.now();
@@ -293,9 +280,10 @@ void registerWalletPayEndpoints(DemoRouter& router) {
     });
 
     // Signing a card: the holder must be the verified one, and the transaction
-    // password the one set (DemoState::refuseGivenPayPassword: a signing never
-    // replaces it), or, with none set yet, the one to set. Answers the
-    // verification debit's order.
+    // password of the form's 8 to 20 characters (a form check, whatever is set),
+    // the one set (DemoState::checkPayPassword, counted: a signing never replaces
+    // it), or, with none set yet, the one to set. Answers the verification debit's
+    // order.
     router.post("/bankSignSave", [](const DemoRequest& req, DemoState& state) {
         DemoUser* user = state.userByToken(req.token());
         if (!user) return DemoResponse::sessionLost();
@@ -309,12 +297,11 @@ void registerWalletPayEndpoints(DemoRouter& router) {
         if (bankNameFor(bankId).empty()) return DemoResponse::refuse("M0033", "请选择银行");
         if (!plausibleCardNumber(card)) return DemoResponse::refuse("M0034", "请输入正确的银行卡号");
         if (branch.empty()) return DemoResponse::refuse("M0035", "请输入开户行");
-        if (auto refusal = DemoState::refuseGivenPayPassword(*user, password, "M0005", "绑卡")) return *refusal;
-        if (user->payPassword.empty()) {
-            const size_t length = text::length(password);
-            if (length < 8 || length > 20) return DemoResponse::refuse("M0036", "交易密码必须为8-20个字符");
-            user->payPassword = password;
-        }
+        const size_t length = text::length(password);
+        if (length < 8 || length > 20) return DemoResponse::refuse("M0036", "交易密码必须为8-20个字符");
+        if (auto refusal = state.checkPayPassword(*user, password, {true, DemoState::wrongPayPasswordOfLongForm("M0005", "绑卡")}))
+            return *refusal;
+        if (user->payPassword.empty()) state.setPayPassword(*user, password);
         Value order = issueOrder(state, *user, "bind", kVerificationDebit);
         const std::string orderNo = Value::parse(order["reqData"]["data_content"].stringValue())["trans_id"].stringValue();
         user->extra.set("bankSigning", Value::object({{"cardNo", card},

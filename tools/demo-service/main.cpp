@@ -1,5 +1,8 @@
 // lendclient-demo-service: the demo operator service on its own, until killed.
 //   lendclient-demo-service [--port N] [--data DIR] [--verbose]
+// Exit status: 0 when stopped; 1 when it cannot listen, or what its state held
+// was lost; 2 when an option or its value cannot be used (a --data folder that
+// is not there, no folder, or without its sample files: said on standard error).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,13 +10,15 @@
 #include <string>
 
 #include "DemoService.h"
+#include "foundation/Text.h"
 
 namespace {
 void usage(FILE* to) {
     std::fprintf(to,
                  "usage: lendclient-demo-service [--port N] [--data DIR] [--verbose]\n"
                  "  --port N     listen on 127.0.0.1:N (0 or absent: a free port)\n"
-                 "  --data DIR   sample data folder (default: the source tree's tools/demo-service/data)\n"
+                 "  --data DIR   sample data folder, read only (default: the source tree's tools/demo-service/data);\n"
+                 "               one that is not there, no folder or without its two JSON files is refused\n"
                  "  --verbose    one line per request (method, path, status) on stderr, refused ones too\n");
 }
 
@@ -49,6 +54,12 @@ int main(int argc, char** argv) {
             }
             options.port = static_cast<int>(port);
         } else if (takeValue(argc, argv, i, "--data", value)) {
+            // Refused before anything starts, as the runner refuses its own folder.
+            if (std::string why; !DemoService::usableSampleFolder(value, &why)) {
+                std::fprintf(stderr, "lendclient-demo-service: the sample data folder cannot be used: %s\n",
+                             text::escapedForLine(why).c_str());
+                return 2;
+            }
             options.dataDir = value;
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             options.verbose = true;
