@@ -29,12 +29,13 @@
 // each whole by itself, as a plain client that shows the same answers would
 // work: the peer's parse (the same GETs, and simdjson's parse of each JSON answer
 // by a DOM parser kept across the samples: the answer's tree in hand) and the
-// peer's rows (that, and the texts of the rows the screen lays out formatted by
-// snprintf into a buffer as the screen's cells format them: the name, rates, term,
-// least amount and progress of the list's first rows, as many as the app lays out
-// (its visible cells, not the whole page of ten); the detail's and the purse's
-// fields, dates included: ShownRows below). A picture's answer is fetched and
-// not parsed.
+// peer's rows (that, and the texts of the rows the screen lays out formatted into a
+// buffer as the screen's cells format them, the way a plain client of today writes
+// them: std::from_chars and std::to_chars for the figures, localtime_r and strftime
+// for a date; the name, rates, term, least amount and progress of the list's first
+// rows, as many as the app lays out (its visible cells, not the whole page of ten);
+// the detail's and the purse's fields, dates included: ShownRows below). A
+// picture's answer is fetched and not parsed.
 //
 // Counters (microseconds of the main thread's CPU, CLOCK_THREAD_CPUTIME_ID):
 //   app_cpu_us, app_cpu_min_us        gesture to laid-out screen: median, least
@@ -44,7 +45,7 @@
 //   own_ratio, own_ratio_min          (app - client) / bare: the app's own work
 //                                     against the bare GET (goal: at most 1.0)
 //   parse_cpu_us, parse_cpu_min_us    the peer's parse (GETs and simdjson)
-//   rows_cpu_us, rows_cpu_min_us      the peer's rows (GETs, simdjson and snprintf)
+//   rows_cpu_us, rows_cpu_min_us      the peer's rows (GETs, simdjson and the rows' texts)
 //   ratio_parse, ratio_rows           app / each peer (medians)
 //   own_ratio_parse, own_ratio_rows   (app - client) / each peer (medians)
 //   requests                          requests the app sent per sample
@@ -63,13 +64,15 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -141,36 +144,53 @@ struct ShownRows {
     size_t laidOut = 0;   // of the records, the first this many: the rows the app lays out
 };
 
-// One field of a record formatted by snprintf into `text`; answers the characters written.
+// The text and unit put at `out`; answers the end.
+char* put(char* out, std::string_view text, const char* unit) {
+    out = std::copy(text.begin(), text.end(), out);
+    for (; *unit; ++unit) *out++ = *unit;
+    return out;
+}
+
+// One field of a record formatted into `text` as a plain client of today writes it:
+// numbers read by std::from_chars and written by std::to_chars, a date's day from
+// localtime_r written by strftime. Answers the characters written.
 size_t formatField(simdjson::dom::object record, const ShownField& f, char (&text)[512]) {
     simdjson::dom::element e;
     if (record[f.key].get(e) != simdjson::SUCCESS) return 0;
-    const char* chars = nullptr;
+    std::string_view chars;
     double number = 0;
     bool isNumber = true;
     if (e.is_string()) {
-        chars = e.get_c_str().value_unsafe();
-        char* end = nullptr;
-        number = std::strtod(chars, &end);
-        isNumber = end != chars && *end == '\0';
+        chars = e.get_string().value_unsafe();
+        if (chars.size() > 400) chars = chars.substr(0, 400);  // what the buffer holds, as a fixed buffer cuts it
+        const auto r = std::from_chars(chars.data(), chars.data() + chars.size(), number);
+        isNumber = r.ec == std::errc() && r.ptr == chars.data() + chars.size();
     } else if (e.is_number()) {
         number = e.get_double().value_unsafe();
     } else {
         return 0;
     }
-    int n = 0;
+    char* const end = text + sizeof text - 32;  // room for a unit after the figure
+    char* out = text;
     if (f.as == Shown::Text || !isNumber) {
-        n = chars ? std::snprintf(text, sizeof text, "%s%s", chars, f.unit)
-                  : std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(number), f.unit);
+        if (e.is_string()) {
+            out = put(out, chars, f.unit);
+        } else {
+            out = std::to_chars(out, end, static_cast<long long>(number)).ptr;
+            out = put(out, {}, f.unit);
+        }
     } else if (f.as == Shown::Date) {
         const std::time_t seconds = static_cast<std::time_t>(number / 1000);
         std::tm day{};
-        localtime_r(&seconds, &day);
-        n = std::snprintf(text, sizeof text, "%04d-%02d-%02d%s", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, f.unit);
+        if (!localtime_r(&seconds, &day)) return 0;
+        out += std::strftime(out, 16, "%Y-%m-%d", &day);
+        out = put(out, {}, f.unit);
     } else {
-        n = std::snprintf(text, sizeof text, f.as == Shown::Fixed2 ? "%.2f%s" : "%.0f%s", number, f.unit);
+        const auto r = std::to_chars(out, end, number, std::chars_format::fixed, f.as == Shown::Fixed2 ? 2 : 0);
+        if (r.ec != std::errc()) return 0;
+        out = put(r.ptr, {}, f.unit);
     }
-    return n > 0 ? size_t(n) : 0;
+    return size_t(out - text);
 }
 
 // Every row's texts of an answer; answers the characters written, so that none of
@@ -208,7 +228,7 @@ size_t formatRows(simdjson::dom::element answer, const ShownRows& rows) {
     return elements;
 }
 
-// The peer's rows: that, and the answer's figures and texts formatted by snprintf.
+// The peer's rows: that, and the answer's figures and texts formatted.
 [[gnu::noinline]] size_t wholeScreenPeerFormat(bench::BareSession& bare, simdjson::dom::parser& parser,
                                                const std::vector<std::string>& urls, const ShownRows& rows) {
     size_t written = 0;
