@@ -374,6 +374,68 @@ TEST(RunnerCommandLine, HelpNamesTheSoakAndEveryCommand) {
         EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
 }
 
+// Every option with a value takes it as the next word or after '=', the soak's as
+// the session's: both ways run the same, and a flag given a value is refused.
+TEST(RunnerCommandLine, EveryOptionTakesItsValueAfterABlankOrAnEqualsSign) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // {"--opt", "V"}: run again as {"--opt=V"}
+        std::function<bool(const Outcome&, const std::string& folder)> took;
+    };
+    auto shows = [](const char* part) {
+        return [part](const Outcome& o, const std::string&) { return o.out.find(part) != std::string::npos; };
+    };
+    const std::vector<Case> cases = {
+        {"--width", {"--width", "414"}, shows("Window (0,0,414,")},
+        {"--data", {"--data", "FOLDER/data"}, [](const Outcome&, const std::string& f) { return fs::exists(f + "/data/lock"); }},
+        {"--shots", {"--shots", "FOLDER/shots"}, [](const Outcome&, const std::string& f) { return fs::exists(f + "/shots/001-show.png"); }},
+        {"--script", {"--script", "FOLDER/script.txt"}, shows("> show\n")},
+        {"--service", {"--service", "http://127.0.0.1:9"}, shows("> show\n")},
+        {"--soak", {"--soak", "2", "--seed", "3", "--warmup", "1", "--width", "320", "--no-login", "--echo"},
+         shows("# lendclient --soak 2 --seed 3 --width 320 --no-login")},
+    };
+    for (const auto& c : cases) {
+        for (bool joined : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (joined ? " joined by =" : " apart"));
+            Folder work;
+            std::ofstream(work / "script.txt") << "show\n";
+            std::vector<std::string> args;
+            for (size_t i = 0; i < c.args.size(); ++i) {
+                std::string word = c.args[i];
+                if (size_t at = word.find("FOLDER"); at != std::string::npos) word.replace(at, 6, work.path);
+                const bool takesValue = word.rfind("--", 0) == 0 && i + 1 < c.args.size() && c.args[i + 1].rfind("--", 0) != 0;
+                if (joined && takesValue) {
+                    std::string value = c.args[++i];
+                    if (size_t at = value.find("FOLDER"); at != std::string::npos) value.replace(at, 6, work.path);
+                    args.push_back(word + "=" + value);
+                } else {
+                    args.push_back(word);
+                }
+            }
+            if (std::string(c.what) != "--soak") {
+                if (std::string(c.what) != "--data") args.insert(args.begin(), {"--data", work / "run"});
+                if (std::string(c.what) != "--script") args.insert(args.end(), {"--script", work / "script.txt"});
+            }
+            Outcome o = inprocess::lendclient(args);
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_TRUE(c.took(o, work.path)) << o.out.substr(0, 1500) << o.err;
+        }
+    }
+    Folder work;
+    for (const auto& [args, reason] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--soak=2", "--echo=1"}, "--echo takes no value"},
+             {{"--soak=2", "--no-login=yes"}, "--no-login takes no value"},
+             {{"--soak="}, "--soak needs a whole number"},
+             {{"--soak=2", "--seed="}, "--seed needs a whole number"},
+             {{"--data", work / "data", "--help=1"}, "--help takes no value"},
+         }) {
+        SCOPED_TRACE(args.back());
+        Outcome o = inprocess::lendclient(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("lendclient: " + reason), std::string::npos) << o.err;
+    }
+}
+
 TEST(RunnerCommandLine, TheSoaksNumbersMustBeWholeNumbers) {
     Folder work;
     const std::vector<std::vector<std::string>> cases = {

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "Options.h"
 #include "Runner.h"
 #include "components/RefreshControl.h"
 #include "host/Driver.h"
@@ -292,52 +293,48 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
 
 int soakMain(const std::vector<std::string>& args) {
     SoakOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name, std::string& out) {
-            if (i + 1 >= args.size()) {
-                std::cerr << "lendclient: " << name << " needs a value\n";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        // A whole number in [low, high]; anything else ("abc", "12abc", "") is refused, never read as 0.
-        auto whole = [&](const char* name, unsigned long long low, unsigned long long high, unsigned long long& out) {
-            std::string text;
-            if (!value(name, text)) return false;
-            char* end = nullptr;
-            errno = 0;
-            out = std::strtoull(text.c_str(), &end, 10);
-            if (text.empty() || *end || text[0] == '-' || text[0] == '+' || errno == ERANGE || out < low || out > high) {
-                std::cerr << "lendclient: " << name << " needs a whole number from " << low << " to " << high << "\n";
-                return false;
-            }
-            return true;
-        };
+    OptionReader reader(args);
+    std::string error;
+    auto refuse = [](const std::string& why) {
+        std::cerr << "lendclient: " << why << "\n";
+        return 2;
+    };
+    // A whole number in [low, high]; anything else ("abc", "12abc", "") is refused, never read as 0.
+    auto whole = [&](unsigned long long low, unsigned long long high, unsigned long long& out) {
+        std::string text;
+        if (!reader.value(text, error)) return false;
+        char* end = nullptr;
+        errno = 0;
+        out = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || *end || text[0] == '-' || text[0] == '+' || errno == ERANGE || out < low || out > high) {
+            error = reader.name() + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            return false;
+        }
+        return true;
+    };
+    while (reader.next()) {
+        const std::string& a = reader.name();
         unsigned long long n = 0;
         if (a == "--soak") {
-            if (!whole("--soak", 1, LONG_MAX, n)) return 2;
+            if (!whole(1, LONG_MAX, n)) return refuse(error);
             options.actions = static_cast<long>(n);
         } else if (a == "--seed") {
-            if (!whole("--seed", 0, UINT_MAX, n)) return 2;
+            if (!whole(0, UINT_MAX, n)) return refuse(error);
             options.seed = static_cast<unsigned>(n);
         } else if (a == "--warmup") {
-            if (!whole("--warmup", 0, LONG_MAX, n)) return 2;
+            if (!whole(0, LONG_MAX, n)) return refuse(error);
             options.warmup = static_cast<long>(n);
         } else if (a == "--width") {
             std::string text;
-            if (!value("--width", text)) return 2;
-            if (text != "320" && text != "375" && text != "414") {
-                std::cerr << "lendclient: --width must be 320, 375 or 414\n";
-                return 2;
-            }
+            if (!reader.value(text, error)) return refuse(error);
+            if (text != "320" && text != "375" && text != "414") return refuse("--width must be 320, 375 or 414");
             options.width = std::atof(text.c_str());
-        }
-        else if (a == "--echo") options.echo = true;
-        else if (a == "--no-login") options.logIn = false;
-        else {
-            std::cerr << "lendclient: unknown soak option " << a
+        } else if (a == "--echo" || a == "--no-login") {
+            if (!reader.flag(error)) return refuse(error);
+            if (a == "--echo") options.echo = true;
+            else options.logIn = false;
+        } else {
+            std::cerr << "lendclient: unknown soak option " << reader.word()
                       << "\nusage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo] [--no-login]\n";
             return 2;
         }
