@@ -122,12 +122,16 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
     std::set<std::string> seen;
     std::string fillAll;  // every field typed at once, as a person fills a form
     for (auto& v : d.visibleViews()) {
+        // Only what a finger reaches, by the check a tap passes: nothing under a
+        // pinned bar or an open drop-down's backdrop.
+        auto reached = [&d, &v] { return d.whyNoTap(v).empty(); };
         if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
+            if (!reached()) continue;
             for (size_t i = 0; i < bar->items.size(); ++i) out.push_back({"tab " + std::to_string(i), 8});
             continue;
         }
         if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
-            if (!Driver::whyNotEditable(*field, "type into", "").empty()) continue;
+            if (!Driver::whyNotEditable(*field, "type into", "").empty() || !reached()) continue;
             std::string hint = field->placeholder().empty() ? field->text() : field->placeholder();
             if (usable(hint)) {
                 out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 15});
@@ -136,12 +140,13 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
             continue;
         }
         if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+            if (!reached()) continue;
             for (size_t i = 0; i < seg->numberOfSegments(); ++i)
                 if (usable(seg->titleForSegment(i))) out.push_back({"tap " + quote(seg->titleForSegment(i)), 5});
             continue;
         }
         std::string text = v->visibleText();
-        if (!usable(text) || !tappable(v)) continue;
+        if (!usable(text) || !tappable(v) || !reached()) continue;
         auto all = d.findAll(text);
         auto at = std::find(all.begin(), all.end(), v);
         if (at == all.end()) continue;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 #include "Outline.h"
 #include "components/Carousel.h"
@@ -496,41 +498,76 @@ std::shared_ptr<View> Driver::scrollUntil(const std::function<std::shared_ptr<Vi
     return nullptr;
 }
 
-void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
-    // A picture of a carousel: swiped to.
+namespace {
+// The carousel holding `view` among its pictures, and the picture's index; null when none.
+std::pair<std::shared_ptr<Carousel>, long> carouselPicture(const std::shared_ptr<View>& view) {
     for (auto p = view->superview(); p; p = p->superview()) {
         auto carousel = std::dynamic_pointer_cast<Carousel>(p);
         if (!carousel) continue;
         auto& pictures = carousel->imageViews();
         for (size_t i = 0; i < pictures.size(); ++i)
-            if (pictures[i] == view && carousel->currentIndex() != (long)i) carousel->scrollToIndex((long)i);
+            if (pictures[i] == view) return {carousel, (long)i};
         break;
     }
+    return {nullptr, 0};
+}
+}  // namespace
+
+std::optional<double> Driver::offsetToShow(const std::shared_ptr<View>& view, const std::shared_ptr<ScrollView>& sv) const {
+    if (sv->bounds().height() <= 0) return std::nullopt;
     auto window = window_();
-    for (auto p = view->superview(); p; p = p->superview()) {
-        auto sv = std::dynamic_pointer_cast<ScrollView>(p);
-        if (!sv || sv->bounds().height() <= 0) continue;
-        Rect r = frameIn(view, sv.get());
-        // The part of the list on screen: the views holding it may cut it (a page
-        // moved down below its bar has its foot below the screen).
-        double top = sv->contentOffset().y, h = sv->bounds().height();
-        Spot seen = spotOf(sv, sv->bounds(), window);
-        if (seen.root == window && !seen.shown.isEmpty() && seen.placed.height() > 0) {
-            double scale = h / seen.placed.height();
-            const Rect open = clearOfBars(sv, seen.shown);
-            double cutTop = std::max(0.0, open.minY() - seen.placed.minY()) * scale;
-            double cutFoot = std::max(0.0, seen.placed.maxY() - open.maxY()) * scale;
-            top += cutTop;
-            h -= cutTop + cutFoot;
-        }
-        if (r.midY() >= top && r.midY() < top + h) continue;
-        // A finger scrolls as far as the content and its insets go (a header above the content).
-        const EdgeInsets& inset = sv->contentInset;
-        double bounds = sv->bounds().height();
-        double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - bounds + inset.bottom);
-        double offset = r.midY() - h / 2 - (top - sv->contentOffset().y);
-        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(offset, minY, maxY)});
+    Rect r = frameIn(view, sv.get());
+    // The part of the list on screen: the views holding it may cut it (a page
+    // moved down below its bar has its foot below the screen).
+    double top = sv->contentOffset().y, h = sv->bounds().height();
+    Spot seen = spotOf(sv, sv->bounds(), window);
+    if (seen.root == window && !seen.shown.isEmpty() && seen.placed.height() > 0) {
+        double scale = h / seen.placed.height();
+        const Rect open = clearOfBars(sv, seen.shown);
+        double cutTop = std::max(0.0, open.minY() - seen.placed.minY()) * scale;
+        double cutFoot = std::max(0.0, seen.placed.maxY() - open.maxY()) * scale;
+        top += cutTop;
+        h -= cutTop + cutFoot;
     }
+    if (r.midY() >= top && r.midY() < top + h) return std::nullopt;
+    // A finger scrolls as far as the content and its insets go (a header above the content).
+    const EdgeInsets& inset = sv->contentInset;
+    double bounds = sv->bounds().height();
+    double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - bounds + inset.bottom);
+    double offset = std::clamp(r.midY() - h / 2 - (top - sv->contentOffset().y), minY, maxY);
+    if (offset == sv->contentOffset().y) return std::nullopt;
+    return offset;
+}
+
+void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
+    // A picture of a carousel: swiped to.
+    if (auto [carousel, index] = carouselPicture(view); carousel && carousel->currentIndex() != index) carousel->scrollToIndex(index);
+    for (auto p = view->superview(); p; p = p->superview())
+        if (auto sv = std::dynamic_pointer_cast<ScrollView>(p))
+            if (auto offset = offsetToShow(view, sv)) sv->setContentOffset(Point{sv->contentOffset().x, *offset});
+}
+
+std::string Driver::whyNoTap(const std::shared_ptr<View>& view) const {
+    if (!view->isVisibleInTree()) return "cannot tap hidden " + describeView(view);
+    std::string why;
+    // Moved into sight first (a carousel turned, a list scrolled): a carousel's
+    // picture shows whole; a row comes to the middle of the list, where a finger now
+    // lands on the list or one of its rows, unless the list lays a view over them
+    // (an open drop-down's backdrop).
+    if (auto [carousel, index] = carouselPicture(view); carousel && carousel->currentIndex() != index) return "";
+    for (auto row = view; row->superview(); row = row->superview()) {
+        auto sv = std::dynamic_pointer_cast<ScrollView>(row->superview());
+        if (!sv || !offsetToShow(view, sv)) continue;
+        Landing middle = landOn(sv, sv->bounds(), why);
+        auto there = middle.hit;
+        while (there && there != sv && there->superview() != sv) there = there->superview();
+        const auto sameKind = [](const View& a, const View& b) { return typeid(a) == typeid(b); };
+        if (why.empty() && there != sv && (!there || !sameKind(*there, *row)))
+            why = "cannot tap " + describeView(view) + ": " + describeCover(middle.hit) + " lies over the list it is scrolled into";
+        return why;
+    }
+    landOn(view, view->bounds(), why);
+    return why;
 }
 
 Rect Driver::clearOfBars(const std::shared_ptr<View>& list, Rect open) const {
@@ -554,29 +591,40 @@ Rect Driver::clearOfBars(const std::shared_ptr<View>& list, Rect open) const {
 }
 
 Driver::Landing Driver::fingerOn(const std::shared_ptr<View>& view, const Rect& area) const {
+    std::string why;
+    Landing landing = landOn(view, area, why);
+    if (!why.empty()) fail(why);
+    return landing;
+}
+
+Driver::Landing Driver::landOn(const std::shared_ptr<View>& view, const Rect& area, std::string& why) const {
+    auto refuse = [&why](std::string reason) {
+        why = std::move(reason);
+        return Landing{};
+    };
     // The finger goes down at the centre of what shows of the area, and lands on
     // the topmost view there that takes touches: the view, or one inside it, or (when
     // the view takes no touches) what lies under it. A view over it is what the
     // finger hits instead: that fails and names it.
     auto window = window_();
     Spot spot = spotOf(view, area, window);
-    if (!window || spot.root != window) fail("cannot tap " + describeView(view) + ": it is not on screen");
-    if (spot.outside) fail("cannot tap " + describeView(view) + ": it lies outside the bounds of " + describeCover(spot.outside) + ", where no touch reaches it");
+    if (!window || spot.root != window) return refuse("cannot tap " + describeView(view) + ": it is not on screen");
+    if (spot.outside) return refuse("cannot tap " + describeView(view) + ": it lies outside the bounds of " + describeCover(spot.outside) + ", where no touch reaches it");
     std::vector<double> hitPath;
     auto hit = hitTest(window, Point{0, 0}, Point{spot.shown.midX(), spot.shown.midY()}, hitPath);
-    if (!hit) fail("cannot tap " + describeView(view) + ": the window takes no touches");
+    if (!hit) return refuse("cannot tap " + describeView(view) + ": the window takes no touches");
     auto path = drawingPath(view, window);
     const bool inside = hitPath.size() >= path.size() && std::equal(path.begin(), path.end(), hitPath.begin());
     if (!inside) {
         auto differ = std::mismatch(hitPath.begin(), hitPath.end(), path.begin(), path.end());
         const bool beneath = differ.first == hitPath.end() || (differ.second != path.end() && *differ.first < *differ.second);
-        if (!beneath && !tapAreaOf(hit, view)) fail("cannot tap " + describeView(view) + ": " + describeCover(hit) + " lies over it");
+        if (!beneath && !tapAreaOf(hit, view)) return refuse("cannot tap " + describeView(view) + ": " + describeCover(hit) + " lies over it");
         // The touch went through the view: it, or a view holding it, takes no touches.
         if (beneath && dynamic_cast<Control*>(view.get())) {
             for (auto cur = view; cur; cur = cur->superview())
                 if (!cur->userInteractionEnabled())
-                    fail("cannot tap " + describeView(view) + ": " + (cur == view ? "it" : describeView(cur) + " holding it") + " takes no touches");
-            fail("cannot tap " + describeView(view) + ": the touch does not reach it");
+                    return refuse("cannot tap " + describeView(view) + ": " + (cur == view ? "it" : describeView(cur) + " holding it") + " takes no touches");
+            return refuse("cannot tap " + describeView(view) + ": the touch does not reach it");
         }
     }
     return Landing{hit, inside};

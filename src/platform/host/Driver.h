@@ -16,6 +16,7 @@
 // be read, while the first one's answer is awaited, as a person would.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "uikit/View.h"
 
 class Window;
+class ScrollView;
 class TableView;
 class TextField;
 class ViewController;
@@ -90,6 +92,11 @@ public:
     // shows).
     void tapView(const std::shared_ptr<View>& view, bool atCentre = true);
     void tapRow(long row, long section = 0);               // on the table on screen
+    // Why a tap on the view would not reach it as the screen stands (hidden, off
+    // screen, or a view over it takes the finger: a pinned filter bar, an open
+    // drop-down's backdrop), as tapView would fail; "" when it reaches it, or when a
+    // tap would first scroll it into sight (judged there).
+    std::string whyNoTap(const std::shared_ptr<View>& view) const;
     void type(const std::string& field, const std::string& text) { type(field, text, TypeOptions{}); }
     // Typing so (`settle` false) does not let the app settle either: the field is
     // typed into while a request is still out.
@@ -182,6 +189,11 @@ private:
         bool inside = false;
     };
     Landing fingerOn(const std::shared_ptr<View>& view, const Rect& area) const;
+    // The same without failing: *why gets the reason, and the landing is empty.
+    Landing landOn(const std::shared_ptr<View>& view, const Rect& area, std::string& why) const;
+    // The offset a tap scrolls `list` to first, so that `view` in it shows clear of
+    // the bars; none when it shows already or the list cannot move it further.
+    std::optional<double> offsetToShow(const std::shared_ptr<View>& view, const std::shared_ptr<ScrollView>& list) const;
     std::function<std::shared_ptr<Window>()> window_;
     std::function<void()> settle_;
     bool holdSettle_ = false;  // within a tap that does not settle
