@@ -2,6 +2,7 @@
 // standard error when the data folder, the stored files or a script line are
 // not what they should be.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -434,6 +435,57 @@ TEST(RunnerCommandLine, EveryOptionTakesItsValueAfterABlankOrAnEqualsSign) {
         EXPECT_EQ(o.status, 2);
         EXPECT_NE(o.err.find("lendclient: " + reason), std::string::npos) << o.err;
     }
+}
+
+// At a terminal a person sees each refusal as it comes and types again, as at an
+// interactive shell: the exit status stays 0 however many commands could not act
+// (a script's or piped input's is 1, below and above).
+TEST(RunnerCommandLine, AtATerminalARefusedCommandLeavesTheStatusZero) {
+    Folder work;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    std::vector<std::string> words = {"lendclient", "--data", work / "data"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int outPipe[2];
+    ASSERT_EQ(::pipe(outPipe), 0);
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(terminal.c_str(), O_RDWR);
+        ::dup2(in, 0);
+        ::dup2(outPipe[1], 1);
+        ::dup2(outPipe[1], 2);
+        for (int fd : {in, master, outPipe[0], outPipe[1]}) ::close(fd);
+        const int status = runnerMain(static_cast<int>(words.size()), argv.data());
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    ::close(outPipe[1]);
+    const std::string typed = "tap 没有这个\ntab 9\nquit\n";
+    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string out;
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(outPipe[0], chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(outPipe[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 3000);
+    EXPECT_NE(out.find("! nothing on screen shows \"没有这个\""), std::string::npos) << out.substr(0, 3000);
+    EXPECT_NE(out.find("! cannot select a tab: KT_BackImageHomeView"), std::string::npos) << out.substr(0, 3000);
 }
 
 TEST(RunnerCommandLine, TheSoaksNumbersMustBeWholeNumbers) {
