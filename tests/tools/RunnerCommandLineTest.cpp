@@ -62,6 +62,19 @@ Outcome runLendclient(std::vector<std::string> args, const Folder& work, const s
     return inprocess::lendclient(std::move(args));
 }
 
+// In a forked child: `lendclient` with these words (the program's name first), its
+// streams flushed at the end, its exit status the child's.
+[[noreturn]] void runnerInChild(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int status = runnerMain(static_cast<int>(words.size()), argv.data());
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
 // `lendclient ARGS` in a child process whose files may not grow past `fileLimit`
 // bytes (as after `ulimit -f`), SIGXFSZ at its default (the end of the process) as
 // a shell leaves it. Its status is the shell's: 128 + the signal that ended it.
@@ -72,9 +85,6 @@ Outcome runLendclientWithFileLimit(std::vector<std::string> args, const Folder& 
     words.insert(words.end(), args.begin(), args.end());
     words.push_back("--script");
     words.push_back(work / "script.txt");
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
     std::cout.flush();
@@ -89,11 +99,7 @@ Outcome runLendclientWithFileLimit(std::vector<std::string> args, const Folder& 
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = fileLimit;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const int status = runnerMain(static_cast<int>(words.size()), argv.data());
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        ::_exit(status);
+        runnerInChild(words);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -447,10 +453,6 @@ TEST(RunnerCommandLine, AtATerminalARefusedCommandLeavesTheStatusZero) {
     ASSERT_EQ(::grantpt(master), 0);
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string terminal = ::ptsname(master);
-    std::vector<std::string> words = {"lendclient", "--data", work / "data"};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
     int outPipe[2];
     ASSERT_EQ(::pipe(outPipe), 0);
     std::cout.flush();
@@ -462,11 +464,7 @@ TEST(RunnerCommandLine, AtATerminalARefusedCommandLeavesTheStatusZero) {
         ::dup2(outPipe[1], 1);
         ::dup2(outPipe[1], 2);
         for (int fd : {in, master, outPipe[0], outPipe[1]}) ::close(fd);
-        const int status = runnerMain(static_cast<int>(words.size()), argv.data());
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        ::_exit(status);
+        runnerInChild({"lendclient", "--data", work / "data"});
     }
     ::close(outPipe[1]);
     const std::string typed = "tap 没有这个\ntab 9\nquit\n";
