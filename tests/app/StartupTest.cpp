@@ -196,7 +196,7 @@ TEST(PurseGate, ATabUnderAPresentedPageNamesWhatCoversIt) {
         return "";
     };
     for (std::string why : {tryTab("更多"), tryTab(3L)})
-        EXPECT_EQ(why.rfind("cannot select a tab: KODULoginViewController \"登录\" covers the tab bar", 0), 0u) << why;
+        EXPECT_EQ(why.rfind("cannot select a tab: KODULoginViewController \"登录\" covers the screen", 0), 0u) << why;
     host.back();
     host.tab("更多");
     EXPECT_EQ(host.app()->tabBarController->selectedIndex(), 3);

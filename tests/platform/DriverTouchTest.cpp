@@ -147,6 +147,12 @@ protected:
         field->setDelegate(fieldDelegate);
         page->addSubview(field);
 
+        // A title drawn with an icon font's glyph before its words, as status buttons are.
+        auto status = make<Button>(Rect(0, 550, 200, 40));
+        status->setAttributedTitle(AttributedString("\uf046 已审核"));
+        status->addTarget(this, "status:", [this](Control&) { ++counts["status"]; });
+        page->addSubview(status);
+
         window->makeKeyAndVisible();
         formTable->layoutIfNeeded();
         itemTable->layoutIfNeeded();
@@ -190,6 +196,9 @@ TEST_F(DriverTouchTest, ATapReachesWhatAFingerWouldAndNothingElse) {
         {"a label under a clear button of its row: the button takes it", "选择银行", 0, "chooser"},
         {"a row under a page-level tap recognizer: the recognizer takes it", "row 1", 0, "form-recognizer"},
         {"a button under the same recognizer keeps its tap", "确定", 0, "ok"},
+        {"a title with an icon's glyph, by its words", "已审核", 0, "status"},
+        {"the same, by the whole title", "\uf046 已审核", 0, "status"},
+        {"words that are not the whole title", "审核", 0, ""},
         {"nothing shows it", "没有这个", 0, ""},
         {"an ordinal past the last", "Switch", 2, ""},
     };
@@ -439,25 +448,38 @@ TEST_F(DriverTouchTest, ClearDeletesCharacterByCharacterThroughTheDelegate) {
 }  // namespace
 
 namespace {
-// A page of one list that pulls both ways, rows that count their taps, and a
-// band that turns with a swipe to the left.
+// A page of one list that pulls both ways, rows that count their taps, a band
+// that turns with a swipe to the left, a field, two segments and a button.
 class CoveredListPage : public ViewController {
 public:
     explicit CoveredListPage(Counts& counts) : counts_(counts) {}
     void viewDidLoad() override {
         ViewController::viewDidLoad();
         rows_ = std::make_shared<Rows>("row", 5, counts_);
-        table = make<TableView>(Rect(0, 0, 375, 400), TableViewStyle::Plain);
+        table = make<TableView>(Rect(0, 0, 375, 250), TableViewStyle::Plain);
         table->setDataSource(rows_);
         table->setDelegate(rows_);
         view()->addSubview(table);
         RefreshHeader::attach(table, this, "loadNewData", [this] { ++counts_["pulled"]; });
         RefreshFooter::attach(table, this, "loadMoreData", [this] { ++counts_["more"]; });
-        auto band = make<View>(Rect(0, 420, 375, 60));
+        auto band = make<View>(Rect(0, 260, 375, 40));
         band->addGestureRecognizer(makeSwipeRecognizer(SwipeDirection::Left, this, "next:", [this](GestureRecognizer&) { ++counts_["swiped"]; }));
         view()->addSubview(band);
+        field = make<TextField>(Rect(10, 310, 355, 40));
+        field->setPlaceholder("金额");
+        view()->addSubview(field);
+        segments = make<SegmentedControl>(std::vector<std::string>{"日", "月"});
+        segments->setFrame(Rect(10, 360, 200, 30));
+        segments->setSelectedSegmentIndex(0);
+        view()->addSubview(segments);
+        auto button = make<Button>(Rect(10, 400, 200, 40));
+        button->setTitle("提交");
+        button->addTarget(this, "submit", [this](Control&) { ++counts_["submitted"]; });
+        view()->addSubview(button);
     }
     std::shared_ptr<TableView> table;
+    std::shared_ptr<TextField> field;
+    std::shared_ptr<SegmentedControl> segments;
 
 private:
     Counts& counts_;
@@ -465,15 +487,23 @@ private:
 };
 
 // A view laid on the window over the whole page (a picture's viewer, a notice)
-// keeps the finger from the page under it: back, the edge swipe, a pull either
-// way, a swipe and a row's tap are refused naming it, as a tap is, and the pages
-// under it stay. A page presented over it is not under it; once it goes, each acts.
+// keeps the finger from the page under it: every action on what lies under it
+// (back, the edge swipe, a pull either way, a swipe, a row's tap, a tap on a
+// button, a tab or a segment by its title, typing and clearing a field, a tab by
+// index or title, a segment) is refused naming it, by the one check all pass, and
+// nothing under it changes. A page presented over it is not under it; once it
+// goes, each acts.
 TEST(DriverCover, WhatLiesOverThePageRefusesEveryActionOnThePageNamingIt) {
     TestHost host(TestHost::Options::unlaunched());
     Counts counts;
     auto root = make<ViewController>();
-    host.showPage(root);
-    auto nav = root->navigationController();
+    auto nav = NavigationController::withRoot(root);
+    nav->tabBarItem().title = "首页";
+    auto other = make<ViewController>();
+    other->tabBarItem().title = "更多";
+    auto tabs = make<TabBarController>();
+    tabs->setViewControllers({nav, other});
+    host.showPage(tabs, false);
     auto page = make<CoveredListPage>(counts);
     nav->pushViewController(page, false);
     host.settle();
@@ -499,7 +529,16 @@ TEST(DriverCover, WhatLiesOverThePageRefusesEveryActionOnThePageNamingIt) {
         {"pull the list up", [&] { driver.pullUp(); }},
         {"swipe", [&] { driver.swipe(SwipeDirection::Left); }},
         {"tap a row", [&] { driver.tapRow(0); }},
+        {"tap \"提交\"", [&] { driver.tap("提交"); }},
+        {"tap \"更多\"", [&] { driver.tap("更多"); }},
+        {"tap \"月\"", [&] { driver.tap("月"); }},
+        {"type into \"金额\"", [&] { driver.type("金额", "5"); }},
+        {"clear \"金额\"", [&] { driver.clear("金额"); }},
+        {"select a segment", [&] { driver.segment("月"); }},
+        {"select a tab", [&] { driver.tab(1); }},
+        {"select a tab", [&] { driver.tab("更多"); }},
     };
+    page->field->setText("1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
@@ -512,6 +551,10 @@ TEST(DriverCover, WhatLiesOverThePageRefusesEveryActionOnThePageNamingIt) {
         EXPECT_EQ(nav->viewControllers().size(), 2u);
         EXPECT_EQ(cover->superview(), host.window());
         EXPECT_EQ(counts, Counts{});
+        EXPECT_EQ(page->field->text(), "1");
+        EXPECT_FALSE(page->field->isFirstResponder());
+        EXPECT_EQ(page->segments->selectedSegmentIndex(), 0);
+        EXPECT_EQ(tabs->selectedIndex(), 0);
     }
 
     // A page presented over the cover is the one on top: its own (no back button).
@@ -530,9 +573,16 @@ TEST(DriverCover, WhatLiesOverThePageRefusesEveryActionOnThePageNamingIt) {
     EXPECT_TRUE(driver.pullUp());
     driver.swipe(SwipeDirection::Left);
     driver.tapRow(0);
-    EXPECT_EQ(counts, (Counts{{"pulled", 1}, {"more", 1}, {"swiped", 1}, {"row-selected 0", 1}}));
+    driver.tap("提交");
+    driver.type("金额", "5");
+    driver.segment("月");
+    EXPECT_EQ(counts, (Counts{{"pulled", 1}, {"more", 1}, {"swiped", 1}, {"row-selected 0", 1}, {"submitted", 1}}));
+    EXPECT_EQ(page->field->text(), "15");
+    EXPECT_EQ(page->segments->selectedSegmentIndex(), 1);
     driver.back();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+    driver.tab("更多");
+    EXPECT_EQ(tabs->selectedIndex(), 1);
 }
 
 TEST_F(DriverTouchTest, ASwipePerformsTheRecognizerOfItsDirectionOnly) {

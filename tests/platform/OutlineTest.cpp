@@ -18,6 +18,8 @@
 #include "uikit/AlertView.h"
 #include "uikit/Application.h"
 #include "uikit/Button.h"
+#include "uikit/Controls.h"
+#include "uikit/ImageView.h"
 #include "uikit/Label.h"
 #include "uikit/TextField.h"
 #include "uikit/ViewController.h"
@@ -50,6 +52,13 @@ std::string screenShowing(const std::string& text) {
     auto field = make<TextField>(Rect(0, 180, 375, 40));
     field->setText(text);
     page->view()->addSubview(field);
+    // A picture's address and a segment's title print the text too.
+    auto picture = make<ImageView>(Rect(0, 230, 40, 40));
+    picture->setImageWithURL(text);
+    page->view()->addSubview(picture);
+    auto segments = make<SegmentedControl>(std::vector<std::string>{text});
+    segments->setSelectedSegmentIndex(0);
+    page->view()->addSubview(segments);
     AlertView::show(text, text, nullptr, text);
     auto sheet = make<ActionSheet>(text, nullptr, "取消", "", std::vector<std::string>{text});
     sheet->showInView(page->view());
@@ -82,17 +91,24 @@ TEST(Outline, TextsFromTheServiceStayOnTheirLine) {
 }
 
 // A text that closes its quote and goes on (`1000.00" secure editing`) cannot add
-// marks to its view's line: read as the runner reads a quoted text (`\"` and `\\`),
-// each text comes back whole, and what lies outside the quotes is the line's own.
+// marks to its view's line, nor can a picture's name or address from the service
+// with a blank in it (`a.png tag=7 no-touch`): read as the runner reads a quoted
+// text (`\"` and `\\`), each comes back whole, and what lies outside the quotes is
+// the line's own.
 TEST(Outline, ATextCannotAddMarksToItsLine) {
-    const std::string sly = "1000.00\" secure editing disabled placeholder=\"\\";
+    const std::string sly = "1000.00\" secure editing disabled tag=7 no-touch placeholder=\"\\";
     auto field = make<TextField>(Rect(0, 0, 375, 40));
     field->setPlaceholder(sly);
     auto label = make<Label>(Rect(0, 40, 375, 20));
     label->setText(sly);
     auto button = make<Button>(Rect(0, 60, 375, 40));
     button->setTitle(sly);
-    for (const auto& view : std::vector<std::shared_ptr<View>>{field, label, button}) {
+    auto iconButton = make<Button>(Rect(0, 100, 40, 40));
+    iconButton->setImage(Image::fromData("", sly));
+    auto picture = make<ImageView>(Rect(0, 140, 40, 40));
+    picture->setImageWithURL(sly, Image::fromData("", sly));
+    picture->setUserInteractionEnabled(true);  // its own no-touch aside
+    for (const auto& view : std::vector<std::shared_ptr<View>>{field, label, button, iconButton, picture}) {
         const std::string line = Outline::ofView(view);
         SCOPED_TRACE(line);
         // The quoted texts read back, and the rest of the line.
@@ -110,8 +126,9 @@ TEST(Outline, ATextCannotAddMarksToItsLine) {
             }
             texts.push_back(t);
         }
-        EXPECT_NE(std::find(texts.begin(), texts.end(), sly), texts.end());
-        for (const char* mark : {"secure", "editing", "disabled"}) EXPECT_EQ(rest.find(mark), std::string::npos) << mark;
+        // Whole: the text, or a downloaded picture's name ("data:" and its label).
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t == sly || t == "data:" + sly; }));
+        for (const char* mark : {"secure", "editing", "disabled", "tag=", "no-touch"}) EXPECT_EQ(rest.find(mark), std::string::npos) << mark;
         EXPECT_EQ(count(rest, "placeholder="), view == field ? 1u : 0u);
     }
 }

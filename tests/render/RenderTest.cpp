@@ -23,6 +23,8 @@
 #include "uikit/NavigationController.h"
 #include "uikit/ScrollView.h"
 #include "uikit/TabBarController.h"
+#include "uikit/TableView.h"
+#include "uikit/TableViewCell.h"
 #include "uikit/TextField.h"
 #include "uikit/WebView.h"
 #include "uikit/Window.h"
@@ -151,6 +153,39 @@ TEST(RenderViews, ClippingScrollingAndViewsThatCannotShow) {
     EXPECT_TRUE(near(at(p, 60, 5), 255, 255, 255)) << "clipped at the parent's edge: " << show(at(p, 60, 5));
     EXPECT_TRUE(near(at(p, 50, 65), 0, 0, 255)) << "the scrolled-to content shows at the top: " << show(at(p, 50, 65));
     EXPECT_TRUE(near(at(p, 50, 90), 255, 255, 255));
+}
+
+namespace {
+// Twenty rows under a blue section header, in a plain table: the header is pinned.
+class HeaderedRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    long numberOfRowsInSection(TableView&, long) override { return 20; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("row");
+        return cell ? cell : make<TableViewCell>(TableViewCellStyle::Default, "row");
+    }
+    double heightForHeaderInSection(TableView&, long) override { return 30; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, long) override { return box(Rect(0, 0, 375, 30), Color::blue()); }
+};
+}  // namespace
+
+// A plain table's pinned section header lies over its rows: the rows' separators
+// go under it, as the rows do, and show between the rows below it.
+TEST(RenderViews, RowSeparatorsLieUnderAPinnedSectionHeader) {
+    auto rows = std::make_shared<HeaderedRows>();
+    auto table = make<TableView>(Rect(0, 0, 375, 300), TableViewStyle::Plain);
+    table->separatorColor = Color::red();
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->reloadData();
+    table->layoutIfNeeded();
+    // Rows from 30 every 44 points: at 100 the header is pinned at the top, over
+    // row 1 (74 to 118), whose separator lies under it at 18.
+    table->setContentOffset(Point{0, 100});
+    table->layoutIfNeeded();
+    auto p = Render::view(table);
+    EXPECT_EQ(count(p, Rect(0, 0, 375, 30), [](RGB c) { return !near(c, 0, 0, 255); }), 0) << "the header is blue throughout";
+    EXPECT_GT(count(p, Rect(0, 60, 375, 2), reddish), 300) << "the separator under row 2 (at 162) shows";
 }
 
 TEST(RenderViews, LabelsDrawTheirTextInItsColourWhereItsAlignmentAndLinesPutIt) {

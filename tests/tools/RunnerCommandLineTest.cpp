@@ -2,6 +2,7 @@
 // standard error when the data folder, the stored files or a script line are
 // not what they should be.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -61,6 +62,19 @@ Outcome runLendclient(std::vector<std::string> args, const Folder& work, const s
     return inprocess::lendclient(std::move(args));
 }
 
+// In a forked child: `lendclient` with these words (the program's name first), its
+// streams flushed at the end, its exit status the child's.
+[[noreturn]] void runnerInChild(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int status = runnerMain(static_cast<int>(words.size()), argv.data());
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
 // `lendclient ARGS` in a child process whose files may not grow past `fileLimit`
 // bytes (as after `ulimit -f`), SIGXFSZ at its default (the end of the process) as
 // a shell leaves it. Its status is the shell's: 128 + the signal that ended it.
@@ -71,9 +85,6 @@ Outcome runLendclientWithFileLimit(std::vector<std::string> args, const Folder& 
     words.insert(words.end(), args.begin(), args.end());
     words.push_back("--script");
     words.push_back(work / "script.txt");
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
     std::cout.flush();
@@ -88,11 +99,7 @@ Outcome runLendclientWithFileLimit(std::vector<std::string> args, const Folder& 
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = fileLimit;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const int status = runnerMain(static_cast<int>(words.size()), argv.data());
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        ::_exit(status);
+        runnerInChild(words);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -372,6 +379,111 @@ TEST(RunnerCommandLine, HelpNamesTheSoakAndEveryCommand) {
     for (const char* part : {"--soak N", "--seed S", "--warmup N", "--no-login", "--script FILE", "slow PATH SECONDS", "fail PATH",
                              "clear PLACEHOLDER", "5002000"})
         EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
+}
+
+// Every option with a value takes it as the next word or after '=', the soak's as
+// the session's: both ways run the same, and a flag given a value is refused.
+TEST(RunnerCommandLine, EveryOptionTakesItsValueAfterABlankOrAnEqualsSign) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // {"--opt", "V"}: run again as {"--opt=V"}
+        std::function<bool(const Outcome&, const std::string& folder)> took;
+    };
+    auto shows = [](const char* part) {
+        return [part](const Outcome& o, const std::string&) { return o.out.find(part) != std::string::npos; };
+    };
+    const std::vector<Case> cases = {
+        {"--width", {"--width", "414"}, shows("Window (0,0,414,")},
+        {"--data", {"--data", "FOLDER/data"}, [](const Outcome&, const std::string& f) { return fs::exists(f + "/data/lock"); }},
+        {"--shots", {"--shots", "FOLDER/shots"}, [](const Outcome&, const std::string& f) { return fs::exists(f + "/shots/001-show.png"); }},
+        {"--script", {"--script", "FOLDER/script.txt"}, shows("> show\n")},
+        {"--service", {"--service", "http://127.0.0.1:9"}, shows("> show\n")},
+        {"--soak", {"--soak", "2", "--seed", "3", "--warmup", "1", "--width", "320", "--no-login", "--echo"},
+         shows("# lendclient --soak 2 --seed 3 --width 320 --no-login")},
+    };
+    for (const auto& c : cases) {
+        for (bool joined : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (joined ? " joined by =" : " apart"));
+            Folder work;
+            std::ofstream(work / "script.txt") << "show\n";
+            std::vector<std::string> args;
+            for (size_t i = 0; i < c.args.size(); ++i) {
+                std::string word = c.args[i];
+                if (size_t at = word.find("FOLDER"); at != std::string::npos) word.replace(at, 6, work.path);
+                const bool takesValue = word.rfind("--", 0) == 0 && i + 1 < c.args.size() && c.args[i + 1].rfind("--", 0) != 0;
+                if (joined && takesValue) {
+                    std::string value = c.args[++i];
+                    if (size_t at = value.find("FOLDER"); at != std::string::npos) value.replace(at, 6, work.path);
+                    args.push_back(word + "=" + value);
+                } else {
+                    args.push_back(word);
+                }
+            }
+            if (std::string(c.what) != "--soak") {
+                if (std::string(c.what) != "--data") args.insert(args.begin(), {"--data", work / "run"});
+                if (std::string(c.what) != "--script") args.insert(args.end(), {"--script", work / "script.txt"});
+            }
+            Outcome o = inprocess::lendclient(args);
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_TRUE(c.took(o, work.path)) << o.out.substr(0, 1500) << o.err;
+        }
+    }
+    Folder work;
+    for (const auto& [args, reason] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--soak=2", "--echo=1"}, "--echo takes no value"},
+             {{"--soak=2", "--no-login=yes"}, "--no-login takes no value"},
+             {{"--soak="}, "--soak needs a whole number"},
+             {{"--soak=2", "--seed="}, "--seed needs a whole number"},
+             {{"--data", work / "data", "--help=1"}, "--help takes no value"},
+         }) {
+        SCOPED_TRACE(args.back());
+        Outcome o = inprocess::lendclient(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("lendclient: " + reason), std::string::npos) << o.err;
+    }
+}
+
+// At a terminal a person sees each refusal as it comes and types again, as at an
+// interactive shell: the exit status stays 0 however many commands could not act
+// (a script's or piped input's is 1, below and above).
+TEST(RunnerCommandLine, AtATerminalARefusedCommandLeavesTheStatusZero) {
+    Folder work;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    int outPipe[2];
+    ASSERT_EQ(::pipe(outPipe), 0);
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(terminal.c_str(), O_RDWR);
+        ::dup2(in, 0);
+        ::dup2(outPipe[1], 1);
+        ::dup2(outPipe[1], 2);
+        for (int fd : {in, master, outPipe[0], outPipe[1]}) ::close(fd);
+        runnerInChild({"lendclient", "--data", work / "data"});
+    }
+    ::close(outPipe[1]);
+    const std::string typed = "tap 没有这个\ntab 9\nquit\n";
+    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string out;
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(outPipe[0], chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(outPipe[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 3000);
+    EXPECT_NE(out.find("! nothing on screen shows \"没有这个\""), std::string::npos) << out.substr(0, 3000);
+    EXPECT_NE(out.find("! cannot select a tab: KT_BackImageHomeView"), std::string::npos) << out.substr(0, 3000);
 }
 
 TEST(RunnerCommandLine, TheSoaksNumbersMustBeWholeNumbers) {

@@ -296,27 +296,36 @@ TEST(Runner, ATapOnARowUnderTheCoverIsRefusedAndNamesTheCover) {
     std::ostringstream out;
     auto runner = startPersonsRunner(dir.path, out);
     ASSERT_TRUE(runner);
-    // Under the home page's notice, over the whole window: the refusal names it.
-    runner->execute("tap 立即投资");
-    EXPECT_NE(out.str().find("> tap 立即投资\n! cannot tap \"立即投资\": KT_BackImageHomeView holding \"关闭\" covers the screen\n"),
-              std::string::npos)
-        << out.str();
-    ASSERT_EQ(runner->failures(), 1);
+    // Under the home page's notice, over the whole window: the refusal names it,
+    // whatever the action (a tab by its title too).
+    const std::string notice = ": KT_BackImageHomeView holding \"关闭\" covers the screen\n";
+    for (const auto& [line, refusal] : std::vector<std::pair<std::string, std::string>>{
+             {"tap 立即投资", "cannot tap \"立即投资\""},
+             {"tap 产品列表", "cannot tap \"产品列表\""},
+             {"tab 产品列表", "cannot select a tab"},
+             {"tab 1", "cannot select a tab"},
+             {"swipe left", "cannot swipe"},
+             {"pull", "cannot pull the list"},
+         }) {
+        runner->execute(line);
+        EXPECT_NE(out.str().find("> " + line + "\n! " + refusal + notice), std::string::npos) << out.str();
+    }
+    ASSERT_EQ(runner->failures(), 6);
     for (const char* line : {"tap 关闭", "tab 2", "type 请输入手机号码 13800000000", "type 请输入登录密码 abc12345",
                              "fail /userCenter", "tap 登录"})
         runner->execute(line);
-    ASSERT_EQ(runner->failures(), 1) << out.str();
+    ASSERT_EQ(runner->failures(), 6) << out.str();
     size_t before = out.str().size();
     runner->execute("tap 充值提现");
     std::string screen = out.str().substr(before);
-    EXPECT_EQ(runner->failures(), 2);
+    EXPECT_EQ(runner->failures(), 7);
     EXPECT_EQ(screen.rfind("> tap 充值提现\n! cannot tap Label \"充值提现\": View holding \"加载失败,点击重新加载\" in [KT_MyPurseViewController] lies over it\n", 0), 0u)
         << screen;
     EXPECT_FALSE(runner->driver().alertShows("请先进行绑卡认证"));
 
     // Another tab and back: the check gets through and takes the cover away.
     for (const char* line : {"tab 1", "tab 2", "tap 充值提现"}) runner->execute(line);
-    EXPECT_EQ(runner->failures(), 2) << out.str();
+    EXPECT_EQ(runner->failures(), 7) << out.str();
     EXPECT_NE(out.str().find("[KT_ChongzhiAndTixianController", before), std::string::npos) << out.str().substr(before);
 }
 

@@ -85,6 +85,26 @@ TEST(Soak, MemoryGateIsPerActionAfterTheWarmUp) {
     EXPECT_FALSE(unsampled.memorySettled());
 }
 
+// The soak offers only what a finger reaches, by the check a tap passes: on the
+// product list with a drop-down open, nothing under its backdrop, and no row under
+// the filter bar pinned over the list; so every action it offers there acts.
+TEST(Soak, ItOffersNothingUnderAnOpenDropDownOrThePinnedFilterBar) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SoakOptions options;
+        options.actions = 30;
+        options.seed = seed;
+        options.logIn = false;
+        options.echo = true;
+        options.firstActions = {"tap 关闭", "tab 1", "tap 全部类型"};
+        std::ostringstream commands;
+        SoakResult r = runSoak(options, commands);
+        ASSERT_TRUE(r.started) << r.error;
+        EXPECT_EQ(r.appFailures, 0) << r.error;
+        EXPECT_EQ(r.couldNotAct, 0) << commands.str();
+    }
+}
+
 // A soak's echo is a script: run by `lendclient --script` on a fresh data folder it
 // does what the soak did, every command meeting the screen it met (the soak settles
 // each action as the runner settles a line: the half-second step after the login

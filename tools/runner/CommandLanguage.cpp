@@ -37,8 +37,10 @@ const char* const kCommandHelp =
     "  shot FILE.png             write a PNG picture of the screen (twice its size in points) into a folder that is there\n"
     "  help                      this list\n"
     "  quit                      leave\n"
-    "a tap, back, swipe-back, pull, more or swipe under a view over the whole page (a picture in the\n"
-    "photo browser, the home page's notice) is refused, naming it: a finger would touch that view\n"
+    "every command that touches the screen (tap, tap!, type, clear, back, swipe-back, swipe, tab, pull, more;\n"
+    "a tab or segment by its title too) is refused, naming it, when what it acts on lies under a view over\n"
+    "the whole screen (a picture in the photo browser, the home page's notice, a page presented over it):\n"
+    "a finger would touch that view\n"
     "lines starting with # are comments\n";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

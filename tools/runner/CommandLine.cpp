@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "Options.h"
 #include "Soak.h"
 #include "foundation/Text.h"
 
@@ -26,8 +27,10 @@ std::string RunnerCommandLine::usage() {
                "  --script FILE   read the commands from FILE; exit status 1 when any of them failed\n"
                "                  (or something stored was lost: see the exit status below)\n"
                "  --shots DIR     write a picture of the screen after each command into DIR (001-show.png, ...)\n"
+               "An option's value is the next word or follows '=' (--width=414, --soak=150).\n"
                "Without --script the commands come from the prompt, or from standard input when it is not a terminal.\n"
-               "Exit status: 0; 1 when a command could not act, the run could not start (the data folder is in use)\n"
+               "Exit status: 0; 1 when a command of a script or of piped input could not act (at the prompt each\n"
+               "refusal is told as it comes and the status stays 0), the run could not start (the data folder is in use)\n"
                "or something stored was lost (a save failed, or a damaged file of the settings, the demo service's\n"
                "state or the advertising identifier was kept aside); 2 when an option, a value or a path given\n"
                "cannot be used.\n\n"
@@ -46,30 +49,21 @@ std::string RunnerCommandLine::usage() {
 bool RunnerCommandLine::parse(const std::vector<std::string>& args, Runner::Options& options, std::string& script,
                               std::string& shots, bool& help, std::string& error) {
     help = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+    OptionReader reader(args);
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        std::string value;
         if (name == "--help" || name == "-h") {
+            if (!reader.flag(error)) return false;
             help = true;
             continue;
         }
         static const std::vector<std::string> withValue = {"--service", "--width", "--data", "--script", "--shots"};
         if (std::find(withValue.begin(), withValue.end(), name) == withValue.end()) {
-            error = "unknown option " + args[i];
+            error = "unknown option " + reader.word();
             return false;
         }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
+        if (!reader.value(value, error)) return false;
         // An empty value would quietly mean the default (no script: standard input).
         if (value.empty()) {
             error = name + " needs a value";
@@ -181,6 +175,8 @@ int runSession(const std::vector<std::string>& args) {
         std::cerr << "\n";
     }
     if (runner.settingsLost() || runner.demoStateLost() || !runner.storedFilesSetAside().empty()) return 1;
+    // At the prompt a person saw each refusal as it came, and tried again: the
+    // status speaks of what was lost, as an interactive shell's does, not of a typo.
     if (terminal) return 0;
     return failures > 0 ? 1 : 0;
 }
@@ -195,7 +191,7 @@ int runnerMain(int argc, char** argv) {
     // caught is told in one line and fails the run.
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
-        if (std::find(args.begin(), args.end(), "--soak") != args.end()) return soakMain(args);
+        if (OptionReader::given(args, "--soak")) return soakMain(args);
         return runSession(args);
     } catch (const std::exception& e) {
         std::cerr << "lendclient: stopped by an unexpected failure: " << e.what() << "\n";

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "Options.h"
 #include "Runner.h"
 #include "components/RefreshControl.h"
 #include "host/Driver.h"
@@ -121,12 +122,16 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
     std::set<std::string> seen;
     std::string fillAll;  // every field typed at once, as a person fills a form
     for (auto& v : d.visibleViews()) {
+        // Only what a finger reaches, by the check a tap passes: nothing under a
+        // pinned bar or an open drop-down's backdrop.
+        auto reached = [&d, &v] { return d.whyNoTap(v).empty(); };
         if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
+            if (!reached()) continue;
             for (size_t i = 0; i < bar->items.size(); ++i) out.push_back({"tab " + std::to_string(i), 8});
             continue;
         }
         if (auto field = std::dynamic_pointer_cast<TextField>(v)) {
-            if (!Driver::whyNotEditable(*field, "type into", "").empty()) continue;
+            if (!Driver::whyNotEditable(*field, "type into", "").empty() || !reached()) continue;
             std::string hint = field->placeholder().empty() ? field->text() : field->placeholder();
             if (usable(hint)) {
                 out.push_back({"type " + quote(hint) + " " + quote(textFor(hint, random)), 15});
@@ -135,12 +140,13 @@ std::vector<Candidate> candidates(Runner& runner, std::mt19937& random) {
             continue;
         }
         if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+            if (!reached()) continue;
             for (size_t i = 0; i < seg->numberOfSegments(); ++i)
                 if (usable(seg->titleForSegment(i))) out.push_back({"tap " + quote(seg->titleForSegment(i)), 5});
             continue;
         }
         std::string text = v->visibleText();
-        if (!usable(text) || !tappable(v)) continue;
+        if (!usable(text) || !tappable(v) || !reached()) continue;
         auto all = d.findAll(text);
         auto at = std::find(all.begin(), all.end(), v);
         if (at == all.end()) continue;
@@ -292,52 +298,48 @@ SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
 
 int soakMain(const std::vector<std::string>& args) {
     SoakOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name, std::string& out) {
-            if (i + 1 >= args.size()) {
-                std::cerr << "lendclient: " << name << " needs a value\n";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        // A whole number in [low, high]; anything else ("abc", "12abc", "") is refused, never read as 0.
-        auto whole = [&](const char* name, unsigned long long low, unsigned long long high, unsigned long long& out) {
-            std::string text;
-            if (!value(name, text)) return false;
-            char* end = nullptr;
-            errno = 0;
-            out = std::strtoull(text.c_str(), &end, 10);
-            if (text.empty() || *end || text[0] == '-' || text[0] == '+' || errno == ERANGE || out < low || out > high) {
-                std::cerr << "lendclient: " << name << " needs a whole number from " << low << " to " << high << "\n";
-                return false;
-            }
-            return true;
-        };
+    OptionReader reader(args);
+    std::string error;
+    auto refuse = [](const std::string& why) {
+        std::cerr << "lendclient: " << why << "\n";
+        return 2;
+    };
+    // A whole number in [low, high]; anything else ("abc", "12abc", "") is refused, never read as 0.
+    auto whole = [&](unsigned long long low, unsigned long long high, unsigned long long& out) {
+        std::string text;
+        if (!reader.value(text, error)) return false;
+        char* end = nullptr;
+        errno = 0;
+        out = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || *end || text[0] == '-' || text[0] == '+' || errno == ERANGE || out < low || out > high) {
+            error = reader.name() + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            return false;
+        }
+        return true;
+    };
+    while (reader.next()) {
+        const std::string& a = reader.name();
         unsigned long long n = 0;
         if (a == "--soak") {
-            if (!whole("--soak", 1, LONG_MAX, n)) return 2;
+            if (!whole(1, LONG_MAX, n)) return refuse(error);
             options.actions = static_cast<long>(n);
         } else if (a == "--seed") {
-            if (!whole("--seed", 0, UINT_MAX, n)) return 2;
+            if (!whole(0, UINT_MAX, n)) return refuse(error);
             options.seed = static_cast<unsigned>(n);
         } else if (a == "--warmup") {
-            if (!whole("--warmup", 0, LONG_MAX, n)) return 2;
+            if (!whole(0, LONG_MAX, n)) return refuse(error);
             options.warmup = static_cast<long>(n);
         } else if (a == "--width") {
             std::string text;
-            if (!value("--width", text)) return 2;
-            if (text != "320" && text != "375" && text != "414") {
-                std::cerr << "lendclient: --width must be 320, 375 or 414\n";
-                return 2;
-            }
+            if (!reader.value(text, error)) return refuse(error);
+            if (text != "320" && text != "375" && text != "414") return refuse("--width must be 320, 375 or 414");
             options.width = std::atof(text.c_str());
-        }
-        else if (a == "--echo") options.echo = true;
-        else if (a == "--no-login") options.logIn = false;
-        else {
-            std::cerr << "lendclient: unknown soak option " << a
+        } else if (a == "--echo" || a == "--no-login") {
+            if (!reader.flag(error)) return refuse(error);
+            if (a == "--echo") options.echo = true;
+            else options.logIn = false;
+        } else {
+            std::cerr << "lendclient: unknown soak option " << reader.word()
                       << "\nusage: lendclient --soak N [--seed S] [--width 320|375|414] [--warmup N] [--echo] [--no-login]\n";
             return 2;
         }

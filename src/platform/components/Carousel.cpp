@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/Text.h"
+
 Carousel::Carousel(Rect frame, std::vector<std::string> imageURLs) : View(frame), urls_(std::move(imageURLs)) {}
 
 void Carousel::didMake() {
@@ -105,6 +107,6 @@ std::string Carousel::stateText() const {
     char buf[64];
     std::snprintf(buf, sizeof buf, "picture %ld of %zu", urls_.empty() ? 0 : current_ + 1, urls_.size());
     std::string s = buf;
-    if (current_ < (long)urls_.size()) s += " url=" + urls_[current_];
+    if (current_ < (long)urls_.size()) s += " url=" + text::quoted(urls_[current_]);
     return s;
 }

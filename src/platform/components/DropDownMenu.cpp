@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Text.h"
 #include "uikit/Screen.h"
 
 namespace {
@@ -155,7 +156,7 @@ std::string DropDownMenu::stateText() const {
     std::string s;
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (i) s += " | ";
-        s += columns_[i].title;
+        s += text::escapedForLine(columns_[i].title);
     }
     if (openColumn_ >= 0) s += " (open: column " + std::to_string(openColumn_) + ")";
     return s;

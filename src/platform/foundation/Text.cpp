@@ -332,4 +332,18 @@ std::string quoted(std::string_view s) {
     return out;
 }
 
+std::string word(std::string_view s) {
+    bool plain = !s.empty();
+    for (size_t i = 0; plain && i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        plain = c > 0x20 && c != 0x7f && c != '"' && c != '\\';
+    }
+    // The wide blanks (no-break, ideographic, ...) part words to a reader too.
+    for (std::string_view blank : {"\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+                                   "\u2007", "\u2008", "\u2009", "\u200a", "\u202f", "\u205f", "\u3000"})
+        plain = plain && s.find(blank) == std::string_view::npos;
+    if (plain && escapedForLine(s) == s) return std::string(s);
+    return quoted(s);
+}
+
 }  // namespace text

@@ -50,6 +50,10 @@ std::string escapedForLine(std::string_view s);
 // at its closing quote, so it cannot add words of its own to the line (a text
 // ending `" secure` reads as that text, not as a mark after it).
 std::string quoted(std::string_view s);
+// A name (a picture's) as one word of a line: as it is when it is one (no blank, no
+// quote or backslash, nothing escaped), else quoted, so that a name holding
+// " tag=7" cannot add words of its own to the line.
+std::string word(std::string_view s);
 
 // The parts end to end in one new string. Preferred to `"literal" + std::string(...)`,
 // which GCC 12 at -O3 misreads as an overlapping copy (a false -Wrestrict).

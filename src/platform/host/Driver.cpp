@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 #include "Outline.h"
 #include "components/Carousel.h"
@@ -39,6 +41,74 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
         if (item->rightBarButtonItem && item->rightBarButtonItem->customView) collect(item->rightBarButtonItem->customView, out);
     }
     for (auto& s : v->subviews()) collect(s, out);
+}
+
+// The text a view shows as a reader names it: without the icon font's glyphs (the
+// private use area, drawn as pictures) and the blanks beside them, so that a
+// button titled with an icon and its words ("\uf046 已审核") taps by its words.
+std::string wordsOf(const std::string& shown) {
+    std::string out;
+    out.reserve(shown.size());
+    for (size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        // U+E000..U+F8FF: EE 80 80 .. EF A3 BF.
+        const bool glyph = i + 2 < shown.size() && (c == 0xEE || (c == 0xEF && static_cast<unsigned char>(shown[i + 1]) <= 0xA3));
+        if (glyph) {
+            i += 3;
+            continue;
+        }
+        out += shown[i++];
+    }
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+// Whether the view shows `text`: its visible text exactly, or its words when it
+// holds an icon's glyph too.
+bool showsText(const View& v, const std::string& text) {
+    const std::string shown = v.visibleText();
+    if (shown == text) return true;
+    if (text.empty() || shown.size() <= text.size()) return false;
+    const std::string words = wordsOf(shown);
+    return words.size() < shown.size() && words == text;
+}
+
+// The views among `views` that show `text` (a button's own title label aside: the
+// button shows it); tabs and segments show their titles too, but are no view of it.
+std::vector<std::shared_ptr<View>> showing(const std::vector<std::shared_ptr<View>>& views, const std::string& text) {
+    std::vector<std::shared_ptr<View>> out;
+    for (auto& v : views) {
+        if (dynamic_cast<TabBar*>(v.get()) || dynamic_cast<SegmentedControl*>(v.get()) || dynamic_cast<NavigationBar*>(v.get())) continue;
+        if (dynamic_cast<Label*>(v.get()) && v->superview() && dynamic_cast<Button*>(v->superview().get())) continue;
+        if (showsText(*v, text)) out.push_back(v);
+    }
+    return out;
+}
+
+// The tab bars among `views` whose controller's tabs hold `title` (any tab when empty).
+std::vector<std::shared_ptr<View>> tabBarsIn(const std::vector<std::shared_ptr<View>>& views, const std::string& title) {
+    std::vector<std::shared_ptr<View>> out;
+    for (auto& v : views) {
+        auto bar = std::dynamic_pointer_cast<TabBar>(v);
+        if (!bar || !std::dynamic_pointer_cast<TabBarController>(bar->superview() ? bar->superview()->owningController() : nullptr)) continue;
+        if (title.empty() || std::any_of(bar->items.begin(), bar->items.end(), [&](auto* item) { return item && item->title == title; }))
+            out.push_back(v);
+    }
+    return out;
+}
+
+// The segmented controls among `views` with a segment titled `title`.
+std::vector<std::shared_ptr<View>> segmentsIn(const std::vector<std::shared_ptr<View>>& views, const std::string& title) {
+    std::vector<std::shared_ptr<View>> out;
+    for (auto& v : views)
+        if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v))
+            for (size_t i = 0; i < seg->numberOfSegments(); ++i)
+                if (seg->titleForSegment(i) == title) {
+                    out.push_back(v);
+                    break;
+                }
+    return out;
 }
 
 std::string describeView(const std::shared_ptr<View>& v) {
@@ -256,6 +326,14 @@ std::shared_ptr<ViewController> leafOf(std::shared_ptr<ViewController> vc) {
     }
     return vc;
 }
+
+// What lies over the screen, as a refusal names it: a page presented over it by its
+// page on top (class and title), else the view as describeCover names it.
+std::string describeLayer(const std::shared_ptr<View>& layer) {
+    if (auto page = leafOf(layer->owningController()))
+        return page->className() + (page->title().empty() ? "" : " \"" + page->title() + "\"");
+    return describeCover(layer);
+}
 }  // namespace
 
 Driver::Driver(std::function<std::shared_ptr<Window>()> window, std::function<void()> settle)
@@ -291,17 +369,38 @@ std::vector<std::shared_ptr<View>> Driver::layers() const {
     return out;
 }
 
-std::shared_ptr<View> Driver::coverHiding(const std::string& text) const {
+std::vector<std::shared_ptr<View>> Driver::underCover() const {
+    std::vector<std::shared_ptr<View>> under;
     auto w = window_();
     auto top = layers();
-    if (!w || top.empty()) return nullptr;
-    std::vector<std::shared_ptr<View>> under;
+    if (!w || top.empty()) return under;
     for (auto& s : w->subviews()) {
         if (s == top.front()) break;
         collect(s, under);
     }
-    for (auto& v : under)
-        if (v->visibleText() == text || showsPicture(*v, text) || v->className() == text) return top.front();
+    return under;
+}
+
+std::shared_ptr<View> Driver::reach(const std::string& what, const Aim& aim) const {
+    // A new action: the note of the last tap goes.
+    if (auto w = window_()) w->forgetLastTap();
+    auto& app = Application::shared();
+    if (auto a = app.topAlert()) fail("cannot " + what + ": an alert \"" + a->title() + "\" covers the screen");
+    if (app.topSheet()) fail("cannot " + what + ": an action sheet covers the screen");
+    if (!aim.find) {
+        if (std::string why = refusedUnderCover(what); !why.empty()) fail(why);
+        return nullptr;
+    }
+    auto nth = [&]() -> std::shared_ptr<View> {
+        auto all = aim.find(visibleViews());
+        return all.size() > aim.index ? all[aim.index] : nullptr;
+    };
+    if (auto v = nth()) return v;
+    if (aim.scroll)
+        if (auto v = scrollUntil(nth)) return v;
+    // Not on top: shown under a view over the whole window, which no finger passes.
+    if (auto top = layers(); !top.empty() && !aim.find(underCover()).empty())
+        fail("cannot " + what + ": " + describeLayer(top.front()) + " covers the screen");
     return nullptr;
 }
 
@@ -318,16 +417,7 @@ std::shared_ptr<View> Driver::viewAt(Point point) const {
     return hitTest(window, Point{0, 0}, point, path);
 }
 
-std::vector<std::shared_ptr<View>> Driver::findAll(const std::string& text) const {
-    std::vector<std::shared_ptr<View>> out;
-    for (auto& v : visibleViews()) {
-        if (dynamic_cast<TabBar*>(v.get()) || dynamic_cast<SegmentedControl*>(v.get()) || dynamic_cast<NavigationBar*>(v.get())) continue;
-        if (dynamic_cast<Label*>(v.get()) && v->superview() && dynamic_cast<Button*>(v->superview().get())) continue;
-        if (v->visibleText() == text) out.push_back(v);
-    }
-    // Tabs and segments show their titles too.
-    return out;
-}
+std::vector<std::shared_ptr<View>> Driver::findAll(const std::string& text) const { return showing(visibleViews(), text); }
 
 std::shared_ptr<View> Driver::find(const std::string& text) const {
     auto all = findAll(text);
@@ -349,23 +439,20 @@ bool Driver::alertShows(const std::string& text) const {
     return false;
 }
 
-void Driver::requireNoModal(const std::string& what) const {
-    // A new action: the note of the last tap goes.
-    if (auto w = window_()) w->forgetLastTap();
-    auto& app = Application::shared();
-    if (auto a = app.topAlert()) fail("cannot " + what + ": an alert \"" + a->title() + "\" covers the screen");
-    if (auto s = app.topSheet()) fail("cannot " + what + ": an action sheet covers the screen");
-}
+std::vector<std::shared_ptr<View>> Driver::findTargets(const std::string& what) const { return targetsIn(visibleViews(), what); }
 
-std::vector<std::shared_ptr<View>> Driver::findTargets(const std::string& what) const {
-    auto out = findAll(what);
+std::vector<std::shared_ptr<View>> Driver::targetsIn(const std::vector<std::shared_ptr<View>>& views, const std::string& what) {
+    auto out = showing(views, what);
     if (!out.empty()) return out;
-    auto views = visibleViews();
     for (auto& v : views)
         if (showsPicture(*v, what)) out.push_back(v);
     if (!out.empty()) return out;
     for (auto& v : views)
         if (v->className() == what) out.push_back(v);
+    if (!out.empty()) return out;
+    // A tab's or a segment's title: its bar or control.
+    out = tabBarsIn(views, what);
+    if (out.empty()) out = segmentsIn(views, what);
     return out;
 }
 
@@ -378,35 +465,21 @@ void Driver::tap(const std::string& text, TapOptions options) {
         ~Hold() { held = before; }
     } hold{holdSettle_, holdSettle_};
     if (!options.settle) holdSettle_ = true;
-    requireNoModal("tap \"" + text + "\"");
-    auto nth = [&]() -> std::shared_ptr<View> {
-        auto all = findTargets(text);
-        return all.size() > index ? all[index] : nullptr;
-    };
-    if (auto v = nth()) {
-        tapView(v);
-        return;
-    }
-    // A tab title or a segment title.
-    for (auto& v : visibleViews()) {
-        if (auto bar = std::dynamic_pointer_cast<TabBar>(v)) {
-            for (size_t i = 0; i < bar->items.size(); ++i)
-                if (bar->items[i] && bar->items[i]->title == text) { tab((long)i); return; }
-        }
-        if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(v)) {
-            for (size_t i = 0; i < seg->numberOfSegments(); ++i)
-                if (seg->titleForSegment(i) == text) { segment(text); return; }
-        }
-    }
+    const std::string which = index ? " (number " + std::to_string(index + 1) + ")" : "";
     // Out of sight in a list: scrolled to, as a person would.
-    if (auto v = scrollUntil(nth)) {
-        tapView(v);
+    auto target = reach("tap \"" + text + "\"" + which,
+                        Aim{[&text](const std::vector<std::shared_ptr<View>>& views) { return targetsIn(views, text); }, index, true});
+    if (!target) fail("nothing on screen shows \"" + text + "\"" + which + ", even after scrolling the lists");
+    // A tab's or a segment's title: that tab or segment.
+    if (auto bar = std::dynamic_pointer_cast<TabBar>(target)) {
+        tab(text);
         return;
     }
-    std::string which = index ? " (number " + std::to_string(index + 1) + ")" : "";
-    if (auto cover = coverHiding(text))
-        fail("cannot tap \"" + text + "\"" + which + ": " + describeCover(cover) + " covers the screen");
-    fail("nothing on screen shows \"" + text + "\"" + which + ", even after scrolling the lists");
+    if (auto seg = std::dynamic_pointer_cast<SegmentedControl>(target)) {
+        segment(text);
+        return;
+    }
+    tapView(target);
 }
 
 std::shared_ptr<View> Driver::scrollUntil(const std::function<std::shared_ptr<View>()>& found) const {
@@ -425,41 +498,76 @@ std::shared_ptr<View> Driver::scrollUntil(const std::function<std::shared_ptr<Vi
     return nullptr;
 }
 
-void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
-    // A picture of a carousel: swiped to.
+namespace {
+// The carousel holding `view` among its pictures, and the picture's index; null when none.
+std::pair<std::shared_ptr<Carousel>, long> carouselPicture(const std::shared_ptr<View>& view) {
     for (auto p = view->superview(); p; p = p->superview()) {
         auto carousel = std::dynamic_pointer_cast<Carousel>(p);
         if (!carousel) continue;
         auto& pictures = carousel->imageViews();
         for (size_t i = 0; i < pictures.size(); ++i)
-            if (pictures[i] == view && carousel->currentIndex() != (long)i) carousel->scrollToIndex((long)i);
+            if (pictures[i] == view) return {carousel, (long)i};
         break;
     }
+    return {nullptr, 0};
+}
+}  // namespace
+
+std::optional<double> Driver::offsetToShow(const std::shared_ptr<View>& view, const std::shared_ptr<ScrollView>& sv) const {
+    if (sv->bounds().height() <= 0) return std::nullopt;
     auto window = window_();
-    for (auto p = view->superview(); p; p = p->superview()) {
-        auto sv = std::dynamic_pointer_cast<ScrollView>(p);
-        if (!sv || sv->bounds().height() <= 0) continue;
-        Rect r = frameIn(view, sv.get());
-        // The part of the list on screen: the views holding it may cut it (a page
-        // moved down below its bar has its foot below the screen).
-        double top = sv->contentOffset().y, h = sv->bounds().height();
-        Spot seen = spotOf(sv, sv->bounds(), window);
-        if (seen.root == window && !seen.shown.isEmpty() && seen.placed.height() > 0) {
-            double scale = h / seen.placed.height();
-            const Rect open = clearOfBars(sv, seen.shown);
-            double cutTop = std::max(0.0, open.minY() - seen.placed.minY()) * scale;
-            double cutFoot = std::max(0.0, seen.placed.maxY() - open.maxY()) * scale;
-            top += cutTop;
-            h -= cutTop + cutFoot;
-        }
-        if (r.midY() >= top && r.midY() < top + h) continue;
-        // A finger scrolls as far as the content and its insets go (a header above the content).
-        const EdgeInsets& inset = sv->contentInset;
-        double bounds = sv->bounds().height();
-        double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - bounds + inset.bottom);
-        double offset = r.midY() - h / 2 - (top - sv->contentOffset().y);
-        sv->setContentOffset(Point{sv->contentOffset().x, std::clamp(offset, minY, maxY)});
+    Rect r = frameIn(view, sv.get());
+    // The part of the list on screen: the views holding it may cut it (a page
+    // moved down below its bar has its foot below the screen).
+    double top = sv->contentOffset().y, h = sv->bounds().height();
+    Spot seen = spotOf(sv, sv->bounds(), window);
+    if (seen.root == window && !seen.shown.isEmpty() && seen.placed.height() > 0) {
+        double scale = h / seen.placed.height();
+        const Rect open = clearOfBars(sv, seen.shown);
+        double cutTop = std::max(0.0, open.minY() - seen.placed.minY()) * scale;
+        double cutFoot = std::max(0.0, seen.placed.maxY() - open.maxY()) * scale;
+        top += cutTop;
+        h -= cutTop + cutFoot;
     }
+    if (r.midY() >= top && r.midY() < top + h) return std::nullopt;
+    // A finger scrolls as far as the content and its insets go (a header above the content).
+    const EdgeInsets& inset = sv->contentInset;
+    double bounds = sv->bounds().height();
+    double minY = -inset.top, maxY = std::max(minY, sv->contentSize().height - bounds + inset.bottom);
+    double offset = std::clamp(r.midY() - h / 2 - (top - sv->contentOffset().y), minY, maxY);
+    if (offset == sv->contentOffset().y) return std::nullopt;
+    return offset;
+}
+
+void Driver::bringIntoView(const std::shared_ptr<View>& view) const {
+    // A picture of a carousel: swiped to.
+    if (auto [carousel, index] = carouselPicture(view); carousel && carousel->currentIndex() != index) carousel->scrollToIndex(index);
+    for (auto p = view->superview(); p; p = p->superview())
+        if (auto sv = std::dynamic_pointer_cast<ScrollView>(p))
+            if (auto offset = offsetToShow(view, sv)) sv->setContentOffset(Point{sv->contentOffset().x, *offset});
+}
+
+std::string Driver::whyNoTap(const std::shared_ptr<View>& view) const {
+    if (!view->isVisibleInTree()) return "cannot tap hidden " + describeView(view);
+    std::string why;
+    // Moved into sight first (a carousel turned, a list scrolled): a carousel's
+    // picture shows whole; a row comes to the middle of the list, where a finger now
+    // lands on the list or one of its rows, unless the list lays a view over them
+    // (an open drop-down's backdrop).
+    if (auto [carousel, index] = carouselPicture(view); carousel && carousel->currentIndex() != index) return "";
+    for (auto row = view; row->superview(); row = row->superview()) {
+        auto sv = std::dynamic_pointer_cast<ScrollView>(row->superview());
+        if (!sv || !offsetToShow(view, sv)) continue;
+        Landing middle = landOn(sv, sv->bounds(), why);
+        auto there = middle.hit;
+        while (there && there != sv && there->superview() != sv) there = there->superview();
+        const auto sameKind = [](const View& a, const View& b) { return typeid(a) == typeid(b); };
+        if (why.empty() && there != sv && (!there || !sameKind(*there, *row)))
+            why = "cannot tap " + describeView(view) + ": " + describeCover(middle.hit) + " lies over the list it is scrolled into";
+        return why;
+    }
+    landOn(view, view->bounds(), why);
+    return why;
 }
 
 Rect Driver::clearOfBars(const std::shared_ptr<View>& list, Rect open) const {
@@ -483,36 +591,49 @@ Rect Driver::clearOfBars(const std::shared_ptr<View>& list, Rect open) const {
 }
 
 Driver::Landing Driver::fingerOn(const std::shared_ptr<View>& view, const Rect& area) const {
+    std::string why;
+    Landing landing = landOn(view, area, why);
+    if (!why.empty()) fail(why);
+    return landing;
+}
+
+Driver::Landing Driver::landOn(const std::shared_ptr<View>& view, const Rect& area, std::string& why) const {
+    auto refuse = [&why](std::string reason) {
+        why = std::move(reason);
+        return Landing{};
+    };
     // The finger goes down at the centre of what shows of the area, and lands on
     // the topmost view there that takes touches: the view, or one inside it, or (when
     // the view takes no touches) what lies under it. A view over it is what the
     // finger hits instead: that fails and names it.
     auto window = window_();
     Spot spot = spotOf(view, area, window);
-    if (!window || spot.root != window) fail("cannot tap " + describeView(view) + ": it is not on screen");
-    if (spot.outside) fail("cannot tap " + describeView(view) + ": it lies outside the bounds of " + describeCover(spot.outside) + ", where no touch reaches it");
+    if (!window || spot.root != window) return refuse("cannot tap " + describeView(view) + ": it is not on screen");
+    if (spot.outside) return refuse("cannot tap " + describeView(view) + ": it lies outside the bounds of " + describeCover(spot.outside) + ", where no touch reaches it");
     std::vector<double> hitPath;
     auto hit = hitTest(window, Point{0, 0}, Point{spot.shown.midX(), spot.shown.midY()}, hitPath);
-    if (!hit) fail("cannot tap " + describeView(view) + ": the window takes no touches");
+    if (!hit) return refuse("cannot tap " + describeView(view) + ": the window takes no touches");
     auto path = drawingPath(view, window);
     const bool inside = hitPath.size() >= path.size() && std::equal(path.begin(), path.end(), hitPath.begin());
     if (!inside) {
         auto differ = std::mismatch(hitPath.begin(), hitPath.end(), path.begin(), path.end());
         const bool beneath = differ.first == hitPath.end() || (differ.second != path.end() && *differ.first < *differ.second);
-        if (!beneath && !tapAreaOf(hit, view)) fail("cannot tap " + describeView(view) + ": " + describeCover(hit) + " lies over it");
+        if (!beneath && !tapAreaOf(hit, view)) return refuse("cannot tap " + describeView(view) + ": " + describeCover(hit) + " lies over it");
         // The touch went through the view: it, or a view holding it, takes no touches.
         if (beneath && dynamic_cast<Control*>(view.get())) {
             for (auto cur = view; cur; cur = cur->superview())
                 if (!cur->userInteractionEnabled())
-                    fail("cannot tap " + describeView(view) + ": " + (cur == view ? "it" : describeView(cur) + " holding it") + " takes no touches");
-            fail("cannot tap " + describeView(view) + ": the touch does not reach it");
+                    return refuse("cannot tap " + describeView(view) + ": " + (cur == view ? "it" : describeView(cur) + " holding it") + " takes no touches");
+            return refuse("cannot tap " + describeView(view) + ": the touch does not reach it");
         }
     }
     return Landing{hit, inside};
 }
 
 void Driver::tapView(const std::shared_ptr<View>& view, bool atCentre) {
-    requireNoModal("tap");
+    reach("tap", Aim{[&view](const std::vector<std::shared_ptr<View>>& views) {
+              return std::find(views.begin(), views.end(), view) != views.end() ? std::vector{view} : std::vector<std::shared_ptr<View>>{};
+          }});
     if (!view) fail("no view to tap");
     if (!view->isVisibleInTree()) fail("cannot tap hidden " + describeView(view));
     bringIntoView(view);
@@ -542,15 +663,10 @@ std::shared_ptr<TableView> Driver::topTable() const {
     return first;
 }
 
-std::string Driver::noListOnScreen(const std::string& what) const {
-    std::string why = refusedUnderCover(what);
-    return why.empty() ? "no list on screen" : why;
-}
-
 void Driver::tapRow(long row, long section) {
-    requireNoModal("tap a row");
+    reach("tap a row", Aim{});
     auto table = topTable();
-    if (!table) fail(noListOnScreen("tap a row"));
+    if (!table) fail("no list on screen");
     IndexPath ip = IndexPath::forRow(row, section);
     if (section < 0 || row < 0 || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section))
         fail("the list has no row " + std::to_string(row) + " in section " + std::to_string(section));
@@ -564,8 +680,9 @@ void Driver::tapRow(long row, long section) {
     settle();
 }
 
-std::shared_ptr<TextField> Driver::findField(const std::string& field) const {
-    auto views = visibleViews();
+std::shared_ptr<TextField> Driver::findField(const std::string& field) const { return fieldIn(visibleViews(), field); }
+
+std::shared_ptr<TextField> Driver::fieldIn(const std::vector<std::shared_ptr<View>>& views, const std::string& field) {
     for (auto& v : views)
         if (auto tf = std::dynamic_pointer_cast<TextField>(v); tf && tf->placeholder() == field) return tf;
     for (auto& v : views)
@@ -600,9 +717,13 @@ std::string Driver::whyNotEditable(const TextField& tf, const std::string& what,
 }
 
 std::shared_ptr<TextField> Driver::editableField(const std::string& field, const std::string& what) {
-    requireNoModal(what + " \"" + field + "\"");
-    auto tf = findField(field);
-    if (!tf) tf = std::dynamic_pointer_cast<TextField>(scrollUntil([&] { return std::shared_ptr<View>(findField(field)); }));
+    auto tf = std::dynamic_pointer_cast<TextField>(reach(what + " \"" + field + "\"",
+                                                          Aim{[&field](const std::vector<std::shared_ptr<View>>& views) {
+                                                                  auto found = fieldIn(views, field);
+                                                                  return found ? std::vector<std::shared_ptr<View>>{found}
+                                                                               : std::vector<std::shared_ptr<View>>{};
+                                                              },
+                                                              0, true}));
     if (!tf) fail("no text field \"" + field + "\" on screen, even after scrolling the lists");
     if (const std::string why = whyNotEditable(*tf, what, field); !why.empty()) fail(why);
     bringIntoView(tf);
@@ -661,50 +782,28 @@ void Driver::answer(const std::string& button) {
 }
 
 void Driver::tab(long index) {
-    requireNoModal("select a tab");
-    for (auto& v : visibleViews()) {
-        auto bar = std::dynamic_pointer_cast<TabBar>(v);
-        if (!bar) continue;
-        auto tabs = std::dynamic_pointer_cast<TabBarController>(bar->superview() ? bar->superview()->owningController() : nullptr);
-        if (!tabs) continue;
-        if (index < 0 || index >= (long)tabs->viewControllers().size()) fail("no tab " + std::to_string(index));
-        if (!bar->items.empty()) {
-            double w = bar->bounds().width() / (double)bar->items.size();
-            fingerOn(bar, Rect(bar->bounds().minX() + w * (double)index, bar->bounds().minY(), w, bar->bounds().height()));
-        }
-        tabs->tapTab(index);
-        settle();
-        return;
+    auto bar = std::dynamic_pointer_cast<TabBar>(
+        reach("select a tab", Aim{[](const std::vector<std::shared_ptr<View>>& views) { return tabBarsIn(views, ""); }}));
+    if (!bar) fail("no tab bar on screen");
+    auto tabs = std::dynamic_pointer_cast<TabBarController>(bar->superview()->owningController());
+    if (index < 0 || index >= (long)tabs->viewControllers().size()) fail("no tab " + std::to_string(index));
+    if (!bar->items.empty()) {
+        double w = bar->bounds().width() / (double)bar->items.size();
+        fingerOn(bar, Rect(bar->bounds().minX() + w * (double)index, bar->bounds().minY(), w, bar->bounds().height()));
     }
-    std::string cover = tabBarCover();
-    fail(cover.empty() ? "no tab bar on screen" : "cannot select a tab: " + cover + " covers the tab bar");
-}
-
-// What lies over the tab bar (a presented page, the home page's notice): empty
-// when a tab bar shows or there is none.
-std::string Driver::tabBarCover() const {
-    auto on = visibleViews();
-    if (std::any_of(on.begin(), on.end(), [](auto& v) { return dynamic_cast<TabBar*>(v.get()); })) return "";
-    std::vector<std::shared_ptr<View>> all;
-    if (auto w = window_())
-        for (auto& s : w->subviews()) collect(s, all);
-    auto top = layers();
-    if (top.empty() || std::none_of(all.begin(), all.end(), [](auto& v) { return dynamic_cast<TabBar*>(v.get()); }))
-        return "";
-    auto page = top.front()->owningController();
-    if (auto nav = std::dynamic_pointer_cast<NavigationController>(page); nav && !nav->viewControllers().empty())
-        page = nav->viewControllers().back();
-    if (!page) return top.front()->className();
-    return page->className() + (page->title().empty() ? "" : " \"" + page->title() + "\"");
+    tabs->tapTab(index);
+    settle();
 }
 
 void Driver::tab(const std::string& title) {
-    for (auto& v : visibleViews())
-        if (auto bar = std::dynamic_pointer_cast<TabBar>(v))
-            for (size_t i = 0; i < bar->items.size(); ++i)
-                if (bar->items[i] && bar->items[i]->title == title) { tab((long)i); return; }
-    std::string cover = tabBarCover();
-    fail(cover.empty() ? "no tab \"" + title + "\" on screen" : "cannot select a tab: " + cover + " covers the tab bar");
+    auto bar = std::dynamic_pointer_cast<TabBar>(
+        reach("select a tab", Aim{[&title](const std::vector<std::shared_ptr<View>>& views) { return tabBarsIn(views, title); }}));
+    if (!bar) fail("no tab \"" + title + "\" on screen");
+    for (size_t i = 0; i < bar->items.size(); ++i)
+        if (bar->items[i] && bar->items[i]->title == title) {
+            tab((long)i);
+            return;
+        }
 }
 
 std::shared_ptr<ViewController> Driver::topController() const {
@@ -759,7 +858,7 @@ std::string Driver::whyNoBack() const {
 }
 
 void Driver::back() {
-    requireNoModal("go back");
+    reach("go back", Aim{});
     if (const std::string why = whyNoBack(); !why.empty()) fail(why);
     auto top = topController();
     if (auto left = top->navigationItem().leftBarButtonItem) {
@@ -771,8 +870,7 @@ void Driver::back() {
 }
 
 bool Driver::swipeBack() {
-    requireNoModal("swipe back");
-    if (std::string why = refusedUnderCover("swipe back"); !why.empty()) fail(why);
+    reach("swipe back", Aim{});
     auto nav = topNavigation();
     if (!nav) return false;
     bool popped = nav->swipeBack();
@@ -781,8 +879,20 @@ bool Driver::swipeBack() {
 }
 
 void Driver::swipe(SwipeDirection direction) {
-    requireNoModal("swipe");
     if (direction != SwipeDirection::Left && direction != SwipeDirection::Right) fail("a swipe goes left or right");
+    // What turns with a swipe: a photo browser, a carousel, a swipe recognizer of that way.
+    reach("swipe", Aim{[direction](const std::vector<std::shared_ptr<View>>& views) {
+              std::vector<std::shared_ptr<View>> out;
+              for (auto& v : views) {
+                  const auto& gs = v->gestureRecognizers();
+                  if (std::dynamic_pointer_cast<PhotoBrowser>(v) || std::dynamic_pointer_cast<Carousel>(v) ||
+                      (v->userInteractionEnabled() && std::any_of(gs.begin(), gs.end(), [direction](auto& g) {
+                           return g->kind() == GestureRecognizer::Kind::Swipe && g->direction == direction;
+                       })))
+                      out.push_back(v);
+              }
+              return out;
+          }});
     const long step = direction == SwipeDirection::Left ? 1 : -1;
     auto views = visibleViews();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
@@ -813,14 +923,13 @@ void Driver::swipe(SwipeDirection direction) {
             }
         }
     }
-    if (std::string why = refusedUnderCover("swipe"); !why.empty()) fail(why);
     fail("nothing on screen turns with a swipe that way");
 }
 
 bool Driver::pull(PullOptions options) {
-    requireNoModal("pull the list");
+    reach("pull the list", Aim{});
     auto table = topTable();
-    if (!table) fail(noListOnScreen("pull the list"));
+    if (!table) fail("no list on screen");
     auto header = RefreshHeader::of(table);
     if (!header) fail("the list on screen cannot be pulled down");
     bool acted = header->pull();
@@ -829,9 +938,9 @@ bool Driver::pull(PullOptions options) {
 }
 
 bool Driver::pullUp(PullOptions options) {
-    requireNoModal("pull the list up");
+    reach("pull the list up", Aim{});
     auto table = topTable();
-    if (!table) fail(noListOnScreen("pull the list up"));
+    if (!table) fail("no list on screen");
     auto footer = RefreshFooter::of(table);
     if (!footer || footer->hidden()) return false;
     bool acted = footer->pull();
@@ -845,19 +954,16 @@ void Driver::scrollTo(const std::string& text) {
 }
 
 void Driver::segment(const std::string& title) {
-    requireNoModal("select a segment");
-    for (auto& v : visibleViews()) {
-        auto seg = std::dynamic_pointer_cast<SegmentedControl>(v);
-        if (!seg) continue;
-        for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
-            if (seg->titleForSegment(i) != title) continue;
-            if (!seg->enabled()) fail("the segmented control is disabled");
-            double w = seg->bounds().width() / (double)seg->numberOfSegments();
-            fingerOn(seg, Rect(seg->bounds().minX() + w * (double)i, seg->bounds().minY(), w, seg->bounds().height()));
-            seg->tapSegment(i);
-            settle();
-            return;
-        }
+    auto seg = std::dynamic_pointer_cast<SegmentedControl>(
+        reach("select a segment", Aim{[&title](const std::vector<std::shared_ptr<View>>& views) { return segmentsIn(views, title); }}));
+    if (!seg) fail("no segment \"" + title + "\" on screen");
+    for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
+        if (seg->titleForSegment(i) != title) continue;
+        if (!seg->enabled()) fail("the segmented control is disabled");
+        double w = seg->bounds().width() / (double)seg->numberOfSegments();
+        fingerOn(seg, Rect(seg->bounds().minX() + w * (double)i, seg->bounds().minY(), w, seg->bounds().height()));
+        seg->tapSegment(i);
+        settle();
+        return;
     }
-    fail("no segment \"" + title + "\" on screen");
 }

@@ -16,6 +16,7 @@
 // be read, while the first one's answer is awaited, as a person would.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "uikit/View.h"
 
 class Window;
+class ScrollView;
 class TableView;
 class TextField;
 class ViewController;
@@ -64,6 +66,9 @@ public:
     // What `tap` looks for, in this order: views showing the text; else views whose
     // picture (image or background image) is named so as the outline prints it;
     // else views of that class. Empty when none.
+    // A view shows a text when its visible text is it, or is it beside an icon's
+    // glyph (a title drawn with the icon font: "\uf046 已审核" shows "已审核"). Last, a
+    // tab bar or a segmented control with a tab or segment of that title.
     std::vector<std::shared_ptr<View>> findTargets(const std::string& what) const;
     // The text field that `type` and `clear` use: by placeholder, text, or a label beside it.
     std::shared_ptr<TextField> findField(const std::string& field) const;
@@ -87,6 +92,11 @@ public:
     // shows).
     void tapView(const std::shared_ptr<View>& view, bool atCentre = true);
     void tapRow(long row, long section = 0);               // on the table on screen
+    // Why a tap on the view would not reach it as the screen stands (hidden, off
+    // screen, or a view over it takes the finger: a pinned filter bar, an open
+    // drop-down's backdrop), as tapView would fail; "" when it reaches it, or when a
+    // tap would first scroll it into sight (judged there).
+    std::string whyNoTap(const std::shared_ptr<View>& view) const;
     void type(const std::string& field, const std::string& text) { type(field, text, TypeOptions{}); }
     // Typing so (`settle` false) does not let the app settle either: the field is
     // typed into while a request is still out.
@@ -137,23 +147,36 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& why) const;
+    // What an action acts on, found among views: the views it may act on, best first.
+    using Finder = std::function<std::vector<std::shared_ptr<View>>(const std::vector<std::shared_ptr<View>>&)>;
+    struct Aim {
+        Finder find;          // none: the page on top itself (back, a pull)
+        size_t index = 0;     // which of the views found
+        bool scroll = false;  // lists on top scrolled until it shows
+    };
+    // The one check every action passes before it acts, so that none can act
+    // through what a finger cannot pass: an alert or a sheet refuses it; so does a
+    // view over the whole window (a picture open in the photo browser, the home
+    // page's notice, a page presented over another) when what it acts on lies under
+    // it: the page, for an aim without a finder; else the views the finder finds
+    // under it while it finds none on top. Refused as "cannot <what>: <the cover>
+    // covers the screen". Answers the view aimed at on top; null when there is none
+    // (and none under a cover either: the action says what it did not find).
+    std::shared_ptr<View> reach(const std::string& what, const Aim& aim) const;
+    // The views under the view over the whole window on top (none when nothing lies over them).
+    std::vector<std::shared_ptr<View>> underCover() const;
+    static std::vector<std::shared_ptr<View>> targetsIn(const std::vector<std::shared_ptr<View>>& views, const std::string& what);
+    static std::shared_ptr<TextField> fieldIn(const std::vector<std::shared_ptr<View>>& views, const std::string& field);
     void settle() const {
         if (settle_ && !holdSettle_) settle_();
     }
     std::vector<std::shared_ptr<View>> layers() const;
-    std::string tabBarCover() const;
     // "cannot <what>: <the cover over the page> covers the screen", or "" when none does.
     std::string refusedUnderCover(const std::string& what) const;
-    // Why a list action finds no list: a cover named, else "no list on screen".
-    std::string noListOnScreen(const std::string& what) const;
-    void requireNoModal(const std::string& what) const;
     std::shared_ptr<TextField> editableField(const std::string& field, const std::string& what);
     // Scrolls the lists on screen, top to bottom, until `found` answers a view; null when none does.
     std::shared_ptr<View> scrollUntil(const std::function<std::shared_ptr<View>()>& found) const;
     void bringIntoView(const std::shared_ptr<View>& view) const;
-    // The view over the whole window under which a view shows `text` (as a tap
-    // finds it), so that a refused tap names it; null when none hides one.
-    std::shared_ptr<View> coverHiding(const std::string& text) const;
     // The part of `open` (a list's part on screen, in the window's points) that no
     // bar drawn over the list hides.
     Rect clearOfBars(const std::shared_ptr<View>& list, Rect open) const;
@@ -166,6 +189,11 @@ private:
         bool inside = false;
     };
     Landing fingerOn(const std::shared_ptr<View>& view, const Rect& area) const;
+    // The same without failing: *why gets the reason, and the landing is empty.
+    Landing landOn(const std::shared_ptr<View>& view, const Rect& area, std::string& why) const;
+    // The offset a tap scrolls `list` to first, so that `view` in it shows clear of
+    // the bars; none when it shows already or the list cannot move it further.
+    std::optional<double> offsetToShow(const std::shared_ptr<View>& view, const std::shared_ptr<ScrollView>& list) const;
     std::function<std::shared_ptr<Window>()> window_;
     std::function<void()> settle_;
     bool holdSettle_ = false;  // within a tap that does not settle

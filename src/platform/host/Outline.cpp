@@ -12,8 +12,9 @@
 
 namespace {
 
-// One line of the outline: its texts escaped, then the line's end.
-void line(std::ostringstream& out, const std::string& text) { out << text::escapedForLine(text) << '\n'; }
+// One line of the outline, then the line's end. Each text in it was escaped where
+// it was put in (quoted, or escaped for the line), once: the line is not again.
+void line(std::ostringstream& out, const std::string& text) { out << text << '\n'; }
 
 bool tabBarHidden(const View& v) {
     auto c = v.superview() ? v.superview()->owningController() : nullptr;
@@ -74,16 +75,16 @@ std::string of(const std::shared_ptr<Window>& window) {
     if (!window) return "(no window)\n";
     window->layoutPages();
     print(out, window, 0);
-    if (!window->lastTapNote().empty()) line(out, "(last tap: " + window->lastTapNote() + ")");
+    if (!window->lastTapNote().empty()) line(out, "(last tap: " + text::escapedForLine(window->lastTapNote()) + ")");
     auto& app = Application::shared();
     for (auto& a : app.alerts()) {
         std::string text = "Alert " + text::quoted(a->title()) + " " + text::quoted(a->message());
-        for (auto& b : a->buttonTitles()) text += " [" + b + "]";
+        for (auto& b : a->buttonTitles()) text += " [" + text::escapedForLine(b) + "]";
         line(out, text);
     }
     for (auto& s : app.sheets()) {
         std::string text = "ActionSheet " + text::quoted(s->title());
-        for (auto& b : s->buttonTitles()) text += " [" + b + "]";
+        for (auto& b : s->buttonTitles()) text += " [" + text::escapedForLine(b) + "]";
         line(out, text);
     }
     if (StatusOverlay::isVisible())

@@ -205,8 +205,10 @@ Painted paintedBy(View& v);
 
 // Defaults of the phone for views that set no colour of their own.
 std::optional<Color> defaultBackground(View& v);
-// Separators between a table's rows, over the cells.
-void drawSeparators(cairo_t* cr, TableView& table);
+// Separators under `cells` of the table (those drawn since the last call), over
+// the cells; emptied. Drawn before the next view of the table that is no cell (a
+// section header, pinned over its rows), so that it lies over them.
+void drawSeparators(cairo_t* cr, const TableView& table, std::vector<const TableViewCell*>& cells);
 // A cell's accessory (the chevron, the checkmark), over its content.
 void drawAccessory(cairo_t* cr, TableViewCell& cell, const Rect& b);
 

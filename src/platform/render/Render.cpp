@@ -115,9 +115,18 @@ void drawTree(Canvas& cv, const std::shared_ptr<View>& v, const Point* at) {
     cairo_save(cr);
     Point offset = v->bounds().origin;
     cairo_translate(cr, -offset.x, -offset.y);
-    for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) drawTree(cv, sub);
+    // A table's separators go over its cells and under what it lays over them (a
+    // plain table's pinned section header), as the phone draws them.
+    const auto* table = paint ? dynamic_cast<const TableView*>(v.get()) : nullptr;
+    std::vector<const TableViewCell*> unlined;
+    for (auto& sub : std::vector<std::shared_ptr<View>>(v->subviews())) {
+        const auto* cell = dynamic_cast<const TableViewCell*>(sub.get());
+        if (table && !cell) drawSeparators(cr, *table, unlined);
+        drawTree(cv, sub);
+        if (table && cell) unlined.push_back(cell);
+    }
     cv.current = outer;
-    if (auto* table = dynamic_cast<TableView*>(v.get()); table && paint) drawSeparators(cr, *table);
+    if (table) drawSeparators(cr, *table, unlined);
     cairo_restore(cr);
     if (auto* cell = dynamic_cast<TableViewCell*>(v.get()); cell && paint) drawAccessory(cr, *cell, b);
     if (clip) cairo_restore(cr);

@@ -451,14 +451,15 @@ std::optional<Color> defaultBackground(View& v) {
     return std::nullopt;
 }
 
-void drawSeparators(cairo_t* cr, TableView& table) {
-    if (table.separatorStyle == TableViewCellSeparatorStyle::None) return;
-    for (auto& sub : table.subviews()) {
-        auto* cell = dynamic_cast<TableViewCell*>(sub.get());
-        if (!cell || cell->hidden() || cell->alpha() <= 0.01) continue;
-        Rect f = cell->frame();
-        hairline(cr, f.x() + table.separatorInset.left, f.maxX() - table.separatorInset.right, f.maxY(), table.separatorColor);
+void drawSeparators(cairo_t* cr, const TableView& table, std::vector<const TableViewCell*>& cells) {
+    if (table.separatorStyle != TableViewCellSeparatorStyle::None) {
+        for (const TableViewCell* cell : cells) {
+            if (cell->hidden() || cell->alpha() <= 0.01) continue;
+            Rect f = cell->frame();
+            hairline(cr, f.x() + table.separatorInset.left, f.maxX() - table.separatorInset.right, f.maxY(), table.separatorColor);
+        }
     }
+    cells.clear();
 }
 
 void drawAccessory(cairo_t* cr, TableViewCell& cell, const Rect& b) {

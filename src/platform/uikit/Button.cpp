@@ -112,8 +112,8 @@ Size Button::sizeThatFits(Size) const {
 
 std::string Button::stateText() const {
     std::string s = text::quoted(currentTitle());
-    if (auto img = currentImage()) s += " image=" + img->describe();
-    if (auto bg = currentBackgroundImage()) s += " background=" + bg->describe();
+    if (auto img = currentImage()) s += " image=" + img->outlined();
+    if (auto bg = currentBackgroundImage()) s += " background=" + bg->outlined();
     s += Control::stateText();
     return s;
 }

@@ -49,36 +49,20 @@ void CollectionViewCell::setHighlighted(bool highlighted) {
 }
 
 void CollectionViewCell::refreshSelectedBackground() {
-    if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
+    if (backgrounds_.selected) backgrounds_.selected->setHidden(!(selected_ || highlighted_));
 }
 
-void CollectionViewCell::setBackgroundView(std::shared_ptr<View> v) {
-    if (v == backgroundView_) return;
-    if (backgroundView_ && backgroundView_->superview().get() == this) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(v);
-    if (backgroundView_) {
-        backgroundView_->setFrame(bounds());
-        insertSubview(backgroundView_, 0);
-    }
-}
+void CollectionViewCell::setBackgroundView(std::shared_ptr<View> v) { backgrounds_.setBackground(*this, std::move(v)); }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
-    if (v == selectedBackgroundView_) return;
-    if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this) selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(v);
-    if (selectedBackgroundView_) {
-        selectedBackgroundView_->setFrame(bounds());
-        insertSubview(selectedBackgroundView_, backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0);
-        refreshSelectedBackground();
-    }
+    if (backgrounds_.setSelected(*this, std::move(v))) refreshSelectedBackground();
 }
 
 void CollectionViewCell::layoutSubviews() {
     CollectionReusableView::layoutSubviews();
     Rect b(0, 0, bounds().width(), bounds().height());
     if (contentView_) contentView_->setFrame(b);
-    if (backgroundView_) backgroundView_->setFrame(b);
-    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+    backgrounds_.layout(b);
 }
 
 std::shared_ptr<CollectionView> CollectionViewCell::collectionView() const {
@@ -145,28 +129,22 @@ void CollectionView::setDelegate(const std::shared_ptr<CollectionViewDelegate>& 
     passes_.schedule();
 }
 
+ReuseQueues<CollectionReusableView>& CollectionView::queuesOf(const std::string& kind) { return queues_[kind]; }
+
 void CollectionView::registerFactory(const std::string& kind, const std::string& id,
                                      std::function<std::shared_ptr<CollectionReusableView>()> factory) {
-    factories_[{kind, id}] = std::move(factory);
+    queuesOf(kind).registerFactory(id, std::move(factory));
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeue(const std::string& kind, const std::string& id) {
-    auto f = factories_.find({kind, id});
-    if (f == factories_.end()) {
+    auto& queues = queuesOf(kind);
+    auto* slot = queues.find(id);
+    if (!slot || !slot->factory) {
         Log::line("CollectionView: unable to dequeue a view of kind " + kind + " with identifier " + id +
                   " - must register a nib or a class for the identifier");
         return nullptr;
     }
-    auto& list = pool_[{kind, id}];
-    if (!list.empty()) {
-        auto view = list.back();
-        list.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto view = f->second();
-    if (view) view->reuseIdentifier_ = id;
-    return view;
+    return queues.dequeue(slot);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& id, IndexPath) {
@@ -181,14 +159,12 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
 void CollectionView::enqueue(const std::string& kind, const std::shared_ptr<CollectionReusableView>& view) {
     if (!view) return;
     if (kind == cellKind())
-        for (auto& [ip, c] : visible_)
-            if (c == view) return;
+        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(view); cell && visible_.shows(cell)) return;
     if (view->reuseIdentifier().empty()) {
         removeManaged(view);
         return;
     }
-    auto& list = pool_[{kind, view->reuseIdentifier()}];
-    if (std::find(list.begin(), list.end(), view) == list.end()) list.push_back(view);
+    queuesOf(kind).enqueue(view);
 }
 
 // ---- loading
@@ -300,8 +276,7 @@ void CollectionView::insertManaged(const std::shared_ptr<View>& view, Key key) {
 void CollectionView::removeManaged(const std::shared_ptr<View>& view) { managed_.remove(*this, view); }
 
 void CollectionView::setCellSelected(IndexPath ip, bool selected) {
-    auto it = visible_.find(ip);
-    if (it != visible_.end() && it->second->selected() != selected) it->second->setSelected(selected);
+    if (auto cell = visible_.at(ip); cell && cell->selected() != selected) cell->setSelected(selected);
 }
 
 void CollectionView::layoutVisible() {
@@ -323,27 +298,14 @@ void CollectionView::layoutVisible() {
     }
 
     bool recycleAll = passes_.takeRecycleAll();
-    std::vector<std::shared_ptr<CollectionViewCell>> leaving;
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!recycleAll && std::binary_search(want.begin(), want.end(), it->first)) {
-            ++it;
-        } else {
-            leaving.push_back(it->second);
-            it = visible_.erase(it);
-        }
-    }
-    // Last item first: popping from the back gives each item its own cell again after a reload.
-    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(cellKind(), *it);
-    if (recycleAll) {
-        for (auto& [key, view] : supplementary_) enqueue(key.first, view);
-        supplementary_.clear();
-    }
+    visible_.release(want, recycleAll, [this](std::shared_ptr<CollectionViewCell> cell) { enqueue(cellKind(), cell); });
+    auto requeue = [this](const SupplementaryKey& key, const std::shared_ptr<CollectionReusableView>& view) { enqueue(key.first, view); };
+    if (recycleAll) supplementary_.dropFrom(0, requeue);
 
     for (const auto& ip : want) {
         Rect frame = itemRect(ip);
-        auto it = visible_.find(ip);
-        if (it != visible_.end()) {
-            it->second->setFrame(frame);
+        if (auto shown = visible_.at(ip)) {
+            shown->setFrame(frame);
             continue;
         }
         std::shared_ptr<CollectionViewCell> cell;
@@ -355,10 +317,9 @@ void CollectionView::layoutVisible() {
             Log::line("CollectionView: the data source gave no cell for item " + describePath(ip) + "; showing an empty one");
             cell = make<CollectionViewCell>();
         }
-        visible_[ip] = cell;
+        visible_.put(ip, cell);
         if (passes_.needsReload) return;
-        auto pit = pool_.find({cellKind(), cell->reuseIdentifier()});
-        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), cell), pit->second.end());
+        queuesOf(cellKind()).takeBack(cell);
         insertManaged(cell, Key{ip.section, Part::Item, ip.row});
         if (cell->frame() == frame) cell->layoutSubviews();
         else cell->setFrame(frame);
@@ -376,42 +337,29 @@ void CollectionView::layoutVisible() {
         placeSupplementary(elementKindSectionFooter, (long)s, sections_[s].footer, vis, ds);
         if (passes_.needsReload) return;
     }
-    for (auto it = supplementary_.begin(); it != supplementary_.end();) {
-        if (it->first.second >= (long)sections_.size()) {
-            enqueue(it->first.first, it->second);
-            it = supplementary_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    supplementary_.dropFrom((long)sections_.size(), requeue);
 
-    for (auto& [key, list] : pool_)
-        for (auto& v : list)
+    for (auto& [kind, queues] : queues_)
+        queues.forEachWaiting([this](const std::shared_ptr<CollectionReusableView>& v) {
             if (v->superview().get() == this) removeManaged(v);
+        });
 }
 
 void CollectionView::placeSupplementary(const std::string& kind, long section, const Rect& frame, const Rect& vis,
                                         const std::shared_ptr<CollectionViewDataSource>& ds) {
     SupplementaryKey key{kind, section};
-    auto it = supplementary_.find(key);
     bool shown = frame.intersects(vis);
     if (!shown) {
-        if (it != supplementary_.end()) {
-            enqueue(kind, it->second);
-            supplementary_.erase(it);
-        }
+        supplementary_.drop(key, [this](const SupplementaryKey& k, const std::shared_ptr<CollectionReusableView>& v) { enqueue(k.first, v); });
         return;
     }
-    std::shared_ptr<CollectionReusableView> view;
-    if (it != supplementary_.end()) {
-        view = it->second;
-    } else {
+    std::shared_ptr<CollectionReusableView> view = supplementary_.at(key);
+    if (!view) {
         if (ds) view = ds->viewForSupplementaryElementOfKind(*this, kind, IndexPath{section, 0});
         if (passes_.needsReload) return;
         if (!view) return;
-        auto pit = pool_.find({kind, view->reuseIdentifier()});
-        if (pit != pool_.end()) pit->second.erase(std::remove(pit->second.begin(), pit->second.end(), view), pit->second.end());
-        supplementary_[key] = view;
+        queuesOf(kind).takeBack(view);
+        supplementary_.put(key, view);
     }
     insertManaged(view, Key{section, kind == elementKindSectionHeader ? Part::Header : Part::Footer, 0});
     if (view->frame() == frame) view->layoutSubviews();
@@ -445,35 +393,27 @@ Rect CollectionView::frameForSupplementaryElementOfKind(const std::string& kind,
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath ip) {
     passes_.ensureLoaded();
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second;
+    return visible_.at(ip);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
     passes_.ensureLoaded();
-    std::vector<std::shared_ptr<CollectionViewCell>> out;
-    for (auto& [ip, c] : visible_) out.push_back(c);
-    return out;
+    return visible_.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
     passes_.ensureLoaded();
-    std::vector<IndexPath> out;
-    for (auto& [ip, c] : visible_) out.push_back(ip);
-    return out;
+    return visible_.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) {
     passes_.ensureLoaded();
-    for (auto& [ip, c] : visible_)
-        if (c.get() == &cell) return ip;
-    return std::nullopt;
+    return visible_.indexPathOf(cell);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElementKind(const std::string& kind, IndexPath ip) {
     passes_.ensureLoaded();
-    auto it = supplementary_.find({kind, ip.section});
-    return it == supplementary_.end() ? nullptr : it->second;
+    return supplementary_.at({kind, ip.section});
 }
 
 // ---- scrolling and selection

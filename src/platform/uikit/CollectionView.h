@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "LayoutPasses.h"
+#include "ListCells.h"
 #include "ManagedViews.h"
 #include "Nib.h"
 #include "ScrollView.h"
@@ -39,14 +40,16 @@ class CollectionView;
 class CollectionReusableView : public View {
 public:
     using View::View;
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    const std::string& reuseIdentifier() const { return reuseMark_.identifier; }
     // Called by the collection before a reused view goes to its next place.
     virtual void prepareForReuse() {}
     std::string className() const override;
 
 private:
     friend class CollectionView;
-    std::string reuseIdentifier_;
+    template <typename>
+    friend class ReuseQueues;
+    ReuseMark reuseMark_;
 };
 
 // A cell: a content view filling it, where the page's subviews go. Subclasses built
@@ -62,9 +65,9 @@ public:
     virtual void setSelected(bool selected);
     bool highlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted);
-    std::shared_ptr<View> backgroundView() const { return backgroundView_; }
+    std::shared_ptr<View> backgroundView() const { return backgrounds_.background; }
     void setBackgroundView(std::shared_ptr<View> v);
-    std::shared_ptr<View> selectedBackgroundView() const { return selectedBackgroundView_; }
+    std::shared_ptr<View> selectedBackgroundView() const { return backgrounds_.selected; }
     void setSelectedBackgroundView(std::shared_ptr<View> v);
 
     // The collection this cell is in, if any.
@@ -78,7 +81,7 @@ public:
 private:
     void refreshSelectedBackground();
     std::shared_ptr<View> contentView_;
-    std::shared_ptr<View> backgroundView_, selectedBackgroundView_;
+    CellBackgrounds backgrounds_;
     bool selected_ = false;
     bool highlighted_ = false;
 };
@@ -249,6 +252,7 @@ private:
     static const std::string& cellKind();
     void registerFactory(const std::string& kind, const std::string& id, std::function<std::shared_ptr<CollectionReusableView>()> factory);
     std::shared_ptr<CollectionReusableView> dequeue(const std::string& kind, const std::string& id);
+    ReuseQueues<CollectionReusableView>& queuesOf(const std::string& kind);
     void enqueue(const std::string& kind, const std::shared_ptr<CollectionReusableView>& view);
     void buildModel();
     void layoutVisible();
@@ -264,13 +268,12 @@ private:
     CollectionViewFlowLayoutPtr layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
-    std::map<std::pair<std::string, std::string>, std::function<std::shared_ptr<CollectionReusableView>()>> factories_;
-    std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<CollectionReusableView>>> pool_;
+    std::map<std::string, ReuseQueues<CollectionReusableView>> queues_;  // by kind: cells, headers, footers
 
     std::vector<SectionInfo> sections_;
     double contentHeight_ = 0;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
-    std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> supplementary_;
+    VisibleCells<CollectionViewCell> visible_;
+    SectionViews<SupplementaryKey, CollectionReusableView> supplementary_;
     ManagedViews<Key> managed_;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> forcedItem_;

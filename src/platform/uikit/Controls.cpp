@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/Text.h"
+
 Switch::Switch() : Control(Rect(0, 0, 51, 31)) {}
 Switch::Switch(Rect frame) : Control(Rect(frame.x(), frame.y(), 51, 31)) {}
 
@@ -39,7 +41,8 @@ std::string SegmentedControl::stateText() const {
     std::string s;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (i) s += " | ";
-        s += ((long)i == selected_ ? "[" + items_[i] + "]" : items_[i]);
+        const std::string title = text::escapedForLine(items_[i]);
+        s += ((long)i == selected_ ? "[" + title + "]" : title);
     }
     return s + Control::stateText();
 }

@@ -6,6 +6,7 @@
 
 #include "Geometry.h"
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ std::string Image::describe() const {
     }
     return name_;
 }
+
+std::string Image::outlined() const { return source_ == Source::Drawn ? describe() : text::word(describe()); }
 
 namespace {
 // Decodes one UTF-8 sequence; invalid bytes read as U+FFFD.

@@ -63,6 +63,10 @@ public:
     std::shared_ptr<Image> withOriginalRendering() const;
     const std::vector<std::vector<bool>>& modules() const { return modules_; }
     std::string describe() const;
+    // As the outline prints it, one word of its line: a drawn image as the app named
+    // it, a named or data one (whose name may come from the service) quoted when it
+    // holds a blank, a quote or what the line escapes.
+    std::string outlined() const;
 
     Image(Source source, std::string name, Size size);
 private:

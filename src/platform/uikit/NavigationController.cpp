@@ -23,7 +23,7 @@ std::string NavigationBar::stateText() const {
         if (item->leftBarButtonItem) s += " left=" + (item->leftBarButtonItem->customView ? item->leftBarButtonItem->customView->className() : text::quoted(item->leftBarButtonItem->title));
         if (item->rightBarButtonItem) s += " right=" + (item->rightBarButtonItem->customView ? item->rightBarButtonItem->customView->className() : text::quoted(item->rightBarButtonItem->title));
     }
-    if (backgroundImage) s += " background=" + backgroundImage->describe();
+    if (backgroundImage) s += " background=" + backgroundImage->outlined();
     s += " titleColor=" + titleColor.describe();
     if (!translucent) s += " opaque";
     return s;

@@ -3,6 +3,7 @@
 #include "NavigationController.h"
 #include "Screen.h"
 #include "Transition.h"
+#include "foundation/Text.h"
 
 TabBar::TabBar() : View(Rect(0, Screen::height() - TabBarController::kBarHeight, Screen::width(), TabBarController::kBarHeight)) {}
 
@@ -10,7 +11,7 @@ std::string TabBar::stateText() const {
     std::string s;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) s += " | ";
-        std::string t = items[i] ? items[i]->title : "";
+        std::string t = items[i] ? text::escapedForLine(items[i]->title) : "";
         s += ((long)i == selectedIndex ? "[" + t + "]" : t);
     }
     s += " tint=" + tintColor().describe();

@@ -16,25 +16,6 @@ std::string describePath(IndexPath ip) {
 
 double sane(double h) { return std::isnan(h) ? 0 : h; }
 
-// Reuse identifiers are short: 8 to 16 bytes are compared as two words (the first
-// eight bytes and the last eight, which may overlap), without a call.
-bool sameText(std::string_view a, std::string_view b) {
-    size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 8 || n > 16) return a == b;
-    std::uint64_t a0, a1, b0, b1;
-    std::memcpy(&a0, a.data(), 8);
-    std::memcpy(&a1, a.data() + n - 8, 8);
-    std::memcpy(&b0, b.data(), 8);
-    std::memcpy(&b1, b.data() + n - 8, 8);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
-// The first entry of a row-ordered list at or after `ip`.
-template <typename List>
-auto lowerBound(List& list, IndexPath ip) {
-    return std::lower_bound(list.begin(), list.end(), ip, [](const auto& e, IndexPath k) { return e.first < k; });
-}
 }  // namespace
 
 double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, IndexPath) { return tableView.rowHeight(); }
@@ -51,10 +32,7 @@ TableView::TableView(Rect frame, TableViewStyle style)
 
 TableView::TableView(TableViewStyle style) : TableView(Rect(), style) {}
 
-TableView::~TableView() {
-    for (auto& slot : slots_)
-        for (auto& cell : slot.pool) --cell->pooled_;
-}
+TableView::~TableView() = default;
 
 // ---- data source, delegate, registration
 
@@ -75,84 +53,32 @@ void TableView::setDelegate(const std::shared_ptr<TableViewDelegate>& d) {
     passes_.schedule();
 }
 
-const TableView::ReuseSlot* TableView::findSlot(std::string_view id) const {
-    for (const auto& slot : slots_)
-        if (sameText(slot.id, id)) return &slot;
-    return nullptr;
-}
-
-TableView::ReuseSlot& TableView::slotFor(std::string_view id) {
-    if (ReuseSlot* slot = findSlot(id)) return *slot;
-    slots_.push_back(ReuseSlot{std::string(id), {}, {}});
-    return slots_.back();
-}
-
-TableView::ReuseSlot* TableView::slotOf(TableViewCell& cell) {
-    const std::string& id = cell.reuseIdentifier();
-    if (cell.reuseSlot_ < slots_.size() && sameText(slots_[cell.reuseSlot_].id, id)) return &slots_[cell.reuseSlot_];
-    ReuseSlot* slot = findSlot(id);
-    if (slot) cell.reuseSlot_ = (size_t)(slot - slots_.data());
-    return slot;
-}
-
 void TableView::registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory) {
-    slotFor(id).factory = std::move(factory);
-}
-
-std::shared_ptr<TableViewCell> TableView::dequeueFrom(ReuseSlot* slot) {
-    if (!slot) return nullptr;
-    if (!slot->pool.empty()) {
-        auto cell = std::move(slot->pool.back());
-        slot->pool.pop_back();
-        --cell->pooled_;
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (!slot->factory) return nullptr;
-    // A cell's making may register identifiers (the slots move): the factory runs from a copy.
-    size_t index = (size_t)(slot - slots_.data());
-    auto factory = slot->factory;
-    auto cell = factory();
-    if (cell) {
-        cell->setReuseIdentifier(slots_[index].id);
-        cell->reuseSlot_ = index;
-    }
-    return cell;
+    queues_.registerFactory(id, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id) {
-    return dequeueFrom(findSlot(id));
+    return queues_.dequeue(queues_.find(id));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(std::string_view id, IndexPath ip) {
-    ReuseSlot* slot = findSlot(id);
+    auto* slot = queues_.find(id);
     if (!slot || !slot->factory) {
         Log::line("TableView: unable to dequeue a cell with identifier " + std::string(id) +
                   " - must register a nib or a class for the identifier");
         return nullptr;
     }
-    return dequeueFrom(slot);
+    return queues_.dequeue(slot);
 }
 
 void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
     if (!cell) return;
-    // A page may hand out one cell for several rows; it stays while any of them shows.
-    for (auto& [ip, c] : visible_)
-        if (c == cell) return;
+    if (visible_.shows(cell)) return;
     if (cell->reuseIdentifier().empty()) {
         removeManaged(cell);
         return;
     }
-    ReuseSlot* slot = slotOf(*cell);
-    if (!slot) {
-        slot = &slotFor(cell->reuseIdentifier());
-        cell->reuseSlot_ = (size_t)(slot - slots_.data());
-    }
-    auto& list = slot->pool;
-    if (std::find(list.begin(), list.end(), cell) == list.end()) {
-        ++cell->pooled_;
-        list.push_back(std::move(cell));
-    }
+    queues_.enqueue(std::move(cell));
 }
 
 // ---- loading
@@ -352,14 +278,8 @@ std::shared_ptr<TableViewCell> TableView::loadCell(IndexPath ip, const std::shar
     return cell;
 }
 
-TableView::VisibleCells::iterator TableView::findVisible(IndexPath ip) {
-    auto it = lowerBound(visible_, ip);
-    return it != visible_.end() && !(ip < it->first) ? it : visible_.end();
-}
-
 void TableView::setCellSelected(IndexPath ip, bool selected, bool animated) {
-    auto it = findVisible(ip);
-    if (it != visible_.end() && it->second->selected() != selected) it->second->setSelected(selected, animated);
+    if (auto cell = visible_.at(ip); cell && cell->selected() != selected) cell->setSelected(selected, animated);
 }
 
 void TableView::layoutVisible() {
@@ -395,51 +315,26 @@ void TableView::layoutVisible() {
     // Cells that leave go back to the pool (still in the tree until the pass ends,
     // so a cell the same row takes back does not leave and re-enter).
     bool recycleAll = passes_.takeRecycleAll();
+    visible_.release(want, recycleAll, [this](std::shared_ptr<TableViewCell> cell) { enqueue(std::move(cell)); });
     if (recycleAll) {
-        auto& leaving = leaving_;
-        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) leaving.push_back(std::move(it->second));
-        visible_.clear();
-        // Pushed bottom row first so that, popping from the back, each row gets its own cell again.
-        for (auto& c : leaving) enqueue(std::move(c));
-        leaving.clear();
-        for (auto& [s, v] : headerViews_) removeManaged(v);
-        for (auto& [s, v] : footerViews_) removeManaged(v);
-        headerViews_.clear();
-        footerViews_.clear();
-    } else {
-        auto& leaving = leaving_;
-        for (auto it = visible_.begin(); it != visible_.end();) {
-            if (std::binary_search(want.begin(), want.end(), it->first)) {
-                ++it;
-            } else {
-                leaving.push_back(std::move(it->second));
-                it = visible_.erase(it);
-            }
-        }
-        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) enqueue(std::move(*it));
-        leaving.clear();
+        auto gone = [this](long, const std::shared_ptr<View>& v) { removeManaged(v); };
+        headerViews_.dropFrom(0, gone);
+        footerViews_.dropFrom(0, gone);
     }
 
     placeTableViews();
 
     for (const auto& ip : want) {
         Rect frame = rowRect(ip);
-        auto it = findVisible(ip);
-        if (it != visible_.end()) {
-            it->second->setFrame(frame);
+        if (auto shown = visible_.at(ip)) {
+            shown->setFrame(frame);
             continue;
         }
         auto cell = loadCell(ip, ds);
-        auto at = lowerBound(visible_, ip);
-        if (at != visible_.end() && !(ip < at->first)) at->second = cell;
-        else visible_.emplace(at, ip, cell);
+        visible_.put(ip, cell);
         if (passes_.needsReload) return;  // reloaded from inside: the next pass starts over
         // A pool cell the data source did not take back may be this one.
-        if (ReuseSlot* slot = cell->pooled_ > 0 && !cell->reuseIdentifier().empty() ? slotOf(*cell) : nullptr) {
-            auto kept = std::remove(slot->pool.begin(), slot->pool.end(), cell);
-            cell->pooled_ -= (int)(slot->pool.end() - kept);
-            slot->pool.erase(kept, slot->pool.end());
-        }
+        queues_.takeBack(cell);
         insertManaged(cell, Key{Part::Row, ip.section, ip.row});
         if (cell->frame() == frame) cell->layoutSubviews();
         else cell->setFrame(frame);
@@ -457,19 +352,14 @@ void TableView::layoutVisible() {
         placeSupplementary((long)s, false, vis, dg.get());
         if (passes_.needsReload) return;
     }
-    for (auto it = headerViews_.begin(); it != headerViews_.end();) {
-        if (it->first >= (long)sections_.size()) { removeManaged(it->second); it = headerViews_.erase(it); }
-        else ++it;
-    }
-    for (auto it = footerViews_.begin(); it != footerViews_.end();) {
-        if (it->first >= (long)sections_.size()) { removeManaged(it->second); it = footerViews_.erase(it); }
-        else ++it;
-    }
+    auto gone = [this](long, const std::shared_ptr<View>& v) { removeManaged(v); };
+    headerViews_.dropFrom((long)sections_.size(), gone);
+    footerViews_.dropFrom((long)sections_.size(), gone);
 
     // Pooled cells leave the tree.
-    for (auto& slot : slots_)
-        for (auto& c : slot.pool)
-            if (c->superview().get() == this) removeManaged(c);
+    queues_.forEachWaiting([this](const std::shared_ptr<TableViewCell>& c) {
+        if (c->superview().get() == this) removeManaged(c);
+    });
 
     if (backgroundView_) {
         backgroundView_->setFrame(bounds());
@@ -491,17 +381,12 @@ void TableView::placeSupplementary(long section, bool header, const Rect& vis, T
     Rect frame(0, y, vis.width(), height);
     bool shown = height > 0 && y < vis.maxY() && y + height > vis.minY();
     auto& views = header ? headerViews_ : footerViews_;
-    auto it = views.find(section);
     if (!shown) {
-        if (it != views.end()) {
-            removeManaged(it->second);
-            views.erase(it);
-        }
+        views.drop(section, [this](long, const std::shared_ptr<View>& v) { removeManaged(v); });
         return;
     }
-    std::shared_ptr<View> view;
-    if (it != views.end()) {
-        view = it->second;
+    std::shared_ptr<View> view = views.at(section);
+    if (view) {
         // A page took the view back into its own tree: it stays there until the table asks again.
         if (view->superview().get() != this) return;
     } else {
@@ -525,7 +410,7 @@ void TableView::placeSupplementary(long section, bool header, const Rect& vis, T
             view = label;
         }
         if (!view) return;
-        views[section] = view;
+        views.put(section, view);
     }
     insertManaged(view, Key{header ? Part::Header : Part::Footer, section, 0});
     view->setFrame(frame);
@@ -578,41 +463,32 @@ Rect TableView::rectForFooterInSection(long section) {
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
     passes_.ensureLoaded();
-    auto it = findVisible(ip);
-    return it == visible_.end() ? nullptr : it->second;
+    return visible_.at(ip);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
     passes_.ensureLoaded();
-    std::vector<std::shared_ptr<TableViewCell>> out;
-    for (auto& [ip, c] : visible_) out.push_back(c);
-    return out;
+    return visible_.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
     passes_.ensureLoaded();
-    std::vector<IndexPath> out;
-    for (auto& [ip, c] : visible_) out.push_back(ip);
-    return out;
+    return visible_.indexPaths();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
     passes_.ensureLoaded();
-    for (auto& [ip, c] : visible_)
-        if (c.get() == &cell) return ip;
-    return std::nullopt;
+    return visible_.indexPathOf(cell);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(long section) {
     passes_.ensureLoaded();
-    auto it = headerViews_.find(section);
-    return it == headerViews_.end() ? nullptr : it->second;
+    return headerViews_.at(section);
 }
 
 std::shared_ptr<View> TableView::footerViewForSection(long section) {
     passes_.ensureLoaded();
-    auto it = footerViews_.find(section);
-    return it == footerViews_.end() ? nullptr : it->second;
+    return footerViews_.at(section);
 }
 
 // ---- scrolling and selection

@@ -106,7 +106,7 @@ public:
         });
     }
     bool isRegistered(std::string_view reuseIdentifier) const {
-        const ReuseSlot* slot = findSlot(reuseIdentifier);
+        const auto* slot = queues_.find(reuseIdentifier);
         return slot && slot->factory;
     }
 
@@ -261,19 +261,6 @@ private:
         Key() : Key(Part::Row) {}
     };
 
-    // One reuse identifier: its registration (none when empty) and its pool. A page
-    // uses a handful, looked up by its literal: a short list, searched in order.
-    struct ReuseSlot {
-        std::string id;
-        std::function<std::shared_ptr<TableViewCell>()> factory;
-        std::vector<std::shared_ptr<TableViewCell>> pool;
-    };
-    const ReuseSlot* findSlot(std::string_view id) const;
-    ReuseSlot* findSlot(std::string_view id) { return const_cast<ReuseSlot*>(std::as_const(*this).findSlot(id)); }
-    ReuseSlot& slotFor(std::string_view id);  // made when missing
-    ReuseSlot* slotOf(TableViewCell& cell);
-    std::shared_ptr<TableViewCell> dequeueFrom(ReuseSlot* slot);
-
     void registerFactory(const std::string& id, std::function<std::shared_ptr<TableViewCell>()> factory);
     void enqueue(std::shared_ptr<TableViewCell> cell);
     void buildModel();
@@ -295,7 +282,7 @@ private:
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
-    std::vector<ReuseSlot> slots_;  // in the order first seen
+    ReuseQueues<TableViewCell> queues_;
 
     std::vector<SectionInfo> sections_, spareSections_;
     // What the next model owes since the last one was built: nothing, only rows
@@ -303,13 +290,9 @@ private:
     enum class Owed { Nothing, Appended, Everything };
     Owed owed_ = Owed::Everything;
     double contentHeight_ = 0;
-    // The loaded cells in row order (a handful: a sorted vector).
-    using VisibleCells = std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>>;
-    VisibleCells visible_;
-    std::vector<IndexPath> want_;                          // the layout pass's rows to show
-    std::vector<std::shared_ptr<TableViewCell>> leaving_;  // and the cells it lets go of
-    VisibleCells::iterator findVisible(IndexPath ip);
-    std::map<long, std::shared_ptr<View>> headerViews_, footerViews_;
+    VisibleCells<TableViewCell> visible_;
+    std::vector<IndexPath> want_;  // the layout pass's rows to show
+    SectionViews<long, View> headerViews_, footerViews_;
     ManagedViews<Key> managed_;  // our subviews and their place in the order
 
     std::optional<IndexPath> selected_;

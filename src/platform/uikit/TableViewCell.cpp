@@ -20,7 +20,7 @@ const char* describe(TableViewCellAccessoryType type) {
 }
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : View(Rect(0, 0, 320, 44)), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {}
+    : View(Rect(0, 0, 320, 44)), style_(style), reuseMark_{std::move(reuseIdentifier)} {}
 
 void TableViewCell::didMake() {
     View::didMake();
@@ -109,30 +109,15 @@ void TableViewCell::setHighlighted(bool highlighted, bool animated) {
 }
 
 void TableViewCell::refreshSelectedBackground() {
-    if (!selectedBackgroundView_) return;
+    if (!backgrounds_.selected) return;
     bool show = (selected_ || highlighted_) && selectionStyle != TableViewCellSelectionStyle::None;
-    selectedBackgroundView_->setHidden(!show);
+    backgrounds_.selected->setHidden(!show);
 }
 
-void TableViewCell::setBackgroundView(std::shared_ptr<View> v) {
-    if (v == backgroundView_) return;
-    if (backgroundView_ && backgroundView_->superview().get() == this) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(v);
-    if (backgroundView_) {
-        backgroundView_->setFrame(bounds());
-        insertSubview(backgroundView_, 0);
-    }
-}
+void TableViewCell::setBackgroundView(std::shared_ptr<View> v) { backgrounds_.setBackground(*this, std::move(v)); }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
-    if (v == selectedBackgroundView_) return;
-    if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this) selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(v);
-    if (selectedBackgroundView_) {
-        selectedBackgroundView_->setFrame(bounds());
-        insertSubview(selectedBackgroundView_, backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0);
-        refreshSelectedBackground();
-    }
+    if (backgrounds_.setSelected(*this, std::move(v))) refreshSelectedBackground();
 }
 
 void TableViewCell::layoutSubviews() {
@@ -145,8 +130,7 @@ void TableViewCell::layoutParts() {
     double W = b.width(), H = b.height();
     double contentWidth = std::max(0.0, W - accessoryWidth());
     if (contentView_) contentView_->setFrame(Rect(0, 0, contentWidth, H));
-    if (backgroundView_) backgroundView_->setFrame(Rect(0, 0, W, H));
-    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(Rect(0, 0, W, H));
+    backgrounds_.layout(Rect(0, 0, W, H));
     if (accessoryView_) {
         Size s = accessoryView_->frame().size;
         accessoryView_->setFrame(Rect(W - kMargin - s.width, (H - s.height) / 2, s.width, s.height));

@@ -24,6 +24,7 @@
 
 #include "ImageView.h"
 #include "Label.h"
+#include "ListCells.h"
 #include "View.h"
 
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
@@ -38,7 +39,7 @@ public:
     void didMake() override;
 
     TableViewCellStyle style() const { return style_; }
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    const std::string& reuseIdentifier() const { return reuseMark_.identifier; }
 
     // Where a cell's own subviews go. Made on first access if a subclass skipped didMake().
     std::shared_ptr<View> contentView();
@@ -60,9 +61,9 @@ public:
 
     // Behind the content; the selected one shows while the cell is selected or
     // highlighted (unless the selection style is None).
-    std::shared_ptr<View> backgroundView() const { return backgroundView_; }
+    std::shared_ptr<View> backgroundView() const { return backgrounds_.background; }
     void setBackgroundView(std::shared_ptr<View> v);
-    std::shared_ptr<View> selectedBackgroundView() const { return selectedBackgroundView_; }
+    std::shared_ptr<View> selectedBackgroundView() const { return backgrounds_.selected; }
     void setSelectedBackgroundView(std::shared_ptr<View> v);
 
     // Called by the table before a reused cell goes to its next row.
@@ -82,21 +83,19 @@ public:
 
 private:
     friend class TableView;
-    void setReuseIdentifier(std::string id) { reuseIdentifier_ = std::move(id); }
+    template <typename>
+    friend class ReuseQueues;
     void refreshSelectedBackground();
     void layoutParts();
 
     TableViewCellStyle style_;
-    std::string reuseIdentifier_;
-    size_t reuseSlot_ = 0;  // where the last table kept this identifier (a hint: checked)
-    int pooled_ = 0;        // in how many tables' reuse pools the cell waits
+    ReuseMark reuseMark_;
     std::shared_ptr<View> contentView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<View> accessoryView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellBackgrounds backgrounds_;
     bool selected_ = false;
     bool highlighted_ = false;
 };
