@@ -82,7 +82,10 @@ void AutomaticBidViewController::showRule() {
     tableView()->reloadData();
     // Rows and the header out of sight are not built again: the ones the page
     // reads when it saves show the rule all the same.
-    if (onSwitch) onSwitch->setOn(ruleOn());
+    if (onSwitch) {
+        onSwitch->setOn(ruleOn());
+        onSwitch->setHidden(dic.isAbsent());
+    }
     fillAmounts();
     fillConditions();
 }
@@ -91,6 +94,14 @@ bool AutomaticBidViewController::ruleOn() const { return choices_.on.value_or(di
 
 void AutomaticBidViewController::fillAmounts() {
     if (!secondCell) return;
+    // Before the rule came the row claims nothing: no switch state, no amount.
+    secondCell->onSwitch->setHidden(dic.isAbsent());
+    if (dic.isAbsent()) {
+        secondCell->onSwitch->setOn(false);
+        secondCell->secondField->setText(choices_.top.value_or(""));
+        secondCell->thirdField->setText(choices_.leave.value_or(""));
+        return;
+    }
     showWholeBalance(choices_.wholeBalance.value_or(dic["autoTenderRule"].intValue() != 1));
     auto& cell = *secondCell;
     if (!cell.onSwitch->isOn()) {
@@ -106,12 +117,15 @@ void AutomaticBidViewController::fillAmounts() {
 void AutomaticBidViewController::fillConditions() {
     if (!thirdCell) return;
     auto& cell = *thirdCell;
+    // Before the rule came: no bound ("不限" is one) and no switch state.
+    for (auto& toggle : {cell.oneSwitch, cell.twoSwitch, cell.threeSwitch}) toggle->setHidden(dic.isAbsent());
+    const auto upper = [this](const Value& v) { return dic.isAbsent() ? std::string() : upperText(v); };
     cell.oneField->setText(valueText(dic["autoTenderRateBegin"]));
-    cell.twoField->setText(upperText(dic["autoTenderRateEnd"]));
+    cell.twoField->setText(upper(dic["autoTenderRateEnd"]));
     cell.threeField->setText(valueText(dic["autoTenderRewardBegin"]));
-    cell.fourField->setText(upperText(dic["autoTenderRewardEnd"]));
+    cell.fourField->setText(upper(dic["autoTenderRewardEnd"]));
     cell.fiveField->setText(valueText(dic["autoTenderLimitBegin"]));
-    cell.sixField->setText(upperText(dic["autoTenderLimitEnd"]));
+    cell.sixField->setText(upper(dic["autoTenderLimitEnd"]));
     cell.oneSwitch->setOn(dic["tenderAutoWayOne"].intValue() == 1);
     cell.twoSwitch->setOn(dic["tenderAutoWayTwo"].intValue() == 1);
     cell.threeSwitch->setOn(dic["tenderAutoWayThree"].intValue() == 1);
@@ -262,6 +276,7 @@ std::shared_ptr<View> AutomaticBidViewController::viewForHeaderInSection(TableVi
         onSwitch = AutomaticRowLook::accentSwitch(Rect(width(header) - 51 - 20, 8, 51, 31));
         onSwitch->setTintColor(AutomaticRowLook::accent());
         onSwitch->setOn(ruleOn());
+        onSwitch->setHidden(dic.isAbsent());
         onSwitch->addTarget(
             this, "setingLight",
             weakCall(this, &AutomaticBidViewController::setingLight),

@@ -105,6 +105,8 @@ std::shared_ptr<TableViewCell> KT_ZidongTouziController::cellForRowAtIndexPath(T
         row->setBackgroundColor(kBackground);
         row->selectionStyle = TableViewCellSelectionStyle::None;
         row->onSwitch->setOn(OnSwitch);
+        // Its state is the service's rule: until that came, neither on nor off shows.
+        row->onSwitch->setHidden(dic.isAbsent());
         row->onSwitch->addTarget(
             this, "OnswitchThing:",
             [weak](Control& sender) {

@@ -142,17 +142,20 @@ private:
     void setNavigationBarTransparent(bool onlyOnTop = false);
     void push(const std::shared_ptr<ViewController>& page);
     bool isVerified() const;
+    // 充值提现 (row 0) or 自动投资 (row 3): for a verified member only, as the summary says.
+    void openVerifiedRow(long row);
     // Puts the avatar back; tells `message` (nothing when empty).
     void uploadFailed(const std::string& message);
     // What the rows show of the last summary, read from it once when it comes (before
-    // any: zero figures and no dates); every fill sets these texts as they are.
+    // any: nothing, as a zero would read as the member's); every fill sets these
+    // texts as they are.
     struct RowTexts {
-        std::string income = "0.00";
-        std::string tender = "0.00";
-        std::string repayment = "0.00";
+        std::string income;
+        std::string tender;
+        std::string repayment;
         std::string tenderDate;
         std::string repaymentDate;
-        std::string balance = "0.00元";
+        std::string balance;
     };
     RowTexts rows_;
     ImagePtr avatarPlaceholder_;  // what the avatar shows while its picture loads

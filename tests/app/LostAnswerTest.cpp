@@ -13,7 +13,10 @@
 // to send again has a row here; none is exempt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +52,12 @@
 #include "wallet/AddBankCardViewController.h"
 #include "wallet/KT_AddbankViewController.h"
 #include "wallet/KT_ChongzhiAndTixianController.h"
+#include "wallet/KT_MyPurseViewController.h"
 #include "wallet/MyWithdrawDepositViewController.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "app/AppDelegate.h"
+#include "app/KT_MyTabBarController.h"
 
 using namespace paytest;
 
@@ -396,6 +404,99 @@ const std::vector<Row>& rows() {
     return all;
 }
 
+// Every page of the table as the app makes it, with the loads it sends as it
+// opens (and as it opens again), and the purse, whose avatar upload is not
+// harmless to send again either.
+struct Made {
+    const char* row;
+    std::function<std::shared_ptr<ViewController>()> make;
+    std::vector<const char*> loads;
+    bool loggedIn = true;
+    // Texts worked out from what the member typed or picked (see claims()).
+    std::vector<std::string> worked{};
+};
+
+const std::vector<Made>& made() {
+    static const std::vector<Made> all = {
+        {"investment",
+         [] {
+             auto page = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
+             page->detail = InvestDetail::initWithDictionary(Value::parse(borrow("46000.00", "50000", packet("1", "20"))));
+             return std::shared_ptr<ViewController>(page);
+         },
+         // The packets used and what is left to pay, of no amount and no packet.
+         {"/rest/borrow/1001"}, true, {"0.00"}},
+        {"withdrawal", [] { return std::shared_ptr<ViewController>(make<KT_ChongzhiAndTixianController>()); },
+         {"/rest/rechargeTo", "/rest/cashTo"}},
+        {"older withdrawal", [] { return std::shared_ptr<ViewController>(make<MyWithdrawDepositViewController>()); },
+         {"/rest/bankTo", "/rest/cashTo"}},
+        {"card binding", [] { return std::shared_ptr<ViewController>(make<KT_AddbankViewController>()); }, {"/rest/bankTo"}},
+        {"older card binding", [] { return std::shared_ptr<ViewController>(make<AddBankCardViewController>()); }, {"/rest/bankTo"}},
+        {"automatic investment",
+         [] { return std::shared_ptr<ViewController>(Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController")); },
+         {"/rest/zdtzTo"}},
+        {"older automatic bidding", [] { return std::shared_ptr<ViewController>(make<AutomaticBidViewController>()); },
+         {"/rest/user", "/rest/zdtzTo"}},
+        {"real-name verification", [] { return std::shared_ptr<ViewController>(make<KT_RealNameController>()); }, {"/rest/userCenter"}},
+        {"login password change", [] { return std::shared_ptr<ViewController>(make<KT_ChangeLoginPasswordViewController>()); }, {}},
+        {"older login password change", [] { return std::shared_ptr<ViewController>(make<SetLoginPasswordViewController>()); }, {}},
+        {"transaction password change", [] { return std::shared_ptr<ViewController>(make<KT_ChangeJIaoyiPasswordController>()); }, {}},
+        {"transaction password recovery", [] { return std::shared_ptr<ViewController>(make<KT_ForgotPasswordViewController>()); },
+         {"/rest/userCenter"}},
+        {"older real-name verification", [] { return std::shared_ptr<ViewController>(make<RealNameViewController>()); }, {}},
+        {"older transaction password change", [] { return std::shared_ptr<ViewController>(make<ChangeSafePasswordViewController>()); }, {}},
+        {"older transaction password set", [] { return std::shared_ptr<ViewController>(make<SafePasswordViewController>()); }, {}},
+        {"older transaction password recovery", [] { return std::shared_ptr<ViewController>(make<ForgetSafePasswordViewController>()); }, {}},
+        {"login password recovery", [] { return std::shared_ptr<ViewController>(make<ForgetLoginPasswordViewController>()); }, {}, false},
+        {"registration", [] { return std::shared_ptr<ViewController>(make<RegisterViewController>()); }, {}, false},
+        {"purse", nullptr, {"/rest/userCenter"}},
+    };
+    return all;
+}
+
+// The purse, the root of its tab, shown.
+std::shared_ptr<KT_MyPurseViewController> showPurse(TestHost& host) {
+    host.tab("我的钱袋");
+    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    return nav ? std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front()) : nullptr;
+}
+
+// Opens the page as the app does (the purse on its tab, any other pushed).
+void open(TestHost& host, const Made& page) {
+    if (page.make) show(host, page.make());
+    else showPurse(host);
+}
+
+// What a page claims of the member while it has not heard from the service: a
+// figure (a zero reads as the member's), a switch's state, a verdict on the
+// account. `worked` are texts the page works out from what the member typed or
+// picked (nothing yet), which claim nothing of the account.
+std::vector<std::string> claims(const std::string& screen, const std::vector<std::string>& worked = {}) {
+    std::vector<std::string> found;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        if (line.compare(start, 7, "Switch ") == 0) found.push_back(line.substr(start));
+        // The texts of the line, as quoted.
+        for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open + 1)) {
+            size_t close = open + 1;
+            while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2 : 1;
+            const std::string text = line.substr(open + 1, close - open - 1);
+            // A placeholder is the page's hint, no claim.
+            const bool placeholder = open >= 12 && line.compare(open - 12, 12, "placeholder=") == 0;
+            open = close;
+            if (placeholder || std::find(worked.begin(), worked.end(), text) != worked.end()) continue;
+            static const std::regex zero("(^|[^0-9.])0\\.00");
+            bool claimed = std::regex_search(text, zero);
+            for (const char* claim : {"未认证", "已认证", "请先进行绑卡认证", "绑卡认证", "没有绑定银行卡", "不限"})
+                claimed = claimed || text.find(claim) != std::string::npos;
+            if (claimed) found.push_back(line.substr(start));
+        }
+    }
+    return found;
+}
+
 const Row& row(const std::string& name) {
     for (const Row& candidate : rows())
         if (candidate.name == name) return candidate;
@@ -590,5 +691,51 @@ TEST(LostAnswer, AChainedLoadAskedAsNewGoesOnceWhicheverAnswerComesFirst) {
             EXPECT_EQ(host.service().count(chain.first), 1u);
             EXPECT_EQ(host.service().count(chain.second), 1u) << host.screen();
         }
+    }
+}
+
+// Each page of the table newly opened, its loads held (not yet answered): it
+// shows nothing it has not heard, no figure, no switch on or off, no verdict on
+// the account.
+TEST(LostAnswer, APageNewlyOpenedClaimsNothingBeforeItsLoadsCame) {
+    for (const Made& page : made()) {
+        SCOPED_TRACE(page.row);
+        TestHost host;
+        if (page.loggedIn) host.logIn();
+        for (const char* load : page.loads) host.service().hang("GET", load);
+        open(host, page);
+        EXPECT_EQ(claims(host.screen(), page.worked), std::vector<std::string>{}) << host.screen();
+        host.service().release();
+        host.settle();
+    }
+}
+
+// The purse's rows that need the summary wait for it: a verified member is never
+// asked to verify because it had not come.
+TEST(LostAnswer, ThePursesRowsWaitForTheSummary) {
+    for (const char* rowTitle : {"充值提现", "自动投资"}) {
+        SCOPED_TRACE(rowTitle);
+        TestHost host;
+        host.logIn();
+        host.service().stub("GET", "/rest/userCenter", okJson(R"("username":"13800000000","realStatus":1,"ableMoney":"48000.00")"));
+        host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
+        host.service().stub("GET", "/rest/cashTo", cashTo());
+        host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":1,"ableMoney":"9000")"));
+        auto purse = showPurse(host);
+        ASSERT_TRUE(purse);
+        ASSERT_TRUE(host.showing("48000.00元")) << host.screen();
+        // A reload out (an answer elsewhere changed the figures): the tap waits for it.
+        host.service().hang("GET", "/rest/userCenter");
+        Figures::changed(Figures::Account, Figures::mark());
+        host.settle();
+        ASSERT_EQ(host.service().heldCount(), 1u);
+        const auto before = host.top();
+        host.tap(rowTitle);
+        EXPECT_FALSE(host.alert()) << host.alert()->message();
+        EXPECT_EQ(host.top(), before);
+        host.service().release(FakeService::json(okJson(R"("username":"13800000000","realStatus":1,"ableMoney":"48000.00")")));
+        host.settle();
+        EXPECT_FALSE(host.alert()) << host.alert()->message();
+        EXPECT_NE(host.top(), before) << host.screen();
     }
 }

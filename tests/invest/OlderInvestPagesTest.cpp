@@ -291,9 +291,12 @@ TEST_F(AutomaticBid, NothingIsSavedBeforeTheSettingsCameAndMissingValuesSaveEmpt
     EXPECT_TRUE(page->dic.isAbsent());
     auto money = std::dynamic_pointer_cast<AutomaticMoneyCell>(page->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     EXPECT_EQ(money->moneyLabel->text(), "");
-    EXPECT_FALSE(page->onSwitch->isOn());
-    EXPECT_TRUE(amounts()->onSwitch->isOn());
-    EXPECT_FALSE(conditions()->oneSwitch->isOn());
+    // Nothing of a rule that did not come: no switch shows on or off, no amount, no bound.
+    EXPECT_TRUE(page->onSwitch->hidden());
+    EXPECT_TRUE(amounts()->onSwitch->hidden());
+    EXPECT_EQ(amounts()->secondField->text(), "");
+    EXPECT_TRUE(conditions()->oneSwitch->hidden());
+    EXPECT_EQ(conditions()->twoField->text(), "");
 
     // A save now would overwrite the member's rule with the rows' blanks: told,
     // and the settings asked for again.
