@@ -94,3 +94,5 @@ void RealNameViewController::cancelAction() {
     }
     popToSecondPage(nav);
 }
+
+std::shared_ptr<ViewController> RealNameViewController::anew() const { return make<RealNameViewController>(); }

@@ -22,6 +22,9 @@ public:
                               .overlay = "数据正在提交,请稍后",
                               .overlaySpins = true}) {}
 
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override { return make<SafePasswordViewController>(); }
+
     void cancelAction() override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 

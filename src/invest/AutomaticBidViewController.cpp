@@ -71,12 +71,7 @@ void AutomaticBidViewController::viewWillAppear(bool animated) {
     loadUser();
 }
 
-void AutomaticBidViewController::clearKept() { choices_ = {}; }
-
-void AutomaticBidViewController::blankRule() {
-    dic = Value();
-    showRule();
-}
+std::shared_ptr<ViewController> AutomaticBidViewController::anew() const { return make<AutomaticBidViewController>(); }
 
 void AutomaticBidViewController::showRule() {
     tableView()->reloadData();
@@ -147,9 +142,7 @@ void AutomaticBidViewController::loadUser() {
                                if (answer["safePwdStatus"].intValue() == 0) return askForTransactionPassword();
                                // Asked for already with this one (both asked again together): once is enough.
                                if (!settings_.sentSince(user_)) loadSettings();
-                           },
-                       // It shows nothing itself: the rule's load takes the rows off.
-                       .blank = [] {}});
+                           }});
 }
 
 void AutomaticBidViewController::askForTransactionPassword() {
@@ -165,12 +158,10 @@ void AutomaticBidViewController::loadSettings() {
                            .fillsForm = true,
                            .received =
                                [this](const Value& answer) {
-                                   // As the page's first, the rule is the service's whole.
-                                   if (settings_.takenAsFirst()) choices_ = {};
+                                   // What the member set while it was out stands over it.
                                    dic = answer;
                                    showRule();
                                },
-                           .blank = [this] { blankRule(); },
                            // A load a tap asked for again was told by the tap already.
                            .failed =
                                [this] {

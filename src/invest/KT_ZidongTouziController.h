@@ -31,8 +31,11 @@ class KT_ZidongTouziController : public ViewController,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
                                  public TextFieldDelegate,
-                                 public AlertViewDelegate {
+                                 public AlertViewDelegate,
+                                 public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override;
     std::shared_ptr<TableView> tableView;
     // The last settings answer "R0001" (absent until then).
     Value dic;

@@ -89,6 +89,13 @@ ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
 
 }  // namespace
 
+std::shared_ptr<ViewController> KT_MyPurseViewController::anew() const {
+    auto page = Nib::controller<KT_MyPurseViewController>("KT_MyPurseViewController");
+    page->setTitle(title());
+    page->tabBarItem() = const_cast<KT_MyPurseViewController*>(this)->tabBarItem();
+    return page;
+}
+
 // ---- building
 
 void KT_MyPurseViewController::loadView() {
@@ -235,8 +242,6 @@ void KT_MyPurseViewController::checkSession() {
                         // The balance, the summary, the verification and the avatar.
                         .shows = Figures::Money | Figures::Account,
                         .received = [this](const Value& answer) { showSummary(answer); },
-                        // The summary read before goes until the answer after.
-                        .blank = [this] { blankSummary(); },
                         // The purse is the session's own check: any answer but "R0001" ends it.
                         .refused = [refusedSession](const Value&) { refusedSession(); },
                         // "U0000" of a held session has ended it already (the token went).

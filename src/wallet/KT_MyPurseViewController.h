@@ -67,8 +67,12 @@ class KT_MyPurseViewController : public ViewController,
                                  public AlertViewDelegate,
                                  public ActionSheetDelegate,
                                  public ImagePickerDelegate,
-                                 public Session::OpenToVisitors {
+                                 public Session::OpenToVisitors,
+                                 public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h), as its tab made it:
+    // with the tab's title and pictures.
+    std::shared_ptr<ViewController> anew() const override;
     static constexpr const char* kAvatarFileName = Paths::DataFile::kAvatar;
 
     void loadView() override;
@@ -78,7 +82,8 @@ public:
     void viewDidAppear(bool animated) override {}
     // The session ended while the purse stays: back to the cover, nothing of the member.
     void sessionEnded() override;
-    // The summary off the page (the name, the figures, the verification).
+    // The summary off the page (the name, the figures, the verification): the
+    // session ended.
     void blankSummary();
 
     void load1111();

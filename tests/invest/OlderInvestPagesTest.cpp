@@ -522,7 +522,9 @@ TEST_F(AutomaticBid, SavingTheWholeBalanceSendsZerosAndARefusalKeepsThePage) {
     EXPECT_EQ(host.alert()->message(), "网络异常,自动投资设置结果未知,请稍后在自动投资中查看");
     host.answer("确定");
     EXPECT_FALSE(StatusOverlay::isVisible());
-    EXPECT_EQ(host.top(), page);
+    // The page made anew stands where it stood.
+    EXPECT_TRUE(host.top<AutomaticBidViewController>());
+    EXPECT_NE(host.top(), page);
 }
 
 TEST_F(AutomaticBid, OneSaveOrResetAtATime) {
