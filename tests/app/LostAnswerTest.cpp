@@ -414,6 +414,8 @@ struct Made {
     bool loggedIn = true;
     // Texts worked out from what the member typed or picked (see claims()).
     std::vector<std::string> worked{};
+    // Sets on the page what it keeps when made again (anew()), as the lost-answer row set it.
+    std::function<void(TestHost&)> kept{};
 };
 
 const std::vector<Made>& made() {
@@ -426,8 +428,9 @@ const std::vector<Made>& made() {
          },
          // The packets used and what is left to pay, of no amount and no packet.
          {"/rest/borrow/1001"}, true, {"0.00"}},
+        // The segment stays: the withdrawal's records, where the member is sent, are its.
         {"withdrawal", [] { return std::shared_ptr<ViewController>(make<KT_ChongzhiAndTixianController>()); },
-         {"/rest/rechargeTo", "/rest/cashTo"}},
+         {"/rest/rechargeTo", "/rest/cashTo"}, true, {}, [](TestHost& host) { host.tap("提现"); }},
         {"older withdrawal", [] { return std::shared_ptr<ViewController>(make<MyWithdrawDepositViewController>()); },
          {"/rest/bankTo", "/rest/cashTo"}},
         {"card binding", [] { return std::shared_ptr<ViewController>(make<KT_AddbankViewController>()); }, {"/rest/bankTo"}},
@@ -448,7 +451,9 @@ const std::vector<Made>& made() {
         {"older transaction password set", [] { return std::shared_ptr<ViewController>(make<SafePasswordViewController>()); }, {}},
         {"older transaction password recovery", [] { return std::shared_ptr<ViewController>(make<ForgetSafePasswordViewController>()); }, {}},
         {"login password recovery", [] { return std::shared_ptr<ViewController>(make<ForgetLoginPasswordViewController>()); }, {}, false},
-        {"registration", [] { return std::shared_ptr<ViewController>(make<RegisterViewController>()); }, {}, false},
+        // The phone stays: the member is told to log in with it.
+        {"registration", [] { return std::shared_ptr<ViewController>(make<RegisterViewController>()); }, {}, false, {},
+         [](TestHost& host) { host.type("请输入手机号码", "13812345678"); }},
         {"purse", nullptr, {"/rest/userCenter"}},
     };
     return all;
@@ -741,5 +746,70 @@ TEST(LostAnswer, ThePursesRowsWaitForTheSummary) {
         host.settle();
         EXPECT_FALSE(host.alert()) << host.alert()->message();
         EXPECT_NE(host.top(), before) << host.screen();
+    }
+}
+
+// After an outcome not known the page is the page as newly opened, the same
+// state by the same code: with its fresh loads failing, its screen (once what
+// was told is answered) is the screen of the page the kit makes again, newly
+// opened with its loads failing, on every page of the table (the purse after
+// an avatar upload too); so it shows nothing the member typed, picked or read
+// before.
+TEST(LostAnswer, AfterAnOutcomeNotKnownThePageIsThePageNewlyOpened) {
+    const auto failing = [](TestHost& host, const Made& page) {
+        for (const char* load : page.loads) host.service().stubRaw("GET", load, 502, "text/html", "bad gateway");
+    };
+    for (const Made& page : made()) {
+        SCOPED_TRACE(page.row);
+        std::string after;
+        {
+            TestHost host;
+            if (page.loggedIn) host.logIn();
+            if (page.make) {
+                const Row& form = row(page.row);
+                form.open(host);
+                ASSERT_FALSE(host.alert()) << host.screen();
+                host.service().stubAnswer(form.method, form.path, FakeService::droppedAnswer());
+                failing(host, page);
+                host.tap(form.button);
+            } else {
+                host.service().stub("GET", "/rest/userCenter",
+                                    okJson(R"("username":"13800000000","realStatus":1,"realName":"王小明","ableMoney":"48000.00")"));
+                auto purse = showPurse(host);
+                ASSERT_TRUE(purse);
+                ASSERT_TRUE(host.showing("138****0000")) << host.screen();
+                host.service().stubAnswer("POST", "/rest/upHeadImg", FakeService::droppedAnswer());
+                failing(host, page);
+                purse->upload("imgFile", "userAvatar", "image/jpeg", "JPEG");
+                host.settle();
+            }
+            const std::vector<std::string> told = answerAll(host);
+            ASSERT_FALSE(told.empty());
+            EXPECT_NE(told.back().find("结果未知"), std::string::npos) << told.back();
+            after = host.screen();
+        }
+        std::string newlyOpened;
+        {
+            TestHost host;
+            if (page.loggedIn) host.logIn();
+            failing(host, page);
+            if (page.make) {
+                auto made = page.make();
+                auto anew = std::dynamic_pointer_cast<FreshForm::Anew>(made);
+                ASSERT_TRUE(anew) << "a page whose submission may not go twice says how it is made again";
+                if (page.kept) {
+                    show(host, made);
+                    answerAll(host);
+                    page.kept(host);
+                    answerAll(host);
+                }
+                show(host, anew->anew());
+            } else {
+                showPurse(host);
+            }
+            answerAll(host);
+            newlyOpened = host.screen();
+        }
+        EXPECT_EQ(after, newlyOpened);
     }
 }
