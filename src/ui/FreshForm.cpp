@@ -83,18 +83,30 @@ std::shared_ptr<ViewController> makeAnew(ViewController& page, const std::vector
         if (!kept && !field->text().empty()) hold.fields.push_back({field->placeholder()});
     }
     hold.since = TextField::editClock();
-    // What the old page asked for speaks to nobody now.
-    PageLoad::drop(page);
     auto anew = dynamic_cast<const Anew*>(&page);
     auto fresh = anew ? anew->anew() : nullptr;
     // Marked before it shows: its loads go out as those of a page made anew.
     if (fresh) made().push_back({fresh, hold, party});
     if (!fresh || !replace(old, fresh)) {
-        Log::f("%@ cannot be made anew where it stands: its form is held as it is", page.className());
-        // Nothing it holds goes out again untouched all the same.
-        made().push_back({old, hold, party});
+        Log::f("%@ cannot be made anew where it stands: its fields are emptied and held", page.className());
+        // Nothing it holds goes out again untouched all the same; its loads are
+        // asked again for what the submission changed.
+        for (const auto& field : typedFields(page)) {
+            const bool kept = std::any_of(keeps.begin(), keeps.end(), [&](const auto& k) { return k.lock() == field; });
+            if (kept || field->text().empty()) continue;
+            // As the delete key would leave it (what the page works out from the
+            // text follows), but no longer the member's: a load may fill it.
+            field->setText("");
+            field->noteFilled();
+            field->sendActionsForControlEvents(EditingChanged);
+        }
+        auto& pages = made();
+        pages.erase(std::remove_if(pages.begin(), pages.end(), [&](const Made& m) { return m.page.lock() == old; }), pages.end());
+        pages.push_back({old, hold, party});
         return nullptr;
     }
+    // What the old page asked for speaks to nobody now.
+    PageLoad::drop(page);
     return fresh;
 }
 

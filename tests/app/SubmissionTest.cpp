@@ -13,12 +13,14 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/Figures.h"
+#include "ui/FormFill.h"
 #include "ui/FreshForm.h"
 #include "ui/PageLoad.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/Application.h"
 #include "uikit/NavigationController.h"
+#include "uikit/PickerView.h"
 #include "uikit/TextField.h"
 #include "uikit/ViewController.h"
 
@@ -362,4 +364,125 @@ TEST(Submission, AnAnswerNeverOutlivesItsSession) {
             EXPECT_EQ(f.page->succeeded, 1);
         }
     }
+}
+
+// A page that stands where nothing can replace it (presented by itself) is not
+// made anew: its fields are emptied and held in place. A load that writes the
+// whole form back does not release it, whatever the member typed before the
+// tap: only an edit since.
+TEST(Submission, AFormHeldInPlaceIsReleasedOnlyByAnEditSince) {
+    TestHost host{TestHost::Options::unlaunched()};
+    host.logIn();
+    auto root = make<ViewController>();
+    host.showPage(root, false);
+    auto page = make<FormPage>();
+    root->presentViewController(page, false);
+    host.settle();
+    ASSERT_TRUE(page->amount->typeText("5000"));
+    ASSERT_TRUE(page->password->typeText("pw-1234"));
+    host.service().stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+    page->send();
+    host.settle();
+    ASSERT_TRUE(host.alert());
+    host.answer("确定");
+    EXPECT_EQ(page->presentingViewController(), root);
+    EXPECT_EQ(page->amount->text(), "");
+    EXPECT_EQ(page->password->text(), "");
+    // Written back in code, as a load writes them.
+    FormFill fill;
+    fill.fill(page->amount, "5000");
+    fill.fill(page->password, "pw-1234");
+    host.service().stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+    EXPECT_FALSE(page->send());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入完整的信息");
+    host.answer("确定");
+    ASSERT_TRUE(page->amount->typeText("0"));
+    EXPECT_TRUE(page->send());
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/save"), 2u);
+}
+
+// What an outcome not known holds, it holds in the session it happened in: once
+// that session ended and another began, the page's next submission goes.
+TEST(Submission, AHoldOfAnotherSessionHoldsNothing) {
+    Fixture f;
+    f.page->amount->setText("5000");
+    f.host.service().stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+    f.page->send();
+    f.host.settle();
+    f.host.answer("确定");
+    auto fresh = f.host.top<FormPage>();
+    ASSERT_TRUE(fresh);
+    ASSERT_NE(fresh, f.page);
+    fresh->amount->setText("5000");
+    f.host.service().stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+    EXPECT_FALSE(fresh->send());
+    f.host.answer("确定");
+    Session::close();
+    f.host.logIn("OTHER-T0KEN", "2002");
+    EXPECT_TRUE(fresh->send());
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/save"), 2u);
+}
+
+// One record of the member's edits, the fields' clock: typing, deleting and a
+// row picked on a field's wheel that changes it are the member's; a fill is
+// not, nor a row that leaves the value a load wrote. What the member edited a
+// fill does not write over; what they did not, it does.
+TEST(FormFill, WritesOnlyWhatTheMemberDidNotEditSinceTheLastFill) {
+    TestHost host{TestHost::Options::unlaunched()};
+    auto page = make<FormPage>();
+    host.showPage(page);
+    const FormFill fill;
+    // Typed before any fill: the member's.
+    ASSERT_TRUE(page->amount->typeText("1"));
+    EXPECT_TRUE(fill.edited(page->amount));
+    EXPECT_FALSE(fill.fill(page->amount, "5000"));
+    EXPECT_EQ(page->amount->text(), "1");
+    // Filled, then the same text typed again: the member's.
+    EXPECT_TRUE(fill.fill(page->password, "pw"));
+    EXPECT_FALSE(fill.edited(page->password));
+    ASSERT_TRUE(page->password->deleteBackward());
+    ASSERT_TRUE(page->password->typeText("w"));
+    EXPECT_EQ(page->password->text(), "pw");
+    EXPECT_TRUE(fill.edited(page->password));
+    EXPECT_FALSE(fill.fill(page->password, "other"));
+    // Filled, then emptied with the delete key: the member's too.
+    EXPECT_TRUE(fill.fill(page->note, "a"));
+    ASSERT_TRUE(page->note->deleteBackward());
+    EXPECT_TRUE(fill.edited(page->note));
+    EXPECT_FALSE(fill.fill(page->note, "b"));
+    EXPECT_EQ(page->note->text(), "");
+
+    // A wheel standing in for a field's keyboard.
+    struct Banks : PickerViewDataSource, PickerViewDelegate {
+        std::shared_ptr<TextField> field;
+        long numberOfComponentsInPickerView(PickerView&) override { return 1; }
+        long numberOfRowsInComponent(PickerView&, long) override { return 2; }
+        std::string titleForRow(PickerView&, long row, long) override { return row ? "中国银行" : "中国建设银行"; }
+        void didSelectRow(PickerView& picker, long row, long component) override {
+            field->setText(titleForRow(picker, row, component));
+        }
+    };
+    auto banks = std::make_shared<Banks>();
+    auto bank = make<TextField>(Rect(0, 120, 100, 30));
+    bank->setPlaceholder("银行");
+    banks->field = bank;
+    auto wheel = make<PickerView>();
+    wheel->setDataSource(banks);
+    wheel->setDelegate(banks);
+    bank->inputView = wheel;
+    page->view()->addSubview(bank);
+    EXPECT_TRUE(fill.fill(bank, "中国建设银行"));
+    ASSERT_TRUE(bank->becomeFirstResponder());
+    wheel->reloadAllComponents();
+    // The row of the bank the load wrote: no edit, a later fill writes it.
+    ASSERT_TRUE(wheel->pickRow(0, 0));
+    EXPECT_FALSE(fill.edited(bank));
+    // Another bank: the member's.
+    ASSERT_TRUE(wheel->pickRow(1, 0));
+    EXPECT_TRUE(fill.edited(bank));
+    EXPECT_FALSE(fill.fill(bank, "中国建设银行"));
+    EXPECT_EQ(bank->text(), "中国银行");
 }
