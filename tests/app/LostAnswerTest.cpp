@@ -397,8 +397,9 @@ const std::vector<Row>& rows() {
              host.type("请输入登录密码", "abc12345");
              host.type("请重复输入登录密码", "abc12345");
          },
-         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false, {}, {},
+         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false, {},
          // The phone the text points to stays; the code and the passwords go.
+         [](TestHost& host) { EXPECT_EQ(host.driver().findField("请输入手机号码")->text(), "13812345678"); },
          {{"请输入手机号码", "13812345678"}}},
     };
     return all;
@@ -811,5 +812,26 @@ TEST(LostAnswer, AfterAnOutcomeNotKnownThePageIsThePageNewlyOpened) {
             newlyOpened = host.screen();
         }
         EXPECT_EQ(after, newlyOpened);
+    }
+}
+
+// The fresh load refused (not failed) after an outcome not known: told once
+// over the outcome's alert, as a tap would be told, also where the page as
+// newly opened tells a refusal nothing.
+TEST(LostAnswer, AFreshLoadRefusedIsTold) {
+    for (const Row& row : rows()) {
+        if (row.figures.empty()) continue;
+        SCOPED_TRACE(row.name);
+        TestHost host;
+        if (row.loggedIn) host.logIn();
+        row.open(host);
+        ASSERT_FALSE(host.alert()) << host.screen();
+        host.service().stubAnswer(row.method, row.path, FakeService::droppedAnswer());
+        for (const char* figure : row.figures) host.service().stub("GET", figure, R"({"rcd":"E9","rmg":"系统维护中"})");
+        host.tap(row.button);
+        const std::vector<std::string> told = answerAll(host);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), row.told);
+        EXPECT_NE(std::find(told.begin(), told.end(), "系统维护中"), told.end()) << host.screen();
     }
 }

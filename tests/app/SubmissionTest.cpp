@@ -248,6 +248,8 @@ TEST(Submission, AfterAnOutcomeNotKnownThePageIsMadeAnew) {
     nav->pushViewController(over, false);
     f.host.settle();
     service.releaseOldest(FakeService::droppedAnswer());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.alert() != nullptr; }));
+    // The old page's load answers after: it touches nothing.
     service.release(FakeService::json(R"({"rcd":"R0001"})"));
     f.host.settle();
     ASSERT_TRUE(f.host.alert());

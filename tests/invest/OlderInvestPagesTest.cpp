@@ -18,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "ui/Figures.h"
 #include "invest/AutomaticBidViewController.h"
 #include "invest/AutomaticFourthCell.h"
 #include "invest/AutomaticMoneyCell.h"
@@ -782,4 +783,48 @@ TEST(OlderInvestPagesElsewhere, TheDemoServiceAnswersTheOlderForms) {
     EXPECT_EQ(settings["autoTenderRewardEnd"].stringValue(), "5");
     EXPECT_TRUE(settings["autoTenderLimitEnd"].isNull());
     EXPECT_EQ(settings["tenderAutoWayThree"].intValue(), 1);
+}
+
+// The rule asked for again while the page shows it (what it shows changed
+// elsewhere): what the member sets on it meanwhile stands over its answer (the
+// switches turned) or waits for it (a field). After an outcome not known the
+// page is made anew and shows no switch until its rule came, so nothing set
+// there is put back either.
+TEST_F(AutomaticBid, ChoicesMadeWhileTheRuleIsAskedAgainStandOverItsAnswer) {
+    open();
+    ASSERT_TRUE(page->onSwitch->isOn());
+    ASSERT_FALSE(amounts()->onSwitch->isOn());
+    host.service().hang("GET", "/rest/zdtzTo");
+    Figures::changed(Figures::AutoInvestment);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    host.driver().tapView(page->onSwitch);
+    host.driver().tapView(amounts()->onSwitch);
+    ASSERT_FALSE(page->onSwitch->isOn());
+    ASSERT_TRUE(amounts()->onSwitch->isOn());
+    host.service().release(FakeService::json(okJson(kSettings)));
+    host.settle();
+    EXPECT_FALSE(page->onSwitch->isOn()) << host.screen();
+    EXPECT_TRUE(amounts()->onSwitch->isOn());
+    EXPECT_EQ(amounts()->secondField->text(), "不限");
+    EXPECT_EQ(page->choices().on, false);
+    EXPECT_EQ(page->choices().wholeBalance, true);
+
+    // Made anew after a save whose outcome is not known: while its rule is out,
+    // no switch shows, so none can be turned and put back.
+    host.service().stubAnswer("POST", "/rest/zdtzSave", FakeService::droppedAnswer());
+    host.type("请输入交易密码", "pw-4321");
+    host.service().hang("GET", "/rest/zdtzTo");
+    host.tap("保存");
+    ASSERT_TRUE(host.alert());
+    host.answer("确定");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    auto fresh = host.top<AutomaticBidViewController>();
+    ASSERT_TRUE(fresh);
+    ASSERT_NE(fresh, page);
+    EXPECT_TRUE(fresh->onSwitch->hidden());
+    EXPECT_TRUE(fresh->secondCell->onSwitch->hidden());
+    host.service().release(FakeService::json(okJson(kSettings)));
+    host.settle();
+    EXPECT_FALSE(fresh->onSwitch->hidden());
+    EXPECT_TRUE(fresh->onSwitch->isOn());
 }
