@@ -12,7 +12,8 @@
 // them too (the field opens with it), also while they are asked for again (on
 // coming back, after any answer to a save), and so does the maximum's field:
 // what the member sets stands over the answer. A saved setting is what the page shows (and sends) from then on.
-// After a save whose result is not known the transaction password is empty.
+// Until the settings came the switch is not shown (neither on nor off). After a
+// save whose result is not known the page is made anew (FreshForm.h).
 #include <memory>
 #include <string>
 

@@ -24,7 +24,9 @@
 // and buttons ask for the login instead of opening pages of a session.
 //
 // "充值提现" and "自动投资" open only for a member whose "realStatus" is 1;
-// others are asked to verify first ("请先进行绑卡认证").
+// others are asked to verify first ("请先进行绑卡认证"). Before the summary came
+// (or while it is asked again) the tap waits for it: no verdict from nothing.
+// Until the first summary no figure shows (no "0.00" that reads as the member's).
 //
 // The avatar: a tap offers the camera (where there is one) and the photo
 // library; the picked picture (the edited crop when the picker gives one) is
@@ -37,8 +39,9 @@
 // or one that never went out, is told and the avatar goes back to what it
 // showed ("U0000" ends the session instead of a message). An upload that went
 // out and got no answer it could read may have been kept: the member is told
-// that its result is not known, and the summary is asked for again, whose
-// picture (the new one or the old) then shows.
+// that its result is not known, and the purse is made anew in its place on the
+// tab (FreshForm.h), covered until its summary came, whose picture (the new one
+// or the old) then shows.
 //
 // The summary shows Figures::Money and Figures::Account: after a withdrawal, an
 // investment, a binding, ... answered anywhere, the purse asks for it again (on

@@ -3,13 +3,15 @@
 // request went out once (the page's loads kept a connection that it does not
 // reuse), the member is told that its result is not known and where to look,
 // never that it failed or succeeded, and the figures the page shows are asked
-// for again. The form then stands as newly opened, whatever it changes and
-// wherever the page keeps it: every field the member types in is empty (or
-// holds what the fresh load put there), every switch, pick and choice shows
-// the service's, a code can be asked for at once, one more tap sends nothing
-// (also where the fresh load wrote the same text back), and the page shows the
-// answer that came after; when that fresh load fails, it is told, and nothing
-// read before shows. Every page of the app that sends a request not harmless
+// for again. The page is then made anew where it stood, whatever it changes
+// and wherever it kept its form: every field the member types in is empty (or
+// holds what the fresh load put there, or what the page keeps), every switch,
+// pick and choice shows the service's, a code can be asked for at once, one
+// more tap sends nothing (also where the fresh load wrote the same text back),
+// and the page shows the answer that came after; when that fresh load fails or
+// is refused, it is told, and nothing read before shows. Its screen then is the
+// screen of the page newly opened, and any page newly opened claims nothing
+// before its loads came. Every page of the app that sends a request not harmless
 // to send again has a row here; none is exempt.
 #include <gtest/gtest.h>
 
