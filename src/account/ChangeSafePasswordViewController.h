@@ -25,6 +25,14 @@ public:
                               .overlay = "数据正在提交,请稍后",
                               .overlaySpins = true}) {}
 
+    // Made again after an outcome not known (FreshForm.h), with the phone it was
+    // handed (the recovery it offers sends the code there).
+    std::shared_ptr<ViewController> anew() const override {
+        auto page = make<ChangeSafePasswordViewController>();
+        page->setPhoneNumber(phoneNumber);
+        return page;
+    }
+
     // The user's phone number, set by an opener before the push.
     void setPhoneNumber(const std::string& phone) { phoneNumber = phone; }
     std::string phoneNumber;

@@ -69,3 +69,7 @@ void ForgetLoginPasswordViewController::cancelAction() {
 }
 
 void ForgetLoginPasswordViewController::fingerTapped() { view()->endEditing(true); }
+
+std::shared_ptr<ViewController> ForgetLoginPasswordViewController::anew() const {
+    return make<ForgetLoginPasswordViewController>();
+}

@@ -17,8 +17,14 @@
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-class ForgetLoginPasswordViewController : public ViewController, public SmsCodePage, public AlertViewDelegate, public Session::OpenToVisitors {
+class ForgetLoginPasswordViewController : public ViewController,
+                                          public SmsCodePage,
+                                          public AlertViewDelegate,
+                                          public Session::OpenToVisitors,
+                                          public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h).
+    std::shared_ptr<ViewController> anew() const override;
     std::shared_ptr<GroupView> topView;     // phone number
     std::shared_ptr<GroupView> bottomView;  // SMS code
     std::shared_ptr<GroupView> midelView;   // host of the send button and the countdown label

@@ -111,3 +111,10 @@ void ForgetSafePasswordViewController::cancelAction() {
 }
 
 void ForgetSafePasswordViewController::fingerTapped() { view()->endEditing(true); }
+
+// With the phone it was handed: the code goes there.
+std::shared_ptr<ViewController> ForgetSafePasswordViewController::anew() const {
+    auto page = make<ForgetSafePasswordViewController>();
+    page->setPhoneNumber(phoneNumber);
+    return page;
+}

@@ -15,8 +15,14 @@
 #include "uikit/TableView.h"
 #include "uikit/ViewController.h"
 
-class ForgetSafePasswordViewController : public ViewController, public SmsCodePage, public TableViewDataSource, public TableViewDelegate {
+class ForgetSafePasswordViewController : public ViewController,
+                                         public SmsCodePage,
+                                         public TableViewDataSource,
+                                         public TableViewDelegate,
+                                         public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h).
+    std::shared_ptr<ViewController> anew() const override;
     static constexpr int kCodeButtonTag = 105;
     static constexpr int kCountdownLabelTag = 106;
 

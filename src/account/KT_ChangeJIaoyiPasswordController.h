@@ -15,6 +15,9 @@ public:
                               .successText = "交易密码修改成功",
                               .unknown = unknownOutcome::kTransactionPasswordChange}) {}
 
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override { return make<KT_ChangeJIaoyiPasswordController>(); }
+
     void loadControll() override;
     void queren() { submit(); }
     void forgotPassword();

@@ -15,5 +15,8 @@ public:
                               .successText = "登录密码修改成功",
                               .unknown = unknownOutcome::kLoginPasswordChange}) {}
 
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override { return make<KT_ChangeLoginPasswordViewController>(); }
+
     void sure() { submit(); }
 };

@@ -138,3 +138,5 @@ void KT_ForgotPasswordViewController::cancelAction() {
 }
 
 void KT_ForgotPasswordViewController::fingerTapped() { view()->endEditing(true); }
+
+std::shared_ptr<ViewController> KT_ForgotPasswordViewController::anew() const { return make<KT_ForgotPasswordViewController>(); }

@@ -24,8 +24,10 @@
 #include "uikit/Label.h"
 #include "uikit/ViewController.h"
 
-class KT_ForgotPasswordViewController : public ViewController, public SmsCodePage, public AlertViewDelegate {
+class KT_ForgotPasswordViewController : public ViewController, public SmsCodePage, public AlertViewDelegate, public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h).
+    std::shared_ptr<ViewController> anew() const override;
     static constexpr int kCodeButtonTag = 110;
     static constexpr int kCountdownLabelTag = 111;
 

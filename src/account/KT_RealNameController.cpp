@@ -168,3 +168,10 @@ void KT_RealNameController::cancelAction() {
     }
     nav->popViewControllerAnimated(true);
 }
+
+// Made as the card binding makes it: with what the verification is for.
+std::shared_ptr<ViewController> KT_RealNameController::anew() const {
+    auto page = make<KT_RealNameController>();
+    page->setFlagstr(Flagstr);
+    return page;
+}

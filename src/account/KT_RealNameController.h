@@ -22,8 +22,10 @@
 #include "uikit/AlertView.h"
 #include "uikit/ViewController.h"
 
-class KT_RealNameController : public ViewController, public AlertViewDelegate {
+class KT_RealNameController : public ViewController, public AlertViewDelegate, public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h).
+    std::shared_ptr<ViewController> anew() const override;
     void setFlagstr(const std::string& flag) { Flagstr = flag; }
     std::string Flagstr;
 

@@ -32,7 +32,7 @@
 #include "uikit/Button.h"
 #include "uikit/ViewController.h"
 
-class PasswordChangePage : public ViewController, public AlertViewDelegate {
+class PasswordChangePage : public ViewController, public AlertViewDelegate, public FreshForm::Anew {
 public:
     enum class Look { Live, Older };
     struct Row {

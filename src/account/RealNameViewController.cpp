@@ -95,3 +95,5 @@ void RealNameViewController::cancelAction() {
     }
     popToSecondPage(nav);
 }
+
+std::shared_ptr<ViewController> RealNameViewController::anew() const { return make<RealNameViewController>(); }

@@ -12,8 +12,10 @@
 #include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
-class RealNameViewController : public ViewController {
+class RealNameViewController : public ViewController, public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h).
+    std::shared_ptr<ViewController> anew() const override;
     std::shared_ptr<GroupView> topView;     // real name
     std::shared_ptr<GroupView> bottomView;  // identity-card number
 

@@ -37,6 +37,7 @@ void RegisterViewController::loadControl() {
     midelView = rows.code;
     bottomView = rows.sendHost;
     sms_ = rows.sms;
+    topView->textField->setText(keptPhone_);
 
     thirdView = GroupView::initWithFrame(Rect(10, bottom(midelView) + 15, W - 20, H), "Input_box.png", "lock.png",
                                          "请输入登录密码");
@@ -143,3 +144,12 @@ void RegisterViewController::cancelAction() {
 }
 
 void RegisterViewController::fingerTapped() { view()->endEditing(true); }
+
+// The phone typed stays (the submission `keeps` it): the member is told to log
+// in with it to see whether the registration went through, and a new code goes
+// to it. Nothing else comes along.
+std::shared_ptr<ViewController> RegisterViewController::anew() const {
+    auto page = make<RegisterViewController>();
+    if (topView) page->keptPhone_ = topView->textField->text();
+    return page;
+}

@@ -20,8 +20,10 @@
 #include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
-class RegisterViewController : public ViewController, public SmsCodePage, public Session::OpenToVisitors {
+class RegisterViewController : public ViewController, public SmsCodePage, public Session::OpenToVisitors, public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h).
+    std::shared_ptr<ViewController> anew() const override;
     std::shared_ptr<GroupView> topView;     // phone number
     std::shared_ptr<GroupView> midelView;   // SMS code
     std::shared_ptr<GroupView> bottomView;  // host of the send button and the countdown label
@@ -43,4 +45,8 @@ public:
 
 private:
     Submission submission_;
+
+private:
+    // The phone a page made anew starts with (anew()).
+    std::string keptPhone_;
 };

@@ -24,11 +24,18 @@ public:
                               .look = Look::Older,
                               .confirmTitle = "设置",
                               .overlay = "数据正在提交,请稍后",
-                              .overlaySpins = true}) {}
+                              .overlaySpins = true}),
+          road_(road) {}
+
+    // Made again after an outcome not known (FreshForm.h): on the same road.
+    std::shared_ptr<ViewController> anew() const override { return make<SafePasswordViewController>(road_); }
 
     void cancelAction() override;
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
 protected:
     bool check() override;
+
+private:
+    Road road_;
 };

@@ -20,6 +20,9 @@ public:
                               .confirmTitle = "修改",
                               .overlay = ""}) {}
 
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override { return make<SetLoginPasswordViewController>(); }
+
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override;
 
 protected:

@@ -4,21 +4,16 @@
 // made when the page lays out its rows, and what it shows of it.
 //
 // The countdown is part of the form: after a submission whose outcome is not
-// known (FreshForm.h) the code typed may have been spent, so the form stands
-// with the button back at once, and a new code can be asked for without
-// waiting the minute out.
+// known the code typed may have been spent, and the page made anew
+// (FreshForm.h) has its button back at once: a new code can be asked for
+// without waiting the minute out.
 #include <memory>
 
 #include "account/SmsCountdown.h"
-#include "ui/FreshForm.h"
 
-class SmsCodePage : public FreshForm::Kept {
+class SmsCodePage {
 public:
-    ~SmsCodePage() override = default;
-
-    void clearKept() override {
-        if (sms_) sms_->stop();
-    }
+    virtual ~SmsCodePage() = default;
 
     // Seconds left in the countdown (60 when none runs) and its timer.
     long long number() const { return sms_ ? sms_->number() : SmsCountdown::kSeconds; }

@@ -72,18 +72,16 @@ void AutomaticBidViewController::viewWillAppear(bool animated) {
     loadUser();
 }
 
-void AutomaticBidViewController::clearKept() { choices_ = {}; }
-
-void AutomaticBidViewController::blankRule() {
-    dic = Value();
-    showRule();
-}
+std::shared_ptr<ViewController> AutomaticBidViewController::anew() const { return make<AutomaticBidViewController>(); }
 
 void AutomaticBidViewController::showRule() {
     tableView()->reloadData();
     // Rows and the header out of sight are not built again: the ones the page
     // reads when it saves show the rule all the same.
-    if (onSwitch) onSwitch->setOn(ruleOn());
+    if (onSwitch) {
+        onSwitch->setOn(ruleOn());
+        onSwitch->setHidden(dic.isAbsent());
+    }
     fillAmounts();
     fillConditions();
 }
@@ -92,6 +90,14 @@ bool AutomaticBidViewController::ruleOn() const { return choices_.on.value_or(di
 
 void AutomaticBidViewController::fillAmounts() {
     if (!secondCell) return;
+    // Before the rule came the row claims nothing: no switch state, no amount.
+    secondCell->onSwitch->setHidden(dic.isAbsent());
+    if (dic.isAbsent()) {
+        secondCell->onSwitch->setOn(false);
+        secondCell->secondField->setText(choices_.top.value_or(""));
+        secondCell->thirdField->setText(choices_.leave.value_or(""));
+        return;
+    }
     showWholeBalance(choices_.wholeBalance.value_or(dic["autoTenderRule"].intValue() != 1));
     auto& cell = *secondCell;
     if (!cell.onSwitch->isOn()) {
@@ -107,12 +113,15 @@ void AutomaticBidViewController::fillAmounts() {
 void AutomaticBidViewController::fillConditions() {
     if (!thirdCell) return;
     auto& cell = *thirdCell;
+    // Before the rule came: no bound ("不限" is one) and no switch state.
+    for (auto& toggle : {cell.oneSwitch, cell.twoSwitch, cell.threeSwitch}) toggle->setHidden(dic.isAbsent());
+    const auto upper = [this](const Value& v) { return dic.isAbsent() ? std::string() : upperText(v); };
     cell.oneField->setText(valueText(dic["autoTenderRateBegin"]));
-    cell.twoField->setText(upperText(dic["autoTenderRateEnd"]));
+    cell.twoField->setText(upper(dic["autoTenderRateEnd"]));
     cell.threeField->setText(valueText(dic["autoTenderRewardBegin"]));
-    cell.fourField->setText(upperText(dic["autoTenderRewardEnd"]));
+    cell.fourField->setText(upper(dic["autoTenderRewardEnd"]));
     cell.fiveField->setText(valueText(dic["autoTenderLimitBegin"]));
-    cell.sixField->setText(upperText(dic["autoTenderLimitEnd"]));
+    cell.sixField->setText(upper(dic["autoTenderLimitEnd"]));
     cell.oneSwitch->setOn(dic["tenderAutoWayOne"].intValue() == 1);
     cell.twoSwitch->setOn(dic["tenderAutoWayTwo"].intValue() == 1);
     cell.threeSwitch->setOn(dic["tenderAutoWayThree"].intValue() == 1);
@@ -134,9 +143,7 @@ void AutomaticBidViewController::loadUser() {
                                if (answer["safePwdStatus"].intValue() == 0) return askForTransactionPassword();
                                // Asked for already with this one (both asked again together): once is enough.
                                if (!settings_.sentSince(user_)) loadSettings();
-                           },
-                       // It shows nothing itself: the rule's load takes the rows off.
-                       .blank = [] {}});
+                           }});
 }
 
 void AutomaticBidViewController::askForTransactionPassword() {
@@ -152,12 +159,10 @@ void AutomaticBidViewController::loadSettings() {
                            .fillsForm = true,
                            .received =
                                [this](const Value& answer) {
-                                   // As the page's first, the rule is the service's whole.
-                                   if (settings_.takenAsFirst()) choices_ = {};
+                                   // What the member set while it was out stands over it.
                                    dic = answer;
                                    showRule();
                                },
-                           .blank = [this] { blankRule(); },
                            // A load a tap asked for again was told by the tap already.
                            .failed =
                                [this] {
@@ -263,6 +268,7 @@ std::shared_ptr<View> AutomaticBidViewController::viewForHeaderInSection(TableVi
         onSwitch = AutomaticRowLook::accentSwitch(Rect(width(header) - 51 - 20, 8, 51, 31));
         onSwitch->setTintColor(AutomaticRowLook::accent());
         onSwitch->setOn(ruleOn());
+        onSwitch->setHidden(dic.isAbsent());
         onSwitch->addTarget(
             this, "setingLight",
             weakCall(this, &AutomaticBidViewController::setingLight),

@@ -11,9 +11,10 @@
 // The member's changes to the header switch, the whole-balance switch and the
 // two amounts are kept by the page (`choices`), so that they survive the table
 // rebuilding its rows; the conditions row is set from `dic` whenever it is
-// built. They are the form's, never the settings store's: a rule that comes as
-// the page's first (it shows again, or stands as newly opened after a save whose
-// outcome is not known) puts them back to the service's. "保存" sends
+// built. They are the form's, never the settings store's: they go as the page
+// shows again, and with the page itself after a save whose outcome is not
+// known (the page is made anew). Until the rule came no switch shows a state
+// and no amount or bound shows. "保存" sends
 // the whole rule, "重置" fixed values, both with the transaction password, to
 // "/zdtzSave", one at a time. While the rule is asked for (again, as the page
 // shows), the conditions' switches and the fields wait for it: what the member
@@ -44,7 +45,7 @@ class AutomaticBidViewController : public ViewController,
                                    public TableViewDelegate,
                                    public TextFieldDelegate,
                                    public AlertViewDelegate,
-                                   public FreshForm::Kept {
+                                   public FreshForm::Anew {
 public:
     ~AutomaticBidViewController() override;
 
@@ -56,7 +57,8 @@ public:
         std::optional<std::string> leave;  // "保留金额", a number typed
     };
     const Choices& choices() const { return choices_; }
-    void clearKept() override;
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override;
 
     // Made on first use: the view's bounds, grouped, no separators.
     std::shared_ptr<TableView> tableView();
@@ -114,8 +116,6 @@ private:
     // The whole-balance state of the amount row: on bids the whole balance.
     void showWholeBalance(bool on);
     std::shared_ptr<TextField> passwordField() const;
-    // The rule off the page: nothing read before shows as the member's.
-    void blankRule();
     // The rule (`dic`) and what the member set on it, on every row the page
     // keeps, in sight or not.
     void showRule();

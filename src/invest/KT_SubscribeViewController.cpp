@@ -160,8 +160,11 @@ void KT_SubscribeViewController::viewDidLoad() {
     initializeViewsConstraintForDevices();
     // The captions and units have their faces now: the figures' row is laid out by the texts as drawn.
     placeFigures();
-    // The balance shown is the detail's until it is asked for (again).
-    if (!record(detail).ID.stringValue().empty()) balance_.prepare(this, balanceRequest());
+    // The balance shown is the detail's until it is asked for (again); a page
+    // handed the project alone asks for its figures at once.
+    if (record(detail).ID.stringValue().empty()) return;
+    if (figuresToLoad_) balance_.start(this, balanceRequest());
+    else balance_.prepare(this, balanceRequest());
 }
 
 void KT_SubscribeViewController::leftButton() {
@@ -173,15 +176,26 @@ void KT_SubscribeViewController::configurationNavigationController() {
     setTitle("投资确认页");
 }
 
+std::shared_ptr<ViewController> KT_SubscribeViewController::anew() const {
+    auto page = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
+    auto project = std::make_shared<InvestDetail>();
+    project->ID = record(detail).ID;
+    page->detail = project;
+    page->projectName = projectName;
+    page->figuresToLoad_ = true;
+    return page;
+}
+
 void KT_SubscribeViewController::initializeDataByInvestDetailData() {
-    showDetail(false);
+    if (figuresToLoad_) showNoFigures();
+    else showDetail();
     moneyNumLabel->setFont(font(16));
     moneyNumLabel->setTextColor(kDark);
     redMoneyView->addGestureRecognizer(makeTapRecognizer(this, "handleSingleTapFrom:", weakCall(this, &KT_SubscribeViewController::handleSingleTapFrom)));
     sureToPayButton->addTarget(this, "sureToPayAction:", weakCall(this, &KT_SubscribeViewController::sureToPayAction));
 }
 
-void KT_SubscribeViewController::showDetail(bool asFirst) {
+void KT_SubscribeViewController::showDetail() {
     const InvestDetail& d = record(detail);
     subScribeSectionLabel->setText(figure(d.lowestAccount));
     shengYuKeGouLabel->setText(figure(d.balance));
@@ -194,9 +208,8 @@ void KT_SubscribeViewController::showDetail(bool asFirst) {
 
     // Red packets whose validity has run out are not offered; the rest keep their
     // order. What the member chose stays chosen, in the order chosen, while the
-    // service still offers it (a packet spent meanwhile is not sent again), unless
-    // the page stands as newly opened.
-    const std::vector<std::string> chosen = asFirst ? std::vector<std::string>{} : hongbaoIdArray;
+    // service still offers it (a packet spent meanwhile is not sent again).
+    const std::vector<std::string> chosen = hongbaoIdArray;
     dataArray.clear();
     hongbaoArray->clear();
     for (const auto& entry : d.userHongbaoItem.elements()) {
@@ -222,15 +235,6 @@ void KT_SubscribeViewController::showPackets() {
     showResidue();
 }
 
-void KT_SubscribeViewController::clearKept() {
-    for (const auto& packet : *hongbaoArray) packet->dianji = false;
-    tureRedMoney = 0;
-    hongbaoIdArray.clear();
-    showPackets();
-    // As when the page opened: no amount, no limit worked out from it.
-    zuiDuoKeYongFixLabel->setText("");
-}
-
 void KT_SubscribeViewController::placeFigures() {
     const double w = Screen::width();
     const FigureFrames lowest = lowestFrames(w), left = leftFrames(w);
@@ -247,14 +251,16 @@ void KT_SubscribeViewController::showBalance() {
     AbleMoneyLabel->setHidden(false);
 }
 
-void KT_SubscribeViewController::blankFigures() {
-    shengYuKeGouLabel->setText("");
+void KT_SubscribeViewController::showNoFigures() {
+    for (auto& l : {subScribeSectionLabel, shengYuKeGouLabel}) {
+        l->setText("");
+        l->setFont(font(16));
+        l->setTextColor(kOrange);
+    }
     AbleMoneyLabel->setText("");
     AbleMoneyLabel->setHidden(true);
-    dataArray.clear();
-    hongbaoArray->clear();
-    clearKept();
     placeFigures();
+    showPackets();
 }
 
 void KT_SubscribeViewController::initializeFixViewsAttribute() {
@@ -325,9 +331,9 @@ PageLoad::Request KT_SubscribeViewController::balanceRequest() {
                     // The project asked for stays the page's, whatever the answer names.
                     fresh->ID = record(detail).ID;
                     detail = fresh;
-                    showDetail(balance_.takenAsFirst());
+                    figuresToLoad_ = false;
+                    showDetail();
                 },
-            .blank = [this] { blankFigures(); },
             .refusal = Refusal::Quiet};
 }
 

@@ -20,7 +20,9 @@
 // page stands as newly opened: the amount and the password empty, no packet
 // chosen, and the project's detail asked for again and shown whole (its open
 // amount, the balance and the packets on offer); nothing is sent until the
-// amount and the password are typed again.
+// amount and the password are typed again. The page is made anew for that
+// (FreshForm.h): handed the project alone, it shows none of its figures until
+// they came.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@
 class KT_SubscribeViewController : public KT_GeneralViewController,
                                    public TextFieldDelegate,
                                    public AlertViewDelegate,
-                                   public FreshForm::Kept {
+                                   public FreshForm::Anew {
 public:
     static constexpr int kSuccessTag = 1000;
     static constexpr int kTopUpTag = 2000;
@@ -79,10 +81,11 @@ public:
     void configurationNavigationController() override;
 
     void initializeDataByInvestDetailData();
-    // The detail's figures and the packets it offers; `asFirst`: as when the page opened.
-    void showDetail(bool asFirst);
-    // After an investment whose result is not known: no packet chosen.
-    void clearKept() override;
+    // The detail's figures and the packets it offers.
+    void showDetail();
+    // Made again after an outcome not known (FreshForm.h): for the same project,
+    // without the figures read before the service may have acted.
+    std::shared_ptr<ViewController> anew() const override;
     void initializeFixViewsAttribute();
     void initializeViewsConstraintForDevices();
 
@@ -106,15 +109,17 @@ private:
     // The first row's figures and their captions and "元", each as wide as its text needs.
     void placeFigures();
     void showBalance();
-    // The open amount, the balance and the packets on offer off the page: read
-    // before the service may have acted, none shows until the answer after it.
-    void blankFigures();
+    // A page handed the project alone (made anew) before its figures came:
+    // no open amount, no balance, no packets on offer.
+    void showNoFigures();
     void refreshBalance();
     PageLoad::Request balanceRequest();
     void showResidue();
     // The chosen packets' sum, and what is left to pay.
     void showPackets();
     bool appeared_ = false;
+    // Handed the project without its figures: the page loads them as it opens.
+    bool figuresToLoad_ = false;
     // The balance: asked for each time the page shows after its first showing, and when it changed.
     PageLoad balance_;
     Submission invest_;

@@ -16,12 +16,17 @@
 #include "ui/UnknownOutcomes.h"
 #include "ui/WeakCall.h"
 #include "uikit/GestureRecognizer.h"
+#include "uikit/Nib.h"
 #include "uikit/NavigationController.h"
 #include "uikit/Screen.h"
 
 namespace {
 const Color kBackground = Color::rgb(245, 245, 245);
 }  // namespace
+
+std::shared_ptr<ViewController> KT_ZidongTouziController::anew() const {
+    return Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
+}
 
 void KT_ZidongTouziController::loadView() {
     // The page's interface file: a grouped table filling the view.
@@ -52,16 +57,6 @@ void KT_ZidongTouziController::loadSettings() {
                            .shows = Figures::AutoInvestment | Figures::Money,
                            .fillsForm = true,
                            .received = [this](const Value& answer) { showSettings(answer); },
-                           // The rule and the balance read before, and what the member
-                           // set on them, go until the answer after.
-                           .blank =
-                               [this] {
-                                   dic = Value();
-                                   OnSwitch = false;
-                                   moneyTop.clear();
-                                   btn = btn2 = 0;
-                                   tableView->reloadData();
-                               },
                            .refused =
                                [this](const Value& answer) {
                                    refusedAlert_ = Envelope::tell(answer, {.delegate = selfAs<AlertViewDelegate>()});
@@ -106,6 +101,8 @@ std::shared_ptr<TableViewCell> KT_ZidongTouziController::cellForRowAtIndexPath(T
         row->setBackgroundColor(kBackground);
         row->selectionStyle = TableViewCellSelectionStyle::None;
         row->onSwitch->setOn(OnSwitch);
+        // Its state is the service's rule: until that came, neither on nor off shows.
+        row->onSwitch->setHidden(dic.isAbsent());
         row->onSwitch->addTarget(
             this, "OnswitchThing:",
             [weak](Control& sender) {

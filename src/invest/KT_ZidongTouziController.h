@@ -12,7 +12,8 @@
 // them too (the field opens with it), also while they are asked for again (on
 // coming back, after any answer to a save), and so does the maximum's field:
 // what the member sets stands over the answer. A saved setting is what the page shows (and sends) from then on.
-// After a save whose result is not known the transaction password is empty.
+// Until the settings came the switch is not shown (neither on nor off). After a
+// save whose result is not known the page is made anew (FreshForm.h).
 #include <memory>
 #include <string>
 
@@ -31,8 +32,11 @@ class KT_ZidongTouziController : public ViewController,
                                  public TableViewDataSource,
                                  public TableViewDelegate,
                                  public TextFieldDelegate,
-                                 public AlertViewDelegate {
+                                 public AlertViewDelegate,
+                                 public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override;
     std::shared_ptr<TableView> tableView;
     // The last settings answer "R0001" (absent until then).
     Value dic;

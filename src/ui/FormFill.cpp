@@ -3,16 +3,12 @@
 #include "uikit/TextField.h"
 
 bool FormFill::edited(const std::shared_ptr<TextField>& field) const {
-    if (!field) return false;
-    const std::string& now = field->text();
-    if (now.empty()) return false;
-    auto at = filled_.find(field.get());
-    return at == filled_.end() || at->second != now;
+    return field && field->lastMemberEdit() > field->lastFill();
 }
 
-bool FormFill::fill(const std::shared_ptr<TextField>& field, const std::string& value) {
+bool FormFill::fill(const std::shared_ptr<TextField>& field, const std::string& value) const {
     if (!field || edited(field)) return false;
     field->setText(value);
-    filled_[field.get()] = value;
+    field->noteFilled();
     return true;
 }

@@ -27,11 +27,10 @@
 //                                  also the upload of one multipart part (the avatar).
 //                                  An answer speaks only to the session it went
 //                                  out with.
-//   FreshForm   (ui/FreshForm.h)   after an outcome not known: every field emptied
-//                                  and held until the member types again, what the
-//                                  page keeps beside them put back (FreshForm::Kept),
-//                                  every load's figures taken off and asked for
-//                                  again as the page's first.
+//   FreshForm   (ui/FreshForm.h)   after an outcome not known: the page made anew
+//                                  where it stands (FreshForm::Anew), as newly
+//                                  opened, its next submission held until the
+//                                  member types again.
 //   Figures     (ui/Figures.h)     what a submission may change (`changes`) and a load
 //                                  shows (`shows`): after any answer every page showing
 //                                  it asks again (on screen at once and quietly, away

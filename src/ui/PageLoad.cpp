@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "ui/Answer.h"
 #include "ui/Envelope.h"
+#include "ui/FreshForm.h"
 #include "ui/LoadLog.h"
 #include "ui/Session.h"
 #include "ui/TransportFailure.h"
@@ -36,43 +37,24 @@ private:
 }  // namespace
 
 bool PageLoad::sentSince(const PageLoad& other) const {
-    return kept_ && state_ != State::NotYet && round_ >= other.round_;
+    return adopted_ && state_ != State::NotYet && round_ >= other.round_;
 }
 
-std::vector<PageLoad*>& PageLoad::kept() {
+std::vector<PageLoad*>& PageLoad::all() {
     static std::vector<PageLoad*> loads;
     return loads;
 }
 
 PageLoad::~PageLoad() {
-    auto& loads = kept();
+    auto& loads = all();
     loads.erase(std::remove(loads.begin(), loads.end(), this), loads.end());
 }
 
-void PageLoad::standAsNew(const ViewController& page) {
-    // A copy: a handler may start or drop loads.
-    const std::vector<PageLoad*> loads = kept();
-    const Round together;
-    for (PageLoad* load : loads) {
-        auto owner = load->page_.lock();
-        if (owner.get() != &page || !load->kept_) continue;
-        // What was read before the service may have acted is no longer the member's.
-        load->data_ = Value();
-        load->asFirst_ = true;
-        load->firstFailureTold_ = false;
-        if (load->request_.blank) load->request_.blank();
-        if (kit::onScreen(*owner)) {
-            load->askAsFirst();
-            continue;
-        }
-        // Away (a page above it, or closed while the answer was out): asked when it shows again.
-        load->whenShown_.askWhenShown(*owner, [load] { load->askAsFirst(); });
-    }
-}
-
-void PageLoad::askAsFirst() {
-    quiet_ = true;
-    send(false);
+void PageLoad::drop(const ViewController& page) {
+    // A copy: a reset may end a waiting tap, whose handler may start or drop loads.
+    const std::vector<PageLoad*> loads = all();
+    for (PageLoad* load : loads)
+        if (load->page_.lock().get() == &page) load->reset();
 }
 
 void PageLoad::firstFailed(const std::function<void()>& tell) {
@@ -84,17 +66,18 @@ void PageLoad::firstFailed(const std::function<void()>& tell) {
 }
 
 void PageLoad::start(ViewController* page, Request request) {
-    keep(page, std::move(request));
+    adopt(page, std::move(request));
     again();
 }
 
-void PageLoad::prepare(ViewController* page, Request request) { keep(page, std::move(request)); }
+void PageLoad::prepare(ViewController* page, Request request) { adopt(page, std::move(request)); }
 
-void PageLoad::keep(ViewController* page, Request request) {
+void PageLoad::adopt(ViewController* page, Request request) {
     request_ = std::move(request);
     page_ = page->shared_from_this();
-    kept_ = true;
-    auto& loads = kept();
+    adopted_ = true;
+    if (!answered_ && FreshForm::madeAnew(*page)) asFirst_ = true;
+    auto& loads = all();
     if (std::find(loads.begin(), loads.end(), this) == loads.end()) loads.push_back(this);
     figures_.watch(request_.shows, [this](const Figures::Change& change) { figuresChanged(change); });
 }
@@ -110,7 +93,7 @@ void PageLoad::reset() {
     if (state_ == State::Loading && overlayShown_) kit::dismissOwn(page.get(), request_.overlay);
     waiting_.drop(page.get());
     state_ = State::NotYet;
-    kept_ = false;
+    adopted_ = false;
     whenShown_.fresh();
     overlayShown_ = false;
     data_ = Value();
@@ -122,7 +105,7 @@ void PageLoad::reset() {
 
 void PageLoad::figuresChanged(const Figures::Change& change) {
     // Sent after the answer came: it shows what the submission left.
-    if (!kept_ || sentAt_ > change.answeredAt) return;
+    if (!adopted_ || sentAt_ > change.answeredAt) return;
     // Nothing changed that the member's form would show: what they set stays.
     if (change.refusal && request_.fillsForm) return;
     auto page = page_.lock();
@@ -192,9 +175,9 @@ void PageLoad::send(bool overlay) {
             [self, page, end](const Value& answer) {
                 self->data_ = answer;
                 self->state_ = State::Arrived;
-                self->handlingAsFirst_ = std::exchange(self->asFirst_, false);
+                self->asFirst_ = false;
+                self->answered_ = true;
                 if (self->request_.received) self->request_.received(answer);
-                self->handlingAsFirst_ = false;
                 end();
                 self->waiting_.arrived(page.get());
             },
@@ -215,7 +198,10 @@ void PageLoad::send(bool overlay) {
                 Log::f("%@", error.describe());
                 self->state_ = State::Failed;
                 const kit::AlertWatch watch;
-                if (self->request_.tellsFailure && !self->quiet_ && kit::onScreen(*page)) transport::tellFailure();
+                // A page made anew tells its loads' failures once however many failed.
+                if (self->request_.tellsFailure && !self->quiet_ && kit::onScreen(*page) &&
+                    !(self->asFirst_ && transport::failureShowing()))
+                    transport::tellFailure();
                 if (self->request_.failed) self->request_.failed();
                 end();
                 const bool told = watch.told() || self->waiting_.holding();

@@ -57,17 +57,12 @@
 // A load only prepared (prepare(): a page that shows figures handed to it, and
 // loads them itself only later) is asked for the same way.
 //
-// After a submission of the page whose outcome is not known, its form stands
-// as newly opened (FreshForm.h): every load the page keeps takes its figures
-// off the page (its `blank`: the page as before its first answer, nothing of
-// what was read before the service may have acted) and is asked for again,
-// quietly (at once on screen, as the page shows again otherwise). Its next
-// answer is taken as the page's first (takenAsFirst() is true while `received`
-// runs): the page shows it whole, over anything the member set. Until that
-// answer came, every load sent again is asked for so. If it fails or is refused
-// while its page is on screen, that is told once as a tap would be told
-// (the transport-failure alert, or the service's reason), and it is asked for
-// again; the figures stay off the page.
+// A page made anew after an outcome not known (FreshForm.h) loads as any newly
+// opened page does; until a load of it has had its first answer, a failure or
+// a refusal of it that the page's own handling told nothing of is told once
+// while the page is on screen, as a tap would be told (the transport-failure
+// alert, or the service's reason), and it is asked for again, quietly. The
+// page it replaced has its loads dropped (drop()).
 //
 // A load that another's answer starts (the figures once the card is known) asks
 // sentSince(other) first: loads asked again together (as first, or for one
@@ -112,12 +107,6 @@ public:
         // refusal, which changed nothing, does not ask for it over what the member set.
         bool fillsForm = false;
         std::function<void(const Value& answer)> received{};
-        // Takes what the answers showed off the page: the figures, the rows, the
-        // choices a rule held, back to before the first answer (never zeros
-        // that read as the member's). Called when they can no longer be taken
-        // as the member's (above). A load that shows nothing a submission of
-        // its page may change (the phone a code goes to) leaves it empty.
-        std::function<void()> blank{};
         // Any other code; empty: told as `refusal` says.
         std::function<void(const Value& answer)> refused{};
         Refusal refusal = Refusal::Told;
@@ -136,12 +125,8 @@ public:
     void prepare(ViewController* page, Request request);
     // Sends the last load again.
     void again();
-    // Takes the figures of every load `page` keeps off it and asks for each
-    // again as its first (above).
-    static void standAsNew(const ViewController& page);
-    // Whether the answer being handled is taken as the page's first: the page
-    // shows it as when it opened (what the member picked goes).
-    bool takenAsFirst() const { return handlingAsFirst_; }
+    // Drops every load of `page` (reset()): a page replaced by a new one.
+    static void drop(const ViewController& page);
     // Drops the load: an answer under way is not handled, the data is forgotten
     // (the state is NotYet), a waiting tap does nothing and nothing is asked for
     // again until the next start. For a page that shows nothing more of what it
@@ -177,32 +162,30 @@ private:
     Request request_;
     std::weak_ptr<ViewController> page_;
     State state_ = State::NotYet;
-    bool kept_ = false;  // a request to ask again (start or prepare, no reset since)
+    bool adopted_ = false;  // a request to ask again (start or prepare, no reset since)
     Value data_;
     Value refusal_;  // the last refused answer, for a tap that asks
     uint64_t generation_ = 0;
     uint64_t sentAt_ = 0;     // the mark of the load out or last sent (Figures::mark)
     uint64_t round_ = 0;      // the round it was last sent in (sentSince)
     bool quiet_ = false;
-    // Until an answer came, the page stands as newly opened: the next answer is
-    // its first, and a failure of the first such sending is told once.
+    // Of a page made anew, until its first answer came: a failure of it is told once (above).
     bool asFirst_ = false;
     bool firstFailureTold_ = false;
-    bool handlingAsFirst_ = false;  // the answer being handled is taken as the first
+    bool answered_ = false;  // an answer was received since the page adopted it
     bool overlayShown_ = false;  // the load out showed the request's overlay
     Figures::WhenShown whenShown_;  // what shows changed while the page was away
     WaitingTap waiting_;
     Figures::Watch figures_;
-    void keep(ViewController* page, Request request);
+    // Takes the request as `page`'s own (to send, and to ask again).
+    void adopt(ViewController* page, Request request);
     void send(bool overlay = true);
-    // Every load a page keeps, for standAsNew().
-    static std::vector<PageLoad*>& kept();
+    // Every load alive, for drop().
+    static std::vector<PageLoad*>& all();
     void answeredForAnotherSession(const std::function<void()>& end);
     // A submission that may change what the answer shows was answered.
     void figuresChanged(const Figures::Change& change);
     void askQuietly();
-    // Asked again quietly, its answer taken as the page's first.
-    void askAsFirst();
-    // A sending asked for as first failed or was refused: told once (page on screen) and asked again.
+    // A first sending of a page made anew failed or was refused: told once (page on screen) and asked again.
     void firstFailed(const std::function<void()>& tell);
 };

@@ -21,13 +21,18 @@ bool Submission::inFlight() const {
 bool Submission::send(ViewController* page, const std::string& url, Request request,
                       const std::function<void(NetWorkingEngine&)>& sendOn) {
     if (inFlight() && !request.overlaps) return false;
-    if (state_->holdTicket.current() && state_->hold.holds()) {
+    // A page whose submission may not go twice is made anew after an outcome not known.
+    // (One that is not is held as it stands, and says so: the lost-answer table covers every page.)
+    if (!request.againIsHarmless && !dynamic_cast<FreshForm::Anew*>(page))
+        Log::f("%@ sends a submission not harmless to send again and cannot be made anew", page->className());
+    // (A request harmless to send again, a code or a check, goes all the same.)
+    if (!request.againIsHarmless && FreshForm::holds(*page)) {
         // What the service may have acted on is not sent again untouched.
         StatusOverlay::dismiss(page);
         AlertView::show("提示", "请输入完整的信息", nullptr, "确定");
         return false;
     }
-    state_->hold = {};
+    if (!request.againIsHarmless) FreshForm::sent(*page);
     const Session::Ticket ticket = Session::Ticket::take();
     state_->out.push_back(ticket);
     auto state = state_;
@@ -35,16 +40,13 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
     auto shared = std::make_shared<Request>(std::move(request));
     // `sent`: the request went out (the service may have acted); `answered`: an answer came, unreadable.
     // `answeredAt`: the mark taken as the answer (or the failure) came.
-    auto fail = [state, owner, shared, ticket](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
+    auto fail = [owner, shared, ticket](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
         StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
-        // The service may have acted: the form stands as newly opened, and
-        // nothing it held sends the request a second time.
-        if (!known) {
-            state->hold = FreshForm::standAsNew(*owner, shared->keeps);
-            state->holdTicket = ticket;
-        }
+        // The service may have acted: the page is made anew, and nothing it
+        // held sends the request a second time (in the session period it went out in).
+        if (!known) FreshForm::makeAnew(*owner, shared->keeps, ticket);
         if (known && answered && !shared->failureMessage.empty()) AlertView::show("提示", shared->failureMessage, nullptr, "确定");
         else if (known) transport::tellFailure();
         else transport::tellUnknown(shared->unknown);

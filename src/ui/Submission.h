@@ -29,12 +29,13 @@
 //    not JSON): the service may have acted, so the member is told neither
 //    failure (which invites paying again) nor success but that the result is not
 //    known and where to see it ("提示" / "网络异常,<act>结果未知,请稍后<where>" /
-//    "确定", the page naming `unknown`). Before that the page's form stands as
-//    newly opened (FreshForm.h): every field the member can type in empty (but
-//    those the page `keeps`), what the page keeps beside them put back, every
-//    load of the page asked again as its first, its figures taken away until
-//    then. Until each emptied field holds text again, and the member typed (or
-//    picked) in one of them, nothing is sent: a tap is told "提示" /
+//    "确定", the page naming `unknown`). Before that the page is made anew
+//    (FreshForm.h): replaced where it stands by a new page made as it was made
+//    (FreshForm::Anew, which every page sending such a request implements),
+//    which loads as a newly opened page does, its old page's loads dropped.
+//    Until each field that held text (but those the page `keeps`) holds text
+//    again on the new page, and the member typed (or picked, or deleted) in
+//    one of them, nothing is sent: a tap is told "提示" /
 //    "请输入完整的信息" / "确定" (the page's own checks of an empty field, where
 //    it has them, come first). A request that
 //    does no harm when sent again (a code, a login, an order not yet paid:
@@ -98,8 +99,9 @@ public:
         bool againIsHarmless = false;
         // What the request may change: the pages showing it ask for it again once an answer came.
         Figures::Kinds changes = 0;
-        // The fields the form keeps after an outcome not known (every other is
-        // emptied): each named with the reason it is safe to keep.
+        // The fields kept after an outcome not known (the page's anew() copies
+        // their text; they hold nothing back): each named with the reason it
+        // is safe to keep.
         std::vector<std::weak_ptr<TextField>> keeps{};
         // Whether the answer carries the envelope; without, any JSON answer but "U0000" is a success.
         bool readsEnvelope = true;
@@ -125,10 +127,6 @@ private:
     struct State {
         // The session period of each request out.
         std::vector<Session::Ticket> out;
-        // What an outcome not known left holding the next submission, and the
-        // session period it was the form of.
-        FreshForm::Hold hold;
-        Session::Ticket holdTicket;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

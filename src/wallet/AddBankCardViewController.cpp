@@ -93,7 +93,6 @@ void AddBankCardViewController::viewWillAppear(bool animated) {
 void AddBankCardViewController::loadBankList() {
     bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .received = [this](const Value& answer) { apply(answer); },
-                       .blank = [this] { blank(); },
                        .refused =
                            [this](const Value& answer) {
                                if (bank_.askedAgain()) return;  // the tap that asked again told it
@@ -127,19 +126,6 @@ void AddBankCardViewController::apply(const Value& answer) {
     }
     pickerView->reloadAllComponents();
     if (shownBank >= 0) pickerView->selectRow(shownBank, 0);
-    tableView()->reloadData();
-}
-
-void AddBankCardViewController::blank() {
-    // The holder's name, the card on record, its signing state and the banks on
-    // offer were read before the service may have acted: none shows until the
-    // answer after.
-    realName.clear();
-    dic = Value();
-    dataArray.clear();
-    number.clear();
-    SureButton->setTitle("前往绑定");
-    pickerView->reloadAllComponents();
     tableView()->reloadData();
 }
 

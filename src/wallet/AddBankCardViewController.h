@@ -38,8 +38,11 @@ class AddBankCardViewController : public ViewController,
                                   public PickerViewDataSource,
                                   public PickerViewDelegate,
                                   public TextFieldDelegate,
-                                  public AlertViewDelegate {
+                                  public AlertViewDelegate,
+                                  public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override { return make<AddBankCardViewController>(); }
     std::shared_ptr<TableView> tableView();
     std::shared_ptr<GroupView> topView;     // card number
     std::shared_ptr<GroupView> midelView;   // bank
@@ -80,8 +83,6 @@ public:
 private:
     void buildForm();
     void apply(const Value& answer);
-    // What the card's answer showed off the page.
-    void blank();
     void realNameRouting();
     std::shared_ptr<TableView> tableView_;
     PageLoad bank_;

@@ -43,6 +43,12 @@ std::string KT_AddbankViewController::groupedCardNumber(const std::string& input
     return text::fromUtf16(s);
 }
 
+std::shared_ptr<ViewController> KT_AddbankViewController::anew() const {
+    auto page = make<KT_AddbankViewController>();
+    page->setChongzhi(chongzhi);
+    return page;
+}
+
 // ---- building
 
 void KT_AddbankViewController::viewDidLoad() {
@@ -173,7 +179,6 @@ void KT_AddbankViewController::load() {
     // No overlay; a failed transport changes nothing (the next appearance, or "确认", asks again).
     bank_.start(this, {.url = ServiceConfig::serviceBase() + "/bankTo",
                        .received = [this](const Value& answer) { apply(answer); },
-                       .blank = [this] { blank(); },
                        .refused = [this](const Value& answer) { refuse(answer); }});
 }
 
@@ -223,17 +228,6 @@ void KT_AddbankViewController::apply(const Value& answer) {
     }
 
     if (tableView) tableView->reloadData();
-}
-
-void KT_AddbankViewController::blank() {
-    // The card on record, its signing state and the banks on offer were read
-    // before the service may have acted: none shows until the answer after.
-    dic = Value();
-    dataArray.clear();
-    number.clear();
-    threeView->NameLabel->setText("设置交易密码");
-    button->setTitle("确认");
-    if (chooserOpen()) closeChooser();
 }
 
 // ---- the chooser
@@ -292,12 +286,6 @@ void KT_AddbankViewController::chooseBank(const KT_BankModel& bank) {
     bankLabel->setText(bank.bankName);
     BankImage->setImage(Image::named(format("%@.png", bank.bankName)));
     BankId = bank.bankId;
-}
-
-void KT_AddbankViewController::clearKept() {
-    bankLabel->setText("");
-    BankImage->setImage(nullptr);
-    BankId.clear();
 }
 
 // ---- the card-number preview

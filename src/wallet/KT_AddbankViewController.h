@@ -47,12 +47,15 @@
 #include "wallet/KT_BankModel.h"
 
 class KT_AddbankViewController : public ViewController,
-                                 public FreshForm::Kept,
+                                 public FreshForm::Anew,
                                  public AlertViewDelegate,
                                  public TextFieldDelegate,
                                  public TableViewDataSource,
                                  public TableViewDelegate {
 public:
+    // Made again after an outcome not known (FreshForm.h), with where it leads
+    // when done (`chongzhi`, as its opener set it).
+    std::shared_ptr<ViewController> anew() const override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -101,12 +104,8 @@ private:
     void loadControll();
     void load();
     void apply(const Value& answer);
-    // What the card's answer showed off the page.
-    void blank();
     void refuse(const Value& answer);
     void showPreview();
-    // After a binding whose result is not known: no bank chosen, as when the page opened.
-    void clearKept() override;
     void chooseBank(const KT_BankModel& bank);
     void closeChooser();
     PageLoad bank_;

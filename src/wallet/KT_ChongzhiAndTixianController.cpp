@@ -62,6 +62,12 @@ std::shared_ptr<ImageView> inputBox(Rect frame, const std::string& icon, Color i
 
 // ---- building
 
+std::shared_ptr<ViewController> KT_ChongzhiAndTixianController::anew() const {
+    auto page = make<KT_ChongzhiAndTixianController>();
+    page->segment_ = segmented ? segmented->selectedSegmentIndex() : segment_;
+    return page;
+}
+
 void KT_ChongzhiAndTixianController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(Color::rgb(245, 245, 245));
@@ -69,7 +75,7 @@ void KT_ChongzhiAndTixianController::viewDidLoad() {
     loadControll();
 
     segmented = BarSegment::make({"充值", "提现"}, Rect(120, 10, Screen::width() - 240, 30));
-    segmented->setSelectedSegmentIndex(0);
+    segmented->setSelectedSegmentIndex(segment_);
     segmented->addTarget(this, "changeSegment:", weakCall(this, &KT_ChongzhiAndTixianController::changeSegment), ValueChanged);
 
     BackButton::install(*this, weakCall(this, &KT_ChongzhiAndTixianController::cancelAction));
@@ -199,13 +205,6 @@ void KT_ChongzhiAndTixianController::loadRecharge() {
                            .tellsFailure = true,
                            .shows = Figures::Money | Figures::Account,
                            .received = [this](const Value& answer) { showCard(answer); },
-                           // The card and the balance read before go until the answer after.
-                           .blank =
-                               [this] {
-                                   dic = Value();
-                                   moneyLabel->setText("");
-                                   if (rendered_ && str != kWithdrawalMode) bLabel->setText("");
-                               },
                            .refused = [this](const Value& answer) { refuseCard(answer); }});
 }
 
@@ -247,12 +246,6 @@ void KT_ChongzhiAndTixianController::loadCash() {
                            [this](const Value& answer) {
                                dicu = answer;
                                // The terms may come after the mode was drawn: show them, keep what was typed.
-                               if (rendered_ && str == kWithdrawalMode) fillWithdrawalTexts();
-                           },
-                       // The card and the count of withdrawals this month go with them.
-                       .blank =
-                           [this] {
-                               dicu = Value();
                                if (rendered_ && str == kWithdrawalMode) fillWithdrawalTexts();
                            },
                        // Nothing is told: the withdrawal asks for the terms again when it needs them.

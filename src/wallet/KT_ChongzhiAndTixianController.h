@@ -44,8 +44,15 @@
 #include "ui/Submission.h"
 #include "uikit/ViewController.h"
 
-class KT_ChongzhiAndTixianController : public ViewController, public AlertViewDelegate, public TextFieldDelegate {
+class KT_ChongzhiAndTixianController : public ViewController,
+                                       public AlertViewDelegate,
+                                       public TextFieldDelegate,
+                                       public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h), on the segment it
+    // showed: the withdrawal's records, which the member is sent to, are its.
+    // The purse's balance it was handed is not (a figure from before).
+    std::shared_ptr<ViewController> anew() const override;
     static constexpr const char* kTopUpMode = "充值记录";
     static constexpr const char* kWithdrawalMode = "提现记录";
     static constexpr int kSubmitTag = 1000;
@@ -102,6 +109,7 @@ private:
     void fillWithdrawalTexts();
     void clearFields();
     bool rendered_ = false;
+    long segment_ = 0;     // the segment it opens on
     bool noCard_ = false;  // the last card answer said no card is bound
     PageLoad recharge_;    // the bound card and the balance
     PageLoad cash_;        // the withdrawal terms

@@ -89,6 +89,13 @@ ImagePtr emptyImage() { return Image::drawn("", Size{0, 0}); }
 
 }  // namespace
 
+std::shared_ptr<ViewController> KT_MyPurseViewController::anew() const {
+    auto page = Nib::controller<KT_MyPurseViewController>("KT_MyPurseViewController");
+    page->setTitle(title());
+    page->tabBarItem() = const_cast<KT_MyPurseViewController*>(this)->tabBarItem();
+    return page;
+}
+
 // ---- building
 
 void KT_MyPurseViewController::loadView() {
@@ -235,8 +242,6 @@ void KT_MyPurseViewController::checkSession() {
                         // The balance, the summary, the verification and the avatar.
                         .shows = Figures::Money | Figures::Account,
                         .received = [this](const Value& answer) { showSummary(answer); },
-                        // The summary read before goes until the answer after.
-                        .blank = [this] { blankSummary(); },
                         // The purse is the session's own check: any answer but "R0001" ends it.
                         .refused = [refusedSession](const Value&) { refusedSession(); },
                         // "U0000" of a held session has ended it already (the token went).
@@ -413,22 +418,31 @@ void KT_MyPurseViewController::didSelectRowAtIndexPath(TableView& table, IndexPa
     if (!sessionHolds()) return;
     switch (indexPath.row) {
     case 0:
-    case 3:
-        if (!isVerified()) {
-            AlertView::show("提示", "请先进行绑卡认证", selfAs<AlertViewDelegate>(), "取消", {"确定"});
-            return;
-        }
-        if (indexPath.row == 0) {
-            auto page = make<KT_ChongzhiAndTixianController>();
-            page->setMoney(rows_.balance);
-            push(page);
-        } else {
-            push(Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
-        }
+    case 3: {
+        // Whether the member is verified is the summary's to say: the tap waits for
+        // it (or is told how it ended, and it is asked for again).
+        const long row = indexPath.row;
+        if (!check_.ready([this, row] { openVerifiedRow(row); })) return;
+        openVerifiedRow(row);
         return;
+    }
     case 1: push(Nib::controller<KT_HongbaoAndJiangliViewController>("KT_HongbaoAndJiangliViewController")); return;
     case 2: push(Nib::controller<KT_MoneyRecordController>("KT_MoneyRecordController")); return;
     default: return;
+    }
+}
+
+void KT_MyPurseViewController::openVerifiedRow(long row) {
+    if (!isVerified()) {
+        AlertView::show("提示", "请先进行绑卡认证", selfAs<AlertViewDelegate>(), "取消", {"确定"});
+        return;
+    }
+    if (row == 0) {
+        auto page = make<KT_ChongzhiAndTixianController>();
+        page->setMoney(rows_.balance);
+        push(page);
+    } else {
+        push(Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController"));
     }
 }
 

@@ -24,7 +24,9 @@
 // and buttons ask for the login instead of opening pages of a session.
 //
 // "充值提现" and "自动投资" open only for a member whose "realStatus" is 1;
-// others are asked to verify first ("请先进行绑卡认证").
+// others are asked to verify first ("请先进行绑卡认证"). Before the summary came
+// (or while it is asked again) the tap waits for it: no verdict from nothing.
+// Until the first summary no figure shows (no "0.00" that reads as the member's).
 //
 // The avatar: a tap offers the camera (where there is one) and the photo
 // library; the picked picture (the edited crop when the picker gives one) is
@@ -37,8 +39,9 @@
 // or one that never went out, is told and the avatar goes back to what it
 // showed ("U0000" ends the session instead of a message). An upload that went
 // out and got no answer it could read may have been kept: the member is told
-// that its result is not known, and the summary is asked for again, whose
-// picture (the new one or the old) then shows.
+// that its result is not known, and the purse is made anew in its place on the
+// tab (FreshForm.h), covered until its summary came, whose picture (the new one
+// or the old) then shows.
 //
 // The summary shows Figures::Money and Figures::Account: after a withdrawal, an
 // investment, a binding, ... answered anywhere, the purse asks for it again (on
@@ -67,8 +70,12 @@ class KT_MyPurseViewController : public ViewController,
                                  public AlertViewDelegate,
                                  public ActionSheetDelegate,
                                  public ImagePickerDelegate,
-                                 public Session::OpenToVisitors {
+                                 public Session::OpenToVisitors,
+                                 public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h), as its tab made it:
+    // with the tab's title and pictures.
+    std::shared_ptr<ViewController> anew() const override;
     static constexpr const char* kAvatarFileName = Paths::DataFile::kAvatar;
 
     void loadView() override;
@@ -78,7 +85,8 @@ public:
     void viewDidAppear(bool animated) override {}
     // The session ended while the purse stays: back to the cover, nothing of the member.
     void sessionEnded() override;
-    // The summary off the page (the name, the figures, the verification).
+    // The summary off the page (the name, the figures, the verification): the
+    // session ended.
     void blankSummary();
 
     void load1111();
@@ -142,17 +150,20 @@ private:
     void setNavigationBarTransparent(bool onlyOnTop = false);
     void push(const std::shared_ptr<ViewController>& page);
     bool isVerified() const;
+    // 充值提现 (row 0) or 自动投资 (row 3): for a verified member only, as the summary says.
+    void openVerifiedRow(long row);
     // Puts the avatar back; tells `message` (nothing when empty).
     void uploadFailed(const std::string& message);
     // What the rows show of the last summary, read from it once when it comes (before
-    // any: zero figures and no dates); every fill sets these texts as they are.
+    // any: nothing, as a zero would read as the member's); every fill sets these
+    // texts as they are.
     struct RowTexts {
-        std::string income = "0.00";
-        std::string tender = "0.00";
-        std::string repayment = "0.00";
+        std::string income;
+        std::string tender;
+        std::string repayment;
         std::string tenderDate;
         std::string repaymentDate;
-        std::string balance = "0.00元";
+        std::string balance;
     };
     RowTexts rows_;
     ImagePtr avatarPlaceholder_;  // what the avatar shows while its picture loads

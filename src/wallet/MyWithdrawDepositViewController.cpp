@@ -71,8 +71,6 @@ void MyWithdrawDepositViewController::viewWillAppear(bool animated) {
                        .overlay = "数据加载中",
                        .tellsFailure = true,
                        .received = [this](const Value& answer) { showBank(answer); },
-                       // Whether a card is bound shows only through the figures' load.
-                       .blank = [] {},
                        .refused =
                            [this](const Value& answer) {
                                endRefreshing();
@@ -109,12 +107,6 @@ void MyWithdrawDepositViewController::loadCash() {
                        .received =
                            [this](const Value& answer) {
                                dic = answer;
-                               tableView()->reloadData();
-                           },
-                       // The rows show no figures until the answer after.
-                       .blank =
-                           [this] {
-                               dic = Value();
                                tableView()->reloadData();
                            },
                        .ended = [this] { endRefreshing(); }});

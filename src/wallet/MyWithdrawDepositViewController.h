@@ -28,8 +28,13 @@
 #include "uikit/TextField.h"
 #include "ui/ApplyWithdrawCell.h"
 
-class MyWithdrawDepositViewController : public MainViewController, public TextFieldDelegate, public AlertViewDelegate {
+class MyWithdrawDepositViewController : public MainViewController,
+                                        public TextFieldDelegate,
+                                        public AlertViewDelegate,
+                                        public FreshForm::Anew {
 public:
+    // Made again after an outcome not known (FreshForm.h): nothing to hand on.
+    std::shared_ptr<ViewController> anew() const override { return make<MyWithdrawDepositViewController>(); }
     Value dic;  // the last "/cashTo" answer with "R0001"
     std::shared_ptr<ApplyWithdrawCell> topCell;
     std::shared_ptr<AlertView> alertView0, alertView1, alertView2;

@@ -3,18 +3,23 @@
 // request went out once (the page's loads kept a connection that it does not
 // reuse), the member is told that its result is not known and where to look,
 // never that it failed or succeeded, and the figures the page shows are asked
-// for again. The form then stands as newly opened, whatever it changes and
-// wherever the page keeps it: every field the member types in is empty (or
-// holds what the fresh load put there), every switch, pick and choice shows
-// the service's, a code can be asked for at once, one more tap sends nothing
-// (also where the fresh load wrote the same text back), and the page shows the
-// answer that came after; when that fresh load fails, it is told, and nothing
-// read before shows. Every page of the app that sends a request not harmless
+// for again. The page is then made anew where it stood, whatever it changes
+// and wherever it kept its form: every field the member types in is empty (or
+// holds what the fresh load put there, or what the page keeps), every switch,
+// pick and choice shows the service's, a code can be asked for at once, one
+// more tap sends nothing (also where the fresh load wrote the same text back),
+// and the page shows the answer that came after; when that fresh load fails or
+// is refused, it is told, and nothing read before shows. Its screen then is the
+// screen of the page newly opened, and any page newly opened claims nothing
+// before its loads came. Every page of the app that sends a request not harmless
 // to send again has a row here; none is exempt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +57,10 @@
 #include "wallet/KT_ChongzhiAndTixianController.h"
 #include "wallet/KT_MyPurseViewController.h"
 #include "wallet/MyWithdrawDepositViewController.h"
+#include "uikit/NavigationController.h"
+#include "uikit/TabBarController.h"
+#include "app/AppDelegate.h"
+#include "app/KT_MyTabBarController.h"
 
 using namespace paytest;
 
@@ -402,11 +411,110 @@ const std::vector<Row>& rows() {
              host.type("请输入登录密码", "abc12345");
              host.type("请重复输入登录密码", "abc12345");
          },
-         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false, {}, {},
+         "确定", "网络异常,注册结果未知,请稍后用该手机号登录查看", {}, false, {},
          // The phone the text points to stays; the code and the passwords go.
+         [](TestHost& host) { EXPECT_EQ(host.driver().findField("请输入手机号码")->text(), "13812345678"); },
          {{"请输入手机号码", "13812345678"}}},
     };
     return all;
+}
+
+// Every page of the table as the app makes it, with the loads it sends as it
+// opens (and as it opens again), and the purse, whose avatar upload is not
+// harmless to send again either.
+struct Made {
+    const char* row;
+    std::function<std::shared_ptr<ViewController>()> make;
+    std::vector<const char*> loads;
+    bool loggedIn = true;
+    // Texts worked out from what the member typed or picked (see claims()).
+    std::vector<std::string> worked{};
+    // Sets on the page what it keeps when made again (anew()), as the lost-answer row set it.
+    std::function<void(TestHost&)> kept{};
+};
+
+const std::vector<Made>& made() {
+    static const std::vector<Made> all = {
+        {"investment",
+         [] {
+             auto page = Nib::controller<KT_SubscribeViewController>("KT_SubscribeViewController");
+             page->detail = InvestDetail::initWithDictionary(Value::parse(borrow("46000.00", "50000", packet("1", "20"))));
+             return std::shared_ptr<ViewController>(page);
+         },
+         // The packets used and what is left to pay, of no amount and no packet.
+         {"/rest/borrow/1001"}, true, {"0.00"}},
+        // The segment stays: the withdrawal's records, where the member is sent, are its.
+        {"withdrawal", [] { return std::shared_ptr<ViewController>(make<KT_ChongzhiAndTixianController>()); },
+         {"/rest/rechargeTo", "/rest/cashTo"}, true, {}, [](TestHost& host) { host.tap("提现"); }},
+        {"older withdrawal", [] { return std::shared_ptr<ViewController>(make<MyWithdrawDepositViewController>()); },
+         {"/rest/bankTo", "/rest/cashTo"}},
+        {"card binding", [] { return std::shared_ptr<ViewController>(make<KT_AddbankViewController>()); }, {"/rest/bankTo"}},
+        {"older card binding", [] { return std::shared_ptr<ViewController>(make<AddBankCardViewController>()); }, {"/rest/bankTo"}},
+        {"automatic investment",
+         [] { return std::shared_ptr<ViewController>(Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController")); },
+         {"/rest/zdtzTo"}},
+        {"older automatic bidding", [] { return std::shared_ptr<ViewController>(make<AutomaticBidViewController>()); },
+         {"/rest/user", "/rest/zdtzTo"}},
+        {"real-name verification", [] { return std::shared_ptr<ViewController>(make<KT_RealNameController>()); }, {"/rest/userCenter"}},
+        {"login password change", [] { return std::shared_ptr<ViewController>(make<KT_ChangeLoginPasswordViewController>()); }, {}},
+        {"older login password change", [] { return std::shared_ptr<ViewController>(make<SetLoginPasswordViewController>()); }, {}},
+        {"transaction password change", [] { return std::shared_ptr<ViewController>(make<KT_ChangeJIaoyiPasswordController>()); }, {}},
+        {"transaction password recovery", [] { return std::shared_ptr<ViewController>(make<KT_ForgotPasswordViewController>()); },
+         {"/rest/userCenter"}},
+        {"older real-name verification", [] { return std::shared_ptr<ViewController>(make<RealNameViewController>()); }, {}},
+        {"older transaction password change", [] { return std::shared_ptr<ViewController>(make<ChangeSafePasswordViewController>()); }, {}},
+        {"older transaction password set", [] { return std::shared_ptr<ViewController>(make<SafePasswordViewController>()); }, {}},
+        {"older transaction password recovery", [] { return std::shared_ptr<ViewController>(make<ForgetSafePasswordViewController>()); }, {}},
+        {"login password recovery", [] { return std::shared_ptr<ViewController>(make<ForgetLoginPasswordViewController>()); }, {}, false},
+        // The phone stays: the member is told to log in with it.
+        {"registration", [] { return std::shared_ptr<ViewController>(make<RegisterViewController>()); }, {}, false, {},
+         [](TestHost& host) { host.type("请输入手机号码", "13812345678"); }},
+        {"purse", nullptr, {"/rest/userCenter"}},
+    };
+    return all;
+}
+
+// The purse, the root of its tab, shown.
+std::shared_ptr<KT_MyPurseViewController> showPurse(TestHost& host) {
+    host.tab("我的钱袋");
+    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    return nav ? std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front()) : nullptr;
+}
+
+// Opens the page as the app does (the purse on its tab, any other pushed).
+void open(TestHost& host, const Made& page) {
+    if (page.make) show(host, page.make());
+    else showPurse(host);
+}
+
+// What a page claims of the member while it has not heard from the service: a
+// figure (a zero reads as the member's), a switch's state, a verdict on the
+// account. `worked` are texts the page works out from what the member typed or
+// picked (nothing yet), which claim nothing of the account.
+std::vector<std::string> claims(const std::string& screen, const std::vector<std::string>& worked = {}) {
+    std::vector<std::string> found;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        if (line.compare(start, 7, "Switch ") == 0) found.push_back(line.substr(start));
+        // The texts of the line, as quoted.
+        for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open + 1)) {
+            size_t close = open + 1;
+            while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2 : 1;
+            const std::string text = line.substr(open + 1, close - open - 1);
+            // A placeholder is the page's hint, no claim.
+            const bool placeholder = open >= 12 && line.compare(open - 12, 12, "placeholder=") == 0;
+            open = close;
+            if (placeholder || std::find(worked.begin(), worked.end(), text) != worked.end()) continue;
+            static const std::regex zero("(^|[^0-9.])0\\.00");
+            bool claimed = std::regex_search(text, zero);
+            for (const char* claim : {"未认证", "已认证", "请先进行绑卡认证", "绑卡认证", "没有绑定银行卡", "不限"})
+                claimed = claimed || text.find(claim) != std::string::npos;
+            if (claimed) found.push_back(line.substr(start));
+        }
+    }
+    return found;
 }
 
 const Row& row(const std::string& name) {
@@ -489,10 +597,14 @@ TEST(LostAnswer, AFreshLoadThatFailsIsToldAndShowsNothingFromBefore) {
         host.service().stubAnswer(row.method, row.path, FakeService::droppedAnswer());
         for (const char* figure : row.figures) host.service().stubRaw("GET", figure, 502, "text/html", "bad gateway");
         host.tap(row.button);
-        // Told once however many of its loads failed, over the outcome not known.
-        EXPECT_EQ(answerAll(host), (std::vector<std::string>{"获取数据失败,请检查您的网络", row.told}));
-        // Asked for again once it was told.
-        EXPECT_EQ(host.service().count(row.figures.front()), firstLoads + 2);
+        // Told as the page newly opened tells it (the kit tells it where the
+        // page does not), once however many of its loads failed, over the
+        // outcome not known.
+        const std::vector<std::string> told = answerAll(host);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_NE(told.front(), row.told);
+        EXPECT_EQ(told.back(), row.told);
+        EXPECT_GE(host.service().count(row.figures.front()), firstLoads + 1);
         const std::string screen = host.screen();
         for (const char* figure : row.before) EXPECT_EQ(screen.find(figure), std::string::npos) << figure << "\n" << screen;
         if (row.blanked) row.blanked(host);
@@ -603,6 +715,138 @@ TEST(LostAnswer, AChainedLoadAskedAsNewGoesOnceWhicheverAnswerComesFirst) {
             EXPECT_EQ(host.service().count(chain.first), 1u);
             EXPECT_EQ(host.service().count(chain.second), 1u) << host.screen();
         }
+    }
+}
+
+// Each page of the table newly opened, its loads held (not yet answered): it
+// shows nothing it has not heard, no figure, no switch on or off, no verdict on
+// the account.
+TEST(LostAnswer, APageNewlyOpenedClaimsNothingBeforeItsLoadsCame) {
+    for (const Made& page : made()) {
+        SCOPED_TRACE(page.row);
+        TestHost host;
+        if (page.loggedIn) host.logIn();
+        for (const char* load : page.loads) host.service().hang("GET", load);
+        open(host, page);
+        EXPECT_EQ(claims(host.screen(), page.worked), std::vector<std::string>{}) << host.screen();
+        host.service().release();
+        host.settle();
+    }
+}
+
+// The purse's rows that need the summary wait for it: a verified member is never
+// asked to verify because it had not come.
+TEST(LostAnswer, ThePursesRowsWaitForTheSummary) {
+    for (const char* rowTitle : {"充值提现", "自动投资"}) {
+        SCOPED_TRACE(rowTitle);
+        TestHost host;
+        host.logIn();
+        host.service().stub("GET", "/rest/userCenter", okJson(R"("username":"13800000000","realStatus":1,"ableMoney":"48000.00")"));
+        host.service().stub("GET", "/rest/rechargeTo", rechargeTo());
+        host.service().stub("GET", "/rest/cashTo", cashTo());
+        host.service().stub("GET", "/rest/zdtzTo", okJson(R"("autoTenderStatus":1,"ableMoney":"9000")"));
+        auto purse = showPurse(host);
+        ASSERT_TRUE(purse);
+        ASSERT_TRUE(host.showing("48000.00元")) << host.screen();
+        // A reload out (an answer elsewhere changed the figures): the tap waits for it.
+        host.service().hang("GET", "/rest/userCenter");
+        Figures::changed(Figures::Account, Figures::mark());
+        host.settle();
+        ASSERT_EQ(host.service().heldCount(), 1u);
+        const auto before = host.top();
+        host.tap(rowTitle);
+        EXPECT_FALSE(host.alert()) << host.alert()->message();
+        EXPECT_EQ(host.top(), before);
+        host.service().release(FakeService::json(okJson(R"("username":"13800000000","realStatus":1,"ableMoney":"48000.00")")));
+        host.settle();
+        EXPECT_FALSE(host.alert()) << host.alert()->message();
+        EXPECT_NE(host.top(), before) << host.screen();
+    }
+}
+
+// After an outcome not known the page is the page as newly opened, the same
+// state by the same code: with its fresh loads failing, its screen (once what
+// was told is answered) is the screen of the page the kit makes again, newly
+// opened with its loads failing, on every page of the table (the purse after
+// an avatar upload too); so it shows nothing the member typed, picked or read
+// before.
+TEST(LostAnswer, AfterAnOutcomeNotKnownThePageIsThePageNewlyOpened) {
+    const auto failing = [](TestHost& host, const Made& page) {
+        for (const char* load : page.loads) host.service().stubRaw("GET", load, 502, "text/html", "bad gateway");
+    };
+    for (const Made& page : made()) {
+        SCOPED_TRACE(page.row);
+        std::string after;
+        {
+            TestHost host;
+            if (page.loggedIn) host.logIn();
+            if (page.make) {
+                const Row& form = row(page.row);
+                form.open(host);
+                ASSERT_FALSE(host.alert()) << host.screen();
+                host.service().stubAnswer(form.method, form.path, FakeService::droppedAnswer());
+                failing(host, page);
+                host.tap(form.button);
+            } else {
+                host.service().stub("GET", "/rest/userCenter",
+                                    okJson(R"("username":"13800000000","realStatus":1,"realName":"王小明","ableMoney":"48000.00")"));
+                auto purse = showPurse(host);
+                ASSERT_TRUE(purse);
+                ASSERT_TRUE(host.showing("138****0000")) << host.screen();
+                host.service().stubAnswer("POST", "/rest/upHeadImg", FakeService::droppedAnswer());
+                failing(host, page);
+                purse->upload("imgFile", "userAvatar", "image/jpeg", "JPEG");
+                host.settle();
+            }
+            const std::vector<std::string> told = answerAll(host);
+            ASSERT_FALSE(told.empty());
+            EXPECT_NE(told.back().find("结果未知"), std::string::npos) << told.back();
+            after = host.screen();
+        }
+        std::string newlyOpened;
+        {
+            TestHost host;
+            if (page.loggedIn) host.logIn();
+            failing(host, page);
+            if (page.make) {
+                auto made = page.make();
+                auto anew = std::dynamic_pointer_cast<FreshForm::Anew>(made);
+                ASSERT_TRUE(anew) << "a page whose submission may not go twice says how it is made again";
+                if (page.kept) {
+                    show(host, made);
+                    answerAll(host);
+                    page.kept(host);
+                    answerAll(host);
+                }
+                show(host, anew->anew());
+            } else {
+                showPurse(host);
+            }
+            answerAll(host);
+            newlyOpened = host.screen();
+        }
+        EXPECT_EQ(after, newlyOpened);
+    }
+}
+
+// The fresh load refused (not failed) after an outcome not known: told once
+// over the outcome's alert, as a tap would be told, also where the page as
+// newly opened tells a refusal nothing.
+TEST(LostAnswer, AFreshLoadRefusedIsTold) {
+    for (const Row& row : rows()) {
+        if (row.figures.empty()) continue;
+        SCOPED_TRACE(row.name);
+        TestHost host;
+        if (row.loggedIn) host.logIn();
+        row.open(host);
+        ASSERT_FALSE(host.alert()) << host.screen();
+        host.service().stubAnswer(row.method, row.path, FakeService::droppedAnswer());
+        for (const char* figure : row.figures) host.service().stub("GET", figure, R"({"rcd":"E9","rmg":"系统维护中"})");
+        host.tap(row.button);
+        const std::vector<std::string> told = answerAll(host);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), row.told);
+        EXPECT_NE(std::find(told.begin(), told.end(), "系统维护中"), told.end()) << host.screen();
     }
 }
 

@@ -384,40 +384,36 @@ TEST(PageLoad, AReplacedLoadsAnswerIsDropped) {
     EXPECT_FALSE(f.page->load.arrived());
 }
 
-// After an outcome not known a page's loads are asked as its first, in one
-// round: a load that another's answer starts (registered before it, here) goes
-// out once, whichever answer comes first. A load the page dropped (reset) is
-// not asked at all.
-TEST(PageLoad, StandingAsNewAsksEachKeptLoadOnceInOneRound) {
-    for (const bool startingAnswersFirst : {true, false}) {
-        SCOPED_TRACE(startingAnswersFirst ? "the starting load answers first" : "the chained load answers first");
-        Fixture f;
-        f.host.logIn();
-        auto& service = f.host.service();
-        service.stub("GET", "/rest/card", R"({"rcd":"R0001"})");
-        service.stub("GET", "/rest/terms", R"({"rcd":"R0001"})");
-        service.stub("GET", "/rest/dropped", R"({"rcd":"R0001"})");
-        PageLoad terms, card, dropped;
-        const PageLoad::Request termsRequest{.url = ServiceConfig::serviceBase() + "/terms"};
-        // The terms are kept first, and sent once the card is known.
-        terms.prepare(f.page.get(), termsRequest);
-        card.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/card", .received = [&](const Value&) {
-                                      if (!terms.sentSince(card)) terms.start(f.page.get(), termsRequest);
-                                  }});
-        dropped.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/dropped"});
-        f.host.settle();
-        dropped.reset();
-        ASSERT_EQ(service.count("/rest/terms"), 1u);
-        service.hang("GET", startingAnswersFirst ? "/rest/terms" : "/rest/card");
-        PageLoad::standAsNew(*f.page);
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return service.hanging() == 1u; }));
-        f.host.settle();
-        service.release(FakeService::json(R"({"rcd":"R0001"})"));
-        f.host.settle();
-        EXPECT_EQ(service.count("/rest/card"), 2u);
-        EXPECT_EQ(service.count("/rest/terms"), 2u);
-        EXPECT_EQ(service.count("/rest/dropped"), 1u);
-    }
+// A page made anew after an outcome not known has its old page's loads
+// dropped: an answer under way touches nothing, and nothing of what the
+// submission changed asks them again.
+TEST(PageLoad, ADroppedPagesLoadsTouchNothing) {
+    Fixture f;
+    f.host.logIn();
+    auto& service = f.host.service();
+    service.hang("GET", "/rest/terms");
+    service.stub("GET", "/rest/card", R"({"rcd":"R0001"})");
+    PageLoad terms, card;
+    int received = 0, ended = 0;
+    terms.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/terms",
+                               .shows = Figures::Money,
+                               .received = [&](const Value&) { ++received; },
+                               .ended = [&] { ++ended; }});
+    card.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/card", .shows = Figures::Money});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return service.hanging() == 1u; }));
+    f.host.settle();
+    ASSERT_TRUE(card.arrived());
+    PageLoad::drop(*f.page);
+    service.release(FakeService::json(R"({"rcd":"R0001"})"));
+    f.host.settle();
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(terms.state(), PageLoad::State::NotYet);
+    EXPECT_FALSE(card.arrived());
+    Figures::changed(Figures::Money);
+    f.host.settle();
+    EXPECT_EQ(service.count("/rest/terms"), 1u);
+    EXPECT_EQ(service.count("/rest/card"), 1u);
 }
 
 namespace {

@@ -13,17 +13,20 @@
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
 #include "ui/Figures.h"
+#include "ui/FormFill.h"
 #include "ui/FreshForm.h"
 #include "ui/PageLoad.h"
 #include "ui/Session.h"
 #include "ui/Submission.h"
 #include "uikit/Application.h"
+#include "uikit/NavigationController.h"
+#include "uikit/PickerView.h"
 #include "uikit/TextField.h"
 #include "uikit/ViewController.h"
 
 namespace {
 
-class FormPage : public ViewController, public FreshForm::Kept {
+class FormPage : public ViewController, public FreshForm::Anew {
 public:
     Submission submission;
     int succeeded = 0;
@@ -35,9 +38,12 @@ public:
     std::shared_ptr<TextField> note = make<TextField>(Rect(0, 80, 100, 30));
     // What the member picked besides the fields.
     std::string picked;
-    void clearKept() override { picked.clear(); }
+    std::shared_ptr<ViewController> anew() const override { return make<FormPage>(); }
     void viewDidLoad() override {
         ViewController::viewDidLoad();
+        amount->setPlaceholder("金额");
+        password->setPlaceholder("密码");
+        note->setPlaceholder("备注");
         for (auto& field : {amount, password, note}) view()->addSubview(field);
     }
     bool send(Submission::Request request = {}) {
@@ -181,17 +187,20 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
         // sends it a second time) and the figures are asked for again.
         const bool unknown = c.told == notKnown;
         EXPECT_EQ(f.page->notKnown, unknown ? 1 : 0);
-        EXPECT_EQ(f.page->amount->text(), unknown ? "" : "100");
+        auto shown = f.host.top<FormPage>();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown != f.page, unknown);
+        EXPECT_EQ(shown->amount->text(), unknown ? "" : "100");
         EXPECT_EQ(changed, unknown ? 1 : 0);
         if (unknown) {
             // Nothing is sent again until the member typed it again.
             f.host.answer("确定");
-            EXPECT_FALSE(f.page->send());
+            EXPECT_FALSE(shown->send());
             ASSERT_TRUE(f.host.alert());
             EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
             f.host.answer("确定");
-            ASSERT_TRUE(f.page->amount->typeText("100"));
-            EXPECT_TRUE(f.page->send());
+            ASSERT_TRUE(shown->amount->typeText("100"));
+            EXPECT_TRUE(shown->send());
             f.host.settle();
             EXPECT_EQ(service.count("/rest/save"), 2u);
             continue;
@@ -211,117 +220,101 @@ TEST(Submission, WhatWentWrongIsToldByWhereItWentWrong) {
     EXPECT_EQ(f.host.alert()->message(), "网络异常,提交结果未知,请稍后查看");
 }
 
-// After an outcome not known the form stands as newly opened without the page
-// naming its fields: every field the member can type in is empty (a part the
-// page hides, a field that only shows and one the page keeps aside), what the
-// page keeps beside them is put back, and every load of the page takes its
-// figures off and is asked again as its first, once. Nothing goes until each
-// field it emptied holds text again and the member typed in one of them.
-TEST(Submission, AfterAnOutcomeNotKnownTheFormStandsAsNewlyOpened) {
+// After an outcome not known the page is made anew where it stands, below a
+// page pushed over it meanwhile: nothing the member typed or picked comes
+// along, the old page's loads touch nothing, and nothing goes until each
+// field that held text holds text again and the member typed in one of them
+// (text written in code, as a load writes it, is not the member asking again).
+TEST(Submission, AfterAnOutcomeNotKnownThePageIsMadeAnew) {
     Fixture f;
     auto& service = f.host.service();
-    service.stub("GET", "/rest/terms", R"({"rcd":"R0001","open":"46000.00"})");
-    service.stub("GET", "/rest/banks", R"({"rcd":"R0001","banks":[]})");
-    PageLoad terms, banks;
-    std::vector<std::string> termsSeen, banksSeen;
-    terms.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/terms",
-                               .shows = Figures::Money,
-                               .received = [&](const Value&) { termsSeen.push_back(terms.takenAsFirst() ? "first" : "answer"); },
-                               .blank = [&] { termsSeen.push_back("blank"); }});
-    // A load of nothing a submission changes, and with nothing to take off: asked again all the same.
-    banks.start(f.page.get(), {.url = ServiceConfig::serviceBase() + "/banks",
-                               .received = [&](const Value&) { banksSeen.push_back(banks.takenAsFirst() ? "first" : "answer"); }});
-    f.host.settle();
-
-    auto hiddenPart = make<View>(Rect(0, 120, 100, 40));
-    auto hiddenField = make<TextField>(Rect(0, 0, 100, 30));
-    hiddenPart->addSubview(hiddenField);
-    hiddenPart->setHidden(true);
-    auto shows = make<TextField>(Rect(0, 160, 100, 30));
-    shows->setEnabled(false);
-    auto kept = make<TextField>(Rect(0, 200, 100, 30));
-    for (auto view : std::vector<std::shared_ptr<View>>{hiddenPart, shows, kept}) f.page->view()->addSubview(view);
-    f.page->amount->setText("5000");
-    f.page->password->setText("pw-1234");
-    hiddenField->setText("300");
-    shows->setText("王小明");
-    kept->setText("kept");
-    f.page->picked = "注册红包";
-
-    // The figures are off the page before the fresh answer shows them.
+    auto old = f.page;
+    old->amount->setText("5000");
+    old->password->setText("pw-1234");
+    old->picked = "注册红包";
+    service.hang("POST", "/rest/save");
+    old->send({.changes = Figures::Money});
+    f.waitHanging(1);
+    // A load of the page, out when the answer is lost.
+    PageLoad terms;
+    int termsSeen = 0;
     service.hang("GET", "/rest/terms");
-    service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
-    f.page->send({.changes = Figures::Money, .keeps = {kept}});
+    terms.start(old.get(), {.url = ServiceConfig::serviceBase() + "/terms", .received = [&](const Value&) { ++termsSeen; }});
+    f.waitHanging(2);
+    // A page pushed over it while the answer is out stays on top.
+    auto nav = old->navigationController();
+    ASSERT_TRUE(nav);
+    auto over = make<ViewController>();
+    nav->pushViewController(over, false);
+    f.host.settle();
+    service.releaseOldest(FakeService::droppedAnswer());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return f.host.alert() != nullptr; }));
+    // The old page's load answers after: it touches nothing.
+    service.release(FakeService::json(R"({"rcd":"R0001"})"));
     f.host.settle();
     ASSERT_TRUE(f.host.alert());
     EXPECT_EQ(f.host.alert()->message(), "网络异常,提交结果未知,请稍后查看");
-    EXPECT_EQ(f.page->amount->text(), "");
-    EXPECT_EQ(f.page->password->text(), "");
-    EXPECT_EQ(f.page->note->text(), "");
-    EXPECT_EQ(hiddenField->text(), "300");
-    EXPECT_EQ(shows->text(), "王小明");
-    EXPECT_EQ(kept->text(), "kept");
-    EXPECT_EQ(f.page->picked, "");
-    EXPECT_EQ(termsSeen, (std::vector<std::string>{"answer", "blank"}));
-    EXPECT_TRUE(terms.data().isAbsent());
-    service.release(FakeService::json(R"({"rcd":"R0001","open":"41000.00"})"));
-    service.stub("GET", "/rest/terms", R"({"rcd":"R0001","open":"41000.00"})");
-    f.host.settle();
-    // Each load once more, as the page's first; the money notice asks nothing more.
-    EXPECT_EQ(service.count("/rest/terms"), 2u);
-    EXPECT_EQ(service.count("/rest/banks"), 2u);
-    EXPECT_EQ(termsSeen, (std::vector<std::string>{"answer", "blank", "first"}));
-    EXPECT_EQ(banksSeen, (std::vector<std::string>{"answer", "first"}));
-    EXPECT_EQ(terms.data()["open"].stringValue(), "41000.00");
     f.host.answer("确定");
+    EXPECT_EQ(termsSeen, 0);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController(), over);
+    auto fresh = std::dynamic_pointer_cast<FormPage>(nav->viewControllers().front());
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, old);
+    nav->popViewControllerAnimated(false);
+    f.host.settle();
+    EXPECT_EQ(fresh->amount->text(), "");
+    EXPECT_EQ(fresh->password->text(), "");
+    EXPECT_EQ(fresh->picked, "");
 
     // Written back in code, as a load writes a field, the form is not the member asking again.
     service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
-    f.page->amount->setText("5000");
-    f.page->password->setText("pw-1234");
-    EXPECT_FALSE(f.page->send());
+    fresh->amount->setText("5000");
+    fresh->password->setText("pw-1234");
+    EXPECT_FALSE(fresh->send());
     ASSERT_TRUE(f.host.alert());
     EXPECT_EQ(f.host.alert()->message(), "请输入完整的信息");
     f.host.answer("确定");
     // The member edits the password: while it is empty the form is still held.
-    ASSERT_TRUE(f.page->password->deleteBackward());
-    f.page->password->setText("");
-    EXPECT_FALSE(f.page->send());
+    ASSERT_TRUE(fresh->password->deleteBackward());
+    fresh->password->setText("");
+    EXPECT_FALSE(fresh->send());
     f.host.answer("确定");
     // Typed again, it goes; the note was empty when it went and holds nothing back.
-    ASSERT_TRUE(f.page->password->typeText("pw-1234"));
-    EXPECT_TRUE(f.page->send());
+    ASSERT_TRUE(fresh->password->typeText("pw-1234"));
+    EXPECT_TRUE(fresh->send());
     f.host.settle();
     EXPECT_EQ(service.count("/rest/save"), 2u);
-    EXPECT_EQ(f.page->succeeded, 1);
+    EXPECT_EQ(fresh->succeeded, 1);
 }
 
-// A field emptied after an outcome not known holds the next submission only
+// A field that held text holds the next submission of the page made anew only
 // while the member can type in it: once the part of the page it lies in is
 // hidden (the form changed mode), or it left the window, it holds nothing back.
 TEST(Submission, AnEmptiedFieldOutOfSightHoldsNothingBack) {
-    Fixture f;
-    auto& service = f.host.service();
-    auto part = make<View>(Rect(0, 120, 100, 40));
-    auto inPart = make<TextField>(Rect(0, 0, 100, 30));
-    part->addSubview(inPart);
-    f.page->view()->addSubview(part);
-    inPart->setText("300");
-    f.page->amount->setText("5000");
-    service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
-    f.page->send();
-    f.host.settle();
-    f.host.answer("确定");
-    ASSERT_EQ(inPart->text(), "");
-    ASSERT_TRUE(f.page->amount->typeText("5000"));
-    service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
-    EXPECT_FALSE(f.page->send());
-    f.host.answer("确定");
-    // Its part hidden (the field itself is not): nothing held.
-    part->setHidden(true);
-    EXPECT_TRUE(f.page->send());
-    f.host.settle();
-    EXPECT_EQ(service.count("/rest/save"), 2u);
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "its part removed" : "its part hidden");
+        Fixture f;
+        auto& service = f.host.service();
+        f.page->note->setText("300");
+        f.page->amount->setText("5000");
+        service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+        f.page->send();
+        f.host.settle();
+        f.host.answer("确定");
+        auto fresh = f.host.top<FormPage>();
+        ASSERT_TRUE(fresh);
+        ASSERT_NE(fresh, f.page);
+        ASSERT_TRUE(fresh->amount->typeText("5000"));
+        service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+        EXPECT_FALSE(fresh->send());
+        f.host.answer("确定");
+        if (removed) fresh->note->removeFromSuperview();
+        else fresh->note->setHidden(true);
+        EXPECT_TRUE(fresh->send());
+        f.host.settle();
+        EXPECT_EQ(service.count("/rest/save"), 2u);
+    }
 }
 
 // An answer speaks only to the session it went out with. Whatever it is, when
@@ -374,4 +367,125 @@ TEST(Submission, AnAnswerNeverOutlivesItsSession) {
             EXPECT_EQ(f.page->succeeded, 1);
         }
     }
+}
+
+// A page that stands where nothing can replace it (presented by itself) is not
+// made anew: its fields are emptied and held in place. A load that writes the
+// whole form back does not release it, whatever the member typed before the
+// tap: only an edit since.
+TEST(Submission, AFormHeldInPlaceIsReleasedOnlyByAnEditSince) {
+    TestHost host{TestHost::Options::unlaunched()};
+    host.logIn();
+    auto root = make<ViewController>();
+    host.showPage(root, false);
+    auto page = make<FormPage>();
+    root->presentViewController(page, false);
+    host.settle();
+    ASSERT_TRUE(page->amount->typeText("5000"));
+    ASSERT_TRUE(page->password->typeText("pw-1234"));
+    host.service().stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+    page->send();
+    host.settle();
+    ASSERT_TRUE(host.alert());
+    host.answer("确定");
+    EXPECT_EQ(page->presentingViewController(), root);
+    EXPECT_EQ(page->amount->text(), "");
+    EXPECT_EQ(page->password->text(), "");
+    // Written back in code, as a load writes them.
+    FormFill fill;
+    fill.fill(page->amount, "5000");
+    fill.fill(page->password, "pw-1234");
+    host.service().stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+    EXPECT_FALSE(page->send());
+    ASSERT_TRUE(host.alert());
+    EXPECT_EQ(host.alert()->message(), "请输入完整的信息");
+    host.answer("确定");
+    ASSERT_TRUE(page->amount->typeText("0"));
+    EXPECT_TRUE(page->send());
+    host.settle();
+    EXPECT_EQ(host.service().count("/rest/save"), 2u);
+}
+
+// What an outcome not known holds, it holds in the session it happened in: once
+// that session ended and another began, the page's next submission goes.
+TEST(Submission, AHoldOfAnotherSessionHoldsNothing) {
+    Fixture f;
+    f.page->amount->setText("5000");
+    f.host.service().stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+    f.page->send();
+    f.host.settle();
+    f.host.answer("确定");
+    auto fresh = f.host.top<FormPage>();
+    ASSERT_TRUE(fresh);
+    ASSERT_NE(fresh, f.page);
+    fresh->amount->setText("5000");
+    f.host.service().stub("POST", "/rest/save", R"({"rcd":"R0001"})");
+    EXPECT_FALSE(fresh->send());
+    f.host.answer("确定");
+    Session::close();
+    f.host.logIn("OTHER-T0KEN", "2002");
+    EXPECT_TRUE(fresh->send());
+    f.host.settle();
+    EXPECT_EQ(f.host.service().count("/rest/save"), 2u);
+}
+
+// One record of the member's edits, the fields' clock: typing, deleting and a
+// row picked on a field's wheel that changes it are the member's; a fill is
+// not, nor a row that leaves the value a load wrote. What the member edited a
+// fill does not write over; what they did not, it does.
+TEST(FormFill, WritesOnlyWhatTheMemberDidNotEditSinceTheLastFill) {
+    TestHost host{TestHost::Options::unlaunched()};
+    auto page = make<FormPage>();
+    host.showPage(page);
+    const FormFill fill;
+    // Typed before any fill: the member's.
+    ASSERT_TRUE(page->amount->typeText("1"));
+    EXPECT_TRUE(fill.edited(page->amount));
+    EXPECT_FALSE(fill.fill(page->amount, "5000"));
+    EXPECT_EQ(page->amount->text(), "1");
+    // Filled, then the same text typed again: the member's.
+    EXPECT_TRUE(fill.fill(page->password, "pw"));
+    EXPECT_FALSE(fill.edited(page->password));
+    ASSERT_TRUE(page->password->deleteBackward());
+    ASSERT_TRUE(page->password->typeText("w"));
+    EXPECT_EQ(page->password->text(), "pw");
+    EXPECT_TRUE(fill.edited(page->password));
+    EXPECT_FALSE(fill.fill(page->password, "other"));
+    // Filled, then emptied with the delete key: the member's too.
+    EXPECT_TRUE(fill.fill(page->note, "a"));
+    ASSERT_TRUE(page->note->deleteBackward());
+    EXPECT_TRUE(fill.edited(page->note));
+    EXPECT_FALSE(fill.fill(page->note, "b"));
+    EXPECT_EQ(page->note->text(), "");
+
+    // A wheel standing in for a field's keyboard.
+    struct Banks : PickerViewDataSource, PickerViewDelegate {
+        std::shared_ptr<TextField> field;
+        long numberOfComponentsInPickerView(PickerView&) override { return 1; }
+        long numberOfRowsInComponent(PickerView&, long) override { return 2; }
+        std::string titleForRow(PickerView&, long row, long) override { return row ? "中国银行" : "中国建设银行"; }
+        void didSelectRow(PickerView& picker, long row, long component) override {
+            field->setText(titleForRow(picker, row, component));
+        }
+    };
+    auto banks = std::make_shared<Banks>();
+    auto bank = make<TextField>(Rect(0, 120, 100, 30));
+    bank->setPlaceholder("银行");
+    banks->field = bank;
+    auto wheel = make<PickerView>();
+    wheel->setDataSource(banks);
+    wheel->setDelegate(banks);
+    bank->inputView = wheel;
+    page->view()->addSubview(bank);
+    EXPECT_TRUE(fill.fill(bank, "中国建设银行"));
+    ASSERT_TRUE(bank->becomeFirstResponder());
+    wheel->reloadAllComponents();
+    // The row of the bank the load wrote: no edit, a later fill writes it.
+    ASSERT_TRUE(wheel->pickRow(0, 0));
+    EXPECT_FALSE(fill.edited(bank));
+    // Another bank: the member's.
+    ASSERT_TRUE(wheel->pickRow(1, 0));
+    EXPECT_TRUE(fill.edited(bank));
+    EXPECT_FALSE(fill.fill(bank, "中国建设银行"));
+    EXPECT_EQ(bank->text(), "中国银行");
 }

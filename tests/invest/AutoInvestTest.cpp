@@ -119,27 +119,30 @@ TEST_F(AutoInvest, TappingAwayFromTheMaximumChecksTheBalanceAtOnce) {
     EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 }
 
-// The switch (and with it the maximum) starts from the member's saved settings.
-// After a failed load a turn of it is told the failure once and the settings
-// are asked for again; the switch stays as it was and the maximum takes no
-// touch. Once they came, the same turn opens the maximum, which is checked
-// against the balance they brought.
-TEST_F(AutoInvest, TheSwitchIsNotTurnedBeforeTheSettingsCame) {
+// Before the settings came the switch shows neither on nor off: it is not
+// shown. A save then waits for them, or, when they failed, is told so and
+// asks for them again; once they came, the switch shows the service's.
+TEST_F(AutoInvest, TheSwitchShowsNoStateBeforeTheSettingsCame) {
     host.service().stubRaw("GET", "/rest/zdtzTo", 500, "text/plain", "down");
     page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
     nav = pushOnPlainStack(host, page);
-    host.tap("Switch");
+    EXPECT_TRUE(toggle()->hidden()) << host.screen();
+    host.type("请输入交易密码", "pw-4321");
+    host.tap("保存设置");
     ASSERT_TRUE(host.alert()) << host.screen();
     EXPECT_EQ(host.alert()->message(), "获取数据失败,请检查您的网络");
     EXPECT_EQ(Application::shared().alerts().size(), 1u);
     host.answer("确定");
-    EXPECT_FALSE(toggle()->isOn());
+    EXPECT_TRUE(toggle()->hidden());
     EXPECT_FALSE(maximum()->userInteractionEnabled());
     EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 
     host.service().stub("GET", "/rest/zdtzTo", settings(R"("autoTenderStatus":0,"ableMoney":"500.00")"));
     page->viewWillAppear(false);
     host.settle();
+    ASSERT_FALSE(toggle()->hidden()) << host.screen();
+    EXPECT_FALSE(toggle()->isOn());
     host.tap("Switch");
     EXPECT_TRUE(toggle()->isOn());
     typeMaximum("1000");
@@ -147,29 +150,29 @@ TEST_F(AutoInvest, TheSwitchIsNotTurnedBeforeTheSettingsCame) {
     expectBalanceChecked("1000", true);
 }
 
-// At a person's pace, while the settings are still out: the turn of the switch
-// waits for them under a notice (the switch and the maximum as they were), and
-// once they came it sets what the member chose; nothing is put back, and the
-// settings are asked for once.
-TEST_F(AutoInvest, ASwitchTurnedWhileTheSettingsAreOutWaitsForThem) {
+// At a person's pace, while the settings are still out: a save waits for them
+// under a notice and then goes with the switch and the maximum they brought;
+// they are asked for once.
+TEST_F(AutoInvest, ASaveWhileTheSettingsAreOutWaitsForThem) {
     host.service().hang("GET", "/rest/zdtzTo");
+    host.service().stub("POST", "/rest/zdtzSave", okJson());
     page = Nib::controller<KT_ZidongTouziController>("KT_ZidongTouziController");
     nav = pushOnPlainStack(host, page);
     ASSERT_EQ(host.service().heldCount(), 1u);
-    host.tap("Switch");
-    EXPECT_FALSE(toggle()->isOn()) << host.screen();
-    EXPECT_FALSE(maximum()->userInteractionEnabled());
+    EXPECT_TRUE(toggle()->hidden());
+    host.type("请输入交易密码", "pw-4321");
+    host.tap("保存设置");
     EXPECT_EQ(StatusOverlay::kind(), StatusOverlay::Kind::Spinner);
     EXPECT_FALSE(host.alert());
+    EXPECT_EQ(host.service().count("/rest/zdtzSave"), 0u);
 
-    host.service().release(FakeService::json(settings(R"("autoTenderStatus":0,"autoTenderMoneyTop":3000,"ableMoney":"8000.00")")));
+    host.service().release(FakeService::json(settings(R"("autoTenderStatus":1,"autoTenderMoneyTop":3000,"ableMoney":"8000.00")")));
     host.settle();
-    EXPECT_FALSE(host.alert()) << host.screen();
     EXPECT_TRUE(toggle()->isOn());
-    EXPECT_TRUE(page->OnSwitch);
-    EXPECT_TRUE(maximum()->userInteractionEnabled());
     EXPECT_EQ(maximum()->text(), "3000");
-    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 1u);
+    ASSERT_EQ(host.service().count("/rest/zdtzSave"), 1u) << host.screen();
+    // The one waited for, and the one the save's answer asked for.
+    EXPECT_EQ(host.service().count("/rest/zdtzTo"), 2u);
 }
 
 TEST_F(AutoInvest, SavingWhileStillTypingChecksTheBalanceToo) {
@@ -348,8 +351,9 @@ TEST_F(AutoInvest, EachShowingReadsTheSettingsAgain) {
 }
 
 // The settings asked for again while the page keeps its earlier ones (back on
-// the page, or after a save whose result is not known): a turn of the switch
-// in that window waits for them, and what the member chose then stands.
+// the page): a turn of the switch in that window waits for them, and what the
+// member chose then stands. (After a save whose result is not known the page
+// is made anew: no switch shows until its settings came.)
 TEST_F(AutoInvest, ASwitchTurnedWhileTheSettingsAreAskedAgainStands) {
     const std::string off = settings(R"("autoTenderStatus":0,"autoTenderMoneyTop":3000,"ableMoney":"8000.00")");
     struct Case {
@@ -361,15 +365,6 @@ TEST_F(AutoInvest, ASwitchTurnedWhileTheSettingsAreAskedAgainStands) {
          [&] {
              nav->pushViewController(make<ViewController>(), false);
              nav->popViewControllerAnimated(false);
-         }},
-        {"after a save whose result is not known",
-         [&] {
-             host.service().stubAnswer("POST", "/rest/zdtzSave", FakeService::droppedAnswer());
-             host.type("请输入交易密码", "pw-4321");
-             host.tap("保存设置", {.settle = false});
-             ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().heldCount() == 1u; }));
-             ASSERT_TRUE(host.alert());
-             host.answer("确定");
          }},
     };
     for (const Case& c : cases) {

@@ -404,7 +404,9 @@ TEST_F(Investing, OneInvestmentAtATimeAndATransportFailureIsTold) {
     EXPECT_EQ(host.alert()->message(), "网络异常,投资结果未知,请稍后在我的钱袋的投资金额中查看");
     host.answer("确定");
 
-    // Told, the amount and the password went: a tap sends nothing until they are typed again.
+    // Told, the amount and the password went (the page made anew): a tap sends nothing until they are typed again.
+    page = host.top<KT_SubscribeViewController>();
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->subscribeMoneyLabel->text(), "");
     EXPECT_EQ(page->securePW->text(), "");
     host.tap("确认支付");
@@ -443,7 +445,9 @@ TEST_F(Investing, AnInvestmentWhoseAnswerIsLostIsSentOnceAndToldAsNotKnown) {
     EXPECT_EQ(host.service().count("/rest/borrow/1001"), balances + 1);
     host.answer("确定");
     EXPECT_FALSE(host.alert());
-    EXPECT_EQ(host.top(), page);
+    // The page made anew stands where it stood.
+    EXPECT_TRUE(host.top<KT_SubscribeViewController>()) << host.screen();
+    EXPECT_NE(host.top(), page);
 }
 
 TEST_F(Investing, SuccessIsToldAndReturnsToTheDetail) {

@@ -18,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "ui/Figures.h"
 #include "invest/AutomaticBidViewController.h"
 #include "invest/AutomaticFourthCell.h"
 #include "invest/AutomaticMoneyCell.h"
@@ -291,9 +292,12 @@ TEST_F(AutomaticBid, NothingIsSavedBeforeTheSettingsCameAndMissingValuesSaveEmpt
     EXPECT_TRUE(page->dic.isAbsent());
     auto money = std::dynamic_pointer_cast<AutomaticMoneyCell>(page->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     EXPECT_EQ(money->moneyLabel->text(), "");
-    EXPECT_FALSE(page->onSwitch->isOn());
-    EXPECT_TRUE(amounts()->onSwitch->isOn());
-    EXPECT_FALSE(conditions()->oneSwitch->isOn());
+    // Nothing of a rule that did not come: no switch shows on or off, no amount, no bound.
+    EXPECT_TRUE(page->onSwitch->hidden());
+    EXPECT_TRUE(amounts()->onSwitch->hidden());
+    EXPECT_EQ(amounts()->secondField->text(), "");
+    EXPECT_TRUE(conditions()->oneSwitch->hidden());
+    EXPECT_EQ(conditions()->twoField->text(), "");
 
     // A save now would overwrite the member's rule with the rows' blanks: told,
     // and the settings asked for again.
@@ -519,7 +523,9 @@ TEST_F(AutomaticBid, SavingTheWholeBalanceSendsZerosAndARefusalKeepsThePage) {
     EXPECT_EQ(host.alert()->message(), "网络异常,自动投标设置结果未知,请稍后在自动投标中查看");
     host.answer("确定");
     EXPECT_FALSE(StatusOverlay::isVisible());
-    EXPECT_EQ(host.top(), page);
+    // The page made anew stands where it stood.
+    EXPECT_TRUE(host.top<AutomaticBidViewController>());
+    EXPECT_NE(host.top(), page);
 }
 
 TEST_F(AutomaticBid, OneSaveOrResetAtATime) {
@@ -777,4 +783,48 @@ TEST(OlderInvestPagesElsewhere, TheDemoServiceAnswersTheOlderForms) {
     EXPECT_EQ(settings["autoTenderRewardEnd"].stringValue(), "5");
     EXPECT_TRUE(settings["autoTenderLimitEnd"].isNull());
     EXPECT_EQ(settings["tenderAutoWayThree"].intValue(), 1);
+}
+
+// The rule asked for again while the page shows it (what it shows changed
+// elsewhere): what the member sets on it meanwhile stands over its answer (the
+// switches turned) or waits for it (a field). After an outcome not known the
+// page is made anew and shows no switch until its rule came, so nothing set
+// there is put back either.
+TEST_F(AutomaticBid, ChoicesMadeWhileTheRuleIsAskedAgainStandOverItsAnswer) {
+    open();
+    ASSERT_TRUE(page->onSwitch->isOn());
+    ASSERT_FALSE(amounts()->onSwitch->isOn());
+    host.service().hang("GET", "/rest/zdtzTo");
+    Figures::changed(Figures::AutoInvestment);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    host.driver().tapView(page->onSwitch);
+    host.driver().tapView(amounts()->onSwitch);
+    ASSERT_FALSE(page->onSwitch->isOn());
+    ASSERT_TRUE(amounts()->onSwitch->isOn());
+    host.service().release(FakeService::json(okJson(kSettings)));
+    host.settle();
+    EXPECT_FALSE(page->onSwitch->isOn()) << host.screen();
+    EXPECT_TRUE(amounts()->onSwitch->isOn());
+    EXPECT_EQ(amounts()->secondField->text(), "不限");
+    EXPECT_EQ(page->choices().on, false);
+    EXPECT_EQ(page->choices().wholeBalance, true);
+
+    // Made anew after a save whose outcome is not known: while its rule is out,
+    // no switch shows, so none can be turned and put back.
+    host.service().stubAnswer("POST", "/rest/zdtzSave", FakeService::droppedAnswer());
+    host.type("请输入交易密码", "pw-4321");
+    host.service().hang("GET", "/rest/zdtzTo");
+    host.tap("保存");
+    ASSERT_TRUE(host.alert());
+    host.answer("确定");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == 1u; }));
+    auto fresh = host.top<AutomaticBidViewController>();
+    ASSERT_TRUE(fresh);
+    ASSERT_NE(fresh, page);
+    EXPECT_TRUE(fresh->onSwitch->hidden());
+    EXPECT_TRUE(fresh->secondCell->onSwitch->hidden());
+    host.service().release(FakeService::json(okJson(kSettings)));
+    host.settle();
+    EXPECT_FALSE(fresh->onSwitch->hidden());
+    EXPECT_TRUE(fresh->onSwitch->isOn());
 }

@@ -320,10 +320,15 @@ TEST_P(AvatarAnswerLost, ThePictureShownIsTheOneTheServiceHolds) {
     EXPECT_EQ(alert->title(), "提示");
     EXPECT_EQ(alert->message(), "网络异常,头像上传结果未知,请稍后查看头像");
     EXPECT_EQ(Application::shared().alerts().size(), 1u);
-    // The check as the picker closed, and the one after the answer (the first
-    // sent again if it was still out then).
+    // The check as the picker closed, and the one of the purse made anew in its
+    // place on the tab (the first dropped if it was still out then).
     EXPECT_EQ(host.service().count("/rest/userCenter"), checks + 2);
-    EXPECT_EQ(purse->iconImage->imageURL(), host.pictureBase() + (c.kept ? "/upload/new.jpg" : "/upload/old.png"));
+    auto nav = std::dynamic_pointer_cast<NavigationController>(host.app()->tabBarController->viewControllers()[2]);
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    auto fresh = std::dynamic_pointer_cast<KT_MyPurseViewController>(nav->viewControllers().front());
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, purse);
+    EXPECT_EQ(fresh->iconImage->imageURL(), host.pictureBase() + (c.kept ? "/upload/new.jpg" : "/upload/old.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AvatarAnswerLost,

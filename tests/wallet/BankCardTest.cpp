@@ -370,8 +370,10 @@ TEST_F(Binding, OneSubmitPerTapWhileInFlightAndAFailedTransportIsTold) {
     // No answer to read: the card and the password may have been saved.
     EXPECT_EQ(host.alert()->message(), "网络异常,绑卡结果未知,请稍后在账户设置中查看");
     host.answer("确定");
-    // Told, the form stands as newly opened: the card the service holds (asked for
+    // Told, the page is made anew: the card the service holds (asked for
     // again), no password; a tap sends nothing until the password is typed again.
+    page = host.top<KT_AddbankViewController>();
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->topView->textField->text(), "6217000010001234567");
     EXPECT_EQ(page->threeView->textField->text(), "");
     host.tap("签约中,再次绑定");

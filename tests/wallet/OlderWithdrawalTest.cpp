@@ -358,16 +358,21 @@ TEST_F(OlderWithdrawal, EmptyFieldsAreSentAsTheyAreAndALostAnswerEmptiesThem) {
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "网络异常,提现结果未知,请稍后在提现记录中查看");
     host.answer("确定");
-    // The service may have taken it: nothing typed sends it a second time, and
-    // nothing is sent until the amount and the password are typed again.
+    // The service may have taken it: the page is made anew, nothing typed sends
+    // it a second time, and nothing is sent until the amount and the password
+    // are typed again.
+    page = host.top<MyWithdrawDepositViewController>();
+    ASSERT_TRUE(page) << host.screen();
     EXPECT_EQ(application()->topView->textField->text(), "");
     EXPECT_EQ(application()->bottomView->textField->text(), "");
     host.tap("申请提现");
     ASSERT_TRUE(host.alert());
     EXPECT_EQ(host.alert()->message(), "请输入完整的信息");
+    EXPECT_EQ(Application::shared().alerts().size(), 1u);
     host.answer("确定");
     EXPECT_EQ(host.service().count("/rest/cashSave"), 2u);
     host.type("请输入提现金额", "100");
+    EXPECT_FALSE(host.alert());
     host.type("请输入交易密码", "123456");
     host.tap("申请提现");
     EXPECT_EQ(host.service().count("/rest/cashSave"), 3u);

@@ -444,9 +444,10 @@ TEST_F(Purse, NothingOfAMemberWhoLeftStays) {
     EXPECT_EQ(page->iconImage->image()->name(), "loginli.png");
     EXPECT_EQ(page->signBtn->currentTitle(), "");
     EXPECT_TRUE(page->dic.isAbsent());
-    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "0.00");
-    EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "0.00元");
-    EXPECT_EQ(cell<KT_ThriedCell>(1)->accountMoney->text(), "0.00");
+    // No figure either: a zero would read as the member's.
+    EXPECT_EQ(cell<KT_MyfirstCell>(0)->moneyLabel->text(), "");
+    EXPECT_EQ(cell<KT_RealNameCell>(2, 0)->statueLabel->text(), "");
+    EXPECT_EQ(cell<KT_ThriedCell>(1)->accountMoney->text(), "");
     EXPECT_FALSE(host.showing("138****0000"));
 
     // The rows (under the cover, as a member cannot tap them) ask for the login.

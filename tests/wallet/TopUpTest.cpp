@@ -455,9 +455,12 @@ TEST_F(TopUp, OneSubmissionPerTapWhileInFlightAndAFailedTransportIsTold) {
         // An order not yet paid does no harm made again; a withdrawal may have been taken.
         EXPECT_EQ(host.alert()->message(), topUp ? "获取数据失败,请检查您的网络" : "网络异常,提现结果未知,请稍后在提现记录中查看");
         host.answer("确定");
-        EXPECT_EQ(host.top(), page);
-        // Told: the next tap submits again. What was typed stays for the order; the
-        // withdrawal's form was drawn anew with the figures asked for again.
+        // An order stays on its page; a withdrawal's page was made anew where it
+        // stood, on its segment, its figures asked for as it opened.
+        EXPECT_EQ(host.top() == page, topUp);
+        page = host.top<KT_ChongzhiAndTixianController>();
+        ASSERT_TRUE(page);
+        // Told: the next tap submits again. What was typed stays for the order.
         EXPECT_EQ(page->tf->text(), topUp ? "100" : "");
         if (!topUp) {
             host.type("请输入转出金额", "100");
@@ -543,6 +546,9 @@ TEST_F(TopUp, TheWithdrawalTermsAreAskedForAgainAfterEveryAnswer) {
         ASSERT_TRUE(host.alert());
         EXPECT_EQ(host.alert()->message(), step.told);
         host.answer("确定");
+        // Lost: the page made anew stands in its place.
+        page = host.top<KT_ChongzhiAndTixianController>();
+        ASSERT_TRUE(page);
         EXPECT_EQ(page->bbbLabel->text(), format("每月前3笔提现免手续费,超过每笔收%@元手续费,本月您已累计提现 %@ 笔", step.fee,
                                                  std::to_string(step.done)));
         EXPECT_EQ(balanceShown(), Value::parse(std::string("[") + step.balance + "]")[0].stringValue());

@@ -92,10 +92,13 @@ bool PickerView::pickRow(long row, long component) {
     if (row < 0 || row >= numberOfRowsInComponent(component)) return false;
     auto keep = shared_from_this();
     selectRow(row, component);
-    // Shown as a field's keyboard, the wheel is the member editing that field.
-    if (auto field = std::dynamic_pointer_cast<TextField>(FirstResponder::current()); field && field->inputView == keep)
-        field->noteMemberEdit();
+    auto field = std::dynamic_pointer_cast<TextField>(FirstResponder::current());
+    if (field && field->inputView != keep) field = nullptr;
+    const std::string before = field ? field->text() : std::string();
     if (auto d = delegate()) d->didSelectRow(*this, row, component);
+    // Shown as a field's keyboard, the wheel is the member editing that field,
+    // when the row picked changed it: turning to the value a load wrote is no edit.
+    if (field && field->text() != before) field->noteMemberEdit();
     return true;
 }
 

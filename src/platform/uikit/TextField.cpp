@@ -115,6 +115,8 @@ uint64_t TextField::editClock() { return lastEdit; }
 
 void TextField::noteMemberEdit() { lastMemberEdit_ = ++lastEdit; }
 
+void TextField::noteFilled() { lastFill_ = ++lastEdit; }
+
 void TextField::setText(const std::string& t) {
     text_ = t;
     length_ = text::length(text_);

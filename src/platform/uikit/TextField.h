@@ -85,6 +85,10 @@ public:
     static uint64_t editClock();
     uint64_t lastMemberEdit() const { return lastMemberEdit_; }
     void noteMemberEdit();
+    // Text a load wrote into the field (FormFill) takes the clock's next number
+    // too: the field is the member's when the member edited it since.
+    void noteFilled();
+    uint64_t lastFill() const { return lastFill_; }
 
     bool handleTap() override;
     std::string className() const override { return "TextField"; }
@@ -103,6 +107,7 @@ private:
     Color color_ = Color::black();
     std::weak_ptr<TextFieldDelegate> delegate_;
     uint64_t lastMemberEdit_ = 0;
+    uint64_t lastFill_ = 0;
 };
 using TextFieldPtr = std::shared_ptr<TextField>;
 

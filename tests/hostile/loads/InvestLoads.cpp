@@ -57,12 +57,12 @@ std::vector<Row> investRows() {
                        .form = {{"请输入投资金额", "1"}, {"请输入交易密码", "123456"}},
                        .actsAfter = "/investDo/1001"}}},
 
-        // Automatic investment: nothing is saved before the member's settings came,
-        // and the switch (which opens the maximum) is not turned before them.
+        // Automatic investment: nothing is saved before the member's settings came
+        // (and the switch, which opens the maximum, shows no state before them:
+        // it is not there to turn).
         {.page = "AutoInvest",
          .load = "/zdtzTo",
-         .controls = {{.tap = "Switch", .outcome = Outcome::ToldAndAskedAgain},
-                      {.tap = "保存设置",
+         .controls = {{.tap = "保存设置",
                        .outcome = Outcome::ToldAndAskedAgain,
                        .form = {{"请输入交易密码", "123456"}},
                        .actsAfter = "/zdtzSave"}},
