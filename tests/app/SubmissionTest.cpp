@@ -70,6 +70,16 @@ struct Fixture {
     void waitHanging(size_t n) {
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return host.service().hanging() == n; }));
     }
+    // The page's submission answered with nothing: the outcome not known is
+    // told, and the page the kit made anew in its place (null when none).
+    std::shared_ptr<FormPage> lostAndMadeAnew() {
+        host.service().stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
+        page->send();
+        host.settle();
+        host.answer("确定");
+        auto fresh = host.top<FormPage>();
+        return fresh != page ? fresh : nullptr;
+    }
 };
 
 }  // namespace
@@ -298,13 +308,8 @@ TEST(Submission, AnEmptiedFieldOutOfSightHoldsNothingBack) {
         auto& service = f.host.service();
         f.page->note->setText("300");
         f.page->amount->setText("5000");
-        service.stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
-        f.page->send();
-        f.host.settle();
-        f.host.answer("确定");
-        auto fresh = f.host.top<FormPage>();
+        auto fresh = f.lostAndMadeAnew();
         ASSERT_TRUE(fresh);
-        ASSERT_NE(fresh, f.page);
         ASSERT_TRUE(fresh->amount->typeText("5000"));
         service.stub("POST", "/rest/save", R"({"rcd":"R0001"})");
         EXPECT_FALSE(fresh->send());
@@ -411,13 +416,8 @@ TEST(Submission, AFormHeldInPlaceIsReleasedOnlyByAnEditSince) {
 TEST(Submission, AHoldOfAnotherSessionHoldsNothing) {
     Fixture f;
     f.page->amount->setText("5000");
-    f.host.service().stubAnswer("POST", "/rest/save", FakeService::droppedAnswer());
-    f.page->send();
-    f.host.settle();
-    f.host.answer("确定");
-    auto fresh = f.host.top<FormPage>();
+    auto fresh = f.lostAndMadeAnew();
     ASSERT_TRUE(fresh);
-    ASSERT_NE(fresh, f.page);
     fresh->amount->setText("5000");
     f.host.service().stub("POST", "/rest/save", R"({"rcd":"R0001"})");
     EXPECT_FALSE(fresh->send());
