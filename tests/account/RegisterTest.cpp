@@ -9,6 +9,7 @@
 #include "components/StatusOverlay.h"
 #include "net/SessionKeys.h"
 #include "services/AdIdentifier.h"
+#include "ui/Session.h"
 
 namespace {
 const char* const kPhone = "请输入手机号码";
@@ -273,6 +274,31 @@ TEST(RegisterSubmit, SuccessLogsInAndShowsThePurseTabOfAFreshRoot) {
     EXPECT_FALSE(host.alert());
     EXPECT_NE(StatusOverlay::text(), "用户正在注册");  // the purse may show its own notice
     EXPECT_FALSE(host.logContains("abc12345"));
+}
+
+// A visitor registers and leaves the page while the answer is out; another
+// member logs in and out meanwhile. The registration's answer belongs to the
+// visitor's time before that session, not to the visitor's time after it: it
+// starts no session and shows nothing.
+TEST(RegisterSubmit, AnAnswerAfterAnotherSessionBeganAndEndedStartsNothing) {
+    TestHost host;
+    host.service().hang("POST", "/rest/reg");
+    auto launchRoot = host.window()->rootViewController();
+    auto page = make<RegisterViewController>();
+    pushOverOpener(host, page);
+    launchRoot = host.window()->rootViewController();
+    fill(host, "13912345678", "123456", "abc12345", "abc12345");
+    host.tap("确定", {.settle = false});
+    ASSERT_TRUE(waitUntilHeld(host, 1));
+    host.back();
+    ASSERT_TRUE(Session::start(Value::parse(R"({"rcd":"R0001","token":"T0KEN-member","userId":"1001"})")));
+    Session::close();
+    host.settle();
+    host.service().release(FakeService::json(okJson(R"("token":"T0KEN-new-user","userId":1002)")));
+    host.settle();
+    EXPECT_FALSE(host.defaults().has(SessionKey::Token)) << host.defaults().string(SessionKey::Token);
+    EXPECT_EQ(host.window()->rootViewController(), launchRoot);
+    EXPECT_FALSE(host.alert()) << host.alert()->message();
 }
 
 TEST(RegisterSubmit, OddAnswersAreRefusalsAndATransportFailureIsTold) {
