@@ -4,6 +4,15 @@
 
 namespace kit {
 
+namespace {
+// How an answer read with `verdict` ended, as the handlers below would take it.
+Ending endingOf(Verdict verdict, bool readsEnvelope) {
+    if (verdict == Verdict::SessionLost) return Ending::SessionLost;
+    if (verdict == Verdict::Success || !readsEnvelope) return Ending::Success;
+    return verdict == Verdict::NotJson ? Ending::NotJson : Ending::Refused;
+}
+}  // namespace
+
 std::shared_ptr<NetWorkingEngine> answeredThrough(Answers answers) {
     auto shared = std::make_shared<const Answers>(std::move(answers));
     const Session::Ticket ticket = Session::Ticket::take();
@@ -17,12 +26,8 @@ std::shared_ptr<NetWorkingEngine> answeredThrough(Answers answers) {
             if (!wanted()) return;
             const Verdict verdict = Envelope::read(answer);
             if (!ticket.current()) {
-                if (!shared->toNobody) return;
-                const bool success = verdict == Verdict::Success || (!shared->readsEnvelope && verdict != Verdict::SessionLost);
-                return shared->toNobody(success                              ? Ending::Success
-                                        : verdict == Verdict::SessionLost    ? Ending::SessionLost
-                                        : verdict == Verdict::NotJson        ? Ending::NotJson
-                                                                             : Ending::Refused);
+                if (shared->toNobody) shared->toNobody(endingOf(verdict, shared->readsEnvelope));
+                return;
             }
             if (verdict == Verdict::SessionLost) {
                 if (shared->lost) shared->lost(answer);

@@ -23,17 +23,17 @@ bool leaveUnder(ViewController& page, const std::shared_ptr<NavigationController
 }
 }  // namespace
 
-void closeItself(ViewController& page, Back back) {
-    auto nav = page.navigationController();
-    if (!nav || leaveUnder(page, nav)) return;
-    if (back == Back::ToRoot) nav->popToRootViewControllerAnimated(true);
-    else nav->popViewControllerAnimated(true);
-}
-
 void closeItself(ViewController& page, const std::function<void(NavigationController&)>& back) {
     auto nav = page.navigationController();
     if (!nav || leaveUnder(page, nav)) return;
     back(*nav);
+}
+
+void closeItself(ViewController& page, Back back) {
+    closeItself(page, [back](NavigationController& nav) {
+        if (back == Back::ToRoot) nav.popToRootViewControllerAnimated(true);
+        else nav.popViewControllerAnimated(true);
+    });
 }
 
 void goOn(ViewController& page, const std::shared_ptr<ViewController>& next) {

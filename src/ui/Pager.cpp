@@ -159,29 +159,33 @@ void Pager::send(ViewController* page, long long number, std::shared_ptr<Request
         self->isPullRefresh_ = load.replace;
         self->request(owner.get(), load.pageNumber, *shared);
     };
+    // An answer read in its own period: a replacing load's rows go before it is
+    // read, whatever it says.
+    auto rowsLeft = [load, shared] {
+        if (load.replace && shared->clear) shared->clear();
+        return shared->rows ? shared->rows() : size_t{0};
+    };
     auto engine = kit::answeredThrough({
         .readsEnvelope = shared->readsEnvelope,
         .wanted = [self, load] { return self->isCurrent(load); },  // a later load took over
         .settled = [owner, self] { self->waiting_.dismissNotice(owner.get()); },
         .toNobody = [anotherSession](kit::Ending) { anotherSession(); },
         .lost =
-            [owner, self, load, shared](const Value&) {
-                if (load.replace && shared->clear) shared->clear();
-                self->refused(load, shared->rows ? shared->rows() : 0);
+            [owner, self, load, rowsLeft](const Value&) {
+                self->refused(load, rowsLeft());
                 self->waiting_.drop(owner.get());
             },
         .success =
-            [owner, self, load, shared](const Value& answer) {
-                if (load.replace && shared->clear) shared->clear();
+            [owner, self, load, shared, rowsLeft](const Value& answer) {
+                rowsLeft();  // a replacing load's rows go first
                 const size_t entries = shared->append ? shared->append(answer) : 0;
                 self->received(load, {.entries = entries, .fullPage = shared->fullPage, .rows = shared->rows ? shared->rows() : 0});
                 self->lastEnd_ = End::None;
                 self->waiting_.arrived(owner.get());
             },
         .refused =
-            [owner, self, load, shared](const Value& answer) {
-                if (load.replace && shared->clear) shared->clear();
-                self->refused(load, shared->rows ? shared->rows() : 0);
+            [owner, self, load, shared, rowsLeft](const Value& answer) {
+                self->refused(load, rowsLeft());
                 self->lastEnd_ = End::Refused;
                 self->lastRefusal_ = answer;
                 const kit::AlertWatch watch;

@@ -8,6 +8,7 @@
 #include "net/NetWorkingEngine.h"
 #include "net/ServiceConfig.h"
 #include "net/SessionKeys.h"
+#include "ui/Answer.h"
 #include "ui/Envelope.h"
 #include "ui/LoadLog.h"
 #include "ui/WindowCovers.h"
@@ -314,48 +315,37 @@ void presentOnTop(const std::shared_ptr<ViewController>& page) {
 }
 
 namespace {
-using Answered = std::function<void(const Value& answer, const SentWith& sentWith)>;
-using Failed = std::function<void(const NetError&)>;
+struct Probe {
+    std::shared_ptr<const ViewController> page;  // held until the answer is handled, as a load's
+    std::function<void(bool loggedIn)> state;
+    std::string loggedOutMark;
+    std::string logPrefix;
+};
 
-// The user centre's answer for the session now held: one for a session that
-// began or ended while the probe was out is not handed on; the probe goes again.
-// The page's answer holds the page, as a load's does.
-void askUserCentre(std::shared_ptr<const ViewController> page, Answered answered, Failed failed) {
+// Asks the user centre for the probe, through the kit's one answer path: an
+// answer or a failure of a session period that ended while it was out is not
+// handed on, and the probe goes again.
+void askUserCentre(const std::shared_ptr<const Probe>& probe) {
     const std::string url = ServiceConfig::serviceBase() + "/userCenter";
-    LoadLog::started(*page, url, LoadLog::Kind::Load);
-    const Ticket ticket = Ticket::take();
-    NetWorkingEngine::make(
-        [page, answered, failed, ticket](const Value& answer, const SentWith& sentWith) {
-            if (!ticket.current()) return askUserCentre(page, answered, failed);
-            answered(answer, sentWith);
-        },
-        [page, answered, failed, ticket](const NetError& error) {
-            if (!ticket.current()) return askUserCentre(page, answered, failed);
-            failed(error);
-        })
-        ->getString(url);
+    LoadLog::started(*probe->page, url, LoadLog::Kind::Load);
+    kit::answeredThrough({
+        .toNobody = [probe](kit::Ending) { askUserCentre(probe); },
+        .lost =
+            [probe](const Value&) {
+                auto& defaults = Defaults::standard();
+                defaults.setObject(probe->loggedOutMark, SessionKey::Select);
+                defaults.synchronize();
+            },
+        .afterLost = [probe] { probe->state(false); },
+        .success = [probe](const Value&) { probe->state(true); },
+        .failed = [probe](const NetError& error) { Log::f("%@%@", probe->logPrefix, error.describe()); },
+    })->getString(url);
 }
 }  // namespace
 
 void probeLoginState(const ViewController& page, std::function<void(bool loggedIn)> state,
                      const std::string& loggedOutMark, const std::string& logPrefix) {
-    askUserCentre(
-        page.shared_from_this(),
-        [state = std::move(state), loggedOutMark](const Value& answer, const SentWith& sentWith) {
-            switch (Envelope::read(answer)) {
-            case Verdict::SessionLost: {
-                auto& defaults = Defaults::standard();
-                defaults.setObject(loggedOutMark, SessionKey::Select);
-                defaults.synchronize();
-                endIfLost(answer, sentWith);
-                state(false);
-                break;
-            }
-            case Verdict::Success: state(true); break;
-            default: break;
-            }
-        },
-        [logPrefix](const NetError& error) { Log::f("%@%@", logPrefix, error.describe()); });
+    askUserCentre(std::make_shared<const Probe>(Probe{page.shared_from_this(), std::move(state), loggedOutMark, logPrefix}));
 }
 
 }  // namespace Session

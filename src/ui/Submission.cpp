@@ -42,7 +42,6 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
     // `answeredAt`: the mark taken as the answer (or the failure) came.
     auto fail = [owner, shared, ticket](const std::string& why, bool sent, bool answered, uint64_t answeredAt) {
         Log::f("%@", why);
-        StatusOverlay::dismiss(owner.get());
         const bool known = !sent || shared->againIsHarmless;
         // The service may have acted: the page is made anew, and nothing it
         // held sends the request a second time (in the session period it went out in).
@@ -56,34 +55,31 @@ bool Submission::send(ViewController* page, const std::string& url, Request requ
     LoadLog::started(*page, url, LoadLog::Kind::Submission);
     auto engine = kit::answeredThrough({
         .readsEnvelope = shared->readsEnvelope,
-        // The request is no longer out, whatever its answer.
+        // The request is no longer out, and the page's overlay goes, whatever its answer.
         .settled =
-            [state, ticket] {
+            [state, ticket, owner] {
                 auto at = std::find(state->out.begin(), state->out.end(), ticket);
                 if (at != state->out.end()) state->out.erase(at);
-            },
-        // Its session period ended: told to nobody, and only the page's overlay
-        // goes; what the service may have changed is still asked for again by
-        // the pages that show it (the open amount on the home page).
-        .toNobody =
-            [owner, shared](kit::Ending ending) {
                 StatusOverlay::dismiss(owner.get());
+            },
+        // Its session period ended: told to nobody; what the service may have
+        // changed is still asked for again by the pages that show it (the open
+        // amount on the home page).
+        .toNobody =
+            [shared](kit::Ending ending) {
                 if (kit::mayHaveActed(ending)) Figures::changed(shared->changes, Figures::mark(), ending == kit::Ending::Refused);
             },
-        // The session it went out with is lost: ended, if it is still the one held.
-        .lost = [owner](const Value&) { StatusOverlay::dismiss(owner.get()); },
+        // "U0000": the session it went out with ends, if it is still the one held (the path does it).
         .notJson = [fail](const Value&) { fail("the answer is not JSON", true, true, Figures::mark()); },
         .success =
-            [owner, shared](const Value& answer) {
+            [shared](const Value& answer) {
                 const uint64_t answeredAt = Figures::mark();
-                StatusOverlay::dismiss(owner.get());
                 if (shared->success) shared->success(answer);
                 Figures::changed(shared->changes, answeredAt);
             },
         .refused =
-            [owner, shared](const Value& answer) {
+            [shared](const Value& answer) {
                 const uint64_t answeredAt = Figures::mark();
-                StatusOverlay::dismiss(owner.get());
                 if (shared->refused) shared->refused(answer);
                 else Envelope::tell(answer, shared->refusal);
                 Figures::changed(shared->changes, answeredAt, true);
